@@ -1,0 +1,48 @@
+# Build-wide settings: ccache, warnings as errors, sanitizers, and the helpers that declare tests.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+set(QUORVANE_SANITIZE "" CACHE STRING "Comma-separated sanitizers (address,undefined or thread)")
+
+add_library(quorvane_warnings INTERFACE)
+target_compile_options(quorvane_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+
+if(QUORVANE_SANITIZE)
+    add_compile_options(-fsanitize=${QUORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${QUORVANE_SANITIZE})
+endif()
+
+# The absolute source folder, so that tests and tools find resources/ without installing.
+add_compile_definitions(QUORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# quorvane_library(name SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
+# Headers are included as "<layer>/<Header>.h" relative to the project root.
+function(quorvane_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE quorvane_warnings ${ARG_PRIVATE_LINKS})
+endfunction()
+
+# quorvane_test(name SOURCES ... LINKS ...): a GoogleTest program whose tests ctest lists one by one.
+function(quorvane_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE quorvane_warnings ${ARG_LINKS} GTest::gmock GTest::gtest)
+    if(NOT ARG_SOURCES MATCHES "test_main")
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# quorvane_benchmark(name SOURCES ... LINKS ...): a Google Benchmark program; built, never run by ctest.
+function(quorvane_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE quorvane_warnings ${ARG_LINKS} benchmark::benchmark_main)
+endfunction()

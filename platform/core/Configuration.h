@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// The deployment settings of one installation. Read from <home>/quorvane.conf ("key = value" lines,
+// "#" comments), then overridden by environment variables QUORVANE_<KEY IN CAPITALS>, e.g.
+// QUORVANE_SERVICE_ENDPOINT. Defaults point at the local simulator on loopback.
+struct Configuration {
+    std::string serviceEndpoint = "http://127.0.0.1:6699/Client";
+    std::string serviceNamespace = "tempuri.org";
+    std::string fileServerHost = "127.0.0.1:6700";
+    std::string pushChannel = "127.0.0.1:6701";
+    // The phone's preferred languages, first first ("en", "zh-Hans-CN", ...).
+    std::vector<std::string> preferredLanguages;
+    double latitude = 22.5431; // the phone's own position
+    double longitude = 114.0579;
+    std::string appVersion = "1.0.0";
+
+    static const Configuration& current();
+    // Reads the file and the environment again (after Paths::setHome, or when a test changed them).
+    static void reload();
+    // For tests: replaces the current configuration.
+    static void set(Configuration configuration);
+
+    static Configuration load();
+};
+
+} // namespace core

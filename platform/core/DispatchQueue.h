@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Clock.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace core {
+
+class RunLoop;
+class Thread;
+
+// Serial queues on threads of their own, the main queue over the main run loop, and a global queue.
+class DispatchQueue {
+public:
+    using Work = std::function<void()>;
+
+    // A serial queue with its own thread; work runs in the order it was given.
+    explicit DispatchQueue(std::string label);
+    ~DispatchQueue();
+    DispatchQueue(const DispatchQueue&) = delete;
+    DispatchQueue& operator=(const DispatchQueue&) = delete;
+
+    static DispatchQueue& main();
+    static DispatchQueue& global();
+
+    void async(Work work);
+    // Runs the work on the queue and returns once it ran. Calling it from the queue's own work is a
+    // programming error: it asserts instead of hanging.
+    void sync(const Work& work);
+    // Runs the work once the clock has moved on by the delay (virtual time in tests).
+    void after(Duration delay, Work work);
+    void after(double delaySeconds, Work work) { after(seconds(delaySeconds), std::move(work)); }
+
+    bool isCurrent() const;
+    const std::string& label() const { return label_; }
+
+private:
+    struct MainTag {};
+    DispatchQueue(MainTag);
+    RunLoop& pickLoop();
+
+    std::string label_;
+    std::vector<std::unique_ptr<Thread>> threads_; // empty for the main queue
+    std::atomic<unsigned> nextThread_{0};
+};
+
+} // namespace core

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// Lengths and truncation counted in UTF-16 code units, as phone platforms count characters.
+std::size_t utf16Length(std::string_view utf8);
+// The longest prefix of at most maxUnits UTF-16 units that does not split a character.
+std::string utf16Prefix(std::string_view utf8, std::size_t maxUnits);
+
+// Lowercase hexadecimal, two digits per byte, no separators.
+std::string hexText(std::string_view bytes);
+// The bytes of a hex text; absent when the text has an odd length or a non-hex digit.
+std::optional<std::string> bytesFromHex(std::string_view hex);
+
+// The MD5 digest as 32 lowercase hexadecimal digits.
+std::string md5Hex(std::string_view bytes);
+
+// The platform's lenient readings: leading blanks, an optional sign, digits up to the first
+// non-digit; 0 when there are none.
+long long leadingInteger(std::string_view text);
+double leadingDouble(std::string_view text);
+
+// Integers as decimal digits; other numbers in the shortest text that reads back the same, with a
+// point, in the C locale.
+std::string numberText(double value);
+std::string numberText(long long value);
+
+std::vector<std::string> split(std::string_view text, std::string_view separator);
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
+std::string trim(std::string_view text);
+
+} // namespace core

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/RunLoop.h"
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace core {
+
+// A thread with its own run loop. The body runs first on the new thread (it typically schedules
+// timers or starts requests); then the thread runs its loop until stopped or out of sources.
+class Thread {
+public:
+    explicit Thread(std::string name, std::function<void()> body = {});
+    ~Thread(); // stops the loop and joins
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    // The thread's loop; valid from construction on (the constructor waits until it exists).
+    RunLoop& loop() { return *loop_; }
+    const std::string& name() const { return name_; }
+    std::thread::id id() const { return thread_.get_id(); }
+    bool isFinished() const { return finished_.load(); }
+
+    void stop();
+    void join();
+
+    // Starts a thread that nobody joins; it ends when its loop runs out of sources or is stopped.
+    static void detachNewThread(std::string name, std::function<void()> body);
+
+private:
+    std::string name_;
+    std::shared_ptr<RunLoop> loop_;
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+} // namespace core

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace core {
+
+// Persisted key/value settings, as a phone platform keeps them: each key holds a text, an integer,
+// a double or a boolean; a missing key stays apart from an empty text. Readers convert the way
+// the platform does (a text read as an integer is read leniently). Every change is saved at once,
+// atomically, to Library/Preferences/settings.json.
+class UserSettings {
+public:
+    using Value = std::variant<std::string, long long, double, bool>;
+
+    static UserSettings& standard();
+    // Forgets the loaded values and reads the file again (after Paths::setHome, or to test a restart).
+    static void reload();
+
+    explicit UserSettings(std::filesystem::path file);
+
+    std::optional<Value> value(const std::string& key) const;
+    bool contains(const std::string& key) const;
+    // A text as stored; an integer or double as its decimal text; a boolean as "1"/"0"; absent when missing.
+    std::optional<std::string> string(const std::string& key) const;
+    // Lenient: a text by leadingInteger, a double truncated, a boolean 1/0, missing 0.
+    long long integer(const std::string& key) const;
+    double doubleValue(const std::string& key) const;
+    // A text is true when its lenient integer is not 0 or it starts with y/Y/t/T; missing false.
+    bool boolean(const std::string& key) const;
+
+    void set(const std::string& key, std::string value);
+    void set(const std::string& key, const char* value) { set(key, std::string(value)); }
+    void set(const std::string& key, long long value);
+    void set(const std::string& key, int value) { set(key, static_cast<long long>(value)); }
+    void set(const std::string& key, double value);
+    void set(const std::string& key, bool value);
+    // An absent optional removes the key.
+    void set(const std::string& key, const std::optional<std::string>& value);
+    void remove(const std::string& key);
+    void clear();
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void store(const std::string& key, Value value);
+    void save() const; // with mutex_ held
+    void load();
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value> values_;
+};
+
+} // namespace core
