@@ -1,0 +1,60 @@
+#include "platform/ui/ImageView.h"
+
+#include "platform/ui/MediaTime.h"
+
+#include <cmath>
+
+namespace ui {
+
+ImageView::ImageView() {
+    setUserInteractionEnabled(false);
+}
+
+ImageView::ImageView(const Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+}
+
+ImageView::ImageView(ImagePtr image) : ImageView(Rect{{0, 0}, image ? image->size() : Size{}}) {
+    image_ = std::move(image);
+}
+
+double ImageView::animationDuration() const {
+    return animationDuration_ > 0 ? animationDuration_ : static_cast<double>(animationImages_.size()) / 30.0;
+}
+
+void ImageView::startAnimating() {
+    if (animationImages_.empty() || animating_) {
+        return;
+    }
+    animating_ = true;
+    animationStart_ = currentMediaTime();
+}
+
+void ImageView::stopAnimating() {
+    animating_ = false;
+}
+
+bool ImageView::isAnimating() const {
+    if (!animating_ || animationImages_.empty()) {
+        return false;
+    }
+    return repeatCount_ <= 0 || currentMediaTime() - animationStart_ < repeatCount_ * animationDuration();
+}
+
+ImagePtr ImageView::displayedImage(double mediaTime) const {
+    if (animating_ && !animationImages_.empty() && animationDuration() > 0) {
+        const double elapsed = std::max(0.0, mediaTime - animationStart_);
+        if (repeatCount_ <= 0 || elapsed < repeatCount_ * animationDuration()) {
+            const double perFrame = animationDuration() / animationImages_.size();
+            const auto frame = static_cast<std::size_t>(std::floor(std::fmod(elapsed, animationDuration()) / perFrame));
+            return animationImages_[std::min(frame, animationImages_.size() - 1)];
+        }
+    }
+    return highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
+}
+
+Size ImageView::sizeThatFits(Size size) const {
+    return image_ ? image_->size() : size;
+}
+
+} // namespace ui

@@ -1,0 +1,50 @@
+#include "platform/ui/Keyboard.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Screen.h"
+
+namespace ui {
+
+namespace {
+bool visible = false;
+
+Rect offScreen() {
+    const Rect screen = Screen::main().bounds();
+    return {0, screen.height(), screen.width(), Keyboard::kHeight};
+}
+} // namespace
+
+bool Keyboard::isVisible() {
+    return visible;
+}
+
+Rect Keyboard::frame() {
+    const Rect screen = Screen::main().bounds();
+    return {0, screen.height() - kHeight, screen.width(), kHeight};
+}
+
+void Keyboard::show() {
+    if (visible) {
+        return;
+    }
+    visible = true;
+    const KeyboardInfo info{offScreen(), frame()};
+    core::NotificationCenter::defaultCenter().post(kWillShowNotification, info);
+    core::NotificationCenter::defaultCenter().post(kDidShowNotification, info);
+}
+
+void Keyboard::hide() {
+    if (!visible) {
+        return;
+    }
+    visible = false;
+    const KeyboardInfo info{frame(), offScreen()};
+    core::NotificationCenter::defaultCenter().post(kWillHideNotification, info);
+    core::NotificationCenter::defaultCenter().post(kDidHideNotification, info);
+}
+
+void Keyboard::reset() {
+    visible = false;
+}
+
+} // namespace ui

@@ -1,0 +1,65 @@
+#include "platform/ui/NavigationItem.h"
+
+namespace ui {
+
+void NavigationItem::changed() const {
+    if (onChange_) {
+        onChange_();
+    }
+}
+
+void NavigationItem::setTitle(std::string title) {
+    title_ = std::move(title);
+    changed();
+}
+
+void NavigationItem::setTitleView(std::shared_ptr<View> view) {
+    titleView_ = std::move(view);
+    changed();
+}
+
+std::shared_ptr<BarButtonItem> NavigationItem::leftBarButtonItem() const {
+    return left_.empty() ? nullptr : left_.front();
+}
+
+void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item) {
+    left_.clear();
+    if (item) {
+        left_.push_back(std::move(item));
+    }
+    changed();
+}
+
+void NavigationItem::setLeftBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
+    left_ = std::move(items);
+    changed();
+}
+
+std::shared_ptr<BarButtonItem> NavigationItem::rightBarButtonItem() const {
+    return right_.empty() ? nullptr : right_.front();
+}
+
+void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item) {
+    right_.clear();
+    if (item) {
+        right_.push_back(std::move(item));
+    }
+    changed();
+}
+
+void NavigationItem::setRightBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
+    right_ = std::move(items);
+    changed();
+}
+
+void NavigationItem::setBackButtonTitle(std::string title) {
+    backTitle_ = std::move(title);
+    changed();
+}
+
+void NavigationItem::setHidesBackButton(bool hides) {
+    hidesBack_ = hides;
+    changed();
+}
+
+} // namespace ui
