@@ -1,0 +1,134 @@
+#include "platform/ui/kit/ActionSheet.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MainThread.h"
+
+#include <algorithm>
+
+namespace ui::kit {
+
+namespace {
+constexpr double kTitleHeight = 40;
+constexpr double kGap = 6;
+
+std::vector<std::weak_ptr<ActionSheet>>& sheets() {
+    static std::vector<std::weak_ptr<ActionSheet>> shown;
+    return shown;
+}
+} // namespace
+
+ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
+                         std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
+                         std::vector<std::string> otherButtonTitles)
+    : title_(std::move(title)), delegate_(std::move(delegate)), cancelTitle_(std::move(cancelButtonTitle)),
+      panel_(std::make_shared<View>()), titleLabel_(std::make_shared<Label>()) {
+    setBackgroundColor(Color::black(0.4));
+    setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    panel_->setBackgroundColor(Color::fromRGB255(239, 239, 244));
+    titleLabel_->setText(title_);
+    titleLabel_->setFont(Font::systemFont(13));
+    titleLabel_->setTextColor(Color::gray());
+    titleLabel_->setTextAlignment(TextAlignment::Center);
+    panel_->addSubview(titleLabel_);
+    if (destructiveButtonTitle) {
+        hasDestructive_ = true;
+        choices_.push_back(std::move(*destructiveButtonTitle));
+    }
+    for (auto& other : otherButtonTitles) {
+        choices_.push_back(std::move(other));
+    }
+    for (int i = 0; i < numberOfChoices(); ++i) {
+        auto button = std::make_shared<Button>(ButtonType::System);
+        button->setTitle(choices_[i]);
+        button->setBackgroundColor(Color::white());
+        if (i == 0 && hasDestructive_) {
+            button->setTitleColor(Color::fromRGB255(255, 59, 48));
+        }
+        button->addAction(ControlEventTouchUpInside, [this, i](Control&) { clickChoiceAtIndex(i); });
+        buttons_.push_back(button);
+        panel_->addSubview(button);
+    }
+    if (cancelTitle_) {
+        cancelButton_ = std::make_shared<Button>(ButtonType::System);
+        cancelButton_->setTitle(*cancelTitle_);
+        cancelButton_->setBackgroundColor(Color::white());
+        cancelButton_->addAction(ControlEventTouchUpInside, [this](Control&) { cancel(); });
+        panel_->addSubview(cancelButton_);
+    }
+    addSubview(panel_);
+}
+
+std::string ActionSheet::choiceTitleAtIndex(int index) const {
+    return index >= 0 && index < numberOfChoices() ? choices_[index] : std::string();
+}
+
+void ActionSheet::showInView(const std::shared_ptr<View>& view) {
+    assertMainThread();
+    if (!view) {
+        return;
+    }
+    setFrame(view->bounds());
+    view->addSubview(shared_from_this());
+    sheets().push_back(std::static_pointer_cast<ActionSheet>(shared_from_this()));
+    layoutSubviews();
+}
+
+void ActionSheet::layoutSubviews() {
+    const double width = bounds().width();
+    double y = title_.empty() ? 0 : kTitleHeight;
+    titleLabel_->setFrame({0, 0, width, y});
+    for (const auto& button : buttons_) {
+        button->setFrame({0, y, width, kButtonHeight});
+        y += kButtonHeight + 1;
+    }
+    if (cancelButton_) {
+        y += kGap;
+        cancelButton_->setFrame({0, y, width, kButtonHeight});
+        y += kButtonHeight;
+    }
+    panel_->setFrame({0, bounds().height() - y, width, y});
+}
+
+void ActionSheet::close() {
+    const auto keep = shared_from_this();
+    removeFromSuperview();
+    std::erase_if(sheets(), [&](const std::weak_ptr<ActionSheet>& weak) {
+        auto sheet = weak.lock();
+        return !sheet || sheet.get() == this;
+    });
+}
+
+void ActionSheet::clickChoiceAtIndex(int index) {
+    if (!isVisible() || index < 0 || index >= numberOfChoices()) {
+        return;
+    }
+    const auto keep = std::static_pointer_cast<ActionSheet>(shared_from_this());
+    close();
+    if (auto watcher = delegate_.lock()) {
+        watcher->didClickOnButtonIndex(*this, index);
+    }
+}
+
+void ActionSheet::cancel() {
+    if (!isVisible()) {
+        return;
+    }
+    const auto keep = std::static_pointer_cast<ActionSheet>(shared_from_this());
+    close();
+    if (auto watcher = delegate_.lock()) {
+        watcher->actionSheetDidCancel(*this);
+    }
+}
+
+std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets() {
+    std::vector<std::shared_ptr<ActionSheet>> shown;
+    for (const auto& weak : sheets()) {
+        if (auto sheet = weak.lock(); sheet && sheet->isVisible()) {
+            shown.push_back(sheet);
+        }
+    }
+    return shown;
+}
+
+} // namespace ui::kit
