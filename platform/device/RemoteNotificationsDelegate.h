@@ -8,6 +8,13 @@
 
 namespace device {
 
+// How the application answers a delivery it was woken for.
+enum class BackgroundFetchResult {
+    newData = 0,
+    noData = 1,
+    failed = 2,
+};
+
 // The application's side of push notifications, called on the main run loop. Every operation is
 // optional; a delivery whose handler is not implemented is never answered.
 class RemoteNotificationsDelegate {

@@ -20,11 +20,4 @@ struct UserNotificationSettings {
     bool operator==(const UserNotificationSettings&) const = default;
 };
 
-// How the application answers a delivery it was woken for.
-enum class BackgroundFetchResult {
-    newData = 0,
-    noData = 1,
-    failed = 2,
-};
-
 } // namespace device
