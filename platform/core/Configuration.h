@@ -7,8 +7,9 @@
 namespace core {
 
 // The deployment settings of one installation. Read from <home>/quorvane.conf ("key = value" lines,
-// "#" comments), then overridden by environment variables QUORVANE_<KEY IN CAPITALS>, e.g.
-// QUORVANE_SERVICE_ENDPOINT. Defaults point at the local simulator on loopback.
+// "#" comments; a line that cannot be read is reported on stderr and skipped), then overridden by
+// non-empty environment variables QUORVANE_<KEY IN CAPITALS>, e.g. QUORVANE_SERVICE_ENDPOINT,
+// QUORVANE_PREFERRED_LANGUAGES (comma-separated). Defaults point at the local simulator on loopback.
 struct Configuration {
     std::string serviceEndpoint = "http://127.0.0.1:6699/Client";
     std::string serviceNamespace = "tempuri.org";
@@ -20,12 +21,14 @@ struct Configuration {
     double longitude = 114.0579;
     std::string appVersion = "1.0.0";
 
-    static const Configuration& current();
+    // A copy, so that a reload on another thread never changes it under the reader.
+    static Configuration current();
     // Reads the file and the environment again (after Paths::setHome, or when a test changed them).
     static void reload();
     // For tests: replaces the current configuration.
     static void set(Configuration configuration);
 
+    // The file and the environment as they are now, over the defaults.
     static Configuration load();
 };
 

@@ -2,9 +2,11 @@
 
 #include "platform/core/Clock.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace core {
 

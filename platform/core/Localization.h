@@ -14,7 +14,8 @@ class Localization {
 public:
     // "en", "zh-Hans" or "zh-Hant" for a preferred-language code such as "zh-Hant-TW" or "en-US".
     static std::string tableForLanguage(const std::string& languageCode);
-    // The language whose table is in use; changing it reloads the table (tests, settings).
+    // The language whose table is in use; changing it reloads the table (tests, settings). Any code
+    // given is mapped by tableForLanguage, so only the three tables can ever be read.
     static std::string language();
     static void setLanguage(const std::string& table);
     // The phone's preferred languages: the configuration's, else LANGUAGE or LANG, else "en".

@@ -21,7 +21,8 @@ public:
     static std::filesystem::path resources();
 };
 
-// Writes a file by a temporary sibling and a rename, so that a crash leaves the old or the new text.
+// Writes a file by a temporary sibling, fsync and a rename, so that a crash leaves the old or the new
+// text. The parent folder is created; a replaced file keeps its permissions, a new one is 0600.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);

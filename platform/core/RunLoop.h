@@ -2,7 +2,8 @@
 
 #include "platform/core/Clock.h"
 
-#include <condition_variable>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +40,8 @@ public:
 
     // Runs until stop() or until no timer, watch or task is left.
     void run();
+    // Runs until stop(), waiting for work when there is none (a queue's worker thread).
+    void runUntilStopped();
     // Runs until the clock reaches the deadline (virtual time: returns once nothing else is due).
     void runUntil(MonoTime deadline);
     void runFor(Duration duration) { runUntil(monotonicNow() + duration); }
@@ -61,6 +64,8 @@ public:
     void addTimer(std::shared_ptr<Timer> timer);
     void removeTimer(const Timer* timer);
     std::optional<MonoTime> nextTimerDeadline() const;
+    std::optional<MonoTime> nextTimerDeadlineAfter(MonoTime after) const;
+    bool isRunning() const { return runDepth_.load() > 0; }
     void wakeUp();
     // Fires every timer due at the clock's present time; answers how many fired.
     int fireDueTimers();
@@ -69,21 +74,27 @@ public:
     static std::vector<std::shared_ptr<RunLoop>> allLoops();
 
 private:
-    RunLoop();
     struct Watch {
         int fd;
         unsigned events;
         std::shared_ptr<FdCallback> callback;
     };
 
+    friend class RunLoopRegistry;
+    explicit RunLoop(std::thread::id owner);
+
     bool hasSources() const;
-    // One pass: run tasks, fire due timers, wait for readiness at most until the wait deadline.
-    void iterate(std::optional<MonoTime> waitUntil, bool mayBlock);
+    // One pass: run tasks, fire due timers, then wait for readiness, at most for the real time given
+    // (nullopt: until woken) and never past the next timer deadline on a real clock.
+    void iterate(std::optional<std::chrono::milliseconds> maxWait);
     int runPostedTasks();
+    int pollWatches(int timeoutMs);
+    std::optional<std::chrono::milliseconds> timerWait() const;
 
     std::thread::id threadId_;
     int wakeFd_ = -1;
-    bool stopped_ = false;
+    std::atomic<bool> stopped_{false};
+    std::atomic<int> runDepth_{0};
 
     mutable std::mutex mutex_; // guards tasks_ and timers_
     std::vector<std::function<void()>> tasks_;

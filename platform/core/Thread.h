@@ -3,7 +3,7 @@
 #include "platform/core/RunLoop.h"
 
 #include <functional>
-#include <future>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,7 +14,13 @@ namespace core {
 // timers or starts requests); then the thread runs its loop until stopped or out of sources.
 class Thread {
 public:
-    explicit Thread(std::string name, std::function<void()> body = {});
+    enum class Lifetime {
+        UntilOutOfSources, // the loop ends once no timer, watch or task is left
+        UntilStopped,      // the loop waits for work until stop() (a queue's worker)
+    };
+
+    explicit Thread(std::string name, std::function<void()> body = {},
+                    Lifetime lifetime = Lifetime::UntilOutOfSources);
     ~Thread(); // stops the loop and joins
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -41,7 +42,7 @@ private:
     std::atomic<bool> valid_{true};
     mutable std::mutex mutex_;
     MonoTime fireDate_{};
-    Callback callback_;
+    std::shared_ptr<Callback> callback_;
     std::weak_ptr<RunLoop> loop_;
 };
 

@@ -18,7 +18,8 @@ public:
     using Value = std::variant<std::string, long long, double, bool>;
 
     static UserSettings& standard();
-    // Forgets the loaded values and reads the file again (after Paths::setHome, or to test a restart).
+    // Forgets the loaded values and reads the file again, from Paths::library() as it is now (after
+    // Paths::setHome, or to test a restart).
     static void reload();
 
     explicit UserSettings(std::filesystem::path file);
@@ -44,12 +45,12 @@ public:
     void remove(const std::string& key);
     void clear();
 
-    const std::filesystem::path& file() const { return file_; }
+    std::filesystem::path file() const;
 
 private:
     void store(const std::string& key, Value value);
     void save() const; // with mutex_ held
-    void load();
+    void load();       // with mutex_ held
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;

@@ -1,0 +1,83 @@
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/ManualClock.h"
+#include "platform/core/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace core {
+namespace {
+
+TEST(DispatchQueueTest, SyncFromAnotherThreadReturnsAfterTheWorkRan) {
+    DispatchQueue queue("store");
+    std::vector<int> done;
+    queue.async([&] { done.push_back(1); });
+    bool ranOnQueue = false;
+    queue.sync([&] {
+        done.push_back(2);
+        ranOnQueue = queue.isCurrent();
+    });
+    EXPECT_EQ(done, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(ranOnQueue);
+    EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST(DispatchQueueTest, SerialWorkRunsInOrderOneAtATime) {
+    DispatchQueue queue("serial");
+    std::vector<int> order;
+    std::atomic<int> concurrent{0};
+    bool overlapped = false;
+    for (int i = 0; i < 200; ++i) {
+        queue.async([&, i] {
+            overlapped |= ++concurrent > 1;
+            order.push_back(i);
+            --concurrent;
+        });
+    }
+    queue.sync([] {});
+    ASSERT_EQ(order.size(), 200u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_FALSE(overlapped);
+}
+
+TEST(DispatchQueueTest, MainQueueWorkRunsOnTheMainLoop) {
+    std::atomic<bool> onMain{false};
+    std::atomic<bool> done{false};
+    DispatchQueue::global().async([&] {
+        DispatchQueue::main().async([&] {
+            onMain = RunLoop::isMainThread();
+            done = true;
+        });
+    });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return done.load(); }));
+    EXPECT_TRUE(onMain.load());
+}
+
+TEST(DispatchQueueTest, AfterWaitsForVirtualTime) {
+    ManualClockScope time;
+    bool ran = false;
+    DispatchQueue::main().after(5.0, [&] { ran = true; });
+    RunLoop::main().runPending();
+    time.advanceSeconds(4.9);
+    EXPECT_FALSE(ran);
+    time.advanceSeconds(0.1);
+    EXPECT_TRUE(ran);
+}
+
+TEST(DispatchQueueDeathTest, SyncFromInsideTheQueueAssertsInsteadOfHanging) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the assertion exists in debug builds";
+#else
+    EXPECT_DEATH(
+        {
+            DispatchQueue queue("reentrant");
+            queue.sync([&] { queue.sync([] {}); });
+        },
+        "sync onto the queue");
+#endif
+}
+
+} // namespace
+} // namespace core

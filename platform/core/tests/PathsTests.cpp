@@ -1,0 +1,81 @@
+#include "platform/core/Paths.h"
+#include "platform/core/tests/TemporaryHome.h"
+
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace core {
+namespace {
+
+using PathsTest = testing::TemporaryHome;
+namespace fs = std::filesystem;
+
+TEST_F(PathsTest, StandardFoldersLiveInTheHomeAndAreMadeOnFirstUse) {
+    EXPECT_EQ(Paths::home(), home());
+    EXPECT_FALSE(fs::exists(home() / "Documents"));
+    EXPECT_EQ(Paths::documents(), home() / "Documents");
+    EXPECT_EQ(Paths::library(), home() / "Library");
+    EXPECT_EQ(Paths::caches(), home() / "Library" / "Caches");
+    EXPECT_EQ(Paths::tmp(), home() / "tmp");
+    for (const auto& folder : {"Documents", "Library", "Library/Caches", "tmp"})
+        EXPECT_TRUE(fs::is_directory(home() / folder)) << folder;
+}
+
+TEST_F(PathsTest, AFolderRemovedWhileRunningComesBack) {
+    fs::remove_all(Paths::caches());
+    EXPECT_TRUE(fs::is_directory(Paths::caches()));
+}
+
+TEST_F(PathsTest, HomeFromTheEnvironmentAndResourcesFromTheSourceTree) {
+    EXPECT_EQ(Paths::resources(), fs::path(QUORVANE_SOURCE_DIR) / "resources");
+    ::setenv("QUORVANE_RESOURCES", (home() / "res").c_str(), 1);
+    EXPECT_EQ(Paths::resources(), home() / "res");
+    ::setenv("QUORVANE_HOME", "/nonexistent-but-unused", 1);
+    EXPECT_EQ(Paths::home(), home()) << "setHome wins over the environment";
+}
+
+TEST_F(PathsTest, FoldersMadeFromManyThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    std::vector<fs::path> seen(8);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = Paths::caches(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& path : seen)
+        EXPECT_EQ(path, home() / "Library" / "Caches");
+}
+
+TEST_F(PathsTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    const fs::path file = home() / "new" / "folder" / "data.txt";
+    ASSERT_TRUE(writeFileAtomically(file, "first, longer text"));
+    ASSERT_TRUE(writeFileAtomically(file, std::string("sec\0nd", 6)));
+    EXPECT_EQ(readFile(file), std::optional<std::string>(std::string("sec\0nd", 6)));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(file.parent_path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(PathsTest, AtomicWriteKeepsTheModeOfAReplacedFileAndMakesNewOnesPrivate) {
+    const fs::path file = home() / "mode.txt";
+    ASSERT_TRUE(writeFileAtomically(file, "a"));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ::chmod(file.c_str(), 0644);
+    ASSERT_TRUE(writeFileAtomically(file, "b"));
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST_F(PathsTest, FailuresAreValues) {
+    EXPECT_EQ(readFile(home() / "missing"), std::nullopt);
+    EXPECT_EQ(readFile(home()), std::nullopt) << "a folder is not a file";
+    ASSERT_TRUE(writeFileAtomically(home() / "plain", "x"));
+    EXPECT_FALSE(writeFileAtomically(home() / "plain" / "below", "y")) << "parent is a file";
+    EXPECT_EQ(readFile(home() / "plain"), std::optional<std::string>("x"));
+}
+
+} // namespace
+} // namespace core

@@ -1,0 +1,99 @@
+#include "platform/core/ManualClock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Thread.h"
+#include "platform/core/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace core {
+namespace {
+
+TEST(RunLoopTest, TheMainLoopBelongsToTheTestThread) {
+    EXPECT_TRUE(RunLoop::isMainThread());
+    EXPECT_EQ(&RunLoop::main(), &RunLoop::current());
+}
+
+TEST(RunLoopTest, ATaskPostedToAnotherThreadsLoopRunsOnThatThread) {
+    Thread worker("worker", nullptr, Thread::Lifetime::UntilStopped);
+    std::atomic<bool> ran{false};
+    std::thread::id ranOn;
+    worker.loop().post([&] {
+        ranOn = std::this_thread::get_id();
+        RunLoop::main().post([&] { ran = true; });
+    });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return ran.load(); }));
+    EXPECT_EQ(ranOn, worker.id());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+TEST(RunLoopTest, RunEndsWhenNoSourceIsLeft) {
+    int steps = 0;
+    RunLoop::current().post([&] {
+        ++steps;
+        RunLoop::current().post([&] { ++steps; });
+    });
+    RunLoop::current().run();
+    EXPECT_EQ(steps, 2);
+}
+
+TEST(RunLoopTest, AThreadEndsOnceItsLastTimerHasFired) {
+    ManualClockScope time;
+    std::atomic<int> fired{0};
+    Thread worker("poller", [&] { Timer::scheduledTimer(5.0, false, [&](Timer&) { ++fired; }); });
+    time.advanceSeconds(5);
+    worker.join();
+    EXPECT_EQ(fired.load(), 1);
+    EXPECT_TRUE(worker.isFinished());
+}
+
+TEST(RunLoopTest, AWorkerTimerFiresOnItsThreadWhenVirtualTimeReachesIt) {
+    ManualClockScope time;
+    std::atomic<int> fired{0};
+    std::thread::id firedOn;
+    Thread worker("poller", [&] {
+        Timer::scheduledTimer(5.0, true, [&](Timer&) {
+            firedOn = std::this_thread::get_id();
+            ++fired;
+        });
+    });
+    time.advanceSeconds(4);
+    EXPECT_EQ(fired.load(), 0);
+    time.advanceSeconds(11);
+    EXPECT_TRUE(RunLoop::current().runUntil([&] { return fired.load() == 3; }));
+    EXPECT_EQ(firedOn, worker.id());
+}
+
+TEST(RunLoopTest, FileDescriptorReadinessReachesItsCallback) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    std::string received;
+    RunLoop& loop = RunLoop::current();
+    RunLoop::WatchId id = 0;
+    id = loop.watchFd(pipeEnds[0], RunLoop::Readable, [&](unsigned events) {
+        EXPECT_TRUE(events & RunLoop::Readable);
+        char buffer[16];
+        auto count = ::read(pipeEnds[0], buffer, sizeof buffer);
+        received.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        loop.unwatchFd(id);
+    });
+    ASSERT_EQ(::write(pipeEnds[1], "ping", 4), 4);
+    loop.run();
+    EXPECT_EQ(received, "ping");
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
+TEST(RunLoopTest, StopFromAnotherThreadEndsRun) {
+    Thread stopper("stopper", nullptr, Thread::Lifetime::UntilStopped);
+    auto keepAlive = Timer::scheduledTimer(3600.0, false, [](Timer&) {});
+    stopper.loop().post([] { RunLoop::main().stop(); });
+    RunLoop::current().run();
+    keepAlive->invalidate();
+    SUCCEED();
+}
+
+} // namespace
+} // namespace core

@@ -1,0 +1,147 @@
+#include "platform/core/Paths.h"
+#include "platform/core/UserSettings.h"
+#include "platform/core/tests/TemporaryHome.h"
+
+#include <climits>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+namespace core {
+namespace {
+
+using UserSettingsTest = testing::TemporaryHome;
+
+TEST_F(UserSettingsTest, ValuesSurviveARestartWithTheirKinds) {
+    UserSettings& settings = UserSettings::standard();
+    EXPECT_EQ(settings.file(), home() / "Library" / "Preferences" / "settings.json");
+    settings.set("binnumber", "123456789012345");
+    settings.set("empty", "");
+    settings.set("resignType", 5);
+    settings.set("myLa", 22.5);
+    settings.set("whole", 2.0);
+    settings.set("remembered", true);
+    settings.set("gone", "x");
+    settings.remove("gone");
+
+    UserSettings::reload();
+    EXPECT_EQ(settings.value("binnumber"),
+              std::optional<UserSettings::Value>(std::string("123456789012345")));
+    EXPECT_EQ(settings.value("empty"), std::optional<UserSettings::Value>(std::string()));
+    EXPECT_EQ(settings.value("resignType"), std::optional<UserSettings::Value>(5LL));
+    EXPECT_EQ(settings.value("myLa"), std::optional<UserSettings::Value>(22.5));
+    EXPECT_EQ(settings.value("whole"), std::optional<UserSettings::Value>(2.0));
+    EXPECT_EQ(settings.value("remembered"), std::optional<UserSettings::Value>(true));
+    EXPECT_FALSE(settings.contains("gone"));
+    EXPECT_FALSE(settings.contains("never"));
+    EXPECT_TRUE(settings.contains("empty"));
+    EXPECT_EQ(settings.string("never"), std::nullopt);
+    EXPECT_EQ(settings.string("empty"), std::optional<std::string>(""));
+}
+
+TEST_F(UserSettingsTest, ReadersConvertAsThePlatformDoes) {
+    UserSettings settings(home() / "conversions.json");
+    settings.set("text", " 12ab");
+    settings.set("yes", "YES");
+    settings.set("one", "1");
+    settings.set("zero", "0");
+    settings.set("no", "NO");
+    settings.set("true", "true");
+    settings.set("integer", 42);
+    settings.set("double", -2.75);
+    settings.set("flag", true);
+
+    const struct {
+        const char* key;
+        std::optional<std::string> string;
+        long long integer;
+        double doubleValue;
+        bool boolean;
+    } cases[] = {
+        {"text", " 12ab", 12, 12.0, true}, {"yes", "YES", 0, 0.0, true},
+        {"one", "1", 1, 1.0, true},        {"zero", "0", 0, 0.0, false},
+        {"no", "NO", 0, 0.0, false},       {"true", "true", 0, 0.0, true},
+        {"integer", "42", 42, 42.0, true}, {"double", "-2.75", -2, -2.75, true},
+        {"flag", "1", 1, 1.0, true},       {"missing", std::nullopt, 0, 0.0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(settings.string(c.key), c.string) << c.key;
+        EXPECT_EQ(settings.integer(c.key), c.integer) << c.key;
+        EXPECT_EQ(settings.doubleValue(c.key), c.doubleValue) << c.key;
+        EXPECT_EQ(settings.boolean(c.key), c.boolean) << c.key;
+    }
+}
+
+TEST_F(UserSettingsTest, EveryChangeIsOnDiskAtOnce) {
+    const auto file = home() / "disk.json";
+    UserSettings settings(file);
+    settings.set("a", "1");
+    settings.set("b", 2);
+    settings.set("b", std::optional<std::string>());
+    settings.set("c", std::optional<std::string>("3"));
+    const auto onDisk = nlohmann::json::parse(*readFile(file));
+    EXPECT_EQ(onDisk, (nlohmann::json{{"a", "1"}, {"c", "3"}}));
+
+    settings.clear();
+    EXPECT_EQ(UserSettings(file).value("a"), std::nullopt);
+}
+
+TEST_F(UserSettingsTest, ExtremeNumbersKeepTheirValues) {
+    const auto file = home() / "extremes.json";
+    {
+        UserSettings settings(file);
+        settings.set("max", LLONG_MAX);
+        settings.set("min", LLONG_MIN);
+        settings.set("infinite", HUGE_VAL);
+        settings.set("huge", 1e300);
+    }
+    UserSettings settings(file);
+    EXPECT_EQ(settings.integer("max"), LLONG_MAX);
+    EXPECT_EQ(settings.integer("min"), LLONG_MIN);
+    EXPECT_EQ(settings.doubleValue("infinite"), HUGE_VAL);
+    EXPECT_EQ(settings.integer("huge"), LLONG_MAX);
+}
+
+TEST_F(UserSettingsTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
+    const auto file = home() / "broken.json";
+    ASSERT_TRUE(writeFileAtomically(file, "{ not json"));
+    UserSettings settings(file);
+    EXPECT_FALSE(settings.contains("anything"));
+    settings.set("fresh", "1");
+    auto aside = file;
+    aside += ".unreadable";
+    EXPECT_EQ(readFile(aside), std::optional<std::string>("{ not json"));
+    EXPECT_EQ(UserSettings(file).string("fresh"), std::optional<std::string>("1"));
+}
+
+TEST_F(UserSettingsTest, ValuesOfUnknownKindsAreSkipped) {
+    const auto file = home() / "kinds.json";
+    ASSERT_TRUE(writeFileAtomically(
+        file, R"({"list": [1], "nothing": null, "kept": "yes", "big": 18446744073709551615})"));
+    UserSettings settings(file);
+    EXPECT_FALSE(settings.contains("list"));
+    EXPECT_FALSE(settings.contains("nothing"));
+    EXPECT_EQ(settings.string("kept"), std::optional<std::string>("yes"));
+    EXPECT_EQ(settings.doubleValue("big"), 18446744073709551615.0);
+}
+
+TEST_F(UserSettingsTest, ConcurrentWritersLoseNothing) {
+    const auto file = home() / "threads.json";
+    UserSettings settings(file);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&settings, t] {
+            for (int i = 0; i < 25; ++i)
+                settings.set("key" + std::to_string(t) + "_" + std::to_string(i), i);
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    UserSettings reread(file);
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(reread.integer("key" + std::to_string(t) + "_24"), 24);
+}
+
+} // namespace
+} // namespace core
