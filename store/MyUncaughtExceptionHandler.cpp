@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unwind.h>
 
 namespace {
 
@@ -50,22 +49,24 @@ bool sameObject(const char* a, const char* b) {
     return a && b && std::string_view(a) == b;
 }
 
-// The stack of the thread that terminates, from the throw on, innermost first. Frame 0 is this
-// function and frame 1 the terminate handler; the frames of the C++ runtime and of the unwinder
-// above the throw (terminate, the personality routine, the raise) are left out too, so that the
-// first frame is the code that threw.
+// The stack of the thread that terminates, from the throw on, innermost first. Left out are the
+// handler's own frames and the frames outside the program above the throw (the C++ runtime's
+// terminate path, the personality routine, the unwinder, the raise), so that the first frame is
+// the program's code that threw.
 [[gnu::noinline]] std::vector<std::string> stackOfTerminatingThread() {
     void* addresses[maximumFrames];
     const int count = backtrace(addresses, maximumFrames);
-    int first = 2;
-    if (count > first) {
-        const char* handler = objectOf(addresses[1]);
-        const char* runtime = objectOf(addresses[first]); // the runtime's terminate called the handler
-        const char* unwinder = objectOf(reinterpret_cast<void*>(&_Unwind_RaiseException));
-        if (!sameObject(runtime, handler))
-            while (first < count && (sameObject(objectOf(addresses[first]), runtime) ||
-                                     sameObject(objectOf(addresses[first]), unwinder)))
-                ++first;
+    int first = 2; // this function and the terminate handler, when the runtime cannot be told apart
+    const char* program = objectOf(reinterpret_cast<void*>(&stackOfTerminatingThread));
+    const char* runtime = objectOf(reinterpret_cast<void*>(&std::terminate));
+    if (!sameObject(runtime, program)) {
+        int frame = 1;
+        while (frame < count && !sameObject(objectOf(addresses[frame]), runtime))
+            ++frame;
+        while (frame < count && !sameObject(objectOf(addresses[frame]), program))
+            ++frame;
+        if (frame < count)
+            first = frame;
     }
     std::vector<std::string> frames;
     if (count <= first)
