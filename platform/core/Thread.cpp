@@ -25,10 +25,10 @@ Thread::Thread(std::string name, std::function<void()> body, Lifetime lifetime) 
     thread_ = std::thread([this, &ready, body = std::move(body), lifetime] {
         nameThisThread(name_);
         loop_ = RunLoop::currentShared();
-        ready.release();
         if (body) {
             body();
         }
+        ready.release();
         runLoopFor(lifetime);
         finished_.store(true);
     });

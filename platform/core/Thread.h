@@ -11,7 +11,9 @@
 namespace core {
 
 // A thread with its own run loop. The body runs first on the new thread (it typically schedules
-// timers or starts requests); then the thread runs its loop until stopped or out of sources.
+// timers or starts requests), and the constructor returns once it has run, so what it scheduled
+// already counts from the same instant of (virtual) time; then the thread runs its loop until
+// stopped or out of sources.
 class Thread {
 public:
     enum class Lifetime {
@@ -25,7 +27,7 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    // The thread's loop; valid from construction on (the constructor waits until it exists).
+    // The thread's loop; valid from construction on.
     RunLoop& loop() { return *loop_; }
     const std::string& name() const { return name_; }
     std::thread::id id() const { return thread_.get_id(); }
