@@ -67,7 +67,7 @@ std::vector<std::shared_ptr<View>> NavigationBar::rightViews() const {
 
 void NavigationBar::refresh() {
     for (const auto& view : shown_) {
-        if (view->superview().get() == this) {
+        if (view->superviewPointer() == this) {
             view->removeFromSuperview();
         }
     }

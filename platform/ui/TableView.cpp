@@ -250,7 +250,7 @@ void TableView::layoutCells() {
         cell->setFrame(frame);
         cell->setSelected(selected_ == indexPath);
         cell->setEditing(editing_);
-        if (cell->superview().get() != this) {
+        if (cell->superviewPointer() != this) {
             insertSubviewAt(cell, 0);
         }
         if (auto watcher = tableDelegate()) {

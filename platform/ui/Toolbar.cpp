@@ -11,7 +11,7 @@ Toolbar::Toolbar(const Rect& frame) : View(frame) {}
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool) {
     for (const auto& view : shown_) {
-        if (view->superview().get() == this) {
+        if (view->superviewPointer() == this) {
             view->removeFromSuperview();
         }
     }

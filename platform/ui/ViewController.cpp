@@ -230,7 +230,7 @@ void ViewController::endAppearanceTransition() {
 }
 
 Responder* ViewController::nextResponder() const {
-    return view_ ? view_->superview().get() : nullptr;
+    return view_ ? view_->superviewPointer() : nullptr;
 }
 
 } // namespace ui
