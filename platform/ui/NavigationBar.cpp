@@ -79,8 +79,8 @@ void NavigationBar::refresh() {
         if (shown_.empty() && backItem() && !top->hidesBackButton()) {
             const NavigationItem* back = backItem();
             const std::string title = !back->backButtonTitle().empty() ? back->backButtonTitle()
-                                      : !back->title().empty()      ? back->title()
-                                                                    : core::localized("ui_back");
+                                      : !back->title().empty()         ? back->title()
+                                                                       : core::localized("ui_back");
             backButton_->setTitle("‹ " + title);
             backButton_->setFrame({0, 0, backButton_->sizeThatFits({}).width, 30});
             shown_.push_back(backButton_);

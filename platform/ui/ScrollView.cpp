@@ -71,8 +71,8 @@ void ScrollView::handlePan() {
     case GestureRecognizer::State::Cancelled: {
         dragging_ = false;
         const Point speed = pan_->velocityInView(superviewPointer());
-        const bool flick = pan_->state() == GestureRecognizer::State::Ended &&
-                           std::hypot(speed.x, speed.y) >= kFlickSpeed;
+        const bool flick =
+            pan_->state() == GestureRecognizer::State::Ended && std::hypot(speed.x, speed.y) >= kFlickSpeed;
         if (ScrollViewDelegate* watcher = scrollDelegate()) {
             watcher->scrollViewDidEndDragging(*this, flick);
             if (flick) {

@@ -41,8 +41,9 @@ void Toolbar::layoutSubviews() {
             ++flexible;
             continue;
         }
-        fixed += item->systemItem() == BarButtonSystemItem::FixedSpace ? item->width()
-                                                                        : (item->view() ? item->view()->frame().width() : 0);
+        fixed += item->systemItem() == BarButtonSystemItem::FixedSpace
+                     ? item->width()
+                     : (item->view() ? item->view()->frame().width() : 0);
         ++spaced;
     }
     const double gaps = spaced > 1 ? (spaced - 1) * kItemSpacing : 0;

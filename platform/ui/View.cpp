@@ -93,10 +93,10 @@ void View::resizeSubviews(Size oldSize) {
             continue;
         }
         Rect frame = child->frame();
-        resizeAxis(frame.origin.x, frame.size.width, oldSize.width, bounds_.width(), mask & FlexibleLeftMargin,
-                   mask & FlexibleWidth, mask & FlexibleRightMargin);
-        resizeAxis(frame.origin.y, frame.size.height, oldSize.height, bounds_.height(), mask & FlexibleTopMargin,
-                   mask & FlexibleHeight, mask & FlexibleBottomMargin);
+        resizeAxis(frame.origin.x, frame.size.width, oldSize.width, bounds_.width(),
+                   mask & FlexibleLeftMargin, mask & FlexibleWidth, mask & FlexibleRightMargin);
+        resizeAxis(frame.origin.y, frame.size.height, oldSize.height, bounds_.height(),
+                   mask & FlexibleTopMargin, mask & FlexibleHeight, mask & FlexibleBottomMargin);
         child->setFrame(frame);
     }
 }
@@ -127,20 +127,24 @@ void View::insertSubviewAt(const Ptr& view, std::size_t index) {
         if (index > oldIndex) {
             --index;
         }
-        subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
+        subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                         view);
         return;
     }
     attach(view, index);
 }
 
 void View::insertSubviewBelow(const Ptr& view, const View* sibling) {
-    auto at = std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& p) { return p.get() == sibling; });
+    auto at =
+        std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& p) { return p.get() == sibling; });
     insertSubviewAt(view, static_cast<std::size_t>(at - subviews_.begin()));
 }
 
 void View::insertSubviewAbove(const Ptr& view, const View* sibling) {
-    auto at = std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& p) { return p.get() == sibling; });
-    insertSubviewAt(view, at == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(at - subviews_.begin()) + 1);
+    auto at =
+        std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& p) { return p.get() == sibling; });
+    insertSubviewAt(view, at == subviews_.end() ? subviews_.size()
+                                                : static_cast<std::size_t>(at - subviews_.begin()) + 1);
 }
 
 void View::attach(const Ptr& view, std::size_t index) {
@@ -151,7 +155,8 @@ void View::attach(const Ptr& view, std::size_t index) {
         old->willRemoveSubview(view.get());
         std::erase(old->subviews_, view);
     }
-    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                     view);
     view->superview_ = this;
     view->didMoveToSuperview();
     didAddSubview(view.get());
@@ -334,7 +339,8 @@ View* View::hitTest(Point point) {
 }
 
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
-    if (!recognizer || std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) {
+    if (!recognizer ||
+        std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) {
         return;
     }
     if (View* old = recognizer->view()) {
@@ -370,7 +376,8 @@ Responder* View::nextResponder() const {
     return superview_;
 }
 
-void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
+void View::animate(double duration, const std::function<void()>& animations,
+                   std::function<void(bool)> completion) {
     animate(duration, 0, 0, animations, std::move(completion));
 }
 

@@ -132,14 +132,17 @@ public:
     Responder* nextResponder() const override;
     // The controller whose root view this is.
     std::shared_ptr<ViewController> owningViewController() const { return controller_.lock(); }
-    void setOwningViewController(std::weak_ptr<ViewController> controller) { controller_ = std::move(controller); }
+    void setOwningViewController(std::weak_ptr<ViewController> controller) {
+        controller_ = std::move(controller);
+    }
 
     // Animations: the changes are applied at once; the completion runs on the main loop after the
     // delay and duration, with true.
     static constexpr double kDefaultAnimationDuration = 0.2;
     static void animate(double duration, const std::function<void()>& animations,
                         std::function<void(bool finished)> completion = {});
-    static void animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
+    static void animate(double duration, double delay, unsigned options,
+                        const std::function<void()>& animations,
                         std::function<void(bool finished)> completion = {});
 
 protected:

@@ -44,9 +44,9 @@ TEST(RoundedRect, AllFourCornersOfFiftyByFifty) {
         int x, y;
         bool transparent;
     } cases[] = {
-        {0, 0, true},   {2, 2, true},   {49, 0, true},  {47, 2, true},  {0, 49, true},  {2, 47, true},
-        {49, 49, true}, {47, 47, true}, {25, 25, false}, {25, 0, false}, {0, 25, false}, {49, 25, false},
-        {25, 49, false}, {18, 1, false}, {1, 18, false},
+        {0, 0, true},   {2, 2, true},    {49, 0, true},   {47, 2, true},   {0, 49, true},
+        {2, 47, true},  {49, 49, true},  {47, 47, true},  {25, 25, false}, {25, 0, false},
+        {0, 25, false}, {49, 25, false}, {25, 49, false}, {18, 1, false},  {1, 18, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -90,7 +90,8 @@ TEST(RoundedRect, FractionalPointsAreTruncatedAndScaleTwoGivesOnePixelPerPoint) 
     EXPECT_NEAR(centre.red, source.red, 0.05) << "the same content at half the pixels";
     EXPECT_NEAR(centre.green, source.green, 0.05);
 
-    EXPECT_EQ(ImageUtility::roundedRectWithCornerMask(*gfx::Image::filled({0.5, 0.5}, 2, gfx::Color::white()), 1, 15),
+    EXPECT_EQ(ImageUtility::roundedRectWithCornerMask(*gfx::Image::filled({0.5, 0.5}, 2, gfx::Color::white()),
+                                                      1, 15),
               nullptr)
         << "half a point has no whole pixel";
 }

@@ -178,7 +178,8 @@ TEST_F(PickerSheetTest, ShowingRisesOverTheTopScreenAndDimsIt) {
     shown->show();
     auto presenter = shown->presenter();
     ASSERT_TRUE(presenter);
-    EXPECT_EQ(presenter->parentViewController(), navigation_) << "the key window's root is the top controller";
+    EXPECT_EQ(presenter->parentViewController(), navigation_)
+        << "the key window's root is the top controller";
     const auto& backdrop = presenter->view();
     EXPECT_EQ(backdrop->superview(), navigation_->view());
     EXPECT_EQ(backdrop->frame(), navigation_->view()->bounds());

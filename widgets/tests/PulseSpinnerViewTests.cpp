@@ -58,7 +58,8 @@ TEST(PulseSpinnerView, CirclesAndTheirAnimations) {
         SCOPED_TRACE(i);
         const auto& circle = spinner.subviews()[i];
         EXPECT_EQ(circle->bounds(), (ui::Rect{0, 0, 40, 40}));
-        EXPECT_EQ(circle->center(), (ui::Point{20, 20})) << "both lie on top of each other, filling the spinner";
+        EXPECT_EQ(circle->center(), (ui::Point{20, 20}))
+            << "both lie on top of each other, filling the spinner";
         EXPECT_EQ(circle->backgroundColor(), spinner.bounceColor());
         EXPECT_DOUBLE_EQ(circle->layer().cornerRadius(), 20);
         EXPECT_EQ(circle->transform(), ui::AffineTransform::scale(0, 0));

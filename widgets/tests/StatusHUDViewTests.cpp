@@ -58,11 +58,14 @@ TEST(StatusHUDView, IconByTypeAndPlatformVersion) {
     struct Case {
         std::string type;
         std::string version;
-        std::string image;    // empty: none
-        std::size_t frames;   // animation frames
+        std::string image;  // empty: none
+        std::size_t frames; // animation frames
     } cases[] = {
-        {"1", "9.0", "progress_1", 8}, {"2", "8.0", "rotating_1", 8}, {"2", "7.1", "rotating_1", 0},
-        {"3", "9.0", "", 0},           {"", "9.0", "", 0},
+        {"1", "9.0", "progress_1", 8},
+        {"2", "8.0", "rotating_1", 8},
+        {"2", "7.1", "rotating_1", 0},
+        {"3", "9.0", "", 0},
+        {"", "9.0", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type + " on " + c.version);
@@ -78,7 +81,8 @@ TEST(StatusHUDView, IconByTypeAndPlatformVersion) {
             EXPECT_EQ(icon->animationRepeatCount(), 0);
             EXPECT_EQ(icon->animationImages().back()->name(), c.image.substr(0, c.image.size() - 1) + "8");
             const double start = icon->animationStartTime();
-            EXPECT_EQ(icon->displayedImage(start + 0.25)->name(), c.image.substr(0, c.image.size() - 1) + "3");
+            EXPECT_EQ(icon->displayedImage(start + 0.25)->name(),
+                      c.image.substr(0, c.image.size() - 1) + "3");
         }
     }
 }

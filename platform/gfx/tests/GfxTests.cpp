@@ -16,7 +16,8 @@ TEST(AffineTransform, ConcatenationAndInverse) {
     EXPECT_NEAR(back.x, 1, 1e-12);
     EXPECT_NEAR(back.y, 1, 1e-12);
     EXPECT_FALSE(gfx::AffineTransform::scale(0, 0).inverted());
-    const gfx::Rect turned = gfx::AffineTransform::rotation(std::numbers::pi / 2).apply(gfx::Rect{0, 0, 10, 20});
+    const gfx::Rect turned =
+        gfx::AffineTransform::rotation(std::numbers::pi / 2).apply(gfx::Rect{0, 0, 10, 20});
     EXPECT_NEAR(turned.width(), 20, 1e-9);
     EXPECT_NEAR(turned.height(), 10, 1e-9);
 }

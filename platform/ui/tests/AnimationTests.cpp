@@ -11,7 +11,8 @@ TEST(ViewAnimation, EndStateAtOnceCompletionAfterTheDurationInVirtualTime) {
     auto view = std::make_shared<ui::View>(ui::Rect{0, 0, 10, 10});
     int finished = 0;
     ui::View::animate(
-        0.5, 0.2, ui::AnimationCurveEaseOut, [&] { view->setAlpha(0.25); }, [&](bool done) { finished += done; });
+        0.5, 0.2, ui::AnimationCurveEaseOut, [&] { view->setAlpha(0.25); },
+        [&](bool done) { finished += done; });
     EXPECT_DOUBLE_EQ(view->alpha(), 0.25);
     ASSERT_EQ(ui::ViewAnimation::recorded().size(), 1u);
     EXPECT_EQ(ui::ViewAnimation::recorded()[0].curve(), 2u);

@@ -50,7 +50,8 @@ TEST_F(GestureTest, PanReportsEveryMovementAndItsTranslation) {
     screen_->view()->addGestureRecognizer(pan);
     harness_.pan(*screen_->view(), {100, 200}, {104, 200}, 4);
     using State = ui::GestureRecognizer::State;
-    EXPECT_EQ(states, (std::vector<State>{State::Began, State::Changed, State::Changed, State::Changed, State::Ended}));
+    EXPECT_EQ(states, (std::vector<State>{State::Began, State::Changed, State::Changed, State::Changed,
+                                          State::Ended}));
     double total = 0;
     for (double t : translations) {
         total += t;
@@ -64,7 +65,8 @@ TEST_F(GestureTest, LongPressBeginsAfterItsDurationAndCancelsTheButton) {
     auto button = std::make_shared<ui::Button>(ui::Rect{100, 100, 80, 40});
     button->addAction(ui::ControlEventTouchUpInside, [&](ui::Control&) { ++buttonTaps; });
     auto press = std::make_shared<ui::LongPressGestureRecognizer>();
-    press->addAction([&](ui::GestureRecognizer& r) { pressed += r.state() == ui::GestureRecognizer::State::Began; });
+    press->addAction(
+        [&](ui::GestureRecognizer& r) { pressed += r.state() == ui::GestureRecognizer::State::Began; });
     button->addGestureRecognizer(press);
     screen_->view()->addSubview(button);
     harness_.longPress(*button, 0.4);

@@ -50,7 +50,8 @@ TEST_F(LifecycleTest, PushAndPopOrder) {
 
     auto c = screen("C");
     navigation->pushViewController(c, false);
-    EXPECT_EQ(take(), (Log{"C load", "B will disappear", "C will appear", "B did disappear", "C did appear"}));
+    EXPECT_EQ(take(),
+              (Log{"C load", "B will disappear", "C will appear", "B did disappear", "C did appear"}));
 
     auto popped = navigation->popToViewController(a.get(), true);
     EXPECT_EQ(popped, (std::vector<ui::ViewController::Ptr>{b, c}));

@@ -13,7 +13,8 @@ struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
     std::vector<ui::IndexPath> selected;
 
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(texts.size()); }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& at) override {
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             const ui::IndexPath& at) override {
         auto cell = table.dequeueReusableCellWithIdentifier("row");
         if (!cell) {
             cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
@@ -22,7 +23,8 @@ struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
         cell->textLabel()->setText(texts[at.row]);
         return cell;
     }
-    void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle, const ui::IndexPath& at) override {
+    void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle,
+                            const ui::IndexPath& at) override {
         texts.erase(texts.begin() + at.row);
         table.deleteRowsAtIndexPaths({at});
     }
