@@ -1,27 +1,15 @@
 #include "service/ServiceEnvelope.h"
 
+#include "platform/net/XmlText.h"
+
+using net::xmlEscaped;
+
 std::string ServiceEnvelope::serviceNamespaceUri(const std::string& serviceNamespace) {
     return "http://" + serviceNamespace + "/";
 }
 
 std::string ServiceEnvelope::actionUri(const std::string& serviceNamespace, const std::string& action) {
     return "http://" + serviceNamespace + "/IClient/" + action;
-}
-
-std::string ServiceEnvelope::escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string ServiceEnvelope::text(const std::string& action, const std::vector<WebServiceParameter>& parameters,
@@ -33,21 +21,21 @@ std::string ServiceEnvelope::text(const std::string& action, const std::vector<W
     out += "\" xmlns:a=\"";
     out += kAddressingNamespace;
     out += "\"><s:Header><a:Action>";
-    out += escaped(actionUri(serviceNamespace, action));
+    out += xmlEscaped(actionUri(serviceNamespace, action));
     out += "</a:Action><a:ReplyTo><a:Address>";
     out += kAnonymousAddress;
     out += "</a:Address></a:ReplyTo><a:To s:mustUnderstand=\"1\">";
-    out += escaped(serviceEndpoint);
+    out += xmlEscaped(serviceEndpoint);
     out += "</a:To></s:Header><s:Body><";
     out += action;
     out += " xmlns=\"";
-    out += escaped(serviceNamespaceUri(serviceNamespace));
+    out += xmlEscaped(serviceNamespaceUri(serviceNamespace));
     out += "\">";
     for (const WebServiceParameter& parameter : parameters) {
         out += '<';
         out += parameter.key();
         out += '>';
-        out += parameter.value() ? escaped(*parameter.value()) : std::string("(null)");
+        out += parameter.value() ? xmlEscaped(*parameter.value()) : std::string("(null)");
         out += "</";
         out += parameter.key();
         out += '>';

@@ -22,7 +22,4 @@ public:
     // the end; each parameter in list order with its value escaped, a missing value as "(null)".
     static std::string text(const std::string& action, const std::vector<WebServiceParameter>& parameters,
                             const std::string& serviceEndpoint, const std::string& serviceNamespace);
-
-    // The five XML special characters replaced by their predefined entities.
-    static std::string escaped(std::string_view text);
 };

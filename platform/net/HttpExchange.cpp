@@ -19,11 +19,11 @@ void HttpExchange::respond(const HttpResponse& response) {
     connection_.lock()->respond(response);
 }
 
-void HttpExchange::respondRaw(std::string bytes) {
+void HttpExchange::respondRaw(std::string bytes, bool thenClose) {
     if (!isOpen())
         return;
     answered_ = true;
-    connection_.lock()->sendRaw(std::move(bytes));
+    connection_.lock()->sendRaw(std::move(bytes), thenClose);
 }
 
 void HttpExchange::close() {

@@ -23,8 +23,9 @@ public:
     // Writes the response; Content-Length is added unless given. The connection stays open for the
     // next request when the client allows it.
     void respond(const HttpResponse& response);
-    // Writes the bytes as they are (a response that a test has cut or forged), then closes.
-    void respondRaw(std::string bytes);
+    // Writes the bytes as they are (a response that a test has cut or forged), then closes, or
+    // leaves the connection open with nothing more to come (a peer that stalls mid-reply).
+    void respondRaw(std::string bytes, bool thenClose = true);
     // Closes the connection without a reply.
     void close();
 

@@ -214,8 +214,9 @@ void HttpServerConnection::respond(const HttpResponse& response) {
     write(std::move(text), !keepAlive_);
 }
 
-void HttpServerConnection::sendRaw(std::string bytes) {
-    write(std::move(bytes), true);
+void HttpServerConnection::sendRaw(std::string bytes, bool thenClose) {
+    holdAfterOutput_ = !thenClose;
+    write(std::move(bytes), thenClose);
 }
 
 void HttpServerConnection::write(std::string bytes, bool closeAfter) {
@@ -245,6 +246,8 @@ void HttpServerConnection::flush() {
         close();
         return;
     }
+    if (holdAfterOutput_)
+        return;
     state_ = State::ReadingHead;
     processInput();
 }

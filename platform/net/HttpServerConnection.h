@@ -22,7 +22,7 @@ public:
 
     void begin();
     void respond(const HttpResponse& response);
-    void sendRaw(std::string bytes);
+    void sendRaw(std::string bytes, bool thenClose);
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
@@ -44,6 +44,7 @@ private:
     std::string input_;
     std::string output_;
     bool closeAfterOutput_ = false;
+    bool holdAfterOutput_ = false; // raw bytes written, nothing more will follow
     bool keepAlive_ = true;
     std::size_t bodyLength_ = 0;
     HttpRequest request_;
