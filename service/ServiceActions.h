@@ -37,39 +37,39 @@ public:
     };
 
     struct AddContactForm {
-        Value deviceId, name, photo, phoneNum, phoneShort;
+        Value deviceId{}, name{}, photo{}, phoneNum{}, phoneShort{};
     };
     struct FriendEntry {
-        Value deviceFriendId, relationship, friendDeviceId, name, phone;
+        Value deviceFriendId{}, relationship{}, friendDeviceId{}, name{}, phone{};
     };
     struct GeoFenceForm {
-        Value geoFenceId; // "0" for a new fence
-        Value fenceName;
+        Value geoFenceId{}; // "0" for a new fence
+        Value fenceName{};
         bool entry = false;
         bool exit = false;
-        Value deviceId;
-        Value latAndLng;
+        Value deviceId{};
+        Value latAndLng{};
         bool enable = false;
     };
     struct ProfileForm {
-        Value deviceId, babyName;
-        std::string photoPng; // empty: no new picture
-        std::string phoneNumber, phoneCornet;
+        Value deviceId{}, babyName{};
+        std::string photoPng{}; // empty: no new picture
+        std::string phoneNumber{}, phoneCornet{};
     };
     struct ProfileDetailsForm {
-        Value deviceId, babyName;
-        std::string photoPng;
-        std::string phoneNumber, phoneCornet;
-        Value gender, birthday, grade;
+        Value deviceId{}, babyName{};
+        std::string photoPng{};
+        std::string phoneNumber{}, phoneCornet{};
+        Value gender{}, birthday{}, grade{};
     };
     struct WatchSettingsForm {
-        Value deviceId, setInfo, brightScreen, locationMode, locationTime, flowerNumber, sosMsgswitch;
+        Value deviceId{}, setInfo{}, brightScreen{}, locationMode{}, locationTime{}, flowerNumber{}, sosMsgswitch{};
     };
     struct AlarmsForm {
-        Value deviceId, weekAlarm1, weekAlarm2, weekAlarm3, alarm1, alarm2, alarm3;
+        Value deviceId{}, weekAlarm1{}, weekAlarm2{}, weekAlarm3{}, alarm1{}, alarm2{}, alarm3{};
     };
     struct SmsOrderForm {
-        Value deviceId, smsNumber, smsBalanceKey, smsFlowKey;
+        Value deviceId{}, smsNumber{}, smsBalanceKey{}, smsFlowKey{};
     };
 
     // Sent without a signed-in account (no "loginId").

@@ -20,7 +20,7 @@ struct FaultMode {
     int httpStatus = 200;              // such as 500, with the body as usual
     bool closeWithoutReply = false;    // read the request, then close the connection
     bool stall = false;                // read the request and never answer
-    std::optional<std::string> forgedBody; // these bytes as the HTTP body instead of the reply
+    std::optional<std::string> forgedBody{}; // these bytes as the HTTP body instead of the reply
 };
 
 } // namespace simulator
