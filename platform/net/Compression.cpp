@@ -23,14 +23,59 @@ uInt chunkOf(std::size_t left) {
     return static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
 }
 
+// zlib's state is a few hundred KiB; each thread keeps one stream of each kind and resets it, so that a
+// body costs no allocation of its own (and no heap growing and shrinking around it).
+class Deflater {
+public:
+    explicit Deflater(CompressionFormat format) {
+        const int windowBits = kWindowBits + (format == CompressionFormat::Gzip ? kGzipWrapper : 0);
+        [[maybe_unused]] const int started =
+            deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+        assert(started == Z_OK);
+    }
+    ~Deflater() { deflateEnd(&stream); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    static z_stream& forThread(CompressionFormat format) {
+        thread_local Deflater gzip(CompressionFormat::Gzip);
+        thread_local Deflater zlib(CompressionFormat::Zlib);
+        z_stream& chosen = format == CompressionFormat::Gzip ? gzip.stream : zlib.stream;
+        deflateReset(&chosen);
+        return chosen;
+    }
+
+private:
+    z_stream stream{};
+};
+
+class Inflater {
+public:
+    Inflater() { ready = inflateInit2(&stream, kWindowBits + kDetectHeader) == Z_OK; }
+    ~Inflater() {
+        if (ready)
+            inflateEnd(&stream);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    static z_stream* forThread() {
+        thread_local Inflater inflater;
+        if (!inflater.ready)
+            return nullptr;
+        inflateReset(&inflater.stream);
+        return &inflater.stream;
+    }
+
+private:
+    z_stream stream{};
+    bool ready = false;
+};
+
 } // namespace
 
 std::string compress(std::string_view data, CompressionFormat format) {
-    z_stream stream{};
-    const int windowBits = kWindowBits + (format == CompressionFormat::Gzip ? kGzipWrapper : 0);
-    [[maybe_unused]] const int started =
-        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
-    assert(started == Z_OK);
+    z_stream& stream = Deflater::forThread(format);
     std::string out;
     out.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
     stream.next_in = bytesOf(data);
@@ -49,7 +94,6 @@ std::string compress(std::string_view data, CompressionFormat format) {
         inputLeft -= inputGiven - stream.avail_in;
         written += outputGiven - stream.avail_out;
     }
-    deflateEnd(&stream);
     out.resize(written);
     return out;
 }
@@ -57,9 +101,10 @@ std::string compress(std::string_view data, CompressionFormat format) {
 std::optional<std::string> inflateStream(std::string_view data, std::size_t limit) {
     if (data.empty())
         return std::string();
-    z_stream stream{};
-    if (inflateInit2(&stream, kWindowBits + kDetectHeader) != Z_OK)
+    z_stream* inflating = Inflater::forThread();
+    if (inflating == nullptr)
         return std::nullopt;
+    z_stream& stream = *inflating;
     std::string out;
     stream.next_in = bytesOf(data);
     std::size_t inputLeft = data.size();
@@ -83,7 +128,6 @@ std::optional<std::string> inflateStream(std::string_view data, std::size_t limi
         if (status == Z_BUF_ERROR)
             status = Z_OK; // more output space was all it needed
     }
-    inflateEnd(&stream);
     if (status != Z_STREAM_END || inputLeft != 0)
         return std::nullopt;
     return out;
