@@ -36,7 +36,8 @@ private:
 
 } // namespace
 
-ResultElementReader::Outcome ResultElementReader::read(std::string_view document, const std::string& resultElement) {
+ResultElementReader::Outcome ResultElementReader::read(std::string_view document,
+                                                       const std::string& resultElement) {
     Outcome outcome;
     ResultElementEvents events(resultElement, outcome);
     net::XmlParser parser(events);

@@ -38,7 +38,8 @@ void appendWatchLanguageAndTimeZone(Parameters& parameters) {
 
 ServiceRequest withLoginId(std::string action, Parameters rest = {}) {
     Parameters parameters{loginId()};
-    parameters.insert(parameters.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    parameters.insert(parameters.end(), std::make_move_iterator(rest.begin()),
+                      std::make_move_iterator(rest.end()));
     return {std::move(action), std::move(parameters)};
 }
 
@@ -82,12 +83,14 @@ ServiceRequest ServiceActions::forgotCheck(const Value& phoneNumber) {
     return {"ForgotCheck", {{"phoneNumber", phoneNumber}, {"project", kProject}}};
 }
 
-ServiceRequest ServiceActions::forgotCheckWithSerialNumber(const Value& phoneNumber, const Value& serialNumber) {
-    return {"ForgotCheck", {{"phoneNumber", phoneNumber}, {"project", kProject}, {"SerialNumber", serialNumber}}};
+ServiceRequest ServiceActions::forgotCheckWithSerialNumber(const Value& phoneNumber,
+                                                           const Value& serialNumber) {
+    return {"ForgotCheck",
+            {{"phoneNumber", phoneNumber}, {"project", kProject}, {"SerialNumber", serialNumber}}};
 }
 
-ServiceRequest ServiceActions::forgot(const Value& phoneNumber, const Value& checkNumber, const Value& passWord,
-                                      const Value& serialNumber) {
+ServiceRequest ServiceActions::forgot(const Value& phoneNumber, const Value& checkNumber,
+                                      const Value& passWord, const Value& serialNumber) {
     return {"Forgot",
             {{"phoneNumber", phoneNumber},
              {"checkNumber", checkNumber},
@@ -173,8 +176,8 @@ ServiceRequest ServiceActions::linkDevice(const Value& name, const Value& bindNu
                                       {"timeZone", setting("currentTimezone")}});
 }
 
-ServiceRequest ServiceActions::linkDeviceWithRelation(const Value& photo, const Value& name, const Value& bindNumber,
-                                                      LanguageSource source) {
+ServiceRequest ServiceActions::linkDeviceWithRelation(const Value& photo, const Value& name,
+                                                      const Value& bindNumber, LanguageSource source) {
     return withLoginId("LinkDevice", {{"photo", photo},
                                       {"name", name},
                                       {"bindNumber", bindNumber},
@@ -182,8 +185,8 @@ ServiceRequest ServiceActions::linkDeviceWithRelation(const Value& photo, const 
                                       {"timeZone", setting("currentTimezone")}});
 }
 
-ServiceRequest ServiceActions::linkDeviceConfirm(const Value& deviceId, const Value& userId, const Value& name,
-                                                 const Value& photo) {
+ServiceRequest ServiceActions::linkDeviceConfirm(const Value& deviceId, const Value& userId,
+                                                 const Value& name, const Value& photo) {
     return forDevice("LinkDeviceConfirm", deviceId,
                      {{"userId", userId}, {"name", name}, {"photo", photo}, {"confirm", "1"}});
 }
@@ -201,7 +204,8 @@ ServiceRequest ServiceActions::sendDeviceCommand(const Value& deviceId, DeviceCo
     case DeviceCommand::DeviceReset:
         return forDevice("SendDeviceCommand", deviceId, {{"commandType", "DeviceReset"}, {"paramter", "1"}});
     case DeviceCommand::DeviceRecovery:
-        return forDevice("SendDeviceCommand", deviceId, {{"commandType", "DeviceRecovery"}, {"paramter", "1"}});
+        return forDevice("SendDeviceCommand", deviceId,
+                         {{"commandType", "DeviceRecovery"}, {"paramter", "1"}});
     case DeviceCommand::TakePhoto:
         break;
     }
@@ -216,7 +220,8 @@ ServiceRequest ServiceActions::updateDevicePhoneNumber(const Value& deviceId, co
     return forDevice("UpdateDevice", deviceId, {{"phoneNumber", phoneNumber}});
 }
 
-ServiceRequest ServiceActions::updateDevicePhoneCornet(const Value& deviceId, const std::string& phoneCornet) {
+ServiceRequest ServiceActions::updateDevicePhoneCornet(const Value& deviceId,
+                                                       const std::string& phoneCornet) {
     return forDevice("UpdateDevice", deviceId, {{"phoneCornet", numberOrMinusOne(phoneCornet)}});
 }
 
@@ -226,8 +231,8 @@ ServiceRequest ServiceActions::updateDeviceSchool(const Value& deviceId, const V
                      {{"schoolAddress", schoolAddress}, {"schoolLat", schoolLat}, {"schoolLng", schoolLng}});
 }
 
-ServiceRequest ServiceActions::updateDeviceHome(const Value& deviceId, const Value& homeAddress, const Value& homeLat,
-                                                const Value& homeLng) {
+ServiceRequest ServiceActions::updateDeviceHome(const Value& deviceId, const Value& homeAddress,
+                                                const Value& homeLat, const Value& homeLng) {
     return forDevice("UpdateDevice", deviceId,
                      {{"homeAddress", homeAddress}, {"homeLat", homeLat}, {"homeLng", homeLng}});
 }
@@ -291,7 +296,8 @@ ServiceRequest ServiceActions::updateDeviceSetHealth(const Value& deviceId, Heal
 }
 
 ServiceRequest ServiceActions::updateDeviceSetClassTimes(const Value& deviceId, const Value& classDisable1,
-                                                         const Value& classDisable2, const Value& weekDisable) {
+                                                         const Value& classDisable2,
+                                                         const Value& weekDisable) {
     Parameters parameters{
         {"classDisable1", classDisable1}, {"classDisable2", classDisable2}, {"weekDisable", weekDisable}};
     appendWatchLanguageAndTimeZone(parameters);
@@ -353,8 +359,10 @@ ServiceRequest ServiceActions::editRelationNumber(const Value& deviceContactId, 
                          numberOrMinusOne(typedNumber)}});
 }
 
-ServiceRequest ServiceActions::editRelation(const Value& name, const Value& photo, const Value& deviceContactId) {
-    return withLoginId("EditRelation", {{"name", name}, {"photo", photo}, {"deviceContactId", deviceContactId}});
+ServiceRequest ServiceActions::editRelation(const Value& name, const Value& photo,
+                                            const Value& deviceContactId) {
+    return withLoginId("EditRelation",
+                       {{"name", name}, {"photo", photo}, {"deviceContactId", deviceContactId}});
 }
 
 ServiceRequest ServiceActions::deleteContact(const Value& deviceContactId) {
@@ -362,7 +370,8 @@ ServiceRequest ServiceActions::deleteContact(const Value& deviceContactId) {
 }
 
 ServiceRequest ServiceActions::editHeadImg(const Value& deviceContactId, std::string_view headImgPng) {
-    return withLoginId("EditHeadImg", {{"deviceContactId", deviceContactId}, {"headImg", core::hexText(headImgPng)}});
+    return withLoginId("EditHeadImg",
+                       {{"deviceContactId", deviceContactId}, {"headImg", core::hexText(headImgPng)}});
 }
 
 ServiceRequest ServiceActions::getBabyFriendList(const Value& deviceId, const FriendEntry& entry,
@@ -392,9 +401,11 @@ ServiceRequest ServiceActions::updateBabyFriendName(const Value& deviceId, const
     return forDevice("UpdateBabyFriendName", deviceId, {{"DeviceFriendId", deviceFriendId}, {"Name", name}});
 }
 
-ServiceRequest ServiceActions::sendDeviceVoice(const Value& deviceId, std::string_view recording, long long length) {
-    return forDevice("SendDeviceVoice", deviceId,
-                     {{"voice", core::hexText(recording)}, {"length", core::numberText(length)}, {"msgtype", "0"}});
+ServiceRequest ServiceActions::sendDeviceVoice(const Value& deviceId, std::string_view recording,
+                                               long long length) {
+    return forDevice(
+        "SendDeviceVoice", deviceId,
+        {{"voice", core::hexText(recording)}, {"length", core::numberText(length)}, {"msgtype", "0"}});
 }
 
 ServiceRequest ServiceActions::sendDeviceText(const Value& deviceId, const Value& text, long long length) {
@@ -422,7 +433,8 @@ ServiceRequest ServiceActions::getDeviceSMS(const Value& deviceId) {
     return forDevice("GetDeviceSMS", deviceId);
 }
 
-ServiceRequest ServiceActions::saveDeviceSMS(const Value& deviceId, const Value& phone, const Value& content) {
+ServiceRequest ServiceActions::saveDeviceSMS(const Value& deviceId, const Value& phone,
+                                             const Value& content) {
     return forDevice("SaveDeviceSMS", deviceId, {{"phone", phone}, {"content", content}});
 }
 

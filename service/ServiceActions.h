@@ -63,7 +63,8 @@ public:
         Value gender{}, birthday{}, grade{};
     };
     struct WatchSettingsForm {
-        Value deviceId{}, setInfo{}, brightScreen{}, locationMode{}, locationTime{}, flowerNumber{}, sosMsgswitch{};
+        Value deviceId{}, setInfo{}, brightScreen{}, locationMode{}, locationTime{}, flowerNumber{},
+            sosMsgswitch{};
     };
     struct AlarmsForm {
         Value deviceId{}, weekAlarm1{}, weekAlarm2{}, weekAlarm3{}, alarm1{}, alarm2{}, alarm3{};
@@ -89,7 +90,8 @@ public:
     static ServiceRequest checkAppVersion();
     static ServiceRequest loginOut();
     static ServiceRequest getNotification();
-    static ServiceRequest updateNotification(bool notification, bool notificationSound, bool notificationVibration);
+    static ServiceRequest updateNotification(bool notification, bool notificationSound,
+                                             bool notificationVibration);
     static ServiceRequest feedback(const Value& content);
     static ServiceRequest getFeedback();
     static ServiceRequest deleteFeedback(const Value& feedbackId);
@@ -103,8 +105,8 @@ public:
     static ServiceRequest releaseBound(const Value& deviceId);
     static ServiceRequest linkDeviceCheck(const Value& bindNumber);
     static ServiceRequest linkDevice(const Value& name, const Value& bindNumber, LanguageSource language);
-    static ServiceRequest linkDeviceWithRelation(const Value& photo, const Value& name, const Value& bindNumber,
-                                                 LanguageSource language);
+    static ServiceRequest linkDeviceWithRelation(const Value& photo, const Value& name,
+                                                 const Value& bindNumber, LanguageSource language);
     static ServiceRequest linkDeviceConfirm(const Value& deviceId, const Value& userId, const Value& name,
                                             const Value& photo);
     static ServiceRequest sendDeviceCommand(const Value& deviceId, DeviceCommand command);
@@ -114,10 +116,10 @@ public:
     static ServiceRequest updateDeviceBabyName(const Value& deviceId, const Value& babyName);
     static ServiceRequest updateDevicePhoneNumber(const Value& deviceId, const Value& phoneNumber);
     static ServiceRequest updateDevicePhoneCornet(const Value& deviceId, const std::string& phoneCornet);
-    static ServiceRequest updateDeviceSchool(const Value& deviceId, const Value& schoolAddress, const Value& schoolLat,
-                                             const Value& schoolLng);
-    static ServiceRequest updateDeviceHome(const Value& deviceId, const Value& homeAddress, const Value& homeLat,
-                                           const Value& homeLng);
+    static ServiceRequest updateDeviceSchool(const Value& deviceId, const Value& schoolAddress,
+                                             const Value& schoolLat, const Value& schoolLng);
+    static ServiceRequest updateDeviceHome(const Value& deviceId, const Value& homeAddress,
+                                           const Value& homeLat, const Value& homeLng);
     static ServiceRequest updateDeviceLatestTime(const Value& deviceId, const Value& latestTime);
     // The shorter profile form: both numbers "-1" when empty.
     static ServiceRequest updateDeviceProfile(const ProfileForm& form);
@@ -150,12 +152,15 @@ public:
     static ServiceRequest editRelation(const Value& name, const Value& photo, const Value& deviceContactId);
     static ServiceRequest deleteContact(const Value& deviceContactId);
     static ServiceRequest editHeadImg(const Value& deviceContactId, std::string_view headImgPng);
-    static ServiceRequest getBabyFriendList(const Value& deviceId, const FriendEntry& entry, FriendListOrder order);
+    static ServiceRequest getBabyFriendList(const Value& deviceId, const FriendEntry& entry,
+                                            FriendListOrder order);
     static ServiceRequest deleteBabyFriend(const Value& deviceFriendId);
-    static ServiceRequest updateBabyFriendName(const Value& deviceId, const Value& deviceFriendId, const Value& name);
+    static ServiceRequest updateBabyFriendName(const Value& deviceId, const Value& deviceFriendId,
+                                               const Value& name);
 
     // Messages and media.
-    static ServiceRequest sendDeviceVoice(const Value& deviceId, std::string_view recording, long long length);
+    static ServiceRequest sendDeviceVoice(const Value& deviceId, std::string_view recording,
+                                          long long length);
     static ServiceRequest sendDeviceText(const Value& deviceId, const Value& text, long long length);
     static ServiceRequest getDeviceVoice(const Value& deviceId);
     static ServiceRequest getMessage(const Value& deviceId);

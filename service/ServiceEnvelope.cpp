@@ -12,7 +12,8 @@ std::string ServiceEnvelope::actionUri(const std::string& serviceNamespace, cons
     return "http://" + serviceNamespace + "/IClient/" + action;
 }
 
-std::string ServiceEnvelope::text(const std::string& action, const std::vector<WebServiceParameter>& parameters,
+std::string ServiceEnvelope::text(const std::string& action,
+                                  const std::vector<WebServiceParameter>& parameters,
                                   const std::string& serviceEndpoint, const std::string& serviceNamespace) {
     std::string out;
     out.reserve(512);

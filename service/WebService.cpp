@@ -30,8 +30,9 @@ private:
     std::shared_ptr<WebService> request_;
 };
 
-std::shared_ptr<WebService> WebService::newWithWebServiceActionAndDelegate(std::string action,
-                                                                           std::shared_ptr<WebServiceProtocol> delegate) {
+std::shared_ptr<WebService>
+WebService::newWithWebServiceActionAndDelegate(std::string action,
+                                               std::shared_ptr<WebServiceProtocol> delegate) {
     return std::make_shared<WebService>(std::move(action), std::move(delegate));
 }
 
@@ -52,13 +53,15 @@ void WebService::getWebServiceResult(const std::string& resultElement) {
     timer_ = core::Timer::scheduledTimer(kTimeOutSeconds, false, [self](core::Timer&) { self->timeOut(); });
 
     const core::Configuration configuration = core::Configuration::current();
-    const std::string envelope = ServiceEnvelope::text(webServiceAction_, webServiceParameter_,
-                                                       configuration.serviceEndpoint, configuration.serviceNamespace);
+    const std::string envelope =
+        ServiceEnvelope::text(webServiceAction_, webServiceParameter_, configuration.serviceEndpoint,
+                              configuration.serviceNamespace);
     net::HttpRequest request;
     request.method = "POST";
     request.url = webServiceUrl_;
     request.body = net::compress(envelope, net::CompressionFormat::Gzip);
-    request.headers = {{"Content-Type", "application/x-gzip"}, {"Content-Length", std::to_string(request.body.size())}};
+    request.headers = {{"Content-Type", "application/x-gzip"},
+                       {"Content-Length", std::to_string(request.body.size())}};
 
     if (!net::HttpConnection::connectionWithRequest(request, std::make_shared<ConnectionEvents>(self))) {
         // Reported from the run loop like every other outcome, never from inside this call.

@@ -32,8 +32,8 @@ public:
     static constexpr const char* kConnectionIsError = "The Connection is Error";
     static constexpr const char* kTimeOut = "Time Out.";
 
-    static std::shared_ptr<WebService> newWithWebServiceActionAndDelegate(std::string action,
-                                                                          std::shared_ptr<WebServiceProtocol> delegate);
+    static std::shared_ptr<WebService>
+    newWithWebServiceActionAndDelegate(std::string action, std::shared_ptr<WebServiceProtocol> delegate);
     // Posts to the setting serviceEndpoint; tag 0, an empty buffer.
     WebService(std::string action, std::shared_ptr<WebServiceProtocol> delegate);
     WebService();

@@ -12,14 +12,14 @@ namespace simulator {
 struct FaultMode {
     enum class Encoding { Gzip, Zlib, Plain };
 
-    core::Duration delay{0};           // answer this much later (core::Clock, so virtual time in tests)
-    Encoding encoding = Encoding::Gzip; // Zlib: a zlib stream instead of gzip; Plain: uncompressed XML
-    bool truncated = false;            // the compressed stream cut in half (the HTTP body is complete)
-    bool prefixedResult = false;       // the result element written with a namespace prefix
-    bool emptyResult = false;          // the result element without text
-    int httpStatus = 200;              // such as 500, with the body as usual
-    bool closeWithoutReply = false;    // read the request, then close the connection
-    bool stall = false;                // read the request and never answer
+    core::Duration delay{0};                 // answer this much later (core::Clock, so virtual time in tests)
+    Encoding encoding = Encoding::Gzip;      // Zlib: a zlib stream instead of gzip; Plain: uncompressed XML
+    bool truncated = false;                  // the compressed stream cut in half (the HTTP body is complete)
+    bool prefixedResult = false;             // the result element written with a namespace prefix
+    bool emptyResult = false;                // the result element without text
+    int httpStatus = 200;                    // such as 500, with the body as usual
+    bool closeWithoutReply = false;          // read the request, then close the connection
+    bool stall = false;                      // read the request and never answer
     std::optional<std::string> forgedBody{}; // these bytes as the HTTP body instead of the reply
 };
 

@@ -73,9 +73,8 @@ bool SimulatedService::start() {
     thread_ = std::make_unique<core::Thread>(
         "simulator",
         [this, &listening] {
-            server_ = std::make_unique<net::HttpServer>([this](std::shared_ptr<net::HttpExchange> exchange) {
-                handle(std::move(exchange));
-            });
+            server_ = std::make_unique<net::HttpServer>(
+                [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); });
             listening = server_->listen(options_.port);
             port_ = server_->port();
         },
@@ -209,7 +208,8 @@ SimulatedService::Answer SimulatedService::answer(RecordedRequest& record, const
     if (!definition)
         return refuse("s:Sender", "the action " + record.action + " is not supported");
     if (!ActionRegistry::matchesForm(*definition, record))
-        return refuse("s:Sender", "the parameters " + keyList(record.keys()) + " match no form of " + record.action);
+        return refuse("s:Sender",
+                      "the parameters " + keyList(record.keys()) + " match no form of " + record.action);
 
     if (const auto forged = resultTexts_.find(record.action); forged != resultTexts_.end())
         return Answer{200, forged->second, false};
@@ -245,9 +245,15 @@ void SimulatedService::reply(std::shared_ptr<net::HttpExchange> exchange, const 
                             : SoapReplyWriter::response(options_.serviceNamespace, action, outcome.resultText,
                                                         {faults.prefixedResult, faults.emptyResult});
         switch (faults.encoding) {
-        case FaultMode::Encoding::Gzip: response.body = net::compress(envelope, net::CompressionFormat::Gzip); break;
-        case FaultMode::Encoding::Zlib: response.body = net::compress(envelope, net::CompressionFormat::Zlib); break;
-        case FaultMode::Encoding::Plain: response.body = envelope; break;
+        case FaultMode::Encoding::Gzip:
+            response.body = net::compress(envelope, net::CompressionFormat::Gzip);
+            break;
+        case FaultMode::Encoding::Zlib:
+            response.body = net::compress(envelope, net::CompressionFormat::Zlib);
+            break;
+        case FaultMode::Encoding::Plain:
+            response.body = envelope;
+            break;
         }
         if (faults.truncated)
             response.body.resize(response.body.size() / 2);
@@ -260,10 +266,10 @@ void SimulatedService::reply(std::shared_ptr<net::HttpExchange> exchange, const 
         exchange->respond(response);
         return;
     }
-    core::Timer::scheduledTimer(faults.delay, false,
-                                [exchange = std::move(exchange), response = std::move(response)](core::Timer&) {
-                                    exchange->respond(response);
-                                });
+    core::Timer::scheduledTimer(
+        faults.delay, false, [exchange = std::move(exchange), response = std::move(response)](core::Timer&) {
+            exchange->respond(response);
+        });
 }
 
 } // namespace simulator

@@ -21,7 +21,7 @@ class Thread;
 namespace net {
 class HttpExchange;
 class HttpServer;
-}
+} // namespace net
 
 namespace simulator {
 

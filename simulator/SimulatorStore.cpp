@@ -88,9 +88,10 @@ bool SimulatorStore::loadFixture(const json& fixture, std::string& problem) {
         record.erase("Password");
         record.erase("Devices");
         record.erase("SessionValid");
-        database_.execute("INSERT OR REPLACE INTO account (LoginId, PhoneNumber, Record, SessionValid) VALUES (?, ?, ?, ?)",
-                          {loginId, text(entry, "PhoneNumber"), record.dump(),
-                           !entry.contains("SessionValid") || net::jsonInteger(entry["SessionValid"]) != 0 ? "1" : "0"});
+        database_.execute(
+            "INSERT OR REPLACE INTO account (LoginId, PhoneNumber, Record, SessionValid) VALUES (?, ?, ?, ?)",
+            {loginId, text(entry, "PhoneNumber"), record.dump(),
+             !entry.contains("SessionValid") || net::jsonInteger(entry["SessionValid"]) != 0 ? "1" : "0"});
         setPassword(loginId, text(entry, "Password"));
         for (const json& deviceId : entry.value("Devices", json::array()))
             bindDevice(loginId, net::jsonText(deviceId).value_or(""));
@@ -98,15 +99,16 @@ bool SimulatorStore::loadFixture(const json& fixture, std::string& problem) {
     for (const json& entry : fixture.value("notifications", json::array()))
         addNotification(text(entry, "LoginId"), entry);
     for (const json& entry : fixture.value("unread", json::array())) {
-        setUnread(text(entry, "LoginId"),
-                  {text(entry, "DeviceID"), net::jsonInteger(entry, "Voice"), net::jsonInteger(entry, "Message"),
-                   net::jsonInteger(entry, "SMS"), net::jsonInteger(entry, "Photo")});
+        setUnread(text(entry, "LoginId"), {text(entry, "DeviceID"), net::jsonInteger(entry, "Voice"),
+                                           net::jsonInteger(entry, "Message"), net::jsonInteger(entry, "SMS"),
+                                           net::jsonInteger(entry, "Photo")});
     }
     database_.execute("COMMIT");
     return true;
 }
 
-std::optional<SimulatorStore::Account> SimulatorStore::accountWhere(const std::string& column, const std::string& value) {
+std::optional<SimulatorStore::Account> SimulatorStore::accountWhere(const std::string& column,
+                                                                    const std::string& value) {
     const auto rows = database_.query(
         "SELECT LoginId, PhoneNumber, Record, SessionValid FROM account WHERE " + column + " = ?", {value});
     if (rows.empty())
@@ -124,7 +126,8 @@ std::optional<SimulatorStore::Account> SimulatorStore::accountByPhoneNumber(cons
 }
 
 bool SimulatorStore::passwordMatches(const std::string& loginId, const std::string& password) {
-    const auto rows = database_.query("SELECT PasswordSalt, PasswordHash FROM account WHERE LoginId = ?", {loginId});
+    const auto rows =
+        database_.query("SELECT PasswordSalt, PasswordHash FROM account WHERE LoginId = ?", {loginId});
     return !rows.empty() && rows[0][0] && rows[0][1] && passwordHash(*rows[0][0], password) == *rows[0][1];
 }
 
@@ -134,10 +137,11 @@ void SimulatorStore::setPassword(const std::string& loginId, const std::string& 
                       {salt, passwordHash(salt, password), loginId});
 }
 
-void SimulatorStore::recordSignIn(const std::string& loginId, const std::string& appleId, const std::string& language,
-                                  const std::string& version) {
-    database_.execute("UPDATE account SET AppleId = ?, Language = ?, Version = ?, SessionValid = 1 WHERE LoginId = ?",
-                      {appleId, language, version, loginId});
+void SimulatorStore::recordSignIn(const std::string& loginId, const std::string& appleId,
+                                  const std::string& language, const std::string& version) {
+    database_.execute(
+        "UPDATE account SET AppleId = ?, Language = ?, Version = ?, SessionValid = 1 WHERE LoginId = ?",
+        {appleId, language, version, loginId});
 }
 
 void SimulatorStore::setSessionValid(const std::string& loginId, bool valid) {
@@ -146,9 +150,10 @@ void SimulatorStore::setSessionValid(const std::string& loginId, bool valid) {
 
 std::vector<json> SimulatorStore::devicesOf(const std::string& loginId) {
     std::vector<json> devices;
-    for (const auto& row : database_.query("SELECT device.Record FROM account_device JOIN device USING (DeviceID) "
-                                           "WHERE account_device.LoginId = ? ORDER BY account_device.Position",
-                                           {loginId}))
+    for (const auto& row :
+         database_.query("SELECT device.Record FROM account_device JOIN device USING (DeviceID) "
+                         "WHERE account_device.LoginId = ? ORDER BY account_device.Position",
+                         {loginId}))
         devices.push_back(parsed(row[0]));
     return devices;
 }
@@ -180,7 +185,8 @@ void SimulatorStore::addNotification(const std::string& loginId, const json& ent
 
 std::vector<json> SimulatorStore::takeNotifications(const std::string& loginId) {
     std::vector<json> entries;
-    for (const auto& row : database_.query("SELECT Record FROM notification WHERE LoginId = ? ORDER BY Id", {loginId}))
+    for (const auto& row :
+         database_.query("SELECT Record FROM notification WHERE LoginId = ? ORDER BY Id", {loginId}))
         entries.push_back(parsed(row[0]));
     database_.execute("DELETE FROM notification WHERE LoginId = ?", {loginId});
     return entries;
@@ -189,21 +195,24 @@ std::vector<json> SimulatorStore::takeNotifications(const std::string& loginId) 
 std::vector<SimulatorStore::Unread> SimulatorStore::unread(const std::string& loginId) {
     std::vector<Unread> counts;
     for (const auto& row : database_.query(
-             "SELECT account_device.DeviceID, Voice, Message, SMS, Photo FROM account_device LEFT JOIN unread "
+             "SELECT account_device.DeviceID, Voice, Message, SMS, Photo FROM account_device LEFT JOIN "
+             "unread "
              "ON unread.LoginId = account_device.LoginId AND unread.DeviceID = account_device.DeviceID "
              "WHERE account_device.LoginId = ? ORDER BY account_device.Position",
              {loginId})) {
         counts.push_back({row[0].value_or(""), core::leadingInteger(row[1].value_or("")),
-                          core::leadingInteger(row[2].value_or("")), core::leadingInteger(row[3].value_or("")),
+                          core::leadingInteger(row[2].value_or("")),
+                          core::leadingInteger(row[3].value_or("")),
                           core::leadingInteger(row[4].value_or(""))});
     }
     return counts;
 }
 
 void SimulatorStore::setUnread(const std::string& loginId, const Unread& counts) {
-    database_.execute("INSERT OR REPLACE INTO unread (LoginId, DeviceID, Voice, Message, SMS, Photo) VALUES (?, ?, ?, ?, ?, ?)",
-                      {loginId, counts.deviceId, number(counts.voice), number(counts.message), number(counts.sms),
-                       number(counts.photo)});
+    database_.execute("INSERT OR REPLACE INTO unread (LoginId, DeviceID, Voice, Message, SMS, Photo) VALUES "
+                      "(?, ?, ?, ?, ?, ?)",
+                      {loginId, counts.deviceId, number(counts.voice), number(counts.message),
+                       number(counts.sms), number(counts.photo)});
 }
 
 void SimulatorStore::addExceptionReport(const std::string& report) {

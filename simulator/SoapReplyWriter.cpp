@@ -15,7 +15,8 @@ std::string SoapReplyWriter::response(const std::string& serviceNamespace, const
     const std::string uri = net::xmlEscaped("http://" + serviceNamespace + "/");
     const std::string result = (shape.prefixedResult ? "b:" : "") + action + "Result";
     std::string out = kEnvelopeStart;
-    out += "<s:Header><a:Action s:mustUnderstand=\"1\">" + uri + "IClient/" + action + "Response</a:Action></s:Header>";
+    out += "<s:Header><a:Action s:mustUnderstand=\"1\">" + uri + "IClient/" + action +
+           "Response</a:Action></s:Header>";
     out += "<s:Body><" + action + "Response xmlns=\"" + uri + "\"";
     if (shape.prefixedResult)
         out += " xmlns:b=\"" + uri + "\"";
@@ -30,7 +31,8 @@ std::string SoapReplyWriter::response(const std::string& serviceNamespace, const
 
 std::string SoapReplyWriter::fault(const std::string& code, const std::string& reason) {
     std::string out = kEnvelopeStart;
-    out += "<s:Header><a:Action s:mustUnderstand=\"1\">http://www.w3.org/2005/08/addressing/soap/fault</a:Action>"
+    out += "<s:Header><a:Action "
+           "s:mustUnderstand=\"1\">http://www.w3.org/2005/08/addressing/soap/fault</a:Action>"
            "</s:Header><s:Body><s:Fault><s:Code><s:Value>";
     out += net::xmlEscaped(code);
     out += "</s:Value></s:Code><s:Reason><s:Text xml:lang=\"en\">";

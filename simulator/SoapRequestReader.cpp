@@ -167,7 +167,8 @@ private:
             if (name->uri != kAddressing) {
                 const auto must = attribute(*child, childScope, {std::string(kSoap12), "mustUnderstand"});
                 if (must == "1" || must == "true")
-                    return SoapRequestReader::Refusal{"s:MustUnderstand", "header " + child->name + " is not understood"};
+                    return SoapRequestReader::Refusal{"s:MustUnderstand",
+                                                      "header " + child->name + " is not understood"};
                 continue;
             }
             if (name->local == "Action") {
@@ -194,7 +195,8 @@ private:
         return std::nullopt;
     }
 
-    std::optional<SoapRequestReader::Refusal> readBody(const Element& body, const Scope& scope, ServiceCall& call) {
+    std::optional<SoapRequestReader::Refusal> readBody(const Element& body, const Scope& scope,
+                                                       ServiceCall& call) {
         if (body.children.size() != 1 || !isBlank(body.text))
             return sender("the body must hold exactly one element");
         const Element& operation = *body.children[0];
@@ -225,9 +227,9 @@ private:
 
 } // namespace
 
-std::variant<ServiceCall, SoapRequestReader::Refusal> SoapRequestReader::read(std::string_view document,
-                                                                              const std::string& serviceNamespace,
-                                                                              const std::string& servicePath) {
+std::variant<ServiceCall, SoapRequestReader::Refusal>
+SoapRequestReader::read(std::string_view document, const std::string& serviceNamespace,
+                        const std::string& servicePath) {
     TreeBuilder builder;
     net::XmlParser parser(builder);
     if (!parser.parse(document) || !builder.root)

@@ -19,8 +19,8 @@ public:
         std::string reason; // what was wrong
     };
 
-    static std::variant<ServiceCall, Refusal> read(std::string_view document, const std::string& serviceNamespace,
-                                                   const std::string& servicePath);
+    static std::variant<ServiceCall, Refusal>
+    read(std::string_view document, const std::string& serviceNamespace, const std::string& servicePath);
 };
 
 } // namespace simulator

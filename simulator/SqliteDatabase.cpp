@@ -6,7 +6,8 @@ namespace simulator {
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     const std::string name = file.empty() ? ":memory:" : file.string();
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         lastError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -44,7 +45,8 @@ bool SqliteDatabase::run(const std::string& sql, const Arguments& arguments, std
     if (!db_)
         return false;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
         lastError_ = sqlite3_errmsg(db_);
         return false;
     }
@@ -65,7 +67,8 @@ bool SqliteDatabase::run(const std::string& sql, const Arguments& arguments, std
         for (int column = 0; column < columns; ++column) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
             if (text)
-                row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+                row.emplace_back(
+                    std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
             else
                 row.emplace_back(std::nullopt);
         }

@@ -29,8 +29,8 @@ class Deflater {
 public:
     explicit Deflater(CompressionFormat format) {
         const int windowBits = kWindowBits + (format == CompressionFormat::Gzip ? kGzipWrapper : 0);
-        [[maybe_unused]] const int started =
-            deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+        [[maybe_unused]] const int started = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED,
+                                                          windowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
         assert(started == Z_OK);
     }
     ~Deflater() { deflateEnd(&stream); }

@@ -5,15 +5,17 @@
 
 namespace net {
 
-HttpConnection::HttpConnection(std::shared_ptr<HttpConnectionDelegate> delegate) : delegate_(std::move(delegate)) {}
+HttpConnection::HttpConnection(std::shared_ptr<HttpConnectionDelegate> delegate)
+    : delegate_(std::move(delegate)) {}
 
 HttpConnection::~HttpConnection() {
     if (stallTimer_)
         stallTimer_->invalidate();
 }
 
-std::shared_ptr<HttpConnection> HttpConnection::connectionWithRequest(const HttpRequest& request,
-                                                                      std::shared_ptr<HttpConnectionDelegate> delegate) {
+std::shared_ptr<HttpConnection>
+HttpConnection::connectionWithRequest(const HttpRequest& request,
+                                      std::shared_ptr<HttpConnectionDelegate> delegate) {
     std::shared_ptr<HttpConnection> connection(new HttpConnection(std::move(delegate)));
     NetworkThread& network = NetworkThread::shared();
     auto transfer = network.prepare(request, connection);

@@ -24,8 +24,8 @@ public:
 
     // Starts the request. Nothing when it cannot be made: a URL that does not parse or has no host, a
     // scheme other than http or https, or a method other than GET or POST.
-    static std::shared_ptr<HttpConnection> connectionWithRequest(const HttpRequest& request,
-                                                                 std::shared_ptr<HttpConnectionDelegate> delegate);
+    static std::shared_ptr<HttpConnection>
+    connectionWithRequest(const HttpRequest& request, std::shared_ptr<HttpConnectionDelegate> delegate);
 
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;

@@ -29,14 +29,16 @@ bool HttpServer::listen(std::uint16_t port) {
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 64) != 0 ||
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 64) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(listener_);
         listener_ = -1;
         return false;
     }
     port_ = ntohs(address.sin_port);
-    watch_ = core::RunLoop::current().watchFd(listener_, core::RunLoop::Readable, [this](unsigned) { acceptAll(); });
+    watch_ = core::RunLoop::current().watchFd(listener_, core::RunLoop::Readable,
+                                              [this](unsigned) { acceptAll(); });
     return true;
 }
 

@@ -15,21 +15,32 @@ namespace {
 
 const char* reasonPhrase(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 411: return "Length Required";
-    case 413: return "Content Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Content Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    default:
+        return "Status";
     }
 }
 
 bool isTokenCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -145,7 +156,8 @@ bool HttpServerConnection::takeHead() {
     request_.method = std::string(requestLine.substr(0, firstSpace));
     request_.url = std::string(requestLine.substr(firstSpace + 1, lastSpace - firstSpace - 1));
     const std::string_view version = requestLine.substr(lastSpace + 1);
-    if (request_.method.empty() || !std::all_of(request_.method.begin(), request_.method.end(), isTokenCharacter) ||
+    if (request_.method.empty() ||
+        !std::all_of(request_.method.begin(), request_.method.end(), isTokenCharacter) ||
         request_.url.empty() || (version != "HTTP/1.1" && version != "HTTP/1.0")) {
         refuse(400);
         return false;
@@ -156,10 +168,12 @@ bool HttpServerConnection::takeHead() {
     while (lineEnd != std::string::npos) {
         const std::size_t from = lineEnd + 2;
         lineEnd = head.find("\r\n", from);
-        const std::string_view line = std::string_view(head).substr(from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
+        const std::string_view line = std::string_view(head).substr(
+            from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
         const std::size_t colon = line.find(':');
         const std::string_view name = line.substr(0, colon);
-        if (colon == std::string_view::npos || name.empty() || !std::all_of(name.begin(), name.end(), isTokenCharacter)) {
+        if (colon == std::string_view::npos || name.empty() ||
+            !std::all_of(name.begin(), name.end(), isTokenCharacter)) {
             refuse(400);
             return false;
         }
@@ -202,7 +216,8 @@ void HttpServerConnection::refuse(int status) {
 }
 
 void HttpServerConnection::respond(const HttpResponse& response) {
-    std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
+    std::string text =
+        "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
     for (const HttpHeader& header : response.headers)
         text += header.name + ": " + header.value + "\r\n";
     if (!findHeader(response.headers, "Content-Length"))
@@ -235,7 +250,8 @@ void HttpServerConnection::flush() {
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            core::RunLoop::current().changeFdEvents(watch_, core::RunLoop::Readable | core::RunLoop::Writable);
+            core::RunLoop::current().changeFdEvents(watch_,
+                                                    core::RunLoop::Readable | core::RunLoop::Writable);
             return;
         }
         close();

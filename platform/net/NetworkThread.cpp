@@ -42,7 +42,9 @@ struct Transfer {
             readingHead = true;
             head = HttpResponse{};
             const std::size_t space = line.find(' ');
-            head.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+            head.status = space == std::string_view::npos
+                              ? 0
+                              : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
             return;
         }
         if (!readingHead)

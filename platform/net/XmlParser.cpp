@@ -53,7 +53,8 @@ struct XmlParser::Callbacks {
 };
 
 bool XmlParser::parse(std::string_view document) {
-    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr), XML_ParserFree);
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
+                                                                         XML_ParserFree);
     if (!parser) {
         errorText_ = "out of memory";
         return false;
@@ -73,8 +74,8 @@ bool XmlParser::parse(std::string_view document) {
     do {
         const std::size_t length = std::min(kParseChunk, document.size() - offset);
         const bool last = offset + length == document.size();
-        if (XML_Parse(parser.get(), document.data() + offset, static_cast<int>(length), last ? XML_TRUE : XML_FALSE) !=
-            XML_STATUS_OK) {
+        if (XML_Parse(parser.get(), document.data() + offset, static_cast<int>(length),
+                      last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
             ok = false;
             break;
         }

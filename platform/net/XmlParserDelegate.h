@@ -16,7 +16,8 @@ struct XmlAttribute {
 class XmlParserDelegate {
 public:
     virtual ~XmlParserDelegate() = default;
-    virtual void didStartElement(const std::string& /*name*/, const std::vector<XmlAttribute>& /*attributes*/) {}
+    virtual void didStartElement(const std::string& /*name*/,
+                                 const std::vector<XmlAttribute>& /*attributes*/) {}
     virtual void foundCharacters(std::string_view /*text*/) {}
     virtual void didEndElement(const std::string& /*name*/) {}
 };

@@ -1,8 +1,8 @@
 // One request's round trip against the simulated service on loopback, beside a bare libcurl POST of
 // the same bytes to the same server, and the CPU cost of one envelope: build, compress, inflate, parse.
 #include "platform/core/Configuration.h"
-#include "platform/core/RunLoop.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
 #include "platform/net/Compression.h"
 #include "platform/net/Json.h"
 #include "service/ResultElementReader.h"
@@ -62,9 +62,8 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* body)
 void BareCurlPost(benchmark::State& state) {
     service();
     const auto configuration = core::Configuration::current();
-    const std::string body = net::compress(ServiceEnvelope::text("GetDeviceList", kParameters,
-                                                                 configuration.serviceEndpoint,
-                                                                 configuration.serviceNamespace));
+    const std::string body = net::compress(ServiceEnvelope::text(
+        "GetDeviceList", kParameters, configuration.serviceEndpoint, configuration.serviceNamespace));
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, "Content-Type: application/x-gzip");
     headers = curl_slist_append(headers, ("Content-Length: " + std::to_string(body.size())).c_str());
@@ -92,7 +91,8 @@ BENCHMARK(BareCurlPost)->Unit(benchmark::kMicrosecond);
 
 // A reply of the usual size: the demo account's watch list.
 std::string demoReplyBody() {
-    const auto fixture = net::parseJsonObject(core::readFile(simulator::SimulatedService::demoFixtureFile()).value_or(""));
+    const auto fixture =
+        net::parseJsonObject(core::readFile(simulator::SimulatedService::demoFixtureFile()).value_or(""));
     const nlohmann::json reply{{"Code", 1}, {"Message", ""}, {"deviceList", fixture.value()["devices"]}};
     return net::compress(simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", reply.dump()));
 }
@@ -100,8 +100,8 @@ std::string demoReplyBody() {
 void EnvelopeCpu(benchmark::State& state) {
     const std::string replyBody = demoReplyBody();
     for (auto _ : state) {
-        const std::string request = net::compress(
-            ServiceEnvelope::text("GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org"));
+        const std::string request = net::compress(ServiceEnvelope::text(
+            "GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org"));
         const std::optional<std::string> inflated = net::inflateStream(replyBody);
         const auto outcome = ResultElementReader::read(inflated.value_or(""), "GetDeviceListResult");
         benchmark::DoNotOptimize(request.data());

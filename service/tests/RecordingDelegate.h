@@ -22,7 +22,9 @@ public:
         core::MonoTime at{};
     };
 
-    void WebServiceGetCompleted(WebService& request) override { note({"completed", request.tag(), request.soapResults()}); }
+    void WebServiceGetCompleted(WebService& request) override {
+        note({"completed", request.tag(), request.soapResults()});
+    }
     void WebServiceGetErrorError(WebService& request, const std::string& error) override {
         note({error, request.tag(), request.soapResults()});
     }

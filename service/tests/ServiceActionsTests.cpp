@@ -90,7 +90,8 @@ std::vector<ServiceRequest> everyForm() {
         Actions::editRelation("Dad", "1", "c"),
         Actions::deleteContact("c"),
         Actions::editHeadImg("c", png),
-        Actions::getBabyFriendList("d", {"f", "r", "fd", "n", "p"}, Actions::FriendListOrder::RelationshipFirst),
+        Actions::getBabyFriendList("d", {"f", "r", "fd", "n", "p"},
+                                   Actions::FriendListOrder::RelationshipFirst),
         Actions::getBabyFriendList("d", {"f", "r", "fd", "n", "p"}, Actions::FriendListOrder::PhoneFirst),
         Actions::deleteBabyFriend("f"),
         Actions::updateBabyFriendName("d", "f", "n"),
@@ -116,40 +117,69 @@ TEST_F(ServiceActionsTest, TheTrapFormsAreSentExactlyAsTheServiceSpellsAndOrders
         std::string action;
         Keys keys;
     } cases[] = {
-        {"Monitor", Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor), "SendDeviceCommand",
+        {"Monitor",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor),
+         "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
-        {"PowerOff", Actions::sendDeviceCommand("d", Actions::DeviceCommand::PowerOff), "SendDeviceCommand",
+        {"PowerOff",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::PowerOff),
+         "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
-        {"Find", Actions::sendDeviceCommand("d", Actions::DeviceCommand::Find), "SendDeviceCommand",
+        {"Find",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::Find),
+         "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
-        {"DeviceReset", Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceReset), "SendDeviceCommand",
+        {"DeviceReset",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceReset),
+         "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "paramter"}},
-        {"DeviceRecovery", Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceRecovery),
-         "SendDeviceCommand", {"loginId", "deviceId", "commandType", "paramter"}},
-        {"TakePhoto", Actions::sendDeviceCommand("d", Actions::DeviceCommand::TakePhoto), "SendDeviceCommand",
+        {"DeviceRecovery",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceRecovery),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "paramter"}},
+        {"TakePhoto",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::TakePhoto),
+         "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "parameter"}},
         {"feebackId", Actions::deleteFeedback("9"), "DeleteFeedback", {"loginId", "feebackId"}},
         {"friends, relationship first",
-         Actions::getBabyFriendList("d", entry, Actions::FriendListOrder::RelationshipFirst), "GetBabyFriendList",
+         Actions::getBabyFriendList("d", entry, Actions::FriendListOrder::RelationshipFirst),
+         "GetBabyFriendList",
          {"loginId", "deviceId", "DeviceFriendId", "Relationship", "FriendDevicedId", "Name", "Phone"}},
-        {"friends, phone first", Actions::getBabyFriendList("d", entry, Actions::FriendListOrder::PhoneFirst),
+        {"friends, phone first",
+         Actions::getBabyFriendList("d", entry, Actions::FriendListOrder::PhoneFirst),
          "GetBabyFriendList",
          {"loginId", "deviceId", "DeviceFriendId", "Phone", "FriendDevicedId", "Relationship", "Name"}},
-        {"settings form", Actions::updateDeviceSetSettings({"d", "s", "b", "m", "t", "f", "o"}), "UpdateDeviceSet",
+        {"settings form",
+         Actions::updateDeviceSetSettings({"d", "s", "b", "m", "t", "f", "o"}),
+         "UpdateDeviceSet",
          {"loginId", "deviceId", "setInfo", "brightScreen", "locationMode", "locationTime", "flowerNumber",
           "sosMsgswitch", "language", "timeZone"}},
-        {"login", Actions::login("p", "w"), "Login",
+        {"login",
+         Actions::login("p", "w"),
+         "Login",
          {"loginType", "phoneNumber", "passWord", "appleId", "project", "language", "version"}},
-        {"link by name", Actions::linkDevice("n", "b", Actions::LanguageSource::Phone), "LinkDevice",
+        {"link by name",
+         Actions::linkDevice("n", "b", Actions::LanguageSource::Phone),
+         "LinkDevice",
          {"loginId", "name", "bindNumber", "language", "timeZone"}},
-        {"link with relation", Actions::linkDeviceWithRelation("1", "n", "b", Actions::LanguageSource::Phone),
-         "LinkDevice", {"loginId", "photo", "name", "bindNumber", "language", "timeZone"}},
-        {"edit relation", Actions::editRelation("n", "1", "c"), "EditRelation",
+        {"link with relation",
+         Actions::linkDeviceWithRelation("1", "n", "b", Actions::LanguageSource::Phone),
+         "LinkDevice",
+         {"loginId", "photo", "name", "bindNumber", "language", "timeZone"}},
+        {"edit relation",
+         Actions::editRelation("n", "1", "c"),
+         "EditRelation",
          {"loginId", "name", "photo", "deviceContactId"}},
-        {"geofence", Actions::saveGeoFence({"0", "n", true, false, "d", "l", true}), "SaveGeoFence",
+        {"geofence",
+         Actions::saveGeoFence({"0", "n", true, false, "d", "l", true}),
+         "SaveGeoFence",
          {"loginId", "geoFenceId", "fenceName", "entry", "exit", "deviceId", "latAndLng", "enable"}},
-        {"forgot", Actions::forgot("p", "c", "w", "SN"), "Forgot",
-         {"phoneNumber", "checkNumber", "passWord", "appleId", "project", "SerialNumber", "language", "version"}},
+        {"forgot",
+         Actions::forgot("p", "c", "w", "SN"),
+         "Forgot",
+         {"phoneNumber", "checkNumber", "passWord", "appleId", "project", "SerialNumber", "language",
+          "version"}},
     };
     for (const auto& item : cases) {
         EXPECT_EQ(item.request.action, item.action) << item.name;
@@ -213,7 +243,8 @@ TEST_F(ServiceActionsTest, CommonValuesComeFromTheUserSettingsWhenTheRequestIsBu
     EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Phone), "language"), "en");
     EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Watch), "language"), "zh-Hant");
     EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Watch), "timeZone"), "8");
-    EXPECT_EQ(valueOf(Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor), "Paramter"), "13800000001");
+    EXPECT_EQ(valueOf(Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor), "Paramter"),
+              "13800000001");
 
     settings.set("LoginId", "1002");
     EXPECT_EQ(valueOf(Actions::getDeviceList(), "loginId"), "1002");
@@ -222,16 +253,19 @@ TEST_F(ServiceActionsTest, CommonValuesComeFromTheUserSettingsWhenTheRequestIsBu
 TEST_F(ServiceActionsTest, AMissingCommonValueIsStillSentAsNull) {
     const ServiceRequest request = Actions::getNotification();
     EXPECT_EQ(valueOf(request, "loginId"), std::nullopt);
-    const std::string envelope = ServiceEnvelope::text(request.action, request.parameters, "http://h/Client", "ns");
+    const std::string envelope =
+        ServiceEnvelope::text(request.action, request.parameters, "http://h/Client", "ns");
     EXPECT_NE(envelope.find("<loginId>(null)</loginId>"), std::string::npos);
 }
 
 TEST_F(ServiceActionsTest, FixedAndDerivedValues) {
     EXPECT_EQ(valueOf(Actions::registerCheck("13800000000"), "phoneCode"), core::md5Hex("13800000000"));
-    EXPECT_EQ(valueOf(Actions::registerAccount("13800000000", "c", "w"), "phoneCode"), core::md5Hex("13800000000"));
+    EXPECT_EQ(valueOf(Actions::registerAccount("13800000000", "c", "w"), "phoneCode"),
+              core::md5Hex("13800000000"));
     EXPECT_EQ(valueOf(Actions::updateDevicePhoneCornet("d", ""), "phoneCornet"), "-1");
     EXPECT_EQ(valueOf(Actions::updateDevicePhoneCornet("d", "661"), "phoneCornet"), "661");
-    EXPECT_EQ(valueOf(Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneNumber, ""), "phoneNumber"),
+    EXPECT_EQ(valueOf(Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneNumber, ""),
+                      "phoneNumber"),
               "-1");
 
     const auto shorter = Actions::updateDeviceProfile({"d", "n", "\x89P", "", ""});
@@ -242,8 +276,8 @@ TEST_F(ServiceActionsTest, FixedAndDerivedValues) {
     EXPECT_EQ(valueOf(longer, "photo"), "");
     EXPECT_EQ(valueOf(longer, "phoneNumber"), "");
     EXPECT_EQ(valueOf(longer, "phoneCornet"), "-1");
-    EXPECT_EQ(keysOf(longer), (Keys{"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet", "gender",
-                                    "birthday", "grade"}));
+    EXPECT_EQ(keysOf(longer), (Keys{"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet",
+                                    "gender", "birthday", "grade"}));
 
     const auto voice = Actions::sendDeviceVoice("d", std::string("\x01\xff", 2), 3);
     EXPECT_EQ(valueOf(voice, "voice"), "01ff");

@@ -100,7 +100,8 @@ TEST_F(WebServiceTest, RepliesWithoutAReadableResultEndInTimeOutAfterTwentySecon
         {"a document type bomb",
          {.forgedBody = net::compress("<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
                                       "<GetDeviceListResult>&b;</GetDeviceListResult>")}},
-        {"a gzip bomb", {.forgedBody = net::compress(result + std::string(WebService::kReplyLimit + 1, ' '))}},
+        {"a gzip bomb",
+         {.forgedBody = net::compress(result + std::string(WebService::kReplyLimit + 1, ' '))}},
         {"a body over the limit", {.forgedBody = std::string(WebService::kReplyLimit + 1, 'x')}},
     };
     for (const auto& item : cases) {
@@ -133,7 +134,8 @@ TEST_F(WebServiceTest, AnEmptyResultElementCompletesWithEmptyText) {
 
 TEST_F(WebServiceTest, NoListenerGivesTheConnectionIsError) {
     core::Configuration configuration = core::Configuration::current();
-    configuration.serviceEndpoint = "http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/Client";
+    configuration.serviceEndpoint =
+        "http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/Client";
     core::Configuration::set(configuration);
     sendGetDeviceList();
     ASSERT_TRUE(runUntilEvents(1));
@@ -217,16 +219,19 @@ TEST_F(WebServiceTest, TheServiceSeesTheGzipLengthAndNoOtherHeaders) {
     EXPECT_EQ(names, (std::vector<std::string>{"Host", "Content-Type", "Content-Length"}));
     EXPECT_EQ(net::findHeader(received.headers, "Content-Type")->value, "application/x-gzip");
     const auto configuration = core::Configuration::current();
-    const std::string envelope =
-        ServiceEnvelope::text("GetDeviceList", parameters, configuration.serviceEndpoint, configuration.serviceNamespace);
+    const std::string envelope = ServiceEnvelope::text(
+        "GetDeviceList", parameters, configuration.serviceEndpoint, configuration.serviceNamespace);
     EXPECT_EQ(received.envelope, envelope);
     EXPECT_EQ(received.bodyLength, net::compress(envelope).size());
-    EXPECT_EQ(net::findHeader(received.headers, "Content-Length")->value, std::to_string(received.bodyLength));
+    EXPECT_EQ(net::findHeader(received.headers, "Content-Length")->value,
+              std::to_string(received.bodyLength));
     EXPECT_NE(received.bodyLength, envelope.size());
 }
 
 TEST_F(WebServiceTest, TheServiceReadsBackEveryValueInOrder) {
-    simulator::ActionDefinition echo{"Echo", {{"special", "empty", "missing", "plain"}}, false,
+    simulator::ActionDefinition echo{"Echo",
+                                     {{"special", "empty", "missing", "plain"}},
+                                     false,
                                      [](const simulator::ServiceCall& call, simulator::SimulatorStore&) {
                                          nlohmann::json values = nlohmann::json::array();
                                          for (const auto& [key, value] : call.parameters)
@@ -234,12 +239,14 @@ TEST_F(WebServiceTest, TheServiceReadsBackEveryValueInOrder) {
                                          return nlohmann::json{{"Code", 1}, {"values", values}};
                                      }};
     service.addAction(echo);
-    send("Echo", {{"special", "a&b<c>d\"e'f"}, {"empty", ""}, {"missing", std::nullopt}, {"plain", "中文 text"}});
+    send("Echo",
+         {{"special", "a&b<c>d\"e'f"}, {"empty", ""}, {"missing", std::nullopt}, {"plain", "中文 text"}});
     ASSERT_TRUE(runUntilEvents(1));
     const auto received = service.requests().at(0);
-    EXPECT_EQ(received.parameters, (std::vector<std::pair<std::string, std::string>>{
-                                       {"special", "a&b<c>d\"e'f"}, {"empty", ""}, {"missing", "(null)"},
-                                       {"plain", "中文 text"}}));
+    EXPECT_EQ(
+        received.parameters,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"special", "a&b<c>d\"e'f"}, {"empty", ""}, {"missing", "(null)"}, {"plain", "中文 text"}}));
     const auto reply = net::parseJsonObject(delegate->events().at(0).soapResults.value_or(""));
     ASSERT_TRUE(reply);
     EXPECT_EQ((*reply)["values"], nlohmann::json({"a&b<c>d\"e'f", "", "(null)", "中文 text"}));

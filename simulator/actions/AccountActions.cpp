@@ -1,8 +1,7 @@
+#include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
-
-#include "platform/net/Json.h"
 
 namespace simulator {
 namespace {
@@ -21,13 +20,15 @@ json login(const ServiceCall& call, SimulatorStore& store) {
         return reply(3, "user_not_exist");
     if (!store.passwordMatches(account->loginId, call.value("passWord")))
         return reply(2, "password_error");
-    store.recordSignIn(account->loginId, call.value("appleId"), call.value("language"), call.value("version"));
+    store.recordSignIn(account->loginId, call.value("appleId"), call.value("language"),
+                       call.value("version"));
 
     json answer = reply(1);
     const json& record = account->record;
     answer["LoginId"] = account->loginId;
     answer["UserId"] = net::jsonText(record, "UserId").value_or("");
-    answer["UserType "] = net::jsonText(record, "UserType").value_or(""); // the service's key carries a trailing blank
+    answer["UserType "] =
+        net::jsonText(record, "UserType").value_or(""); // the service's key carries a trailing blank
     answer["Name"] = net::jsonText(record, "Name").value_or("");
     for (const char* key : {"Notification", "NotificationSound", "NotificationVibration"})
         answer[key] = net::jsonText(record, key).value_or("False");

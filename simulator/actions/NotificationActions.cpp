@@ -1,8 +1,7 @@
+#include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
-
-#include "platform/net/Json.h"
 
 namespace simulator {
 namespace {
@@ -10,9 +9,9 @@ namespace {
 using nlohmann::json;
 
 // The position keys of a "GetNotification" state entry, taken from the watch's "DeviceState".
-constexpr const char* kStateKeys[] = {"Altitude", "Course",          "LocationType", "DeviceTime", "Electricity",
-                                      "GSM",      "Step",            "Health",       "Latitude",   "Longitude",
-                                      "Online",   "SatelliteNumber", "ServerTime",   "Speed"};
+constexpr const char* kStateKeys[] = {
+    "Altitude", "Course",   "LocationType", "DeviceTime", "Electricity",     "GSM",        "Step",
+    "Health",   "Latitude", "Longitude",    "Online",     "SatelliteNumber", "ServerTime", "Speed"};
 
 // "GetNotification": the badge number, the unread counts and last state of each of the account's
 // watches, and the pending notification entries, each delivered once.

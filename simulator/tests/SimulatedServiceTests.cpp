@@ -16,7 +16,9 @@ using nlohmann::json;
 // Keeps the result text of each request it hears of.
 class Replies final : public WebServiceProtocol {
 public:
-    void WebServiceGetCompleted(WebService& request) override { texts.push_back(request.soapResults().value_or("")); }
+    void WebServiceGetCompleted(WebService& request) override {
+        texts.push_back(request.soapResults().value_or(""));
+    }
     void WebServiceGetErrorError(WebService&, const std::string& error) override { texts.push_back(error); }
     std::vector<std::string> texts;
 };
@@ -104,7 +106,8 @@ TEST_F(SimulatedServiceTest, GetNotificationCarriesCountsStatesAndEntriesOnce) {
     EXPECT_EQ(first["Code"], 1);
     EXPECT_EQ(first["New"], 6);
     ASSERT_EQ(first["NewList"].size(), 2u);
-    EXPECT_EQ(first["NewList"][0], json::parse(R"({"DeviceID":"2001","Voice":2,"Message":1,"SMS":0,"Photo":3})"));
+    EXPECT_EQ(first["NewList"][0],
+              json::parse(R"({"DeviceID":"2001","Voice":2,"Message":1,"SMS":0,"Photo":3})"));
     EXPECT_EQ(first["NewList"][1]["Voice"], 0);
     ASSERT_EQ(first["DeviceState"].size(), 2u);
     EXPECT_EQ(first["DeviceState"][0]["DeviceID"], "2001");
@@ -137,7 +140,8 @@ TEST_F(SimulatedServiceTest, RecordsEveryRequestAndRefusesAFormItDoesNotKnow) {
 
     const auto requests = service.requests();
     EXPECT_EQ(requests[0].action, "GetDeviceList");
-    EXPECT_EQ(requests[0].parameters, (std::vector<std::pair<std::string, std::string>>{{"loginId", "1001"}}));
+    EXPECT_EQ(requests[0].parameters,
+              (std::vector<std::pair<std::string, std::string>>{{"loginId", "1001"}}));
     EXPECT_EQ(requests[0].problem, "");
     EXPECT_EQ(requests[1].keys(), std::vector<std::string>{"loginID"});
     EXPECT_NE(requests[1].problem.find("match no form"), std::string::npos);

@@ -10,7 +10,8 @@
 namespace {
 
 TEST(SimulatorProgram, StartsWithAPortAndADataFolderAndSaysWhereItListens) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("quorvane-sim-" + std::to_string(getpid()));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("quorvane-sim-" + std::to_string(getpid()));
     int output[2];
     ASSERT_EQ(pipe(output), 0);
     const pid_t child = fork();
@@ -18,7 +19,8 @@ TEST(SimulatorProgram, StartsWithAPortAndADataFolderAndSaysWhereItListens) {
     if (child == 0) {
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
-        execl(QUORVANE_SIMULATOR_PROGRAM, QUORVANE_SIMULATOR_PROGRAM, "--port", "0", "--data", data.c_str(), nullptr);
+        execl(QUORVANE_SIMULATOR_PROGRAM, QUORVANE_SIMULATOR_PROGRAM, "--port", "0", "--data", data.c_str(),
+              nullptr);
         _exit(127);
     }
     close(output[1]);

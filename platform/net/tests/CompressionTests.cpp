@@ -12,7 +12,7 @@ TEST(Compression, GzipAndZlibStreamsCarryTheirOwnHeadersAndInflateBack) {
     const std::string gzip = net::compress(kText, CompressionFormat::Gzip);
     const std::string zlib = net::compress(kText, CompressionFormat::Zlib);
     EXPECT_EQ(gzip.substr(0, 3), std::string("\x1f\x8b\x08", 3)); // gzip magic, deflate
-    EXPECT_EQ(static_cast<unsigned char>(zlib[0]), 0x78);           // zlib, 32 KiB window
+    EXPECT_EQ(static_cast<unsigned char>(zlib[0]), 0x78);         // zlib, 32 KiB window
     EXPECT_EQ(net::inflateStream(gzip), kText);
     EXPECT_EQ(net::inflateStream(zlib), kText);
 }
@@ -31,7 +31,8 @@ TEST(Compression, AnythingButOneCompleteStreamGivesNothing) {
         {"plain text", kText},
         {"truncated", gzip.substr(0, gzip.size() / 2)},
         {"without its trailer", gzip.substr(0, gzip.size() - 4)},
-        {"corrupt", [&] {
+        {"corrupt",
+         [&] {
              std::string bad = gzip;
              bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x55);
              return bad;

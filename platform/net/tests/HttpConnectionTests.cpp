@@ -84,7 +84,9 @@ TEST_F(HttpConnectionTest, SendsExactlyTheGivenHeadersAndDeliversTheReplyOnTheSt
     });
     auto log = std::make_shared<EventLog>();
     auto connection = net::HttpConnection::connectionWithRequest(
-        post(server.url("/Client"), {{"Content-Type", "application/x-gzip"}, {"Content-Length", "5"}}, "abcde"), log);
+        post(server.url("/Client"), {{"Content-Type", "application/x-gzip"}, {"Content-Length", "5"}},
+             "abcde"),
+        log);
     ASSERT_TRUE(connection);
     ASSERT_TRUE(runUntilEnded(*log));
 
@@ -114,11 +116,8 @@ TEST_F(HttpConnectionTest, ARefusedConnectionFails) {
 
 TEST_F(HttpConnectionTest, ARequestThatCannotBeMadeGivesNoConnection) {
     const net::HttpRequest requests[] = {
-        post("not a url", {}, ""),
-        post("ftp://127.0.0.1/file", {}, ""),
-        post("file:///etc/passwd", {}, ""),
-        post("http://", {}, ""),
-        {"PUT", "http://127.0.0.1:1/", {}, ""},
+        post("not a url", {}, ""), post("ftp://127.0.0.1/file", {}, ""),   post("file:///etc/passwd", {}, ""),
+        post("http://", {}, ""),   {"PUT", "http://127.0.0.1:1/", {}, ""},
     };
     for (const auto& request : requests) {
         auto log = std::make_shared<EventLog>();
@@ -167,7 +166,9 @@ TEST_F(HttpConnectionTest, ACancelledConnectionReportsNothingMoreAndLetsItsDeleg
 }
 
 TEST_F(HttpConnectionTest, EventsGoToTheLoopOfTheThreadThatStarted) {
-    ServerThread server([](std::shared_ptr<net::HttpExchange> exchange) { exchange->respond({200, {}, "ok"}); });
+    ServerThread server([](std::shared_ptr<net::HttpExchange> exchange) {
+        exchange->respond({200, {}, "ok"});
+    });
     auto log = std::make_shared<EventLog>();
     std::thread::id worker;
     {

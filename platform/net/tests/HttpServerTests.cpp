@@ -44,11 +44,12 @@ TEST(HttpServer, AnswersRequestsInOrderAndRefusesWhatItCannotRead) {
     } cases[] = {
         {"one request", "POST /Client HTTP/1.1\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc",
          "HTTP/1.1 200 OK\r\nContent-Length: 16\r\nConnection: close\r\n\r\nPOST /Client abc"},
-        {"pipelined",
-         "GET /a HTTP/1.1\r\nHost: h\r\n\r\nGET /b HTTP/1.1\r\nConnection: close\r\n\r\n",
-         "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nGET /a HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: "
+        {"pipelined", "GET /a HTTP/1.1\r\nHost: h\r\n\r\nGET /b HTTP/1.1\r\nConnection: close\r\n\r\n",
+         "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nGET /a HTTP/1.1 200 OK\r\nContent-Length: "
+         "7\r\nConnection: "
          "close\r\n\r\nGET /b "},
-        {"malformed", "garbage\r\n\r\n", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"malformed", "garbage\r\n\r\n",
+         "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
         {"bad header", "GET / HTTP/1.1\r\nno colon\r\n\r\n",
          "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
         {"bad length", "POST / HTTP/1.1\r\nContent-Length: 1x\r\n\r\n",
@@ -75,7 +76,8 @@ TEST(HttpServer, AnExchangeCanCloseWithoutReplyOrWriteRawBytes) {
         EXPECT_FALSE(exchange->isOpen());
     });
     EXPECT_EQ(exchange(server.port(), "GET /close HTTP/1.1\r\n\r\n"), "");
-    EXPECT_EQ(exchange(server.port(), "GET /raw HTTP/1.1\r\n\r\n"), "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\ncut");
+    EXPECT_EQ(exchange(server.port(), "GET /raw HTTP/1.1\r\n\r\n"),
+              "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\ncut");
 }
 
 } // namespace

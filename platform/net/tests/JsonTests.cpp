@@ -13,9 +13,19 @@ TEST(Json, TextOfEachKindOfValue) {
         const char* key;
         std::optional<std::string> text;
     } cases[] = {
-        {"s", "abc"},     {"e", ""},        {"i", "42"},  {"n", "-7"},        {"u", "18446744073709551615"},
-        {"f", "22.5431"}, {"w", "3.0"},     {"t", "1"},   {"b", "0"},         {"z", std::nullopt},
-        {"a", R"([1,"x"])"}, {"o", R"({"k":1})"}, {"missing", std::nullopt},
+        {"s", "abc"},
+        {"e", ""},
+        {"i", "42"},
+        {"n", "-7"},
+        {"u", "18446744073709551615"},
+        {"f", "22.5431"},
+        {"w", "3.0"},
+        {"t", "1"},
+        {"b", "0"},
+        {"z", std::nullopt},
+        {"a", R"([1,"x"])"},
+        {"o", R"({"k":1})"},
+        {"missing", std::nullopt},
     };
     for (const auto& item : cases)
         EXPECT_EQ(net::jsonText(document, item.key), item.text) << item.key;

@@ -13,12 +13,14 @@ namespace net::testing {
 class ServerThread {
 public:
     explicit ServerThread(HttpServer::Handler handler)
-        : thread_("test-server", [this, handler = std::move(handler)] {
-              server_ = std::make_unique<HttpServer>(handler);
-              server_->listen(0);
-              port_ = server_->port();
-          },
-                  core::Thread::Lifetime::UntilStopped) {}
+        : thread_(
+              "test-server",
+              [this, handler = std::move(handler)] {
+                  server_ = std::make_unique<HttpServer>(handler);
+                  server_->listen(0);
+                  port_ = server_->port();
+              },
+              core::Thread::Lifetime::UntilStopped) {}
 
     ~ServerThread() {
         thread_.loop().post([this] {
@@ -29,7 +31,9 @@ public:
     }
 
     std::uint16_t port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     std::unique_ptr<HttpServer> server_;
