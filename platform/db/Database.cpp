@@ -1,0 +1,79 @@
+#include "platform/db/Database.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace db {
+
+Database::Database(std::string queueLabel) : queue_(std::move(queueLabel)) {}
+
+Database::~Database() {
+    close();
+}
+
+void Database::runOnQueue(const std::function<void()>& work) {
+    // Checked in every build: a queue waiting for its own work would hang the thread silently.
+    if (queue_.isCurrent()) {
+        std::fprintf(stderr, "db::Database: called from inside the work of its own queue \"%s\"\n",
+                     queue_.label().c_str());
+        std::abort();
+    }
+    queue_.sync(work);
+}
+
+bool Database::open(const std::filesystem::path& file) {
+    bool opened = false;
+    runOnQueue([&] {
+        connection_.reset();
+        connection_ = Connection::open(file);
+        opened = connection_ != nullptr;
+    });
+    return opened;
+}
+
+void Database::close() {
+    runOnQueue([&] { connection_.reset(); });
+}
+
+bool Database::isOpen() {
+    bool open = false;
+    runOnQueue([&] { open = connection_ != nullptr; });
+    return open;
+}
+
+bool Database::execute(std::string_view sql, std::vector<Value> arguments) {
+    bool succeeded = false;
+    runOnQueue([&] { succeeded = connection_ && connection_->execute(sql, arguments); });
+    return succeeded;
+}
+
+std::optional<std::vector<Row>> Database::query(std::string_view sql, std::vector<Value> arguments) {
+    std::optional<std::vector<Row>> rows;
+    runOnQueue([&] {
+        if (connection_)
+            rows = connection_->query(sql, arguments);
+    });
+    return rows;
+}
+
+bool Database::inDatabase(const std::function<void(Connection&)>& work) {
+    bool ran = false;
+    runOnQueue([&] {
+        if (!connection_)
+            return;
+        work(*connection_);
+        ran = true;
+    });
+    return ran;
+}
+
+bool Database::inTransaction(const std::function<bool(Connection&)>& work) {
+    bool committed = false;
+    runOnQueue([&] {
+        if (connection_)
+            committed = connection_->transaction([&] { return work(*connection_); });
+    });
+    return committed;
+}
+
+} // namespace db

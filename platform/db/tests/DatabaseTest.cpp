@@ -1,0 +1,132 @@
+#include "platform/db/Database.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace db {
+namespace {
+
+using Text = std::optional<std::string>;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("db-test-" + std::to_string(std::random_device{}()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        ASSERT_TRUE(database_.open(file()));
+        ASSERT_TRUE(database_.execute("CREATE TABLE t (a varchar(3), b varchar(3))"));
+    }
+    void TearDown() override {
+        database_.close();
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path file() const { return folder_ / "test.data"; }
+    std::vector<std::vector<Text>> all() {
+        std::vector<std::vector<Text>> rows;
+        for (const Row& row : database_.query("SELECT a, b FROM t").value_or(std::vector<Row>{}))
+            rows.push_back(row.columns());
+        return rows;
+    }
+
+    std::filesystem::path folder_;
+    Database database_;
+};
+
+TEST_F(DatabaseTest, BoundValuesComeBackAsStoredWithNullAbsent) {
+    const std::string longText(5000, 'x');
+    ASSERT_TRUE(database_.execute("INSERT INTO t (a, b) VALUES (?, ?)", {"it's", Text{}}));
+    ASSERT_TRUE(database_.execute("INSERT INTO t (a, b) VALUES (?, ?)", {"", longText}));
+    ASSERT_TRUE(database_.execute("INSERT INTO t (a, b) VALUES (?, ?)", {42, 2.5}));
+    ASSERT_TRUE(
+        database_.execute("INSERT INTO t (a, b) VALUES (?, ?)", {"a'); DROP TABLE t; --", "\xe4\xb8\xad"}));
+
+    const std::vector<std::vector<Text>> expected{
+        {"it's", std::nullopt}, {"", longText}, {"42", "2.5"}, {"a'); DROP TABLE t; --", "\xe4\xb8\xad"}};
+    EXPECT_EQ(all(), expected);
+
+    const auto rows = database_.query("SELECT a FROM t WHERE b IS NULL");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().column(0), Text("it's"));
+    EXPECT_EQ(rows->front().column(7), std::nullopt) << "a position past the last column is absent";
+}
+
+TEST_F(DatabaseTest, FailingStatementsAnswerFalseOrNothing) {
+    EXPECT_FALSE(database_.execute("INSERT INTO missing (a) VALUES (?)", {"x"}));
+    EXPECT_FALSE(database_.execute("INSERT INTO t (nope) VALUES (?)", {"x"}));
+    EXPECT_FALSE(database_.execute("INSERT INTO t (a, b) VALUES (?, ?)", {"too few"}));
+    EXPECT_FALSE(database_.execute("NOT SQL"));
+    EXPECT_FALSE(database_.query("SELECT * FROM missing"));
+    EXPECT_TRUE(all().empty());
+}
+
+TEST_F(DatabaseTest, OpensInWalModeWithNormalSynchronous) {
+    EXPECT_EQ(database_.query("PRAGMA journal_mode")->front().column(0), Text("wal"));
+    EXPECT_EQ(database_.query("PRAGMA synchronous")->front().column(0), Text("1"));
+}
+
+TEST_F(DatabaseTest, TransactionCommitsOrRollsBackAsTheWorkAnswers) {
+    EXPECT_TRUE(database_.inTransaction([](Connection& connection) {
+        return connection.execute("INSERT INTO t (a) VALUES (?)", {"kept"}) &&
+               connection.execute("DELETE FROM t WHERE a=?", {"absent"});
+    }));
+    EXPECT_FALSE(database_.inTransaction([](Connection& connection) {
+        connection.execute("INSERT INTO t (a) VALUES (?)", {"dropped"});
+        return false;
+    }));
+    const std::vector<std::vector<Text>> expected{{"kept", std::nullopt}};
+    EXPECT_EQ(all(), expected);
+}
+
+TEST_F(DatabaseTest, ReusedStatementsFollowTheTableBeingDroppedAndCreated) {
+    const std::string insert = "INSERT INTO t (a) VALUES (?)";
+    ASSERT_TRUE(database_.execute(insert, {"1"}));
+    ASSERT_TRUE(database_.query("SELECT * FROM t"));
+    ASSERT_TRUE(database_.execute("DROP TABLE t")) << "no statement left pending";
+    EXPECT_FALSE(database_.execute(insert, {"2"}));
+    EXPECT_FALSE(database_.query("SELECT * FROM t"));
+    ASSERT_TRUE(database_.execute("CREATE TABLE t (a varchar(3), b varchar(3), c varchar(3))"));
+    EXPECT_TRUE(database_.execute(insert, {"3"}));
+    const auto rows = database_.query("SELECT * FROM t");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().columnCount(), 3u);
+    EXPECT_EQ(rows->front().column(0), Text("3"));
+}
+
+TEST_F(DatabaseTest, ClosedOrUnopenableDatabaseDoesNothing) {
+    database_.close();
+    EXPECT_FALSE(database_.isOpen());
+    EXPECT_FALSE(database_.execute("CREATE TABLE u (a)"));
+    EXPECT_FALSE(database_.query("SELECT 1"));
+    bool ran = false;
+    EXPECT_FALSE(database_.inDatabase([&](Connection&) { ran = true; }));
+    EXPECT_FALSE(database_.inTransaction([&](Connection&) { return ran = true; }));
+    EXPECT_FALSE(ran);
+
+    std::filesystem::create_directories(folder_ / "folder.data");
+    EXPECT_FALSE(database_.open(folder_ / "folder.data"));
+    EXPECT_FALSE(database_.isOpen());
+    EXPECT_FALSE(database_.open(folder_ / "no" / "such" / "folder.data"));
+
+    EXPECT_TRUE(database_.open(file())) << "reopening keeps the data";
+    EXPECT_TRUE(database_.query("SELECT * FROM t"));
+}
+
+TEST(DatabaseDeathTest, CallingInFromItsOwnQueueAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Database database("db.reentry");
+            database.open(":memory:");
+            database.inDatabase([&](Connection&) { database.isOpen(); });
+        },
+        "inside the work of its own queue \"db.reentry\"");
+}
+
+} // namespace
+} // namespace db

@@ -1,0 +1,163 @@
+// The store's share of a watch-list import at sign-in: the tables reset or created in the import's
+// order, then per watch its row, its settings, its phone book of ten entries and its position.
+// Beside it, the same rows written with raw sqlite3 in one transaction, as a floor.
+
+#include "platform/core/Paths.h"
+#include "store/DataManager.h"
+#include "store/Schema.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int watches = 20;
+constexpr int contactsPerWatch = 10;
+
+template <class Record> Record filledRecord(const std::string& tag) {
+    Record record;
+    for (const auto& column : RecordTable<Record>::columns)
+        record.*column.field = std::string(column.name) + "-" + tag;
+    return record;
+}
+
+struct Watch {
+    DeviceModel device;
+    DeviceSetModel settings;
+    std::vector<ContactModel> contacts;
+    LocationModel position;
+};
+
+std::vector<Watch> watchList() {
+    std::vector<Watch> list;
+    for (int w = 0; w < watches; ++w) {
+        const std::string tag = std::to_string(w);
+        Watch watch{filledRecord<DeviceModel>(tag),
+                    filledRecord<DeviceSetModel>(tag),
+                    {},
+                    filledRecord<LocationModel>(tag)};
+        watch.settings.BindNumber = watch.device.BindNumber;
+        watch.settings.VersionNumber.reset();
+        watch.position.Device = watch.device.DeviceID;
+        for (int c = 0; c < contactsPerWatch; ++c) {
+            watch.contacts.push_back(filledRecord<ContactModel>(tag + "." + std::to_string(c)));
+            watch.contacts.back().BindNumber = watch.device.BindNumber;
+        }
+        list.push_back(std::move(watch));
+    }
+    return list;
+}
+
+std::filesystem::path benchmarkHome(const char* name) {
+    const auto home =
+        std::filesystem::temp_directory_path() / ("store-benchmark-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    return home;
+}
+
+void ImportThroughDataManager(benchmark::State& state) {
+    const auto home = benchmarkHome("store");
+    core::Paths::setHome(home);
+    const auto list = watchList();
+    DataManager store;
+    store.createDataBaseAndTable();
+    for (auto _ : state) {
+        store.createDeviceTable();
+        store.createContactTable();
+        store.createFriendListTable();
+        store.createDeviceSetTable();
+        store.createAudioTable();
+        store.createMessageRecord();
+        store.createShortMessage();
+        store.dropLocation();
+        store.createLocation();
+        store.createLocationCache();
+        for (const Watch& watch : list) {
+            store.addFavourite(watch.device);
+            store.addDeviceSetTable(watch.settings);
+            for (const ContactModel& contact : watch.contacts)
+                store.addContactTable(contact);
+            store.addLocationDeviceID(watch.position);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * watches * (3 + contactsPerWatch));
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(ImportThroughDataManager)->Unit(benchmark::kMillisecond);
+
+template <class Record> std::string createSql() {
+    std::string sql = "create table if not exists " + std::string(RecordTable<Record>::table) + " (";
+    for (const auto& column : RecordTable<Record>::columns)
+        sql += std::string(column.name) + " varchar(" + std::to_string(column.declaredSize) + "),";
+    sql.back() = ')';
+    return sql;
+}
+
+template <class Record> std::string insertSql() {
+    std::string sql = "insert into " + std::string(RecordTable<Record>::table) + " values (";
+    for (std::size_t i = 0; i < RecordTable<Record>::columns.size(); ++i)
+        sql += i == 0 ? "?" : ",?";
+    return sql + ")";
+}
+
+template <class Record> void insertRaw(sqlite3_stmt* statement, const Record& record) {
+    int index = 1;
+    for (const auto& column : RecordTable<Record>::columns) {
+        const auto& value = record.*column.field;
+        if (value)
+            sqlite3_bind_text(statement, index++, value->data(), static_cast<int>(value->size()),
+                              SQLITE_STATIC);
+        else
+            sqlite3_bind_null(statement, index++);
+    }
+    sqlite3_step(statement);
+    sqlite3_reset(statement);
+}
+
+void ImportRawInOneTransaction(benchmark::State& state) {
+    const auto home = benchmarkHome("raw");
+    const auto list = watchList();
+    sqlite3* db = nullptr;
+    sqlite3_open((home / "raw.data").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const std::string creates =
+        createSql<DeviceModel>() + ";" + createSql<ContactModel>() + ";" + createSql<Friendlist>() + ";" +
+        createSql<DeviceSetModel>() + ";" + createSql<AudioModel>() + ";" + createSql<MessageModel>() + ";" +
+        createSql<ShortMessageModel>() + ";" + createSql<LocationModel>() + ";" + createSql<LocationCache>();
+    const std::string drops = "drop table if exists favourite_info; drop table if exists contact_tal; "
+                              "drop table if exists friendlist_tal; drop table if exists device_set; "
+                              "drop table if exists locaion_table;";
+    for (auto _ : state) {
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, drops.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, creates.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_stmt* device = nullptr;
+        sqlite3_stmt* settings = nullptr;
+        sqlite3_stmt* contact = nullptr;
+        sqlite3_stmt* position = nullptr;
+        sqlite3_prepare_v2(db, insertSql<DeviceModel>().c_str(), -1, &device, nullptr);
+        sqlite3_prepare_v2(db, insertSql<DeviceSetModel>().c_str(), -1, &settings, nullptr);
+        sqlite3_prepare_v2(db, insertSql<ContactModel>().c_str(), -1, &contact, nullptr);
+        sqlite3_prepare_v2(db, insertSql<LocationModel>().c_str(), -1, &position, nullptr);
+        for (const Watch& watch : list) {
+            insertRaw(device, watch.device);
+            insertRaw(settings, watch.settings);
+            for (const ContactModel& entry : watch.contacts)
+                insertRaw(contact, entry);
+            insertRaw(position, watch.position);
+        }
+        for (sqlite3_stmt* statement : {device, settings, contact, position})
+            sqlite3_finalize(statement);
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * watches * (3 + contactsPerWatch));
+    sqlite3_close(db);
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(ImportRawInOneTransaction)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cairo.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace imagegen {
+
+// One picture resource: its name, its size in points and how to draw it. The drawing callback works
+// in points (the context is already scaled to the output's 2x pixels) on a transparent canvas.
+struct ImageSpec {
+    using Draw = std::function<void(cairo_t* cr, double width, double height)>;
+
+    std::string name;
+    double width;
+    double height;
+    Draw draw;
+};
+
+using ImageSpecs = std::vector<ImageSpec>;
+
+} // namespace imagegen
