@@ -1,8 +1,9 @@
 #pragma once
 
-#include "simulator/SqliteDatabase.h"
+#include "platform/db/Connection.h"
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ public:
     // An empty path keeps the state in memory.
     explicit SimulatorStore(const std::filesystem::path& file);
 
-    bool isOpen() const { return database_.isOpen(); }
+    bool isOpen() const { return database_ != nullptr; }
     bool hasAccounts();
     // Adds (or replaces, by key) what the fixture holds; answers false with the reason when a part
     // of it cannot be read.
@@ -67,13 +68,16 @@ public:
     void addExceptionReport(const std::string& text);
     std::vector<std::string> exceptionReports();
 
-    // For action families that keep tables of their own.
-    SqliteDatabase& database() { return database_; }
+    // For action families that keep tables of their own. Only while isOpen().
+    db::Connection& database() { return *database_; }
 
 private:
     std::optional<Account> accountWhere(const std::string& column, const std::string& value);
+    bool execute(std::string_view sql, const std::vector<db::Value>& arguments = {});
+    std::vector<db::Row> query(std::string_view sql, const std::vector<db::Value>& arguments = {});
+    bool loadFixtureParts(const nlohmann::json& fixture, std::string& problem);
 
-    SqliteDatabase database_;
+    std::unique_ptr<db::Connection> database_;
 };
 
 } // namespace simulator
