@@ -49,8 +49,10 @@ protected:
         return core::RunLoop::current().runUntil([&] { return delegate->count() >= count; });
     }
     // The connection lets go of a request once its reply has been handled; only the time-out is left.
+    // (A generous real-time guard: the largest replies take a while under the sanitizers.)
     bool runUntilOnlyTheTimerHolds(const std::weak_ptr<WebService>& request) {
-        return core::RunLoop::current().runUntil([&] { return request.use_count() == 1; });
+        return core::RunLoop::current().runUntil([&] { return request.use_count() == 1; },
+                                                 std::chrono::seconds(60));
     }
     bool runUntilReceived(std::size_t count) {
         return core::RunLoop::current().runUntil([&] { return service.requestCount() >= count; });

@@ -5,7 +5,7 @@
 
 namespace simulator {
 
-// The reply object every action answers: "Code" and "Message" first, then the action's own keys.
+// The reply object every action answers: its "Code" and "Message", to which the action adds its own keys.
 inline nlohmann::json reply(int code, const std::string& message = "") {
     return nlohmann::json{{"Code", code}, {"Message", message}};
 }
