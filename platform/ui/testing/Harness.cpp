@@ -1,0 +1,472 @@
+#include "platform/ui/testing/Harness.h"
+
+#include "platform/core/Configuration.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserSettings.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/kit/ActionSheet.h"
+#include "platform/ui/kit/Toast.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace ui::testing {
+
+namespace {
+
+constexpr double kDrainSeconds = 60;
+
+std::filesystem::path makeTemporaryHome() {
+    for (const char* name : {"QUORVANE_HOME", "QUORVANE_PREFERRED_LANGUAGES", "LANGUAGE", "LANG"}) {
+        ::unsetenv(name);
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "quorvane-ui-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        throw HarnessError("cannot make a temporary home");
+    }
+    core::Paths::setHome(folder);
+    core::UserSettings::reload();
+    core::Configuration::reload();
+    return folder;
+}
+
+bool showsImage(View& view, const std::string& name) {
+    auto named = [&](const ImagePtr& image) { return image && image->name() == name; };
+    if (auto* image = dynamic_cast<ImageView*>(&view)) {
+        if (named(image->image())) {
+            return true;
+        }
+        for (const auto& frame : image->animationImages()) {
+            if (named(frame)) {
+                return true;
+            }
+        }
+    }
+    if (auto* button = dynamic_cast<Button*>(&view)) {
+        return named(button->currentImage()) || named(button->currentBackgroundImage());
+    }
+    return false;
+}
+
+// Depth first, the last subview first, a view after its subviews: the topmost match comes first.
+void collect(View& view, const std::function<bool(View&)>& matches, std::vector<View*>& found, bool firstOnly) {
+    if (view.isHidden() || view.alpha() <= 0.01) {
+        return;
+    }
+    const auto children = view.subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        collect(**it, matches, found, firstOnly);
+        if (firstOnly && !found.empty()) {
+            return;
+        }
+    }
+    if (matches(view)) {
+        found.push_back(&view);
+    }
+}
+
+} // namespace
+
+Harness::Harness(HarnessOptions options) {
+    if (options.temporaryHome) {
+        home_ = makeTemporaryHome();
+    }
+    Screen::main().setSize(options.screenSize);
+    Screen::main().setScale(options.screenScale);
+    Device::current().setSystemVersion(options.systemVersion);
+    Keyboard::reset();
+    kit::Toast::clearShown();
+    ViewAnimation::clearRecorded();
+    window_ = std::make_shared<Window>(Screen::main().bounds());
+    window_->setBackgroundColor(Color::white());
+    window_->makeKeyAndVisible();
+    runPending();
+}
+
+Harness::~Harness() {
+    AlertView::dismissAll();
+    clock_.advance(core::seconds(kDrainSeconds));
+    Transition::finishPending();
+    if (auto* first = dynamic_cast<View*>(Responder::currentFirstResponder())) {
+        first->resignFirstResponder();
+    }
+    window_->setRootViewController(nullptr);
+    for (const auto& child : std::vector(window_->subviews())) {
+        child->removeFromSuperview();
+    }
+    core::RunLoop::main().runPending();
+    window_.reset();
+    Application::shared().reset();
+    Keyboard::reset();
+    Screen::main().reset();
+    Device::current().reset();
+    TextField::setTextInputModePrimaryLanguage("en-US");
+    if (!home_.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(home_, error);
+    }
+}
+
+void Harness::show(const std::shared_ptr<ViewController>& controller) {
+    window_->setRootViewController(controller);
+    settle();
+}
+
+std::shared_ptr<NavigationController> Harness::showInNavigation(const std::shared_ptr<ViewController>& controller) {
+    auto navigation = NavigationController::make(controller);
+    show(navigation);
+    return navigation;
+}
+
+std::shared_ptr<ViewController> Harness::visibleViewController() const {
+    std::shared_ptr<ViewController> shown = window_->rootViewController();
+    while (shown) {
+        if (auto presented = shown->presentedViewController()) {
+            shown = presented;
+        } else if (auto navigation = std::dynamic_pointer_cast<NavigationController>(shown);
+                   navigation && navigation->topViewController()) {
+            shown = navigation->topViewController();
+        } else {
+            break;
+        }
+    }
+    return shown;
+}
+
+void Harness::runPending() {
+    core::RunLoop::main().runPending();
+    window_->layoutIfNeeded();
+}
+
+void Harness::advance(double seconds) {
+    clock_.advance(core::seconds(seconds));
+    runPending();
+}
+
+View* Harness::findFirst(const std::function<bool(View&)>& matches, View* root) const {
+    window_->layoutIfNeeded();
+    std::vector<View*> found;
+    collect(root ? *root : *window_, matches, found, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<View*> Harness::findEvery(const std::function<bool(View&)>& matches, View* root) const {
+    window_->layoutIfNeeded();
+    std::vector<View*> found;
+    collect(root ? *root : *window_, matches, found, false);
+    return found;
+}
+
+View* Harness::findText(const std::string& text, View* root) const {
+    return findFirst(
+        [&](View& view) {
+            if (auto* label = dynamic_cast<Label*>(&view)) {
+                return label->text() == text;
+            }
+            if (auto* field = dynamic_cast<TextField*>(&view)) {
+                return field->text() == text;
+            }
+            return false;
+        },
+        root);
+}
+
+View* Harness::findTitle(const std::string& title, View* root) const {
+    return findFirst(
+        [&](View& view) {
+            auto* button = dynamic_cast<Button*>(&view);
+            return button && button->currentTitle() == title;
+        },
+        root);
+}
+
+View* Harness::findPlaceholder(const std::string& placeholder, View* root) const {
+    return findFirst(
+        [&](View& view) {
+            auto* field = dynamic_cast<TextField*>(&view);
+            return field && field->placeholder() == placeholder;
+        },
+        root);
+}
+
+View* Harness::findImage(const std::string& imageName, View* root) const {
+    return findFirst([&](View& view) { return showsImage(view, imageName); }, root);
+}
+
+View* Harness::findTag(int tag, View* root) const {
+    return findFirst([&](View& view) { return view.tag() == tag; }, root);
+}
+
+View& Harness::requireText(const std::string& text) const {
+    if (View* view = findText(text)) {
+        return *view;
+    }
+    throw HarnessError("no visible view shows the text \"" + text + "\"");
+}
+
+View& Harness::requireTitle(const std::string& title) const {
+    if (View* view = findTitle(title)) {
+        return *view;
+    }
+    throw HarnessError("no visible button has the title \"" + title + "\"");
+}
+
+std::vector<std::string> Harness::visibleTexts(View* root) const {
+    std::vector<std::string> texts;
+    for (View* view : findEvery([](View& v) { return dynamic_cast<Label*>(&v) != nullptr; }, root)) {
+        const std::string& text = static_cast<Label*>(view)->text();
+        if (!text.empty()) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+Point Harness::windowCenter(View& view) const {
+    const Rect bounds = view.bounds();
+    return view.convertPointToView(bounds.center(), nullptr);
+}
+
+void Harness::tapAt(Point windowPoint) {
+    window_->beginTouch(0, windowPoint);
+    window_->endTouch(0, windowPoint);
+    runPending();
+}
+
+void Harness::tap(View& view) {
+    runPending();
+    if (view.window() != window_.get() || !view.isVisibleInTree()) {
+        throw HarnessError("the view to tap is not shown in the window");
+    }
+    const Point point = windowCenter(view);
+    View* hit = window_->hitTest(point);
+    if (!hit || !(hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit))) {
+        throw HarnessError("the view to tap is covered or does not take touches");
+    }
+    tapAt(point);
+}
+
+void Harness::tap(const std::string& titleOrText) {
+    if (View* button = findTitle(titleOrText)) {
+        tap(*button);
+        return;
+    }
+    if (View* shown = findText(titleOrText)) {
+        tap(*shown);
+        return;
+    }
+    throw HarnessError("nothing visible to tap shows \"" + titleOrText + "\"");
+}
+
+void Harness::pan(View& view, Point from, Point to, int steps, double seconds) {
+    runPending();
+    steps = std::max(1, steps);
+    const Point start = view.convertPointToView(from, nullptr);
+    const Point end = view.convertPointToView(to, nullptr);
+    window_->beginTouch(0, start);
+    for (int i = 1; i <= steps; ++i) {
+        clock_.advance(core::seconds(seconds / steps));
+        const double t = static_cast<double>(i) / steps;
+        window_->moveTouch(0, {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
+    }
+    window_->endTouch(0, end);
+    runPending();
+}
+
+void Harness::longPress(View& view, double seconds) {
+    runPending();
+    const Point point = windowCenter(view);
+    window_->beginTouch(0, point);
+    advance(seconds);
+    window_->endTouch(0, point);
+    runPending();
+}
+
+void Harness::pinch(View& view, double scale, int steps) {
+    runPending();
+    steps = std::max(1, steps);
+    const Point center = windowCenter(view);
+    constexpr double kStartHalf = 40;
+    window_->beginTouch(0, {center.x - kStartHalf, center.y});
+    window_->beginTouch(1, {center.x + kStartHalf, center.y});
+    for (int i = 1; i <= steps; ++i) {
+        const double half = kStartHalf * (1 + (scale - 1) * i / steps);
+        window_->moveTouch(0, {center.x - half, center.y});
+        window_->moveTouch(1, {center.x + half, center.y});
+    }
+    const double half = kStartHalf * scale;
+    window_->endTouch(0, {center.x - half, center.y});
+    window_->endTouch(1, {center.x + half, center.y});
+    runPending();
+}
+
+void Harness::type(TextField& field, const std::string& text) {
+    if (!field.isFirstResponder()) {
+        tap(field);
+    }
+    if (!field.isFirstResponder()) {
+        throw HarnessError("the text field did not take the keyboard");
+    }
+    field.insertText(text);
+    runPending();
+}
+
+void Harness::typeInto(const std::string& placeholder, const std::string& text) {
+    auto* field = dynamic_cast<TextField*>(findPlaceholder(placeholder));
+    if (!field) {
+        throw HarnessError("no visible text field has the placeholder \"" + placeholder + "\"");
+    }
+    type(*field, text);
+}
+
+void Harness::clear(TextField& field) {
+    if (!field.isFirstResponder()) {
+        tap(field);
+    }
+    while (!field.text().empty() && field.isFirstResponder()) {
+        const std::size_t before = field.text().size();
+        field.deleteBackward();
+        if (field.text().size() == before) {
+            break; // the delegate refuses
+        }
+    }
+    runPending();
+}
+
+void Harness::pressReturn(TextField& field) {
+    field.pressReturn();
+    runPending();
+}
+
+void Harness::selectRow(TableView& table, const IndexPath& indexPath) {
+    runPending();
+    if (indexPath.section >= table.numberOfSections() || indexPath.row >= table.numberOfRowsInSection(indexPath.section)) {
+        throw HarnessError("the table has no such row");
+    }
+    table.scrollToRowAtIndexPath(indexPath);
+    runPending();
+    auto cell = table.cellForRowAtIndexPath(indexPath);
+    if (!cell) {
+        throw HarnessError("the row has no cell in view");
+    }
+    tap(*cell);
+}
+
+void Harness::swipeToDelete(TableView& table, const IndexPath& indexPath) {
+    runPending();
+    if (!table.swipeToDelete(indexPath)) {
+        throw HarnessError("the row cannot be deleted");
+    }
+    runPending();
+}
+
+void Harness::pickRow(PickerView& picker, int row, int component) {
+    runPending();
+    if (!picker.isVisibleInTree() || row < 0 || row >= picker.numberOfRowsInComponent(component)) {
+        throw HarnessError("the picker is not shown or has no such row");
+    }
+    picker.selectRowByUser(row, component);
+    runPending();
+}
+
+void Harness::pickDate(DatePicker& picker, core::WallTime date) {
+    runPending();
+    if (!picker.isVisibleInTree()) {
+        throw HarnessError("the date picker is not shown");
+    }
+    picker.setDateByUser(date);
+    runPending();
+}
+
+AlertView* Harness::alert() const {
+    const auto alerts = AlertView::visibleAlerts();
+    return alerts.empty() ? nullptr : alerts.back().get();
+}
+
+AlertView& Harness::requireAlert() const {
+    if (AlertView* shown = alert()) {
+        return *shown;
+    }
+    throw HarnessError("no alert is shown");
+}
+
+void Harness::answerAlert(int buttonIndex) {
+    AlertView& shown = requireAlert();
+    auto button = shown.buttonAtIndex(buttonIndex);
+    if (!button) {
+        throw HarnessError("the alert has no button " + std::to_string(buttonIndex));
+    }
+    tap(*button);
+}
+
+void Harness::answerAlert(const std::string& buttonTitle) {
+    AlertView& shown = requireAlert();
+    for (int i = 0; i < shown.numberOfButtons(); ++i) {
+        if (shown.buttonTitleAtIndex(i) == buttonTitle) {
+            answerAlert(i);
+            return;
+        }
+    }
+    throw HarnessError("the alert has no button \"" + buttonTitle + "\"");
+}
+
+kit::ActionSheet* Harness::actionSheet() const {
+    const auto sheets = kit::ActionSheet::visibleSheets();
+    return sheets.empty() ? nullptr : sheets.back().get();
+}
+
+void Harness::chooseInActionSheet(int choiceIndex) {
+    kit::ActionSheet* sheet = actionSheet();
+    if (!sheet) {
+        throw HarnessError("no action sheet is shown");
+    }
+    View* button = findTitle(sheet->choiceTitleAtIndex(choiceIndex), sheet);
+    if (!button) {
+        throw HarnessError("the action sheet has no choice " + std::to_string(choiceIndex));
+    }
+    tap(*button);
+}
+
+void Harness::cancelActionSheet() {
+    kit::ActionSheet* sheet = actionSheet();
+    if (!sheet || !sheet->cancelButtonTitle()) {
+        throw HarnessError("no action sheet with a cancel button is shown");
+    }
+    View* button = findTitle(*sheet->cancelButtonTitle(), sheet);
+    if (!button) {
+        throw HarnessError("the action sheet's cancel button is not shown");
+    }
+    tap(*button);
+}
+
+std::vector<std::string> Harness::toasts() const {
+    std::vector<std::string> texts;
+    for (const auto& record : kit::Toast::shown()) {
+        texts.push_back(record.text);
+    }
+    return texts;
+}
+
+std::string Harness::lastToast() const {
+    const auto& shown = kit::Toast::shown();
+    return shown.empty() ? std::string() : shown.back().text;
+}
+
+} // namespace ui::testing
