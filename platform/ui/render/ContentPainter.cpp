@@ -20,16 +20,6 @@
 
 namespace ui::render {
 
-namespace {
-
-// An alert's buttons sit in its box, the alert's only direct subview that holds them.
-bool isAlertButton(const View& view) {
-    const auto box = view.superview();
-    return box && dynamic_cast<const AlertView*>(box->superview().get()) != nullptr;
-}
-
-} // namespace
-
 void ContentPainter::paintContent(View& view) {
     if (auto* label = dynamic_cast<Label*>(&view)) {
         paintLabel(cr_, *label);
@@ -57,8 +47,8 @@ void ContentPainter::paintContent(View& view) {
 void ContentPainter::paintOverlay(View& view) {
     if (auto* cell = dynamic_cast<TableViewCell*>(&view)) {
         paintCellOverlay(cr_, *cell);
-    } else if (auto* button = dynamic_cast<Button*>(&view); button && isAlertButton(*button)) {
-        paintAlertButtonSeparators(cr_, *button);
+    } else if (auto* alert = dynamic_cast<AlertView*>(&view)) {
+        paintAlertSeparators(cr_, *alert);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/render/ControlPainter.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Switch.h"
@@ -83,12 +84,23 @@ void paintButton(cairo_t* cr, const Button& button) {
     }
 }
 
-void paintAlertButtonSeparators(cairo_t* cr, const Button& button) {
-    const Rect bounds = button.bounds();
+void paintAlertSeparators(cairo_t* cr, AlertView& alert) {
+    if (alert.subviews().empty() || alert.numberOfButtons() == 0) {
+        return;
+    }
+    const View& box = *alert.subviews().front();
+    const Point origin = box.frame().origin;
     const Color line = Color::black(0.15);
-    hairline(cr, {bounds.minX(), bounds.minY()}, {bounds.maxX(), bounds.minY()}, line);
-    if (button.frame().x() > 0) {
-        hairline(cr, {bounds.minX(), bounds.minY()}, {bounds.minX(), bounds.maxY()}, line);
+    for (int i = 0; i < alert.numberOfButtons(); ++i) {
+        const auto button = alert.buttonAtIndex(i);
+        if (!button || button->isHidden()) {
+            continue;
+        }
+        const Rect frame = button->frame().offsetBy(origin.x, origin.y);
+        hairline(cr, {frame.minX(), frame.minY()}, {frame.maxX(), frame.minY()}, line);
+        if (frame.minX() > origin.x) {
+            hairline(cr, {frame.minX(), frame.minY()}, {frame.minX(), frame.maxY()}, line);
+        }
     }
 }
 

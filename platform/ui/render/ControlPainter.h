@@ -3,6 +3,7 @@
 typedef struct _cairo cairo_t;
 
 namespace ui {
+class AlertView;
 class Button;
 class ImageView;
 class Switch;
@@ -16,8 +17,8 @@ void paintImageView(cairo_t* cr, const ImageView& view, double mediaTime);
 // A button's background picture and picture for its state (its title is its label subview).
 // Without a picture of its own for the highlighted or disabled state, the normal one is faded.
 void paintButton(cairo_t* cr, const Button& button);
-// The lines between an alert's buttons.
-void paintAlertButtonSeparators(cairo_t* cr, const Button& button);
+// The lines between an alert's buttons, over its box.
+void paintAlertSeparators(cairo_t* cr, AlertView& alert);
 // The track and the knob of a switch.
 void paintSwitch(cairo_t* cr, const Switch& toggle);
 

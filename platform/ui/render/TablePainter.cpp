@@ -72,9 +72,6 @@ void paintCellOverlay(cairo_t* cr, const TableViewCell& cell) {
                            2, style::kTint);
             break;
         case TableViewCellAccessoryType::DetailDisclosureButton:
-            drawChevron(cr, right, bounds.midY());
-            drawDetailButton(cr, right - 18, bounds.midY());
-            break;
         case TableViewCellAccessoryType::DetailButton:
             drawDetailButton(cr, right, bounds.midY());
             break;
