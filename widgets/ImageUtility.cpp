@@ -4,7 +4,8 @@
 
 #include <numbers>
 
-gfx::ImagePtr ImageUtility::roundedRectWithCornerMask(const gfx::Image& image, float radius, std::int32_t cornerMask) {
+gfx::ImagePtr ImageUtility::roundedRectWithCornerMask(const gfx::Image& image, float radius,
+                                                      std::int32_t cornerMask) {
     const double w = static_cast<int>(image.size().width);
     const double h = static_cast<int>(image.size().height);
     if (w < 1 || h < 1) {

@@ -15,5 +15,6 @@ public:
 
     // A copy of the picture, its size in points truncated to whole pixels at scale 1, with the corners
     // of the mask cut round by the radius and transparent outside. None for a picture under one point.
-    static gfx::ImagePtr roundedRectWithCornerMask(const gfx::Image& image, float radius, std::int32_t cornerMask);
+    static gfx::ImagePtr roundedRectWithCornerMask(const gfx::Image& image, float radius,
+                                                   std::int32_t cornerMask);
 };

@@ -34,7 +34,8 @@ PickerSheetView::PickerSheetView(const std::string& title)
     titleLabel_->setText(title);
 
     const ui::Rect pickerFrame{0, toolbar_->frame().maxY(), width, kPickerHeight};
-    for (const std::shared_ptr<ui::View>& picker : std::initializer_list<std::shared_ptr<ui::View>>{pickerView_, datePicker_}) {
+    for (const std::shared_ptr<ui::View>& picker :
+         std::initializer_list<std::shared_ptr<ui::View>>{pickerView_, datePicker_}) {
         picker->setFrame(pickerFrame);
         picker->setBackgroundColor(ui::Color::white());
         picker->setAutoresizingMask(ui::FlexibleWidth);
@@ -49,8 +50,9 @@ PickerSheetView::PickerSheetView(const std::string& title)
     addSubview(datePicker_);
 }
 
-std::shared_ptr<PickerSheetView> PickerSheetView::initWithTitleDelegate(const std::string& title,
-                                                                        std::weak_ptr<PickerSheetViewDelegate> delegate) {
+std::shared_ptr<PickerSheetView>
+PickerSheetView::initWithTitleDelegate(const std::string& title,
+                                       std::weak_ptr<PickerSheetViewDelegate> delegate) {
     auto sheet = std::make_shared<PickerSheetView>(title);
     sheet->delegate_ = std::move(delegate);
     sheet->pickerView_->setDataSource(sheet);
@@ -62,9 +64,9 @@ std::shared_ptr<PickerSheetView> PickerSheetView::initWithTitleDelegate(const st
     titleItem->setEnabled(false);
     auto done = std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Done);
     done->addTarget(sheet, &PickerSheetView::pickerDoneClicked);
-    sheet->toolbar_->setItems({cancel, std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace),
-                               titleItem, std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace),
-                               done});
+    sheet->toolbar_->setItems(
+        {cancel, std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace), titleItem,
+         std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace), done});
 
     std::weak_ptr<PickerSheetView> weak = sheet;
     sheet->datePicker_->addAction(ui::ControlEventValueChanged, [weak](ui::Control&) {
@@ -84,7 +86,8 @@ void PickerSheetView::presetBirthday() {
     datePicker_->setMaximumDate(now);
     const std::string birthday = model_ ? model_->Birthday.value_or("") : "";
     // A birthday that does not read as a date, like an empty one, leaves the picker on today.
-    const std::optional<core::WallTime> stored = birthday.empty() ? std::nullopt : core::parseDate(birthday, "yyyy/MM/dd");
+    const std::optional<core::WallTime> stored =
+        birthday.empty() ? std::nullopt : core::parseDate(birthday, "yyyy/MM/dd");
     datePicker_->setDate(stored.value_or(now));
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
 }
@@ -101,7 +104,7 @@ void PickerSheetView::setActionSheetPickerStyle(unsigned style) {
     case TimeOnly:
         pickerView_->setHidden(true);
         datePicker_->setHidden(false);
-        datePicker_->setDatePickerMode(style == DateOnly       ? ui::DatePickerMode::Date
+        datePicker_->setDatePickerMode(style == DateOnly      ? ui::DatePickerMode::Date
                                        : style == DateAndTime ? ui::DatePickerMode::DateAndTime
                                                               : ui::DatePickerMode::Time);
         break;
@@ -145,7 +148,8 @@ void PickerSheetView::pickerDoneClicked() {
         for (int component = 0; component < static_cast<int>(titles_.size()); ++component) {
             const int row = pickerView_->selectedRowInComponent(component);
             const auto& column = titles_[component];
-            chosen.push_back(row >= 0 && row < static_cast<int>(column.size()) ? std::optional(column[row]) : std::nullopt);
+            chosen.push_back(row >= 0 && row < static_cast<int>(column.size()) ? std::optional(column[row])
+                                                                               : std::nullopt);
         }
         if (watcher) {
             watcher->actionSheetPickerViewDidSelectTitles(*this, chosen);
@@ -173,14 +177,15 @@ int PickerSheetView::numberOfComponentsInPickerView(ui::PickerView&) {
 }
 
 int PickerSheetView::numberOfRowsInComponent(ui::PickerView&, int component) {
-    return component >= 0 && component < static_cast<int>(titles_.size()) ? static_cast<int>(titles_[component].size())
-                                                                           : 0;
+    return component >= 0 && component < static_cast<int>(titles_.size())
+               ? static_cast<int>(titles_[component].size())
+               : 0;
 }
 
 std::shared_ptr<ui::View> PickerSheetView::viewForRow(ui::PickerView& picker, int row, int component,
                                                       const std::shared_ptr<ui::View>&) {
-    auto label = std::make_shared<ui::Label>(
-        ui::Rect{0, 0, widthForComponent(picker, component).value_or(0), picker.rowHeightForComponent(component)});
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, widthForComponent(picker, component).value_or(0),
+                                                      picker.rowHeightForComponent(component)});
     label->setFont(titleFont_.value_or(ui::Font::boldSystemFont(kRowFontSize)));
     label->setBackgroundColor(ui::Color::clear());
     label->setTextAlignment(ui::TextAlignment::Center);

@@ -33,8 +33,8 @@ public:
     enum Style : unsigned { Rows = 0, DateOnly = 1, DateAndTime = 2, TimeOnly = 3 };
 
     // Builds the sheet with the title and the delegate, in the row style, with the birthday preset.
-    static std::shared_ptr<PickerSheetView> initWithTitleDelegate(const std::string& title,
-                                                                  std::weak_ptr<PickerSheetViewDelegate> delegate);
+    static std::shared_ptr<PickerSheetView>
+    initWithTitleDelegate(const std::string& title, std::weak_ptr<PickerSheetViewDelegate> delegate);
 
     unsigned actionSheetPickerStyle() const { return style_; }
     void setActionSheetPickerStyle(unsigned style);

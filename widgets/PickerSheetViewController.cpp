@@ -7,8 +7,8 @@
 #include "widgets/PickerSheetView.h"
 
 namespace {
-constexpr unsigned kSlideOptions = ui::AnimationBeginFromCurrentState |
-                                   ui::animationCurveOption(PickerSheetViewController::kKeyboardCurve);
+constexpr unsigned kSlideOptions =
+    ui::AnimationBeginFromCurrentState | ui::animationCurveOption(PickerSheetViewController::kKeyboardCurve);
 } // namespace
 
 void PickerSheetViewController::loadView() {

@@ -18,7 +18,8 @@ public:
     const std::shared_ptr<PickerSheetView>& pickerView() const { return pickerView_; }
 
     // Places the sheet below the bottom of the top-most screen and slides it up.
-    void showPickerViewCompletion(const std::shared_ptr<PickerSheetView>& sheet, std::function<void()> completion);
+    void showPickerViewCompletion(const std::shared_ptr<PickerSheetView>& sheet,
+                                  std::function<void()> completion);
     // Slides the sheet down, then takes itself and the backdrop away.
     void dismissWithCompletion(std::function<void()> completion);
 

@@ -16,11 +16,9 @@ public:
 
     // Adds a new box as the last subview of the view and answers it. The time and the animation
     // flag have no effect: the box shows at once and stays.
-    static std::shared_ptr<StatusHUDView> setOnViewWithTitleAndTimeWithTypeAnimated(const std::shared_ptr<ui::View>& view,
-                                                                                     const std::string& title,
-                                                                                     float time,
-                                                                                     const std::string& type,
-                                                                                     bool animated);
+    static std::shared_ptr<StatusHUDView>
+    setOnViewWithTitleAndTimeWithTypeAnimated(const std::shared_ptr<ui::View>& view, const std::string& title,
+                                              float time, const std::string& type, bool animated);
     // Removes the topmost box of the view; answers whether there was one.
     static bool hideFromViewAnimated(const ui::View& view, bool animated);
     // The last direct subview of the view that is a box, if any.

@@ -36,8 +36,8 @@ cairo_surface_t* asARGB32(cairo_surface_t* surface) {
     if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
         return surface;
     }
-    cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-                                                            cairo_image_surface_get_height(surface));
+    cairo_surface_t* converted = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
     cairo_t* cr = cairo_create(converted);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_paint(cr);
@@ -151,7 +151,8 @@ std::uint32_t Image::pixelARGB(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) {
         return 0;
     }
-    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
     std::uint32_t pixel;
     std::memcpy(&pixel, row + 4 * x, sizeof pixel);
     return pixel;

@@ -72,7 +72,9 @@ void AlertView::setAlertViewStyle(AlertViewStyle style) {
         field->removeFromSuperview();
     }
     fields_.clear();
-    const int count = style == AlertViewStyle::Default ? 0 : style == AlertViewStyle::LoginAndPasswordInput ? 2 : 1;
+    const int count = style == AlertViewStyle::Default                 ? 0
+                      : style == AlertViewStyle::LoginAndPasswordInput ? 2
+                                                                       : 1;
     for (int i = 0; i < count; ++i) {
         auto field = std::make_shared<TextField>();
         field->setBorderStyle(TextBorderStyle::Line);

@@ -32,9 +32,11 @@ BarButtonItem::BarButtonItem(BarButtonSystemItem system) : system_(system), titl
     }
 }
 
-BarButtonItem::BarButtonItem(std::string title, BarButtonItemStyle style) : title_(std::move(title)), style_(style) {}
+BarButtonItem::BarButtonItem(std::string title, BarButtonItemStyle style)
+    : title_(std::move(title)), style_(style) {}
 
-BarButtonItem::BarButtonItem(ImagePtr image, BarButtonItemStyle style) : image_(std::move(image)), style_(style) {}
+BarButtonItem::BarButtonItem(ImagePtr image, BarButtonItemStyle style)
+    : image_(std::move(image)), style_(style) {}
 
 BarButtonItem::BarButtonItem(std::shared_ptr<View> customView) : customView_(std::move(customView)) {}
 
@@ -100,7 +102,8 @@ void BarButtonItem::refreshButton() {
     if (tint_) {
         button_->setTitleColor(*tint_);
     }
-    button_->titleLabel()->setFont(style_ == BarButtonItemStyle::Done ? Font::boldSystemFont(17) : Font::systemFont(17));
+    button_->titleLabel()->setFont(style_ == BarButtonItemStyle::Done ? Font::boldSystemFont(17)
+                                                                      : Font::systemFont(17));
     const Size fitted = button_->sizeThatFits({});
     button_->setFrame({button_->frame().origin, {width_ > 0 ? width_ : std::max(fitted.width, 30.0), 30}});
 }

@@ -46,7 +46,8 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
     void addAction(Action action) { actions_.push_back(std::move(action)); }
-    template <typename Target, typename Method> void addTarget(const std::shared_ptr<Target>& target, Method method) {
+    template <typename Target, typename Method>
+    void addTarget(const std::shared_ptr<Target>& target, Method method) {
         addAction(weakAction<BarButtonItem, BarButtonItem>(target, method));
     }
     void sendActions();

@@ -106,9 +106,10 @@ void Button::stateDidChange() {
 void Button::refresh() {
     titleLabel_->setText(currentTitle());
     titleLabel_->setTextColor(currentTitleColor());
-    titleLabel_->setTextAlignment(horizontalAlignment_ == ContentHorizontalAlignment::Left    ? TextAlignment::Left
-                                  : horizontalAlignment_ == ContentHorizontalAlignment::Right ? TextAlignment::Right
-                                                                                              : TextAlignment::Center);
+    titleLabel_->setTextAlignment(
+        horizontalAlignment_ == ContentHorizontalAlignment::Left    ? TextAlignment::Left
+        : horizontalAlignment_ == ContentHorizontalAlignment::Right ? TextAlignment::Right
+                                                                    : TextAlignment::Center);
     layoutSubviews();
 }
 
@@ -125,7 +126,8 @@ Size Button::sizeThatFits(Size) const {
     const Size text = titleLabel_->font().sizeOfText(currentTitle());
     const ImagePtr image = currentImage() ? currentImage() : currentBackgroundImage();
     const Size picture = image ? image->size() : Size{};
-    return {text.width + picture.width + contentInsets_.left + contentInsets_.right + (text.width > 0 ? 12 : 0),
+    return {text.width + picture.width + contentInsets_.left + contentInsets_.right +
+                (text.width > 0 ? 12 : 0),
             std::max(text.height, picture.height) + contentInsets_.top + contentInsets_.bottom};
 }
 

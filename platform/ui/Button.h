@@ -54,7 +54,8 @@ protected:
     void stateDidChange() override;
 
 private:
-    template <typename Value> static std::optional<Value> resolve(const std::map<unsigned, Value>& values, unsigned state);
+    template <typename Value>
+    static std::optional<Value> resolve(const std::map<unsigned, Value>& values, unsigned state);
     void refresh();
 
     ButtonType type_;

@@ -18,7 +18,9 @@ public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
     virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer&, const Touch&) { return true; }
-    virtual bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) { return false; }
+    virtual bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) {
+        return false;
+    }
 };
 
 // Watches the touches of its view (and the view's subviews) and reports a gesture to its actions.
@@ -43,7 +45,8 @@ public:
 
     void addAction(Action action) { actions_.push_back(std::move(action)); }
     // The method takes no argument or the recogniser (of its own class).
-    template <typename Target, typename Method> void addTarget(const std::shared_ptr<Target>& target, Method method) {
+    template <typename Target, typename Method>
+    void addTarget(const std::shared_ptr<Target>& target, Method method) {
         addAction(weakAction<GestureRecognizer, GestureRecognizer>(target, method));
     }
 
@@ -62,7 +65,9 @@ public:
     void reset();
     // Stops a recogniser that another one has beaten.
     void fail();
-    bool hasRecognized() const { return state_ == State::Began || state_ == State::Changed || state_ == State::Ended; }
+    bool hasRecognized() const {
+        return state_ == State::Began || state_ == State::Changed || state_ == State::Ended;
+    }
     void setView(View* view) { view_ = view; }
 
 protected:

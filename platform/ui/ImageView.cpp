@@ -46,7 +46,8 @@ ImagePtr ImageView::displayedImage(double mediaTime) const {
         const double elapsed = std::max(0.0, mediaTime - animationStart_);
         if (repeatCount_ <= 0 || elapsed < repeatCount_ * animationDuration()) {
             const double perFrame = animationDuration() / animationImages_.size();
-            const auto frame = static_cast<std::size_t>(std::floor(std::fmod(elapsed, animationDuration()) / perFrame));
+            const auto frame =
+                static_cast<std::size_t>(std::floor(std::fmod(elapsed, animationDuration()) / perFrame));
             return animationImages_[std::min(frame, animationImages_.size() - 1)];
         }
     }

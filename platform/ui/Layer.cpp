@@ -22,11 +22,12 @@ void Layer::addAnimation(BasicAnimation animation, const std::string& key) {
     const double end = animation.beginTime + animation.activeDuration();
     if (animation.removedOnCompletion && std::isfinite(end) && !key.empty()) {
         std::weak_ptr<int> alive = alive_;
-        entry.removal = core::Timer::scheduledTimer(std::max(0.0, end - now), false, [this, alive, key](core::Timer&) {
-            if (alive.lock()) {
-                removeAnimation(key);
-            }
-        });
+        entry.removal =
+            core::Timer::scheduledTimer(std::max(0.0, end - now), false, [this, alive, key](core::Timer&) {
+                if (alive.lock()) {
+                    removeAnimation(key);
+                }
+            });
     }
     animations_.push_back(std::move(entry));
 }

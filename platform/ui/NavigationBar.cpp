@@ -67,7 +67,7 @@ std::vector<std::shared_ptr<View>> NavigationBar::rightViews() const {
 
 void NavigationBar::refresh() {
     for (const auto& view : shown_) {
-        if (view->superview().get() == this) {
+        if (view->superviewPointer() == this) {
             view->removeFromSuperview();
         }
     }
@@ -79,8 +79,8 @@ void NavigationBar::refresh() {
         if (shown_.empty() && backItem() && !top->hidesBackButton()) {
             const NavigationItem* back = backItem();
             const std::string title = !back->backButtonTitle().empty() ? back->backButtonTitle()
-                                      : !back->title().empty()      ? back->title()
-                                                                    : core::localized("ui_back");
+                                      : !back->title().empty()         ? back->title()
+                                                                       : core::localized("ui_back");
             backButton_->setTitle("‹ " + title);
             backButton_->setFrame({0, 0, backButton_->sizeThatFits({}).width, 30});
             shown_.push_back(backButton_);

@@ -108,7 +108,8 @@ void NavigationController::handleEdgePan(GestureRecognizer& recognizer) {
 
 void NavigationController::layoutContent(ViewController& controller) {
     const Rect area = view()->bounds();
-    const bool underBar = barHidden_ || (bar_->isTranslucent() && (controller.edgesForExtendedLayout() & RectEdgeTop));
+    const bool underBar =
+        barHidden_ || (bar_->isTranslucent() && (controller.edgesForExtendedLayout() & RectEdgeTop));
     const double top = underBar ? 0 : bar_->frame().maxY();
     controller.view()->setFrame({0, top, area.width(), area.height() - top});
     controller.view()->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
@@ -163,8 +164,8 @@ NavigationController::Ptr NavigationController::popViewController(bool animated)
     return popped;
 }
 
-std::vector<NavigationController::Ptr> NavigationController::popToViewController(const ViewController* controller,
-                                                                                 bool animated) {
+std::vector<NavigationController::Ptr>
+NavigationController::popToViewController(const ViewController* controller, bool animated) {
     const std::vector<Ptr> stack = viewControllers();
     auto at = std::find_if(stack.begin(), stack.end(), [&](const Ptr& p) { return p.get() == controller; });
     if (at == stack.end()) {
@@ -178,7 +179,8 @@ std::vector<NavigationController::Ptr> NavigationController::popToViewController
 }
 
 std::vector<NavigationController::Ptr> NavigationController::popToRootViewController(bool animated) {
-    return viewControllers().empty() ? std::vector<Ptr>{} : popToViewController(viewControllers().front().get(), animated);
+    return viewControllers().empty() ? std::vector<Ptr>{}
+                                     : popToViewController(viewControllers().front().get(), animated);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {
@@ -247,27 +249,29 @@ void NavigationController::changeStack(std::vector<Ptr> stack, bool animated) {
         }
     }
     std::weak_ptr<ViewController> weak = weak_from_this();
-    Transition::start(animated, Transition::kNavigationDuration, [weak, oldTop, newTop, onScreen, animated, finishMoves] {
-        auto self = std::static_pointer_cast<NavigationController>(weak.lock());
-        if (!self) {
-            return;
-        }
-        if (oldTop && oldTop != self->topViewController() && oldTop->view()->superview() == self->view()) {
-            oldTop->view()->removeFromSuperview();
-        }
-        if (onScreen) {
-            if (oldTop) {
-                oldTop->endAppearanceTransition();
-            }
-            if (newTop) {
-                newTop->endAppearanceTransition();
-            }
-        }
-        finishMoves(*self);
-        if (auto watcher = self->delegate_.lock(); watcher && newTop) {
-            watcher->navigationControllerDidShowViewController(*self, *newTop, animated);
-        }
-    });
+    Transition::start(animated, Transition::kNavigationDuration,
+                      [weak, oldTop, newTop, onScreen, animated, finishMoves] {
+                          auto self = std::static_pointer_cast<NavigationController>(weak.lock());
+                          if (!self) {
+                              return;
+                          }
+                          if (oldTop && oldTop != self->topViewController() &&
+                              oldTop->view()->superview() == self->view()) {
+                              oldTop->view()->removeFromSuperview();
+                          }
+                          if (onScreen) {
+                              if (oldTop) {
+                                  oldTop->endAppearanceTransition();
+                              }
+                              if (newTop) {
+                                  newTop->endAppearanceTransition();
+                              }
+                          }
+                          finishMoves(*self);
+                          if (auto watcher = self->delegate_.lock(); watcher && newTop) {
+                              watcher->navigationControllerDidShowViewController(*self, *newTop, animated);
+                          }
+                      });
 }
 
 } // namespace ui

@@ -49,7 +49,9 @@ public:
     // The swipe from the left edge that pops; screens may switch it off.
     GestureRecognizer& interactivePopGestureRecognizer();
 
-    void setDelegate(std::weak_ptr<NavigationControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<NavigationControllerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     void loadView() override;
 

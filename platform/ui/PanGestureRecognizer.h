@@ -18,7 +18,9 @@ public:
     double minimumMovement() const { return minimumMovement_; }
     void setMinimumMovement(double points) { minimumMovement_ = points; }
     std::size_t minimumNumberOfTouches() const { return minimumTouches_; }
-    void setMinimumNumberOfTouches(std::size_t touches) { minimumTouches_ = std::max<std::size_t>(1, touches); }
+    void setMinimumNumberOfTouches(std::size_t touches) {
+        minimumTouches_ = std::max<std::size_t>(1, touches);
+    }
     std::size_t maximumNumberOfTouches() const { return maximumTouches_; }
     void setMaximumNumberOfTouches(std::size_t touches) { maximumTouches_ = touches; }
 

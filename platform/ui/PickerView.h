@@ -23,7 +23,8 @@ class PickerViewDelegate {
 public:
     virtual ~PickerViewDelegate() = default;
     virtual std::optional<std::string> titleForRow(PickerView&, int, int) { return std::nullopt; }
-    virtual std::shared_ptr<View> viewForRow(PickerView&, int, int, const std::shared_ptr<View>& /*reusing*/) {
+    virtual std::shared_ptr<View> viewForRow(PickerView&, int, int,
+                                             const std::shared_ptr<View>& /*reusing*/) {
         return nullptr;
     }
     virtual std::optional<double> widthForComponent(PickerView&, int) { return std::nullopt; }

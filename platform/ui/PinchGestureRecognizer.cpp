@@ -14,7 +14,8 @@ double PinchGestureRecognizer::distance() const {
 }
 
 double PinchGestureRecognizer::scale() const {
-    return referenceDistance_ > 0 ? scaleAtReference_ * lastDistance_ / referenceDistance_ : scaleAtReference_;
+    return referenceDistance_ > 0 ? scaleAtReference_ * lastDistance_ / referenceDistance_
+                                  : scaleAtReference_;
 }
 
 void PinchGestureRecognizer::setScale(double scale) {

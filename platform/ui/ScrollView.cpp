@@ -55,7 +55,7 @@ void ScrollView::handlePan() {
         }
         [[fallthrough]];
     case GestureRecognizer::State::Changed: {
-        const Point moved = pan_->translationInView(superview().get());
+        const Point moved = pan_->translationInView(superviewPointer());
         const Point least = minimumContentOffset();
         const Point most = maximumContentOffset();
         const bool horizontal = contentSize_.width > bounds().width();
@@ -70,9 +70,9 @@ void ScrollView::handlePan() {
     case GestureRecognizer::State::Ended:
     case GestureRecognizer::State::Cancelled: {
         dragging_ = false;
-        const Point speed = pan_->velocityInView(superview().get());
-        const bool flick = pan_->state() == GestureRecognizer::State::Ended &&
-                           std::hypot(speed.x, speed.y) >= kFlickSpeed;
+        const Point speed = pan_->velocityInView(superviewPointer());
+        const bool flick =
+            pan_->state() == GestureRecognizer::State::Ended && std::hypot(speed.x, speed.y) >= kFlickSpeed;
         if (ScrollViewDelegate* watcher = scrollDelegate()) {
             watcher->scrollViewDidEndDragging(*this, flick);
             if (flick) {

@@ -85,7 +85,8 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
     return cell;
 }
 
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier, const IndexPath&) {
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier,
+                                                              const IndexPath&) {
     if (auto cell = dequeueReusableCellWithIdentifier(identifier)) {
         return cell;
     }
@@ -127,8 +128,10 @@ std::shared_ptr<View> TableView::makeTitleView(const std::optional<std::string>&
         return nullptr;
     }
     auto view = std::make_shared<View>(Rect{0, 0, bounds().width(), headerHeight_});
-    view->setBackgroundColor(style_ == TableViewStyle::Plain ? Color::fromRGB255(247, 247, 247) : Color::clear());
-    auto label = std::make_shared<Label>(Rect{kTitleInset, 0, bounds().width() - 2 * kTitleInset, headerHeight_});
+    view->setBackgroundColor(style_ == TableViewStyle::Plain ? Color::fromRGB255(247, 247, 247)
+                                                             : Color::clear());
+    auto label =
+        std::make_shared<Label>(Rect{kTitleInset, 0, bounds().width() - 2 * kTitleInset, headerHeight_});
     label->setText(*title);
     label->setFont(Font::systemFont(style_ == TableViewStyle::Plain ? 17 : 14));
     label->setTextColor(style_ == TableViewStyle::Plain ? Color::black() : Color::fromRGB255(109, 109, 114));
@@ -172,7 +175,8 @@ void TableView::computeLayout() {
         y += section.headerHeight;
         const int rows = std::max(0, source->numberOfRowsInSection(*this, s));
         for (int r = 0; r < rows; ++r) {
-            const double height = watcher ? watcher->heightForRowAtIndexPath(*this, {s, r}).value_or(rowHeight_) : rowHeight_;
+            const double height =
+                watcher ? watcher->heightForRowAtIndexPath(*this, {s, r}).value_or(rowHeight_) : rowHeight_;
             section.rowTops.push_back(y);
             section.rowHeights.push_back(height);
             y += height;
@@ -189,8 +193,9 @@ void TableView::computeLayout() {
         }
         section.footerTop = y;
         y += section.footerHeight;
-        for (const auto& [view, top, height] : {std::tuple{section.header, section.headerTop, section.headerHeight},
-                                                std::tuple{section.footer, section.footerTop, section.footerHeight}}) {
+        for (const auto& [view, top, height] :
+             {std::tuple{section.header, section.headerTop, section.headerHeight},
+              std::tuple{section.footer, section.footerTop, section.footerHeight}}) {
             if (view) {
                 view->setFrame({0, top, width, height});
                 view->setHidden(height <= 0);
@@ -236,7 +241,8 @@ void TableView::layoutCells() {
     auto source = dataSource();
     for (const IndexPath& indexPath : needed) {
         const SectionLayout& section = sections_[indexPath.section];
-        const Rect frame{0, section.rowTops[indexPath.row], bounds().width(), section.rowHeights[indexPath.row]};
+        const Rect frame{0, section.rowTops[indexPath.row], bounds().width(),
+                         section.rowHeights[indexPath.row]};
         auto found = visible_.find(indexPath);
         if (found != visible_.end()) {
             found->second->setFrame(frame);
@@ -250,7 +256,7 @@ void TableView::layoutCells() {
         cell->setFrame(frame);
         cell->setSelected(selected_ == indexPath);
         cell->setEditing(editing_);
-        if (cell->superview().get() != this) {
+        if (cell->superviewPointer() != this) {
             insertSubviewAt(cell, 0);
         }
         if (auto watcher = tableDelegate()) {
@@ -293,7 +299,8 @@ int TableView::numberOfRowsInSection(int section) {
 }
 
 bool TableView::isValid(const IndexPath& indexPath) const {
-    return indexPath.section >= 0 && indexPath.section < static_cast<int>(sections_.size()) && indexPath.row >= 0 &&
+    return indexPath.section >= 0 && indexPath.section < static_cast<int>(sections_.size()) &&
+           indexPath.row >= 0 &&
            indexPath.row < static_cast<int>(sections_[indexPath.section].rowTops.size());
 }
 
@@ -377,7 +384,9 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated
         return;
     }
     const double wanted = row.minY() < top ? row.minY() : row.maxY() - bounds().height();
-    setContentOffset({contentOffset().x, std::clamp(wanted, minimumContentOffset().y, maximumContentOffset().y)}, animated);
+    setContentOffset(
+        {contentOffset().x, std::clamp(wanted, minimumContentOffset().y, maximumContentOffset().y)},
+        animated);
 }
 
 void TableView::selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool) {
@@ -408,7 +417,8 @@ void TableView::selectRowByUser(const IndexPath& indexPath) {
     }
     const auto keep = shared_from_this();
     auto watcher = tableDelegate();
-    const std::optional<IndexPath> target = watcher ? watcher->willSelectRowAtIndexPath(*this, indexPath) : indexPath;
+    const std::optional<IndexPath> target =
+        watcher ? watcher->willSelectRowAtIndexPath(*this, indexPath) : indexPath;
     if (!target || !isValid(*target)) {
         return;
     }
@@ -436,7 +446,8 @@ bool TableView::swipeToDelete(const IndexPath& indexPath) {
         return false;
     }
     auto watcher = tableDelegate();
-    const auto style = watcher ? watcher->editingStyleForRowAtIndexPath(*this, indexPath) : TableViewCellEditingStyle::Delete;
+    const auto style = watcher ? watcher->editingStyleForRowAtIndexPath(*this, indexPath)
+                               : TableViewCellEditingStyle::Delete;
     if (style != TableViewCellEditingStyle::Delete) {
         return false;
     }

@@ -30,13 +30,17 @@ public:
 // Optional operations; a height answered as none means the table's own default.
 class TableViewDelegate : public ScrollViewDelegate {
 public:
-    virtual std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath&) { return std::nullopt; }
+    virtual std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath&) {
+        return std::nullopt;
+    }
     virtual std::optional<double> heightForHeaderInSection(TableView&, int) { return std::nullopt; }
     virtual std::optional<double> heightForFooterInSection(TableView&, int) { return std::nullopt; }
     virtual std::shared_ptr<View> viewForHeaderInSection(TableView&, int) { return nullptr; }
     virtual std::shared_ptr<View> viewForFooterInSection(TableView&, int) { return nullptr; }
     // None refuses the selection.
-    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView&, const IndexPath& indexPath) { return indexPath; }
+    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView&, const IndexPath& indexPath) {
+        return indexPath;
+    }
     virtual void didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual void didDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath&) {
@@ -91,7 +95,8 @@ public:
     // A waiting cell of the identifier, or none.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
     // A waiting cell, or a new one from the registered factory (none when nothing is registered).
-    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier, const IndexPath& indexPath);
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier,
+                                                       const IndexPath& indexPath);
 
     // Data.
     void reloadData();

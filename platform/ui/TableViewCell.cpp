@@ -96,7 +96,8 @@ void TableViewCell::layoutSubviews() {
     if (accessoryView_) {
         const Size size = accessoryView_->frame().size;
         accessory = size.width + kMargin;
-        accessoryView_->setFrame({area.width() - accessory, (area.height() - size.height) / 2, size.width, size.height});
+        accessoryView_->setFrame(
+            {area.width() - accessory, (area.height() - size.height) / 2, size.width, size.height});
     } else if (accessoryType_ != TableViewCellAccessoryType::None) {
         accessory = kAccessoryWidth;
     }

@@ -109,7 +109,8 @@ void TextField::didTapInside() {
 bool TextField::replaceEnd(std::size_t removeBytes, const std::string& replacement) {
     const std::string removed = text_.substr(text_.size() - removeBytes);
     const TextRange range{core::utf16Length(text_) - core::utf16Length(removed), core::utf16Length(removed)};
-    if (auto watcher = delegate(); watcher && !watcher->textFieldShouldChangeCharacters(*this, range, replacement)) {
+    if (auto watcher = delegate();
+        watcher && !watcher->textFieldShouldChangeCharacters(*this, range, replacement)) {
         return false;
     }
     text_.resize(text_.size() - removeBytes);

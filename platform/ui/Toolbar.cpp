@@ -11,7 +11,7 @@ Toolbar::Toolbar(const Rect& frame) : View(frame) {}
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool) {
     for (const auto& view : shown_) {
-        if (view->superview().get() == this) {
+        if (view->superviewPointer() == this) {
             view->removeFromSuperview();
         }
     }
@@ -41,8 +41,9 @@ void Toolbar::layoutSubviews() {
             ++flexible;
             continue;
         }
-        fixed += item->systemItem() == BarButtonSystemItem::FixedSpace ? item->width()
-                                                                        : (item->view() ? item->view()->frame().width() : 0);
+        fixed += item->systemItem() == BarButtonSystemItem::FixedSpace
+                     ? item->width()
+                     : (item->view() ? item->view()->frame().width() : 0);
         ++spaced;
     }
     const double gaps = spaced > 1 ? (spaced - 1) * kItemSpacing : 0;

@@ -49,7 +49,7 @@ View::View(const Rect& frame) {
 
 View::~View() {
     for (const Ptr& subview : subviews_) {
-        subview->superview_.reset();
+        subview->superview_ = nullptr;
     }
     for (const auto& recognizer : recognizers_) {
         recognizer->setView(nullptr);
@@ -93,16 +93,16 @@ void View::resizeSubviews(Size oldSize) {
             continue;
         }
         Rect frame = child->frame();
-        resizeAxis(frame.origin.x, frame.size.width, oldSize.width, bounds_.width(), mask & FlexibleLeftMargin,
-                   mask & FlexibleWidth, mask & FlexibleRightMargin);
-        resizeAxis(frame.origin.y, frame.size.height, oldSize.height, bounds_.height(), mask & FlexibleTopMargin,
-                   mask & FlexibleHeight, mask & FlexibleBottomMargin);
+        resizeAxis(frame.origin.x, frame.size.width, oldSize.width, bounds_.width(),
+                   mask & FlexibleLeftMargin, mask & FlexibleWidth, mask & FlexibleRightMargin);
+        resizeAxis(frame.origin.y, frame.size.height, oldSize.height, bounds_.height(),
+                   mask & FlexibleTopMargin, mask & FlexibleHeight, mask & FlexibleBottomMargin);
         child->setFrame(frame);
     }
 }
 
 bool View::isVisibleInTree() const {
-    for (const View* view = this; view; view = view->superview_.lock().get()) {
+    for (const View* view = this; view; view = view->superview_) {
         if (view->hidden_ || view->alpha_ <= 0.01) {
             return false;
         }
@@ -120,39 +120,44 @@ void View::insertSubviewAt(const Ptr& view, std::size_t index) {
         assert(!"a view cannot contain itself or an ancestor");
         return;
     }
-    if (view->superview().get() == this) {
+    if (view->superview_ == this) {
         auto at = std::find(subviews_.begin(), subviews_.end(), view);
         const auto oldIndex = static_cast<std::size_t>(at - subviews_.begin());
         subviews_.erase(at);
         if (index > oldIndex) {
             --index;
         }
-        subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
+        subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                         view);
         return;
     }
     attach(view, index);
 }
 
 void View::insertSubviewBelow(const Ptr& view, const View* sibling) {
-    auto at = std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& p) { return p.get() == sibling; });
+    auto at =
+        std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& p) { return p.get() == sibling; });
     insertSubviewAt(view, static_cast<std::size_t>(at - subviews_.begin()));
 }
 
 void View::insertSubviewAbove(const Ptr& view, const View* sibling) {
-    auto at = std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& p) { return p.get() == sibling; });
-    insertSubviewAt(view, at == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(at - subviews_.begin()) + 1);
+    auto at =
+        std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& p) { return p.get() == sibling; });
+    insertSubviewAt(view, at == subviews_.end() ? subviews_.size()
+                                                : static_cast<std::size_t>(at - subviews_.begin()) + 1);
 }
 
 void View::attach(const Ptr& view, std::size_t index) {
     const Ptr keep = view; // removing from the old superview must not release it
     Window* oldWindow = view->window();
     view->willMoveToSuperview(this);
-    if (Ptr old = view->superview()) {
+    if (View* old = view->superview_) {
         old->willRemoveSubview(view.get());
         std::erase(old->subviews_, view);
     }
-    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
-    view->superview_ = weak_from_this();
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                     view);
+    view->superview_ = this;
     view->didMoveToSuperview();
     didAddSubview(view.get());
     if (view->window() != oldWindow) {
@@ -163,7 +168,7 @@ void View::attach(const Ptr& view, std::size_t index) {
 
 void View::removeFromSuperview() {
     assertMainThread();
-    Ptr parent = superview();
+    View* parent = superview_;
     if (!parent) {
         return;
     }
@@ -175,7 +180,7 @@ void View::removeFromSuperview() {
     willMoveToSuperview(nullptr);
     parent->willRemoveSubview(this);
     std::erase(parent->subviews_, keep);
-    superview_.reset();
+    superview_ = nullptr;
     didMoveToSuperview();
     if (oldWindow) {
         notifyWindowChange();
@@ -205,7 +210,7 @@ void View::sendSubviewToBack(const View* view) {
 }
 
 bool View::isDescendantOf(const View* ancestor) const {
-    for (const View* view = this; view; view = view->superview_.lock().get()) {
+    for (const View* view = this; view; view = view->superview_) {
         if (view == ancestor) {
             return true;
         }
@@ -227,8 +232,8 @@ View::Ptr View::viewWithTag(int tag) {
 
 Window* View::window() const {
     const View* top = this;
-    while (Ptr parent = top->superview_.lock()) {
-        top = parent.get();
+    while (top->superview_) {
+        top = top->superview_;
     }
     return dynamic_cast<Window*>(const_cast<View*>(top));
 }
@@ -279,12 +284,12 @@ Point View::pointFromSuperview(Point p) const {
 Point View::convertPointToView(Point point, const View* view) const {
     Point p = point;
     const View* at = this;
-    while (Ptr parent = at->superview_.lock()) {
+    while (at->superview_) {
         if (at == view) {
             return p;
         }
         p = at->pointToSuperview(p);
-        at = parent.get();
+        at = at->superview_;
     }
     if (!view || view == at) {
         return p;
@@ -295,7 +300,7 @@ Point View::convertPointToView(Point point, const View* view) const {
 Point View::convertPointFromView(Point point, const View* view) const {
     const Point inRoot = view ? view->convertPointToView(point, nullptr) : point;
     std::vector<const View*> chain;
-    for (const View* at = this; at->superview_.lock(); at = at->superview_.lock().get()) {
+    for (const View* at = this; at->superview_; at = at->superview_) {
         chain.push_back(at);
     }
     Point p = inRoot;
@@ -334,7 +339,8 @@ View* View::hitTest(Point point) {
 }
 
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
-    if (!recognizer || std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) {
+    if (!recognizer ||
+        std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) {
         return;
     }
     if (View* old = recognizer->view()) {
@@ -367,10 +373,11 @@ Responder* View::nextResponder() const {
     if (auto controller = controller_.lock()) {
         return controller.get();
     }
-    return superview_.lock().get();
+    return superview_;
 }
 
-void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
+void View::animate(double duration, const std::function<void()>& animations,
+                   std::function<void(bool)> completion) {
     animate(duration, 0, 0, animations, std::move(completion));
 }
 

@@ -31,7 +31,8 @@ enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center, T
 
 // A rectangle of the retained view tree. Its frame is derived from its centre, its bounds' size and
 // its transform (about the centre); its bounds' origin shifts what its subviews show (scrolling).
-// Subviews are held strongly, the superview weakly; later subviews lie above earlier ones.
+// Subviews are held strongly, the superview by a plain back pointer that it clears; later subviews
+// lie above earlier ones.
 class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     using Ptr = std::shared_ptr<View>;
@@ -75,7 +76,9 @@ public:
     bool isVisibleInTree() const;
 
     // Hierarchy.
-    Ptr superview() const { return superview_.lock(); }
+    // None while the superview is not yet (or no longer) held by a shared pointer.
+    Ptr superview() const { return superview_ ? superview_->weak_from_this().lock() : nullptr; }
+    View* superviewPointer() const { return superview_; }
     const std::vector<Ptr>& subviews() const { return subviews_; }
     // Adds on top; a view that has another superview leaves it first.
     void addSubview(const Ptr& view);
@@ -129,14 +132,17 @@ public:
     Responder* nextResponder() const override;
     // The controller whose root view this is.
     std::shared_ptr<ViewController> owningViewController() const { return controller_.lock(); }
-    void setOwningViewController(std::weak_ptr<ViewController> controller) { controller_ = std::move(controller); }
+    void setOwningViewController(std::weak_ptr<ViewController> controller) {
+        controller_ = std::move(controller);
+    }
 
     // Animations: the changes are applied at once; the completion runs on the main loop after the
     // delay and duration, with true.
     static constexpr double kDefaultAnimationDuration = 0.2;
     static void animate(double duration, const std::function<void()>& animations,
                         std::function<void(bool finished)> completion = {});
-    static void animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
+    static void animate(double duration, double delay, unsigned options,
+                        const std::function<void()>& animations,
                         std::function<void(bool finished)> completion = {});
 
 protected:
@@ -165,7 +171,7 @@ private:
     unsigned autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
-    std::weak_ptr<View> superview_;
+    View* superview_ = nullptr; // it owns this view; it clears the pointer when it goes
     std::vector<Ptr> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::weak_ptr<ViewController> controller_;

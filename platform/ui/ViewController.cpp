@@ -107,10 +107,12 @@ ViewController::Ptr ViewController::presentingViewController() const {
     return containmentRoot()->presenting_.lock();
 }
 
-void ViewController::presentViewController(const Ptr& controller, bool animated, std::function<void()> completion) {
+void ViewController::presentViewController(const Ptr& controller, bool animated,
+                                           std::function<void()> completion) {
     assertMainThread();
     ViewController* host = containmentRoot();
-    if (!controller || controller->parent_.lock() || controller->presenting_.lock() || controller.get() == host) {
+    if (!controller || controller->parent_.lock() || controller->presenting_.lock() ||
+        controller.get() == host) {
         std::cerr << "quorvane: a controller that is a child or already presented cannot be presented\n";
         return;
     }
@@ -168,7 +170,8 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     const bool covers = presented->modalStyle_ == ModalPresentationStyle::FullScreen;
     if (covers && !host->view_->superview()) {
         if (View::Ptr parent = presented->view()->superview()) {
-            parent->insertSubviewAt(host->view_, std::min(host->coveredViewIndex_, parent->subviews().size()));
+            parent->insertSubviewAt(host->view_,
+                                    std::min(host->coveredViewIndex_, parent->subviews().size()));
             host->view_->setFrame(parent->bounds());
         }
     }
@@ -230,7 +233,7 @@ void ViewController::endAppearanceTransition() {
 }
 
 Responder* ViewController::nextResponder() const {
-    return view_ ? view_->superview().get() : nullptr;
+    return view_ ? view_->superviewPointer() : nullptr;
 }
 
 } // namespace ui

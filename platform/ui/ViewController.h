@@ -13,8 +13,14 @@ namespace ui {
 
 class NavigationController;
 
-enum RectEdge : unsigned { RectEdgeNone = 0, RectEdgeTop = 1, RectEdgeLeft = 2, RectEdgeBottom = 4, RectEdgeRight = 8,
-                           RectEdgeAll = 15 };
+enum RectEdge : unsigned {
+    RectEdgeNone = 0,
+    RectEdgeTop = 1,
+    RectEdgeLeft = 2,
+    RectEdgeBottom = 4,
+    RectEdgeRight = 8,
+    RectEdgeAll = 15
+};
 
 enum class ModalPresentationStyle {
     FullScreen,     // the presenting screen's view leaves the window while covered (it disappears)

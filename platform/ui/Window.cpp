@@ -155,9 +155,11 @@ void Window::beginTouch(int finger, Point location) {
         return;
     }
     const double now = currentMediaTime();
-    const bool again = now - lastTapTime_ <= kMultiTapInterval &&
-                       std::hypot(location.x - lastTapLocation_.x, location.y - lastTapLocation_.y) <= kMultiTapDistance;
-    auto touch = std::make_shared<Touch>(hitRaw->shared_from_this(), location, now, again ? lastTapCount_ + 1 : 1);
+    const bool again =
+        now - lastTapTime_ <= kMultiTapInterval &&
+        std::hypot(location.x - lastTapLocation_.x, location.y - lastTapLocation_.y) <= kMultiTapDistance;
+    auto touch =
+        std::make_shared<Touch>(hitRaw->shared_from_this(), location, now, again ? lastTapCount_ + 1 : 1);
     ActiveTouch& active = active_[finger];
     active.touch = touch;
     active.recognizers = recognizersFor(touch->view(), *touch);

@@ -40,7 +40,8 @@ private:
         bool viewCancelled = false;
     };
 
-    std::vector<std::shared_ptr<GestureRecognizer>> recognizersFor(const std::shared_ptr<View>& hit, const Touch& touch);
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizersFor(const std::shared_ptr<View>& hit,
+                                                                   const Touch& touch);
     // Fails the recognisers that one which has recognised excludes, and cancels the views' touches
     // when it asks for that. Answers whether the view must not see this touch any more.
     bool arbitrate(ActiveTouch& active);

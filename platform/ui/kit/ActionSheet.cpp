@@ -19,7 +19,8 @@ std::vector<std::weak_ptr<ActionSheet>>& sheets() {
 } // namespace
 
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
-                         std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
+                         std::optional<std::string> cancelButtonTitle,
+                         std::optional<std::string> destructiveButtonTitle,
                          std::vector<std::string> otherButtonTitles)
     : title_(std::move(title)), delegate_(std::move(delegate)), cancelTitle_(std::move(cancelButtonTitle)),
       panel_(std::make_shared<View>()), titleLabel_(std::make_shared<Label>()) {

@@ -30,7 +30,8 @@ public:
     static constexpr double kButtonHeight = 50;
 
     ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
-                std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
+                std::optional<std::string> cancelButtonTitle,
+                std::optional<std::string> destructiveButtonTitle,
                 std::vector<std::string> otherButtonTitles);
 
     const std::string& title() const { return title_; }

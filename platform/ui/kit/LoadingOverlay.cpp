@@ -8,7 +8,8 @@
 namespace ui::kit {
 
 LoadingOverlay::LoadingOverlay(const std::string& title)
-    : box_(std::make_shared<View>()), circle_(std::make_shared<View>()), titleLabel_(std::make_shared<Label>()) {
+    : box_(std::make_shared<View>()), circle_(std::make_shared<View>()),
+      titleLabel_(std::make_shared<Label>()) {
     setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     box_->setBackgroundColor(Color::black(0.7));
     box_->layer().setCornerRadius(10);
@@ -44,7 +45,8 @@ void LoadingOverlay::layoutSubviews() {
     titleLabel_->setFrame({4, 64, kBoxSize - 8, 24});
 }
 
-std::shared_ptr<LoadingOverlay> LoadingOverlay::showInView(const std::shared_ptr<View>& view, const std::string& title) {
+std::shared_ptr<LoadingOverlay> LoadingOverlay::showInView(const std::shared_ptr<View>& view,
+                                                           const std::string& title) {
     assertMainThread();
     auto overlay = std::make_shared<LoadingOverlay>(title);
     if (view) {

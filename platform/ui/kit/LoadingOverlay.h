@@ -16,7 +16,8 @@ class LoadingOverlay : public View {
 public:
     static constexpr double kBoxSize = 100;
 
-    static std::shared_ptr<LoadingOverlay> showInView(const std::shared_ptr<View>& view, const std::string& title);
+    static std::shared_ptr<LoadingOverlay> showInView(const std::shared_ptr<View>& view,
+                                                      const std::string& title);
     // Removes the overlay of the view; answers whether there was one.
     static bool hideFromView(const View& view);
     static std::shared_ptr<LoadingOverlay> overlayForView(const View& view);

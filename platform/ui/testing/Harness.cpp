@@ -66,7 +66,8 @@ bool showsImage(View& view, const std::string& name) {
 }
 
 // Depth first, the last subview first, a view after its subviews: the topmost match comes first.
-void collect(View& view, const std::function<bool(View&)>& matches, std::vector<View*>& found, bool firstOnly) {
+void collect(View& view, const std::function<bool(View&)>& matches, std::vector<View*>& found,
+             bool firstOnly) {
     if (view.isHidden() || view.alpha() <= 0.01) {
         return;
     }
@@ -129,7 +130,8 @@ void Harness::show(const std::shared_ptr<ViewController>& controller) {
     settle();
 }
 
-std::shared_ptr<NavigationController> Harness::showInNavigation(const std::shared_ptr<ViewController>& controller) {
+std::shared_ptr<NavigationController>
+Harness::showInNavigation(const std::shared_ptr<ViewController>& controller) {
     auto navigation = NavigationController::make(controller);
     show(navigation);
     return navigation;
@@ -357,7 +359,8 @@ void Harness::pressReturn(TextField& field) {
 
 void Harness::selectRow(TableView& table, const IndexPath& indexPath) {
     runPending();
-    if (indexPath.section >= table.numberOfSections() || indexPath.row >= table.numberOfRowsInSection(indexPath.section)) {
+    if (indexPath.section >= table.numberOfSections() ||
+        indexPath.row >= table.numberOfRowsInSection(indexPath.section)) {
         throw HarnessError("the table has no such row");
     }
     table.scrollToRowAtIndexPath(indexPath);

@@ -83,7 +83,8 @@ public:
     View* findImage(const std::string& imageName, View* root = nullptr) const;
     View* findTag(int tag, View* root = nullptr) const;
     template <typename Kind> Kind* find(View* root = nullptr) const {
-        return dynamic_cast<Kind*>(findFirst([](View& view) { return dynamic_cast<Kind*>(&view) != nullptr; }, root));
+        return dynamic_cast<Kind*>(
+            findFirst([](View& view) { return dynamic_cast<Kind*>(&view) != nullptr; }, root));
     }
     template <typename Kind> std::vector<Kind*> findAll(View* root = nullptr) const {
         std::vector<Kind*> found;
