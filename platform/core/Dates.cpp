@@ -230,6 +230,9 @@ bool validate(Fields& fields) {
             return false;
         fields.hour = fields.hour12 % 12 + (fields.pm ? 12 : 0);
     }
+    // WallTime counts nanoseconds, which reach only the years 1678 to 2262.
+    if (fields.year < 1678 || fields.year > 2261)
+        return false;
     return fields.month >= 1 && fields.month <= 12 && fields.day >= 1 &&
            fields.day <= daysInMonth(fields.year, fields.month) && fields.hour <= 23 && fields.minute <= 59 &&
            fields.second <= 59;

@@ -100,6 +100,8 @@ TEST_F(DatesTest, RejectsTextThatIsNotADate) {
         {"EEE yyyy/MM/dd", "Mon 2015/03/05"},
         {"yyyyMMdd", "201535"},
         {"yyyy-MM-dd HH:mm:ss", "2015-03-05 09:07"},
+        {"yyyy/MM/dd", "2999/01/01"},
+        {"yyyy/MM/dd", "1500/01/01"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseDate(c.text, c.pattern), std::nullopt) << c.pattern << " \"" << c.text << '"';
