@@ -33,7 +33,9 @@ ui::TextField* firstField(ui::View& view) {
 
 class SheetDelegate : public PickerSheetViewDelegate {
 public:
-    void actionSheetPickerViewDidSelectTitles(PickerSheetView&, const std::vector<std::optional<std::string>>& titles) override {
+    void
+    actionSheetPickerViewDidSelectTitles(PickerSheetView&,
+                                         const std::vector<std::optional<std::string>>& titles) override {
         std::string chosen;
         for (const auto& title : titles) {
             chosen += (chosen.empty() ? "" : ", ") + title.value_or("-");
@@ -99,8 +101,8 @@ CatalogueViewController::CatalogueViewController() : sheetDelegate_(std::make_sh
         {"Status overlay", "status-overlay",
          [this] {
              auto view = coveredView();
-             StatusHUDView::setOnViewWithTitleAndTimeWithTypeAnimated(view, core::localized("wait_admin_confirm"),
-                                                                      0, "1", true);
+             StatusHUDView::setOnViewWithTitleAndTimeWithTypeAnimated(
+                 view, core::localized("wait_admin_confirm"), 0, "1", true);
              std::weak_ptr<ui::View> weak = view;
              afterTimedOverlay([weak] {
                  if (auto covered = weak.lock()) {
@@ -125,7 +127,8 @@ CatalogueViewController::CatalogueViewController() : sheetDelegate_(std::make_sh
          },
          1.5},
         {"Picker sheet with rows", "picker-sheet-rows", [this] { showPickerSheet(PickerSheetView::Rows); }},
-        {"Picker sheet with a date", "picker-sheet-date", [this] { showPickerSheet(PickerSheetView::DateOnly); }},
+        {"Picker sheet with a date", "picker-sheet-date",
+         [this] { showPickerSheet(PickerSheetView::DateOnly); }},
     };
 }
 
@@ -147,7 +150,7 @@ int CatalogueViewController::numberOfRowsInSection(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> CatalogueViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                 const ui::IndexPath& at) {
+                                                                                  const ui::IndexPath& at) {
     auto cell = table.dequeueReusableCellWithIdentifier("entry");
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "entry");
@@ -180,11 +183,11 @@ void CatalogueViewController::afterTimedOverlay(std::function<void()> end) {
 }
 
 void CatalogueViewController::showPickerSheet(unsigned style) {
-    auto sheet = PickerSheetView::initWithTitleDelegate(style == PickerSheetView::Rows ? "Gender and grade" : "Birthday",
-                                                        sheetDelegate_);
+    auto sheet = PickerSheetView::initWithTitleDelegate(
+        style == PickerSheetView::Rows ? "Gender and grade" : "Birthday", sheetDelegate_);
     sheet->setActionSheetPickerStyle(style);
-    sheet->setTitlesForComponents({{"Boy 男孩", "Girl 女孩"},
-                                   {"Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5", "Grade 6"}});
+    sheet->setTitlesForComponents(
+        {{"Boy 男孩", "Girl 女孩"}, {"Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5", "Grade 6"}});
     sheet->show();
     sheets_.push_back(sheet);
 }

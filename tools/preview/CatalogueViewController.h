@@ -41,7 +41,8 @@ public:
 
     void viewDidLoad() override;
     int numberOfRowsInSection(ui::TableView&, int) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& at) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             const ui::IndexPath& at) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& at) override;
 
 private:

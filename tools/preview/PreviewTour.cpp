@@ -22,8 +22,8 @@ std::string numbered(std::size_t index, const std::string& slug) {
 }
 } // namespace
 
-PreviewTour::PreviewTour(std::shared_ptr<ui::Window> window, std::shared_ptr<CatalogueViewController> catalogue,
-                         core::ManualClock& clock)
+PreviewTour::PreviewTour(std::shared_ptr<ui::Window> window,
+                         std::shared_ptr<CatalogueViewController> catalogue, core::ManualClock& clock)
     : window_(std::move(window)), catalogue_(std::move(catalogue)), clock_(clock) {}
 
 void PreviewTour::advance(double seconds) {

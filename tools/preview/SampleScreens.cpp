@@ -27,7 +27,8 @@ using ui::Rect;
 constexpr double kTop = 64 + 12; // below the status and navigation bars
 const Color kAccent = Color::fromRGB255(117, 199, 67);
 
-std::shared_ptr<ui::Label> label(const Rect& frame, const std::string& text, const Font& font = Font::systemFont(15)) {
+std::shared_ptr<ui::Label> label(const Rect& frame, const std::string& text,
+                                 const Font& font = Font::systemFont(15)) {
     auto view = std::make_shared<ui::Label>(frame);
     view->setText(text);
     view->setFont(font);
@@ -56,12 +57,14 @@ public:
     std::optional<std::string> titleForHeaderInSection(ui::TableView&, int section) override {
         return section == 0 ? "Watch 手表" : "Members 成員";
     }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& at) override {
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             const ui::IndexPath& at) override {
         const std::string identifier = at.section == 0 ? "detail" : "member";
         auto cell = table.dequeueReusableCellWithIdentifier(identifier);
         if (!cell) {
-            cell = std::make_shared<ui::TableViewCell>(
-                at.section == 0 ? ui::TableViewCellStyle::Value1 : ui::TableViewCellStyle::Subtitle, identifier);
+            cell = std::make_shared<ui::TableViewCell>(at.section == 0 ? ui::TableViewCellStyle::Value1
+                                                                       : ui::TableViewCellStyle::Subtitle,
+                                                       identifier);
         }
         static const std::array<const char*, 3> settings = {"Name", "Bind number", "Firmware"};
         static const std::array<const char*, 3> values = {"Little Star", "861234567890", "K4-2.1"};
@@ -110,9 +113,10 @@ std::shared_ptr<SampleViewController> makeTextScreen() {
         right->setUnderlined(true);
         view.addSubview(right);
         view.addSubview(heading(y += 36, "Several lines and truncation"));
-        auto lines = label({16, y += 22, 288, 60},
-                           "A label of three lines wraps its words at the edge of its frame and cuts the last "
-                           "line short with an ellipsis when the text goes on for longer than that.");
+        auto lines =
+            label({16, y += 22, 288, 60},
+                  "A label of three lines wraps its words at the edge of its frame and cuts the last "
+                  "line short with an ellipsis when the text goes on for longer than that.");
         lines->setNumberOfLines(3);
         view.addSubview(lines);
         view.addSubview(label({16, y += 66, 160, 24}, "One line cut at the frame's edge"));
@@ -127,7 +131,8 @@ std::shared_ptr<SampleViewController> makeTextScreen() {
 }
 
 std::shared_ptr<SampleViewController> makeControlsScreen() {
-    return std::make_shared<SampleViewController>("Controls", [](SampleViewController& screen, ui::View& view) {
+    return std::make_shared<SampleViewController>("Controls", [](SampleViewController& screen,
+                                                                 ui::View& view) {
         double y = kTop;
         view.addSubview(heading(y, "Buttons by state"));
         const std::array<const char*, 3> titles = {"Normal", "Selected", "Disabled"};
@@ -177,13 +182,15 @@ std::shared_ptr<SampleViewController> makeControlsScreen() {
             toggle->setEnabled(i != 2);
             view.addSubview(toggle);
         }
-        auto toolbar = std::make_shared<ui::Toolbar>(Rect{0, view.bounds().height() - 44, view.bounds().width(), 44});
+        auto toolbar =
+            std::make_shared<ui::Toolbar>(Rect{0, view.bounds().height() - 44, view.bounds().width(), 44});
         toolbar->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
         toolbar->setItems({std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Cancel),
                            std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace),
                            std::make_shared<ui::BarButtonItem>("Send", ui::BarButtonItemStyle::Bordered)});
         view.addSubview(toolbar);
-        screen.navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Save));
+        screen.navigationItem().setRightBarButtonItem(
+            std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Save));
     });
 }
 
@@ -202,22 +209,25 @@ std::shared_ptr<SampleViewController> makeTableScreen() {
 }
 
 std::shared_ptr<SampleViewController> makePickersScreen() {
-    return std::make_shared<SampleViewController>("Pickers", [](SampleViewController& screen, ui::View& view) {
-        auto wheels = std::make_shared<Wheels>();
-        screen.keep(wheels);
-        auto picker = std::make_shared<ui::PickerView>(Rect{0, 64, view.bounds().width(), ui::PickerView::kHeight});
-        picker->setDataSource(wheels);
-        picker->setDelegate(wheels);
-        picker->selectRow(1, 0);
-        picker->selectRow(9, 1);
-        view.addSubview(picker);
-        auto dates = std::make_shared<ui::DatePicker>(Rect{0, 64 + 232, view.bounds().width(), ui::DatePicker::kHeight});
-        dates->setDatePickerMode(ui::DatePickerMode::Date);
-        if (const auto birthday = core::parseDate("2012/06/18", "yyyy/MM/dd")) {
-            dates->setDate(*birthday);
-        }
-        view.addSubview(dates);
-    });
+    return std::make_shared<SampleViewController>(
+        "Pickers", [](SampleViewController& screen, ui::View& view) {
+            auto wheels = std::make_shared<Wheels>();
+            screen.keep(wheels);
+            auto picker =
+                std::make_shared<ui::PickerView>(Rect{0, 64, view.bounds().width(), ui::PickerView::kHeight});
+            picker->setDataSource(wheels);
+            picker->setDelegate(wheels);
+            picker->selectRow(1, 0);
+            picker->selectRow(9, 1);
+            view.addSubview(picker);
+            auto dates = std::make_shared<ui::DatePicker>(
+                Rect{0, 64 + 232, view.bounds().width(), ui::DatePicker::kHeight});
+            dates->setDatePickerMode(ui::DatePickerMode::Date);
+            if (const auto birthday = core::parseDate("2012/06/18", "yyyy/MM/dd")) {
+                dates->setDate(*birthday);
+            }
+            view.addSubview(dates);
+        });
 }
 
 std::shared_ptr<SampleViewController> makeImagesScreen() {
@@ -226,10 +236,10 @@ std::shared_ptr<SampleViewController> makeImagesScreen() {
         scroller->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
         view.addSubview(scroller);
         static const std::array<const char*, 24> names = {
-            "home_locate", "home_chat",   "home_call",     "home_find",    "home_record",  "home_album",
-            "home_school", "home_menu",   "head_1",        "head_2",       "baby_head",    "watch_icon",
-            "bat_0",       "bat_1",       "bat_2",         "bat_3",        "gps_icon",     "lbs_icon",
-            "WIFI_icon",   "school_pin",  "progress_1",    "rotating_1",   "hud_bg_image", "login_button"};
+            "home_locate", "home_chat",  "home_call",  "home_find",  "home_record",  "home_album",
+            "home_school", "home_menu",  "head_1",     "head_2",     "baby_head",    "watch_icon",
+            "bat_0",       "bat_1",      "bat_2",      "bat_3",      "gps_icon",     "lbs_icon",
+            "WIFI_icon",   "school_pin", "progress_1", "rotating_1", "hud_bg_image", "login_button"};
         const double cell = 72;
         for (std::size_t i = 0; i < names.size(); ++i) {
             const Rect frame{16 + (i % 4) * cell, 76 + static_cast<double>(i / 4) * cell, cell - 8, cell - 8};
@@ -241,7 +251,8 @@ std::shared_ptr<SampleViewController> makeImagesScreen() {
             picture->setClipsToBounds(true);
             scroller->addSubview(picture);
         }
-        scroller->setContentSize({view.bounds().width(), 76 + static_cast<double>(names.size() / 4) * cell + 16});
+        scroller->setContentSize(
+            {view.bounds().width(), 76 + static_cast<double>(names.size() / 4) * cell + 16});
     });
 }
 

@@ -2,7 +2,8 @@
 
 namespace preview {
 
-SampleViewController::SampleViewController(std::string title, Builder builder) : builder_(std::move(builder)) {
+SampleViewController::SampleViewController(std::string title, Builder builder)
+    : builder_(std::move(builder)) {
     setTitle(std::move(title));
 }
 

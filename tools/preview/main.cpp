@@ -24,13 +24,14 @@
 namespace {
 
 struct Arguments {
-    std::optional<std::filesystem::path> screenshots;
+    std::filesystem::path screenshots = "quorvane-screenshots";
+    bool headless = false;
     double zoom = 0;
 };
 
 void usage() {
-    std::cerr << "usage: quorvane-preview [--screenshots FOLDER] [--zoom FACTOR]\n"
-                 "  With a display it opens a window; without one, or with --screenshots, it writes a\n"
+    std::cerr << "usage: quorvane-preview [--headless] [--screenshots FOLDER] [--zoom FACTOR]\n"
+                 "  With a display it opens a window; without one, or with --headless, it writes a\n"
                  "  picture of each screen into the folder (default: ./quorvane-screenshots).\n";
 }
 
@@ -40,6 +41,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--screenshots" && i + 1 < argc) {
             arguments.screenshots = argv[++i];
+        } else if (argument == "--headless") {
+            arguments.headless = true;
         } else if (argument == "--zoom" && i + 1 < argc) {
             arguments.zoom = std::atof(argv[++i]);
         } else {
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane-preview: cannot make a temporary home\n";
         return 1;
     }
-    const bool headless = arguments->screenshots || !ui::render::DesktopHost::hasDisplay();
+    const bool headless = arguments->headless || !ui::render::DesktopHost::hasDisplay();
     std::shared_ptr<core::ManualClock> clock;
     if (headless) {
         clock = std::make_shared<core::ManualClock>(core::SystemClock().wallNow());
@@ -88,11 +91,11 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (headless) {
-        const std::filesystem::path folder =
-            std::filesystem::absolute(arguments->screenshots.value_or("quorvane-screenshots"));
+        const std::filesystem::path folder = std::filesystem::absolute(arguments->screenshots);
         const auto written = preview::PreviewTour(window, catalogue, *clock).writeScreenshots(folder);
         if (written.size() == catalogue->entries().size() + 1) {
-            std::cout << "No display: wrote " << written.size() << " screenshots into " << folder.string() << "\n";
+            std::cout << "Headless: wrote " << written.size() << " screenshots into " << folder.string()
+                      << "\n";
         } else {
             std::cerr << "quorvane-preview: could not write the screenshots into " << folder.string() << "\n";
             status = 1;

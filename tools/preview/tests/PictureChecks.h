@@ -18,7 +18,8 @@ inline bool near(gfx::Color a, gfx::Color b, double tolerance = 0.03) {
 }
 
 // How many pixels of the rectangle (in points) are within the tolerance of the colour.
-inline int pixelsLike(const gfx::Image& image, const gfx::Rect& rect, gfx::Color color, double tolerance = 0.1) {
+inline int pixelsLike(const gfx::Image& image, const gfx::Rect& rect, gfx::Color color,
+                      double tolerance = 0.1) {
     int count = 0;
     const double s = image.scale();
     for (int y = static_cast<int>(rect.minY() * s); y < static_cast<int>(rect.maxY() * s); ++y) {

@@ -1,5 +1,4 @@
 #include "PictureChecks.h"
-
 #include "platform/core/Paths.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/render/TextLayout.h"

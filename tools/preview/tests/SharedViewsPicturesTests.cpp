@@ -2,7 +2,6 @@
 // person to look at, with the pixels checked where a fault would show.
 
 #include "PictureChecks.h"
-
 #include "platform/ui/MediaTime.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -52,8 +51,8 @@ protected:
 };
 
 TEST_F(SharedViewsPictures, StatusOverlayShowsItsPictureTurningIconAndTitle) {
-    auto box = StatusHUDView::setOnViewWithTitleAndTimeWithTypeAnimated(screen_->view(), "Waiting for the admin", 0,
-                                                                        "1", true);
+    auto box = StatusHUDView::setOnViewWithTitleAndTimeWithTypeAnimated(
+        screen_->view(), "Waiting for the admin", 0, "1", true);
     const auto first = keep("status-overlay");
     const Rect frame = box->frame();
     EXPECT_EQ(frame, (Rect{30, 224, 260, 120}));

@@ -1,5 +1,4 @@
 #include "RenderFixture.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
