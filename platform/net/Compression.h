@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace net {
+
+enum class CompressionFormat { Gzip, Zlib };
+
+// Inflated bodies larger than this count as no data: a small hostile body cannot fill the memory.
+inline constexpr std::size_t kInflateLimit = std::size_t{64} << 20;
+
+// Deflate at the default level with a 15-bit window and memory level 8, in a gzip or zlib wrapper.
+std::string compress(std::string_view data, CompressionFormat format = CompressionFormat::Gzip);
+
+// Inflates one complete gzip or zlib stream, told apart by its header. Empty data stays empty;
+// anything else that is not exactly one complete stream (truncated, corrupt, trailing bytes), or
+// that inflates to more than the limit, gives nothing.
+std::optional<std::string> inflateStream(std::string_view data, std::size_t limit = kInflateLimit);
+
+} // namespace net

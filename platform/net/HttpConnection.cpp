@@ -1,0 +1,101 @@
+#include "platform/net/HttpConnection.h"
+
+#include "platform/core/Timer.h"
+#include "platform/net/NetworkThread.h"
+
+namespace net {
+
+HttpConnection::HttpConnection(std::shared_ptr<HttpConnectionDelegate> delegate)
+    : delegate_(std::move(delegate)) {}
+
+HttpConnection::~HttpConnection() {
+    if (stallTimer_)
+        stallTimer_->invalidate();
+}
+
+std::shared_ptr<HttpConnection>
+HttpConnection::connectionWithRequest(const HttpRequest& request,
+                                      std::shared_ptr<HttpConnectionDelegate> delegate) {
+    std::shared_ptr<HttpConnection> connection(new HttpConnection(std::move(delegate)));
+    NetworkThread& network = NetworkThread::shared();
+    auto transfer = network.prepare(request, connection);
+    if (!transfer)
+        return nullptr;
+    connection->lastProgress_ = core::monotonicNow();
+    connection->scheduleStallCheck(kStallDeadline);
+    connection->transferId_ = network.start(std::move(transfer));
+    return connection;
+}
+
+void HttpConnection::cancel() {
+    if (ended_)
+        return;
+    end();
+    NetworkThread::shared().cancel(transferId_);
+}
+
+void HttpConnection::didReceiveResponse(const HttpResponse& head) {
+    if (ended_)
+        return;
+    didMakeProgress();
+    if (auto delegate = delegate_) // kept alive through its callback, which may cancel
+        delegate->connectionDidReceiveResponse(*this, head);
+}
+
+void HttpConnection::didReceiveData(std::string_view data) {
+    if (ended_)
+        return;
+    didMakeProgress();
+    if (auto delegate = delegate_)
+        delegate->connectionDidReceiveData(*this, data);
+}
+
+void HttpConnection::didMakeProgress() {
+    lastProgress_ = core::monotonicNow();
+}
+
+void HttpConnection::didFail(const HttpError& error) {
+    if (ended_)
+        return;
+    if (auto delegate = end())
+        delegate->connectionDidFailWithError(*this, error);
+}
+
+void HttpConnection::didFinish() {
+    if (ended_)
+        return;
+    if (auto delegate = end())
+        delegate->connectionDidFinishLoading(*this);
+}
+
+void HttpConnection::scheduleStallCheck(core::Duration after) {
+    std::weak_ptr<HttpConnection> weak = weak_from_this();
+    stallTimer_ = core::Timer::scheduledTimer(after, false, [weak](core::Timer&) {
+        if (auto connection = weak.lock())
+            connection->checkForStall();
+    });
+}
+
+void HttpConnection::checkForStall() {
+    if (ended_)
+        return;
+    const core::Duration idle = core::monotonicNow() - lastProgress_;
+    if (idle < kStallDeadline) {
+        scheduleStallCheck(kStallDeadline - idle);
+        return;
+    }
+    NetworkThread::shared().cancel(transferId_);
+    if (auto delegate = end())
+        delegate->connectionDidFailWithError(*this, HttpError{"no progress within the stall deadline", true});
+}
+
+std::shared_ptr<HttpConnectionDelegate> HttpConnection::end() {
+    ended_ = true;
+    if (stallTimer_) {
+        stallTimer_->invalidate();
+        stallTimer_.reset();
+    }
+    return std::move(delegate_);
+}
+
+} // namespace net

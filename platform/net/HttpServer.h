@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/net/HttpExchange.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace net {
+
+class HttpServerConnection;
+
+// A small HTTP/1.1 server on the loopback interface, driven by the run loop of the thread that
+// creates it (the simulated service's peer, and a peer for tests). Requests must carry their length
+// (Content-Length); chunked bodies are refused. Keep-alive and pipelined requests are answered in order.
+class HttpServer {
+public:
+    using Handler = std::function<void(std::shared_ptr<HttpExchange>)>;
+
+    struct Limits {
+        std::size_t maxHeadBytes = 64 * 1024;
+        std::size_t maxBodyBytes = std::size_t{64} << 20;
+    };
+
+    explicit HttpServer(Handler handler, Limits limits);
+    explicit HttpServer(Handler handler) : HttpServer(std::move(handler), Limits{}) {}
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Listens on 127.0.0.1 at the port (0: an ephemeral one). Answers whether it could.
+    bool listen(std::uint16_t port);
+    std::uint16_t port() const { return port_; }
+    // Stops listening and closes every connection.
+    void close();
+
+    // For its connections.
+    const Limits& limits() const { return limits_; }
+    void handle(std::shared_ptr<HttpExchange> exchange) { handler_(std::move(exchange)); }
+    void forget(const HttpServerConnection* connection);
+
+private:
+    void acceptAll();
+
+    Handler handler_;
+    Limits limits_;
+    int listener_ = -1;
+    std::uint64_t watch_ = 0;
+    std::uint16_t port_ = 0;
+    std::map<const HttpServerConnection*, std::shared_ptr<HttpServerConnection>> connections_;
+};
+
+} // namespace net

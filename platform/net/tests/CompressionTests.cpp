@@ -1,0 +1,55 @@
+#include "platform/net/Compression.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using net::CompressionFormat;
+
+const std::string kText = "<s:Envelope>a reply worth compressing, a reply worth compressing</s:Envelope>\n";
+
+TEST(Compression, GzipAndZlibStreamsCarryTheirOwnHeadersAndInflateBack) {
+    const std::string gzip = net::compress(kText, CompressionFormat::Gzip);
+    const std::string zlib = net::compress(kText, CompressionFormat::Zlib);
+    EXPECT_EQ(gzip.substr(0, 3), std::string("\x1f\x8b\x08", 3)); // gzip magic, deflate
+    EXPECT_EQ(static_cast<unsigned char>(zlib[0]), 0x78);         // zlib, 32 KiB window
+    EXPECT_EQ(net::inflateStream(gzip), kText);
+    EXPECT_EQ(net::inflateStream(zlib), kText);
+}
+
+TEST(Compression, EmptyDataStaysEmptyButAnEmptyStreamIsAStream) {
+    EXPECT_EQ(net::inflateStream(""), "");
+    EXPECT_EQ(net::inflateStream(net::compress("")), "");
+}
+
+TEST(Compression, AnythingButOneCompleteStreamGivesNothing) {
+    const std::string gzip = net::compress(kText);
+    const struct {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"plain text", kText},
+        {"truncated", gzip.substr(0, gzip.size() / 2)},
+        {"without its trailer", gzip.substr(0, gzip.size() - 4)},
+        {"corrupt",
+         [&] {
+             std::string bad = gzip;
+             bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x55);
+             return bad;
+         }()},
+        {"with trailing bytes", gzip + "xyz"},
+        {"header only", gzip.substr(0, 10)},
+    };
+    for (const auto& item : cases)
+        EXPECT_FALSE(net::inflateStream(item.data).has_value()) << item.name;
+}
+
+TEST(Compression, ABombLargerThanTheLimitGivesNothing) {
+    const std::string zeros(std::size_t{4} << 20, '\0');
+    const std::string bomb = net::compress(zeros);
+    EXPECT_LT(bomb.size(), std::size_t{10} << 10);
+    EXPECT_FALSE(net::inflateStream(bomb, zeros.size() - 1).has_value());
+    EXPECT_EQ(net::inflateStream(bomb, zeros.size())->size(), zeros.size());
+}
+
+} // namespace

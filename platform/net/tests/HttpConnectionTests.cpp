@@ -1,0 +1,185 @@
+#include "platform/core/ManualClock.h"
+#include "platform/core/Thread.h"
+#include "platform/net/HttpConnection.h"
+#include "platform/net/tests/ServerThread.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+using net::testing::ServerThread;
+
+// Writes each event as a line and notes the thread and virtual time of the last one.
+class EventLog final : public net::HttpConnectionDelegate {
+public:
+    void connectionDidReceiveResponse(net::HttpConnection&, const net::HttpResponse& head) override {
+        note("head " + std::to_string(head.status));
+        headers = head.headers;
+    }
+    void connectionDidReceiveData(net::HttpConnection&, std::string_view data) override { body.append(data); }
+    void connectionDidFailWithError(net::HttpConnection&, const net::HttpError& error) override {
+        note(error.stalled ? "stalled" : "failed");
+    }
+    void connectionDidFinishLoading(net::HttpConnection&) override { note("finished"); }
+
+    bool ended() const {
+        std::lock_guard lock(mutex);
+        return !events.empty() && events.back() != "head 200" && events.back() != "head 500";
+    }
+    std::vector<std::string> log() const {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+
+    std::vector<net::HttpHeader> headers;
+    std::string body;
+    std::thread::id thread;
+    core::MonoTime at{};
+
+private:
+    void note(std::string event) {
+        std::lock_guard lock(mutex);
+        events.push_back(std::move(event));
+        thread = std::this_thread::get_id();
+        at = core::monotonicNow();
+    }
+
+    mutable std::mutex mutex;
+    std::vector<std::string> events;
+};
+
+// What the server received, readable from the test's thread.
+struct Received {
+    std::mutex mutex;
+    std::vector<net::HttpRequest> requests;
+    std::size_t count() {
+        std::lock_guard lock(mutex);
+        return requests.size();
+    }
+};
+
+net::HttpRequest post(const std::string& url, std::vector<net::HttpHeader> headers, std::string body) {
+    return {"POST", url, std::move(headers), std::move(body)};
+}
+
+class HttpConnectionTest : public ::testing::Test {
+protected:
+    bool runUntilEnded(const EventLog& log) {
+        return core::RunLoop::current().runUntil([&] { return log.ended(); });
+    }
+
+    core::ManualClockScope clock;
+};
+
+TEST_F(HttpConnectionTest, SendsExactlyTheGivenHeadersAndDeliversTheReplyOnTheStartingLoop) {
+    Received received;
+    ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) {
+        {
+            std::lock_guard lock(received.mutex);
+            received.requests.push_back(exchange->request());
+        }
+        exchange->respond({500, {{"X-Reply", "yes"}}, "error page"});
+    });
+    auto log = std::make_shared<EventLog>();
+    auto connection = net::HttpConnection::connectionWithRequest(
+        post(server.url("/Client"), {{"Content-Type", "application/x-gzip"}, {"Content-Length", "5"}},
+             "abcde"),
+        log);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(runUntilEnded(*log));
+
+    EXPECT_EQ(log->log(), (std::vector<std::string>{"head 500", "finished"}));
+    EXPECT_EQ(log->body, "error page");
+    EXPECT_EQ(log->thread, std::this_thread::get_id());
+    ASSERT_NE(net::findHeader(log->headers, "x-reply"), nullptr);
+
+    ASSERT_EQ(received.count(), 1u);
+    const net::HttpRequest& request = received.requests[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.url, "/Client");
+    EXPECT_EQ(request.body, "abcde");
+    std::vector<std::string> names;
+    for (const auto& header : request.headers)
+        names.push_back(header.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Host", "Content-Type", "Content-Length"}));
+}
+
+TEST_F(HttpConnectionTest, ARefusedConnectionFails) {
+    auto log = std::make_shared<EventLog>();
+    auto url = "http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/Client";
+    ASSERT_TRUE(net::HttpConnection::connectionWithRequest(post(url, {}, "x"), log));
+    ASSERT_TRUE(runUntilEnded(*log));
+    EXPECT_EQ(log->log(), std::vector<std::string>{"failed"});
+}
+
+TEST_F(HttpConnectionTest, ARequestThatCannotBeMadeGivesNoConnection) {
+    const net::HttpRequest requests[] = {
+        post("not a url", {}, ""), post("ftp://127.0.0.1/file", {}, ""),   post("file:///etc/passwd", {}, ""),
+        post("http://", {}, ""),   {"PUT", "http://127.0.0.1:1/", {}, ""},
+    };
+    for (const auto& request : requests) {
+        auto log = std::make_shared<EventLog>();
+        EXPECT_FALSE(net::HttpConnection::connectionWithRequest(request, log)) << request.url;
+        EXPECT_EQ(log.use_count(), 1) << "the delegate is not kept";
+    }
+}
+
+TEST_F(HttpConnectionTest, APeerThatStopsMakingProgressFailsAtTheStallDeadlineInVirtualTime) {
+    Received received;
+    std::vector<std::shared_ptr<net::HttpExchange>> held; // on the server thread only
+    ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) {
+        // A head and half the body, then nothing.
+        exchange->respondRaw("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345", false);
+        held.push_back(exchange);
+        std::lock_guard lock(received.mutex);
+        received.requests.push_back(exchange->request());
+    });
+    auto log = std::make_shared<EventLog>();
+    const core::MonoTime start = core::monotonicNow();
+    ASSERT_TRUE(net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), log));
+    ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return log->body == "12345"; }));
+
+    clock.advance(net::HttpConnection::kStallDeadline - std::chrono::seconds(1));
+    EXPECT_EQ(log->log(), std::vector<std::string>{"head 200"});
+    clock.advanceSeconds(1);
+    EXPECT_EQ(log->log(), (std::vector<std::string>{"head 200", "stalled"}));
+    EXPECT_EQ(log->at - start, net::HttpConnection::kStallDeadline);
+}
+
+TEST_F(HttpConnectionTest, ACancelledConnectionReportsNothingMoreAndLetsItsDelegateGo) {
+    std::atomic<int> answered{0};
+    ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) {
+        exchange->respond({200, {}, "late"});
+        ++answered;
+    });
+    auto log = std::make_shared<EventLog>();
+    std::weak_ptr<EventLog> weak = log;
+    auto connection = net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), log);
+    log.reset();
+    connection->cancel();
+    EXPECT_TRUE(connection->hasEnded());
+    EXPECT_TRUE(weak.expired());
+    core::RunLoop::current().runUntil([] { return false; }, std::chrono::milliseconds(100));
+    clock.advance(net::HttpConnection::kStallDeadline);
+}
+
+TEST_F(HttpConnectionTest, EventsGoToTheLoopOfTheThreadThatStarted) {
+    ServerThread server([](std::shared_ptr<net::HttpExchange> exchange) {
+        exchange->respond({200, {}, "ok"});
+    });
+    auto log = std::make_shared<EventLog>();
+    std::thread::id worker;
+    {
+        core::Thread thread("worker", [&] {
+            worker = std::this_thread::get_id();
+            net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), log);
+        });
+        ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return thread.isFinished(); }));
+    }
+    EXPECT_EQ(log->log(), (std::vector<std::string>{"head 200", "finished"}));
+    EXPECT_EQ(log->thread, worker);
+}
+
+} // namespace

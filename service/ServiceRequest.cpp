@@ -1,0 +1,10 @@
+#include "service/ServiceRequest.h"
+
+#include "service/WebService.h"
+
+void ServiceRequest::send(std::shared_ptr<WebServiceProtocol> delegate, std::int64_t tag) const {
+    auto request = WebService::newWithWebServiceActionAndDelegate(action, std::move(delegate));
+    request->setTag(tag);
+    request->setWebServiceParameter(parameters);
+    request->getWebServiceResult(resultElement());
+}

@@ -1,0 +1,126 @@
+#include "service/WebService.h"
+
+#include "platform/core/Configuration.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Timer.h"
+#include "platform/net/Compression.h"
+#include "platform/net/HttpConnection.h"
+#include "service/ResultElementReader.h"
+#include "service/ServiceEnvelope.h"
+
+#include <cassert>
+
+// The connection's delegate; it keeps the request until the connection has finished or failed.
+class WebService::ConnectionEvents final : public net::HttpConnectionDelegate {
+public:
+    explicit ConnectionEvents(std::shared_ptr<WebService> request) : request_(std::move(request)) {}
+
+    void connectionDidReceiveResponse(net::HttpConnection&, const net::HttpResponse&) override {
+        request_->didReceiveResponse();
+    }
+    void connectionDidReceiveData(net::HttpConnection&, std::string_view data) override {
+        request_->didReceiveData(data);
+    }
+    void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override {
+        request_->didFailWithError();
+    }
+    void connectionDidFinishLoading(net::HttpConnection&) override { request_->didFinishLoading(); }
+
+private:
+    std::shared_ptr<WebService> request_;
+};
+
+std::shared_ptr<WebService>
+WebService::newWithWebServiceActionAndDelegate(std::string action,
+                                               std::shared_ptr<WebServiceProtocol> delegate) {
+    return std::make_shared<WebService>(std::move(action), std::move(delegate));
+}
+
+WebService::WebService(std::string action, std::shared_ptr<WebServiceProtocol> delegate)
+    : delegate_(std::move(delegate)), webServiceUrl_(core::Configuration::current().serviceEndpoint),
+      webServiceAction_(std::move(action)) {}
+
+WebService::WebService() : WebService(std::string(), nullptr) {}
+
+WebService::~WebService() = default;
+
+void WebService::getWebServiceResult(const std::string& resultElement) {
+    const std::shared_ptr<WebService> self = weak_from_this().lock();
+    assert(self && "a request lives in a shared_ptr");
+    webServiceResult_ = resultElement;
+
+    stopTimer();
+    timer_ = core::Timer::scheduledTimer(kTimeOutSeconds, false, [self](core::Timer&) { self->timeOut(); });
+
+    const core::Configuration configuration = core::Configuration::current();
+    const std::string envelope =
+        ServiceEnvelope::text(webServiceAction_, webServiceParameter_, configuration.serviceEndpoint,
+                              configuration.serviceNamespace);
+    net::HttpRequest request;
+    request.method = "POST";
+    request.url = webServiceUrl_;
+    request.body = net::compress(envelope, net::CompressionFormat::Gzip);
+    request.headers = {{"Content-Type", "application/x-gzip"},
+                       {"Content-Length", std::to_string(request.body.size())}};
+
+    if (!net::HttpConnection::connectionWithRequest(request, std::make_shared<ConnectionEvents>(self))) {
+        // Reported from the run loop like every other outcome, never from inside this call.
+        core::RunLoop::current().post([self] { self->WebServiceGetError(kConnectionIsNull); });
+    }
+}
+
+void WebService::didReceiveResponse() {
+    webData_.clear();
+    webDataOverflowed_ = false;
+}
+
+void WebService::didReceiveData(std::string_view data) {
+    if (webDataOverflowed_)
+        return;
+    if (webData_.size() + data.size() > kReplyLimit) {
+        webData_.clear();
+        webDataOverflowed_ = true; // a body this large counts as no data
+        return;
+    }
+    webData_.append(data);
+}
+
+void WebService::didFailWithError() {
+    WebServiceGetError(kConnectionIsError);
+}
+
+void WebService::didFinishLoading() {
+    std::optional<std::string> inflated;
+    if (!webDataOverflowed_)
+        inflated = net::inflateStream(webData_, kReplyLimit);
+    webData_ = inflated ? std::move(*inflated) : std::string();
+
+    ResultElementReader::Outcome outcome = ResultElementReader::read(webData_, webServiceResult_);
+    if (outcome.soapResults)
+        soapResults_ = std::move(outcome.soapResults);
+    if (outcome.complete)
+        WebServiceGetCompleted();
+}
+
+void WebService::timeOut() {
+    WebServiceGetError(kTimeOut);
+}
+
+void WebService::WebServiceGetCompleted() {
+    stopTimer();
+    if (const auto delegate = delegate_)
+        delegate->WebServiceGetCompleted(*this);
+}
+
+void WebService::WebServiceGetError(const std::string& error) {
+    stopTimer();
+    if (const auto delegate = delegate_)
+        delegate->WebServiceGetErrorError(*this, error);
+}
+
+void WebService::stopTimer() {
+    if (timer_) {
+        timer_->invalidate();
+        timer_.reset();
+    }
+}

@@ -1,0 +1,30 @@
+// libFuzzer target over the reply path of a request: a body as it arrives is inflated (gzip or zlib,
+// with the size bound), parsed for the result element, and the result text read as JSON, as a
+// screen reads it. The raw bytes also go to the parser directly, which random bytes rarely reach
+// through a valid stream.
+#include "platform/net/Compression.h"
+#include "platform/net/Json.h"
+#include "service/ResultElementReader.h"
+#include "service/WebService.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+void readReply(std::string_view document) {
+    const ResultElementReader::Outcome outcome = ResultElementReader::read(document, "GetDeviceListResult");
+    if (outcome.soapResults)
+        net::parseJsonObject(*outcome.soapResults);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view body(reinterpret_cast<const char*>(data), size);
+    if (const auto inflated = net::inflateStream(body, WebService::kReplyLimit))
+        readReply(*inflated);
+    readReply(body);
+    return 0;
+}

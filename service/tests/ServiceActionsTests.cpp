@@ -1,0 +1,305 @@
+#include "platform/core/Text.h"
+#include "platform/core/UserSettings.h"
+#include "platform/core/tests/TemporaryHome.h"
+#include "service/ServiceActions.h"
+#include "service/ServiceEnvelope.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using Actions = ServiceActions;
+using Keys = std::vector<std::string>;
+
+Keys keysOf(const ServiceRequest& request) {
+    Keys keys;
+    for (const WebServiceParameter& parameter : request.parameters)
+        keys.push_back(parameter.key());
+    return keys;
+}
+
+std::optional<std::string> valueOf(const ServiceRequest& request, const std::string& key) {
+    for (const WebServiceParameter& parameter : request.parameters) {
+        if (parameter.key() == key)
+            return parameter.value();
+    }
+    return "<no such key>";
+}
+
+// Every form of every action of the catalogue.
+std::vector<ServiceRequest> everyForm() {
+    const std::string png = "\x89PNG";
+    return {
+        Actions::login("p", "w"),
+        Actions::registerCheck("13800000000"),
+        Actions::registerAccount("13800000000", "1234", "w"),
+        Actions::forgotCheck("p"),
+        Actions::forgotCheckWithSerialNumber("p", "SN"),
+        Actions::forgot("p", "1234", "w", "SN"),
+        Actions::exceptionError("report"),
+        Actions::changePassword("old", "new"),
+        Actions::checkAppVersion(),
+        Actions::loginOut(),
+        Actions::getNotification(),
+        Actions::updateNotification(true, false, true),
+        Actions::feedback("text"),
+        Actions::getFeedback(),
+        Actions::deleteFeedback("9"),
+        Actions::getAddress("22.5", "114.0"),
+        Actions::getDeviceList(),
+        Actions::getDeviceDetail("d"),
+        Actions::getDeviceSet("d"),
+        Actions::refreshDeviceState("d"),
+        Actions::releaseBound("d"),
+        Actions::linkDeviceCheck("b"),
+        Actions::linkDevice("n", "b", Actions::LanguageSource::Phone),
+        Actions::linkDeviceWithRelation("1", "n", "b", Actions::LanguageSource::Watch),
+        Actions::linkDeviceConfirm("d", "u", "n", "1"),
+        Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor),
+        Actions::sendDeviceCommand("d", Actions::DeviceCommand::PowerOff),
+        Actions::sendDeviceCommand("d", Actions::DeviceCommand::Find),
+        Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceReset),
+        Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceRecovery),
+        Actions::sendDeviceCommand("d", Actions::DeviceCommand::TakePhoto),
+        Actions::updateDeviceBabyName("d", "n"),
+        Actions::updateDevicePhoneNumber("d", "1"),
+        Actions::updateDevicePhoneCornet("d", ""),
+        Actions::updateDeviceSchool("d", "a", "1", "2"),
+        Actions::updateDeviceHome("d", "a", "1", "2"),
+        Actions::updateDeviceLatestTime("d", "18:00"),
+        Actions::updateDeviceProfile({"d", "n", png, "", ""}),
+        Actions::updateDeviceProfileDetails({"d", "n", "", "", "", "1", "2018-01-01", "2"}),
+        Actions::updateDeviceSetSettings({"d", "1-0", "10", "1", "10", "3", "1"}),
+        Actions::updateDeviceSetPowerSchedule("d", "22:00", "07:00"),
+        Actions::updateDeviceSetAlarms({"d", "1:1", "0:", "0:", "07:00", "00:00", "00:00"}),
+        Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Step, "1"),
+        Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Sleep, "1|00:00-08:00|13:00-14:00"),
+        Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Hr, "0"),
+        Actions::updateDeviceSetClassTimes("d", "08:00-11:30", "14:00-16:30", "12345"),
+        Actions::getDeviceHistory("d", "2026-11-30"),
+        Actions::getGeoFenceList("d"),
+        Actions::saveGeoFence({"0", "School", true, false, "d", "22.5,114.0,500", true}),
+        Actions::deleteGeoFence("5"),
+        Actions::schoolGuardian("d"),
+        Actions::updateGuard("d", true),
+        Actions::getDeviceContact("d"),
+        Actions::addContact({"d", "Dad", "1", "13800000000", ""}),
+        Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneShort, "123"),
+        Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneNumber, ""),
+        Actions::editRelation("Dad", "1", "c"),
+        Actions::deleteContact("c"),
+        Actions::editHeadImg("c", png),
+        Actions::getBabyFriendList("d", {"f", "r", "fd", "n", "p"},
+                                   Actions::FriendListOrder::RelationshipFirst),
+        Actions::getBabyFriendList("d", {"f", "r", "fd", "n", "p"}, Actions::FriendListOrder::PhoneFirst),
+        Actions::deleteBabyFriend("f"),
+        Actions::updateBabyFriendName("d", "f", "n"),
+        Actions::sendDeviceVoice("d", "\x01\xff", 3),
+        Actions::sendDeviceText("d", "hello", 5),
+        Actions::getDeviceVoice("d"),
+        Actions::getMessage("d"),
+        Actions::getDevicePhoto("d"),
+        Actions::deleteDevicePhoto("d", "p"),
+        Actions::getDeviceSMS("d"),
+        Actions::saveDeviceSMS("d", "10086", "YE"),
+        Actions::updateSmsOrder({"d", "10086", "YE", "LL"}),
+    };
+}
+
+class ServiceActionsTest : public core::testing::TemporaryHome {};
+
+TEST_F(ServiceActionsTest, TheTrapFormsAreSentExactlyAsTheServiceSpellsAndOrdersThem) {
+    const Actions::FriendEntry entry{"f", "r", "fd", "n", "p"};
+    const struct {
+        const char* name;
+        ServiceRequest request;
+        std::string action;
+        Keys keys;
+    } cases[] = {
+        {"Monitor",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "Paramter"}},
+        {"PowerOff",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::PowerOff),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "Paramter"}},
+        {"Find",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::Find),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "Paramter"}},
+        {"DeviceReset",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceReset),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "paramter"}},
+        {"DeviceRecovery",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceRecovery),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "paramter"}},
+        {"TakePhoto",
+         Actions::sendDeviceCommand("d", Actions::DeviceCommand::TakePhoto),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "parameter"}},
+        {"feebackId", Actions::deleteFeedback("9"), "DeleteFeedback", {"loginId", "feebackId"}},
+        {"friends, relationship first",
+         Actions::getBabyFriendList("d", entry, Actions::FriendListOrder::RelationshipFirst),
+         "GetBabyFriendList",
+         {"loginId", "deviceId", "DeviceFriendId", "Relationship", "FriendDevicedId", "Name", "Phone"}},
+        {"friends, phone first",
+         Actions::getBabyFriendList("d", entry, Actions::FriendListOrder::PhoneFirst),
+         "GetBabyFriendList",
+         {"loginId", "deviceId", "DeviceFriendId", "Phone", "FriendDevicedId", "Relationship", "Name"}},
+        {"settings form",
+         Actions::updateDeviceSetSettings({"d", "s", "b", "m", "t", "f", "o"}),
+         "UpdateDeviceSet",
+         {"loginId", "deviceId", "setInfo", "brightScreen", "locationMode", "locationTime", "flowerNumber",
+          "sosMsgswitch", "language", "timeZone"}},
+        {"login",
+         Actions::login("p", "w"),
+         "Login",
+         {"loginType", "phoneNumber", "passWord", "appleId", "project", "language", "version"}},
+        {"link by name",
+         Actions::linkDevice("n", "b", Actions::LanguageSource::Phone),
+         "LinkDevice",
+         {"loginId", "name", "bindNumber", "language", "timeZone"}},
+        {"link with relation",
+         Actions::linkDeviceWithRelation("1", "n", "b", Actions::LanguageSource::Phone),
+         "LinkDevice",
+         {"loginId", "photo", "name", "bindNumber", "language", "timeZone"}},
+        {"edit relation",
+         Actions::editRelation("n", "1", "c"),
+         "EditRelation",
+         {"loginId", "name", "photo", "deviceContactId"}},
+        {"geofence",
+         Actions::saveGeoFence({"0", "n", true, false, "d", "l", true}),
+         "SaveGeoFence",
+         {"loginId", "geoFenceId", "fenceName", "entry", "exit", "deviceId", "latAndLng", "enable"}},
+        {"forgot",
+         Actions::forgot("p", "c", "w", "SN"),
+         "Forgot",
+         {"phoneNumber", "checkNumber", "passWord", "appleId", "project", "SerialNumber", "language",
+          "version"}},
+    };
+    for (const auto& item : cases) {
+        EXPECT_EQ(item.request.action, item.action) << item.name;
+        EXPECT_EQ(keysOf(item.request), item.keys) << item.name;
+        EXPECT_EQ(item.request.resultElement(), item.action + "Result") << item.name;
+    }
+}
+
+TEST_F(ServiceActionsTest, TheSettingsFormSendsEmptyLanguageAndTimeZoneWhereTheOtherFormsSendTheStoredOnes) {
+    auto& settings = core::UserSettings::standard();
+    settings.set("currentLanguage", "zh-Hans");
+    settings.set("currentTimezone", "8");
+    const auto settingsForm = Actions::updateDeviceSetSettings({"d", "s", "b", "m", "t", "f", "o"});
+    EXPECT_EQ(valueOf(settingsForm, "language"), "");
+    EXPECT_EQ(valueOf(settingsForm, "timeZone"), "");
+    for (const ServiceRequest& request :
+         {Actions::updateDeviceSetPowerSchedule("d", "22:00", "07:00"),
+          Actions::updateDeviceSetAlarms({"d", "1:1", "0:", "0:", "07:00", "00:00", "00:00"}),
+          Actions::updateDeviceSetClassTimes("d", "a", "b", "c")}) {
+        EXPECT_EQ(valueOf(request, "language"), "zh-Hans");
+        EXPECT_EQ(valueOf(request, "timeZone"), "8");
+    }
+    EXPECT_EQ(keysOf(Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Sleep, "v")),
+              (Keys{"loginId", "deviceId", "sleepCalculate"}));
+}
+
+TEST_F(ServiceActionsTest, SixActionsGoWithoutLoginIdAndEveryOtherStartsWithIt) {
+    const std::set<std::string> withoutLoginId = {"Login",  "Register",    "RegisterCheck",
+                                                  "Forgot", "ForgotCheck", "ExceptionError"};
+    std::set<std::string> actions;
+    for (const ServiceRequest& request : everyForm()) {
+        actions.insert(request.action);
+        const Keys keys = keysOf(request);
+        const bool hasLoginId = std::find(keys.begin(), keys.end(), "loginId") != keys.end();
+        if (withoutLoginId.contains(request.action))
+            EXPECT_FALSE(hasLoginId) << request.action;
+        else
+            EXPECT_EQ(keys.front(), "loginId") << request.action;
+    }
+    EXPECT_EQ(actions.size(), 48u);
+}
+
+TEST_F(ServiceActionsTest, CommonValuesComeFromTheUserSettingsWhenTheRequestIsBuilt) {
+    auto& settings = core::UserSettings::standard();
+    settings.set("LoginId", "1001");
+    settings.set("pToken", "0a1b2c3d 4e5f6a7b");
+    settings.set("currentLanguage_phone", "en");
+    settings.set("currentLanguage", "zh-Hant");
+    settings.set("currentTimezone", "8");
+    settings.set("currentVersion", "1.0.0");
+    settings.set("QVusername", "13800000001");
+
+    const auto login = Actions::login("13800000001", "secret");
+    EXPECT_EQ(valueOf(login, "loginType"), "2");
+    EXPECT_EQ(valueOf(login, "appleId"), "0a1b2c3d 4e5f6a7b");
+    EXPECT_EQ(valueOf(login, "project"), "Tallomir");
+    EXPECT_EQ(valueOf(login, "language"), "en");
+    EXPECT_EQ(valueOf(login, "version"), "1.0.0");
+    EXPECT_EQ(valueOf(Actions::registerAccount("1", "c", "w"), "appleId"), "");
+    EXPECT_EQ(valueOf(Actions::getDeviceList(), "loginId"), "1001");
+    EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Phone), "language"), "en");
+    EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Watch), "language"), "zh-Hant");
+    EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Watch), "timeZone"), "8");
+    EXPECT_EQ(valueOf(Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor), "Paramter"),
+              "13800000001");
+
+    settings.set("LoginId", "1002");
+    EXPECT_EQ(valueOf(Actions::getDeviceList(), "loginId"), "1002");
+}
+
+TEST_F(ServiceActionsTest, AMissingCommonValueIsStillSentAsNull) {
+    const ServiceRequest request = Actions::getNotification();
+    EXPECT_EQ(valueOf(request, "loginId"), std::nullopt);
+    const std::string envelope =
+        ServiceEnvelope::text(request.action, request.parameters, "http://h/Client", "ns");
+    EXPECT_NE(envelope.find("<loginId>(null)</loginId>"), std::string::npos);
+}
+
+TEST_F(ServiceActionsTest, FixedAndDerivedValues) {
+    EXPECT_EQ(valueOf(Actions::registerCheck("13800000000"), "phoneCode"), core::md5Hex("13800000000"));
+    EXPECT_EQ(valueOf(Actions::registerAccount("13800000000", "c", "w"), "phoneCode"),
+              core::md5Hex("13800000000"));
+    EXPECT_EQ(valueOf(Actions::updateDevicePhoneCornet("d", ""), "phoneCornet"), "-1");
+    EXPECT_EQ(valueOf(Actions::updateDevicePhoneCornet("d", "661"), "phoneCornet"), "661");
+    EXPECT_EQ(valueOf(Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneNumber, ""),
+                      "phoneNumber"),
+              "-1");
+
+    const auto shorter = Actions::updateDeviceProfile({"d", "n", "\x89P", "", ""});
+    EXPECT_EQ(valueOf(shorter, "photo"), "8950");
+    EXPECT_EQ(valueOf(shorter, "phoneNumber"), "-1");
+    EXPECT_EQ(valueOf(shorter, "phoneCornet"), "-1");
+    const auto longer = Actions::updateDeviceProfileDetails({"d", "n", "", "", "", "1", "b", "2"});
+    EXPECT_EQ(valueOf(longer, "photo"), "");
+    EXPECT_EQ(valueOf(longer, "phoneNumber"), "");
+    EXPECT_EQ(valueOf(longer, "phoneCornet"), "-1");
+    EXPECT_EQ(keysOf(longer), (Keys{"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet",
+                                    "gender", "birthday", "grade"}));
+
+    const auto voice = Actions::sendDeviceVoice("d", std::string("\x01\xff", 2), 3);
+    EXPECT_EQ(valueOf(voice, "voice"), "01ff");
+    EXPECT_EQ(valueOf(voice, "length"), "3");
+    EXPECT_EQ(valueOf(voice, "msgtype"), "0");
+    EXPECT_EQ(valueOf(Actions::sendDeviceText("d", "hi", 2), "msgtype"), "1");
+
+    const auto history = Actions::getDeviceHistory("d", "2026-11-30");
+    EXPECT_EQ(valueOf(history, "startTime"), "2026-11-30 00:00:00");
+    EXPECT_EQ(valueOf(history, "endTime"), "2026-11-30 23:59:59");
+    EXPECT_EQ(valueOf(history, "pageSize"), "99999");
+
+    const auto fence = Actions::saveGeoFence({"0", "n", true, false, "d", "l", true});
+    EXPECT_EQ(valueOf(fence, "entry"), "1");
+    EXPECT_EQ(valueOf(fence, "exit"), "0");
+    EXPECT_EQ(valueOf(Actions::addContact({"d", "n", "1", "p", "s"}), "type"), "1");
+    EXPECT_EQ(valueOf(Actions::getAddress("1", "2"), "mapType"), "1");
+    EXPECT_EQ(valueOf(Actions::linkDeviceConfirm("d", "u", "n", "1"), "confirm"), "1");
+
+    const auto withSerial = Actions::forgotCheckWithSerialNumber("p", "SN1");
+    EXPECT_EQ(keysOf(withSerial), (Keys{"phoneNumber", "project", "SerialNumber"}));
+    EXPECT_EQ(keysOf(Actions::forgotCheck("p")), (Keys{"phoneNumber", "project"}));
+}
+
+} // namespace

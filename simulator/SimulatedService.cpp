@@ -1,0 +1,275 @@
+#include "simulator/SimulatedService.h"
+
+#include "platform/core/Configuration.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Thread.h"
+#include "platform/core/Timer.h"
+#include "platform/net/Compression.h"
+#include "platform/net/HttpServer.h"
+#include "platform/net/Json.h"
+#include "simulator/SoapReplyWriter.h"
+#include "simulator/SoapRequestReader.h"
+#include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/Replies.h"
+
+#include <system_error>
+#include <variant>
+
+namespace simulator {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kGzipMagic = "\x1f\x8b";
+
+std::string keyList(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys)
+        text += (text.empty() ? "" : ", ") + key;
+    return "(" + text + ")";
+}
+
+} // namespace
+
+std::filesystem::path SimulatedService::demoFixtureFile() {
+    return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "demo.json";
+}
+
+SimulatedService::SimulatedService() : SimulatedService(Options{}) {}
+
+SimulatedService::SimulatedService(Options options) : options_(std::move(options)) {
+    addAllActions(registry_);
+}
+
+SimulatedService::~SimulatedService() {
+    stop();
+}
+
+bool SimulatedService::start() {
+    stop();
+    {
+        std::lock_guard lock(mutex_);
+        std::filesystem::path file;
+        if (!options_.dataFolder.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(options_.dataFolder, error);
+            file = options_.dataFolder / "simulator.sqlite";
+        }
+        store_ = std::make_unique<SimulatorStore>(file);
+        if (!store_->isOpen()) {
+            problem_ = "cannot open the state database " + file.string();
+            return false;
+        }
+        if (!options_.fixtureFile.empty() && !store_->hasAccounts()) {
+            const auto text = core::readFile(options_.fixtureFile);
+            const auto fixture = text ? net::parseJsonObject(*text) : std::nullopt;
+            if (!fixture || !store_->loadFixture(*fixture, problem_)) {
+                problem_ = "cannot load the fixture " + options_.fixtureFile.string() + " " + problem_;
+                return false;
+            }
+        }
+    }
+    bool listening = false;
+    thread_ = std::make_unique<core::Thread>(
+        "simulator",
+        [this, &listening] {
+            server_ = std::make_unique<net::HttpServer>(
+                [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); });
+            listening = server_->listen(options_.port);
+            port_ = server_->port();
+        },
+        core::Thread::Lifetime::UntilStopped);
+    if (!listening) {
+        problem_ = "cannot listen on 127.0.0.1:" + std::to_string(options_.port);
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void SimulatedService::stop() {
+    if (!thread_)
+        return;
+    // The server belongs to its thread: it is closed there, and the loop stops after it.
+    thread_->loop().post([this] {
+        server_.reset();
+        core::RunLoop::current().stop();
+    });
+    thread_->join();
+    thread_.reset();
+}
+
+std::string SimulatedService::endpoint() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + kServicePath;
+}
+
+void SimulatedService::useAsServiceEndpoint() const {
+    core::Configuration configuration = core::Configuration::current();
+    configuration.serviceEndpoint = endpoint();
+    configuration.serviceNamespace = options_.serviceNamespace;
+    core::Configuration::set(configuration);
+}
+
+std::vector<RecordedRequest> SimulatedService::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::size_t SimulatedService::requestCount() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
+void SimulatedService::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+void SimulatedService::setFaults(const std::string& action, FaultMode faults) {
+    std::lock_guard lock(mutex_);
+    faults_[action] = std::move(faults);
+}
+
+void SimulatedService::clearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+void SimulatedService::setResultText(const std::string& action, std::optional<std::string> text) {
+    std::lock_guard lock(mutex_);
+    if (text)
+        resultTexts_[action] = std::move(*text);
+    else
+        resultTexts_.erase(action);
+}
+
+bool SimulatedService::loadFixture(const json& fixture) {
+    std::lock_guard lock(mutex_);
+    return store_ && store_->loadFixture(fixture, problem_);
+}
+
+void SimulatedService::withStore(const std::function<void(SimulatorStore&)>& work) {
+    std::lock_guard lock(mutex_);
+    if (store_)
+        work(*store_);
+}
+
+void SimulatedService::addAction(ActionDefinition definition) {
+    std::lock_guard lock(mutex_);
+    registry_.add(std::move(definition));
+}
+
+void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
+    const net::HttpRequest& request = exchange->request();
+    RecordedRequest record;
+    record.method = request.method;
+    record.target = request.url;
+    record.headers = request.headers;
+    record.bodyLength = request.body.size();
+
+    // One lock for the whole exchange: a test that sees the request also sees its delayed reply
+    // scheduled, so that advancing the clock reaches it.
+    std::lock_guard lock(mutex_);
+    if (request.url != kServicePath || request.method != "POST") {
+        record.problem = request.url != kServicePath ? "no such path" : "only POST is served";
+        requests_.push_back(std::move(record));
+        exchange->respond({request.url != kServicePath ? 404 : 405, {}, {}});
+        return;
+    }
+    const Answer outcome = answer(record, request.body);
+    const auto faults = faults_.find(record.action);
+    const FaultMode applied = faults == faults_.end() ? FaultMode{} : faults->second;
+    const std::string action = record.action;
+    requests_.push_back(std::move(record));
+    reply(std::move(exchange), action, outcome, applied);
+}
+
+SimulatedService::Answer SimulatedService::answer(RecordedRequest& record, const std::string& body) {
+    const auto refuse = [&record](const std::string& code, const std::string& reason) {
+        record.problem = reason;
+        return Answer{500, SoapReplyWriter::fault(code, reason), true};
+    };
+    const net::HttpHeader* contentType = net::findHeader(record.headers, "Content-Type");
+    if (!contentType || contentType->value != "application/x-gzip")
+        return refuse("s:Sender", "the body must be sent as application/x-gzip");
+    if (!body.starts_with(kGzipMagic))
+        return refuse("s:Sender", "the body is not a gzip stream");
+    auto inflated = net::inflateStream(body);
+    if (!inflated)
+        return refuse("s:Sender", "the body is not one complete gzip stream");
+    record.envelope = std::move(*inflated);
+
+    auto read = SoapRequestReader::read(record.envelope, options_.serviceNamespace, kServicePath);
+    if (const auto* refusal = std::get_if<SoapRequestReader::Refusal>(&read))
+        return refuse(refusal->code, refusal->reason);
+    static_cast<ServiceCall&>(record) = std::get<ServiceCall>(std::move(read));
+
+    const ActionDefinition* definition = registry_.find(record.action);
+    if (!definition)
+        return refuse("s:Sender", "the action " + record.action + " is not supported");
+    if (!ActionRegistry::matchesForm(*definition, record))
+        return refuse("s:Sender",
+                      "the parameters " + keyList(record.keys()) + " match no form of " + record.action);
+
+    if (const auto forged = resultTexts_.find(record.action); forged != resultTexts_.end())
+        return Answer{200, forged->second, false};
+    if (definition->needsSession) {
+        const auto account = store_->account(record.value("loginId"));
+        if (!account || !account->sessionValid)
+            return Answer{200, simulator::reply(0, "abnormal_login").dump(), false};
+    }
+    try {
+        const json result = definition->handler(record, *store_);
+        return Answer{200, result.dump(-1, ' ', false, json::error_handler_t::replace), false};
+    } catch (const std::exception& error) { // a fixture of a shape the handler cannot read
+        return refuse("s:Receiver", std::string("the service failed: ") + error.what());
+    }
+}
+
+void SimulatedService::reply(std::shared_ptr<net::HttpExchange> exchange, const std::string& action,
+                             const Answer& outcome, const FaultMode& faults) {
+    if (faults.closeWithoutReply) {
+        exchange->close();
+        return;
+    }
+    if (faults.stall)
+        return; // the exchange is dropped unanswered; the client waits until it gives up
+
+    net::HttpResponse response;
+    response.status = faults.httpStatus != 200 ? faults.httpStatus : outcome.status;
+    if (faults.forgedBody) {
+        response.body = *faults.forgedBody;
+    } else {
+        const std::string envelope =
+            outcome.faulted ? outcome.resultText
+                            : SoapReplyWriter::response(options_.serviceNamespace, action, outcome.resultText,
+                                                        {faults.prefixedResult, faults.emptyResult});
+        switch (faults.encoding) {
+        case FaultMode::Encoding::Gzip:
+            response.body = net::compress(envelope, net::CompressionFormat::Gzip);
+            break;
+        case FaultMode::Encoding::Zlib:
+            response.body = net::compress(envelope, net::CompressionFormat::Zlib);
+            break;
+        case FaultMode::Encoding::Plain:
+            response.body = envelope;
+            break;
+        }
+        if (faults.truncated)
+            response.body.resize(response.body.size() / 2);
+    }
+    const bool compressed = !faults.forgedBody && faults.encoding != FaultMode::Encoding::Plain;
+    response.headers.push_back(
+        {"Content-Type", compressed ? "application/x-gzip" : "application/soap+xml; charset=utf-8"});
+
+    if (faults.delay <= core::Duration::zero()) {
+        exchange->respond(response);
+        return;
+    }
+    core::Timer::scheduledTimer(
+        faults.delay, false, [exchange = std::move(exchange), response = std::move(response)](core::Timer&) {
+            exchange->respond(response);
+        });
+}
+
+} // namespace simulator

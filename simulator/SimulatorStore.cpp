@@ -1,0 +1,241 @@
+#include "simulator/SimulatorStore.h"
+
+#include "platform/core/Dates.h"
+#include "platform/core/Text.h"
+#include "platform/net/Json.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace simulator {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS account (LoginId TEXT PRIMARY KEY, PhoneNumber TEXT UNIQUE, PasswordSalt "
+    "TEXT, "
+    "PasswordHash TEXT, Record TEXT NOT NULL, SessionValid INTEGER NOT NULL DEFAULT 1, AppleId TEXT, "
+    "Language TEXT, "
+    "Version TEXT)",
+    "CREATE TABLE IF NOT EXISTS device (DeviceID TEXT PRIMARY KEY, BindNumber TEXT, Record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS account_device (LoginId TEXT NOT NULL, DeviceID TEXT NOT NULL, "
+    "Position INTEGER NOT NULL, PRIMARY KEY (LoginId, DeviceID))",
+    "CREATE TABLE IF NOT EXISTS notification (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
+    "Record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS unread (LoginId TEXT NOT NULL, DeviceID TEXT NOT NULL, "
+    "Voice INTEGER NOT NULL DEFAULT 0, Message INTEGER NOT NULL DEFAULT 0, SMS INTEGER NOT NULL DEFAULT 0, "
+    "Photo INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (LoginId, DeviceID))",
+    "CREATE TABLE IF NOT EXISTS exception_report (Id INTEGER PRIMARY KEY AUTOINCREMENT, Text TEXT, "
+    "ReceivedAt TEXT)",
+};
+
+std::string passwordHash(const std::string& salt, const std::string& password) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    const std::string input = salt + password;
+    EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr);
+    return core::hexText(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
+std::string newSalt() {
+    unsigned char bytes[16];
+    RAND_bytes(bytes, sizeof bytes);
+    return core::hexText(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
+}
+
+std::string text(const json& object, const char* key) {
+    return net::jsonText(object, key).value_or("");
+}
+
+json parsed(const std::optional<std::string>& text) {
+    return text ? net::parseJsonObject(*text).value_or(json::object()) : json::object();
+}
+
+} // namespace
+
+SimulatorStore::SimulatorStore(const std::filesystem::path& file)
+    : database_(db::Connection::open(file.empty() ? std::filesystem::path(":memory:") : file)) {
+    for (const char* table : kSchema) {
+        if (database_ && !database_->execute(table))
+            database_.reset();
+    }
+}
+
+bool SimulatorStore::execute(std::string_view sql, const std::vector<db::Value>& arguments) {
+    return database_ && database_->execute(sql, arguments);
+}
+
+std::vector<db::Row> SimulatorStore::query(std::string_view sql, const std::vector<db::Value>& arguments) {
+    if (!database_)
+        return {};
+    return database_->query(sql, arguments).value_or(std::vector<db::Row>{});
+}
+
+bool SimulatorStore::hasAccounts() {
+    return !query("SELECT 1 FROM account LIMIT 1").empty();
+}
+
+bool SimulatorStore::loadFixture(const json& fixture, std::string& problem) {
+    if (!fixture.is_object()) {
+        problem = "a fixture is a JSON object";
+        return false;
+    }
+    return database_ && database_->transaction([&] { return loadFixtureParts(fixture, problem); });
+}
+
+bool SimulatorStore::loadFixtureParts(const json& fixture, std::string& problem) {
+    for (const json& entry : fixture.value("devices", json::array())) {
+        if (text(entry, "DeviceID").empty()) {
+            problem = "a device without \"DeviceID\"";
+            return false;
+        }
+        saveDevice(entry);
+    }
+    for (const json& entry : fixture.value("accounts", json::array())) {
+        const std::string loginId = text(entry, "LoginId");
+        if (loginId.empty()) {
+            problem = "an account without \"LoginId\"";
+            return false;
+        }
+        json record = entry;
+        record.erase("Password");
+        record.erase("Devices");
+        record.erase("SessionValid");
+        const bool sessionValid =
+            !entry.contains("SessionValid") || net::jsonInteger(entry["SessionValid"]) != 0;
+        execute(
+            "INSERT OR REPLACE INTO account (LoginId, PhoneNumber, Record, SessionValid) VALUES (?, ?, ?, ?)",
+            {loginId, text(entry, "PhoneNumber"), record.dump(), sessionValid ? 1 : 0});
+        setPassword(loginId, text(entry, "Password"));
+        for (const json& deviceId : entry.value("Devices", json::array()))
+            bindDevice(loginId, net::jsonText(deviceId).value_or(""));
+    }
+    for (const json& entry : fixture.value("notifications", json::array()))
+        addNotification(text(entry, "LoginId"), entry);
+    for (const json& entry : fixture.value("unread", json::array())) {
+        setUnread(text(entry, "LoginId"), {text(entry, "DeviceID"), net::jsonInteger(entry, "Voice"),
+                                           net::jsonInteger(entry, "Message"), net::jsonInteger(entry, "SMS"),
+                                           net::jsonInteger(entry, "Photo")});
+    }
+    return true;
+}
+
+std::optional<SimulatorStore::Account> SimulatorStore::accountWhere(const std::string& column,
+                                                                    const std::string& value) {
+    const auto rows = query(
+        "SELECT LoginId, PhoneNumber, Record, SessionValid FROM account WHERE " + column + " = ?", {value});
+    if (rows.empty())
+        return std::nullopt;
+    const db::Row& row = rows.front();
+    return Account{row.column(0).value_or(""), row.column(1).value_or(""), parsed(row.column(2)),
+                   row.column(3) == "1"};
+}
+
+std::optional<SimulatorStore::Account> SimulatorStore::account(const std::string& loginId) {
+    return accountWhere("LoginId", loginId);
+}
+
+std::optional<SimulatorStore::Account> SimulatorStore::accountByPhoneNumber(const std::string& phoneNumber) {
+    return accountWhere("PhoneNumber", phoneNumber);
+}
+
+bool SimulatorStore::passwordMatches(const std::string& loginId, const std::string& password) {
+    const auto rows = query("SELECT PasswordSalt, PasswordHash FROM account WHERE LoginId = ?", {loginId});
+    return !rows.empty() && rows[0].column(0) && rows[0].column(1) &&
+           passwordHash(*rows[0].column(0), password) == *rows[0].column(1);
+}
+
+void SimulatorStore::setPassword(const std::string& loginId, const std::string& password) {
+    const std::string salt = newSalt();
+    execute("UPDATE account SET PasswordSalt = ?, PasswordHash = ? WHERE LoginId = ?",
+            {salt, passwordHash(salt, password), loginId});
+}
+
+void SimulatorStore::recordSignIn(const std::string& loginId, const std::string& appleId,
+                                  const std::string& language, const std::string& version) {
+    execute("UPDATE account SET AppleId = ?, Language = ?, Version = ?, SessionValid = 1 WHERE LoginId = ?",
+            {appleId, language, version, loginId});
+}
+
+void SimulatorStore::setSessionValid(const std::string& loginId, bool valid) {
+    execute("UPDATE account SET SessionValid = ? WHERE LoginId = ?", {valid ? 1 : 0, loginId});
+}
+
+std::vector<json> SimulatorStore::devicesOf(const std::string& loginId) {
+    std::vector<json> devices;
+    for (const auto& row : query("SELECT device.Record FROM account_device JOIN device USING (DeviceID) "
+                                 "WHERE account_device.LoginId = ? ORDER BY account_device.Position",
+                                 {loginId}))
+        devices.push_back(parsed(row.column(0)));
+    return devices;
+}
+
+std::optional<json> SimulatorStore::device(const std::string& deviceId) {
+    const auto rows = query("SELECT Record FROM device WHERE DeviceID = ?", {deviceId});
+    if (rows.empty())
+        return std::nullopt;
+    return parsed(rows[0].column(0));
+}
+
+void SimulatorStore::saveDevice(const json& entry) {
+    execute("INSERT OR REPLACE INTO device (DeviceID, BindNumber, Record) VALUES (?, ?, ?)",
+            {text(entry, "DeviceID"), text(entry, "BindNumber"),
+             entry.dump(-1, ' ', false, json::error_handler_t::replace)});
+}
+
+void SimulatorStore::bindDevice(const std::string& loginId, const std::string& deviceId) {
+    execute("INSERT OR IGNORE INTO account_device (LoginId, DeviceID, Position) VALUES (?, ?, "
+            "(SELECT COUNT(*) FROM account_device WHERE LoginId = ?))",
+            {loginId, deviceId, loginId});
+}
+
+void SimulatorStore::addNotification(const std::string& loginId, const json& entry) {
+    json record = entry;
+    record.erase("LoginId");
+    execute("INSERT INTO notification (LoginId, Record) VALUES (?, ?)", {loginId, record.dump()});
+}
+
+std::vector<json> SimulatorStore::takeNotifications(const std::string& loginId) {
+    std::vector<json> entries;
+    for (const auto& row : query("SELECT Record FROM notification WHERE LoginId = ? ORDER BY Id", {loginId}))
+        entries.push_back(parsed(row.column(0)));
+    execute("DELETE FROM notification WHERE LoginId = ?", {loginId});
+    return entries;
+}
+
+std::vector<SimulatorStore::Unread> SimulatorStore::unread(const std::string& loginId) {
+    std::vector<Unread> counts;
+    for (const auto& row :
+         query("SELECT account_device.DeviceID, Voice, Message, SMS, Photo FROM account_device LEFT JOIN "
+               "unread "
+               "ON unread.LoginId = account_device.LoginId AND unread.DeviceID = account_device.DeviceID "
+               "WHERE account_device.LoginId = ? ORDER BY account_device.Position",
+               {loginId})) {
+        counts.push_back({row.column(0).value_or(""), core::leadingInteger(row.column(1).value_or("")),
+                          core::leadingInteger(row.column(2).value_or("")),
+                          core::leadingInteger(row.column(3).value_or("")),
+                          core::leadingInteger(row.column(4).value_or(""))});
+    }
+    return counts;
+}
+
+void SimulatorStore::setUnread(const std::string& loginId, const Unread& counts) {
+    execute("INSERT OR REPLACE INTO unread (LoginId, DeviceID, Voice, Message, SMS, Photo) VALUES "
+            "(?, ?, ?, ?, ?, ?)",
+            {loginId, counts.deviceId, counts.voice, counts.message, counts.sms, counts.photo});
+}
+
+void SimulatorStore::addExceptionReport(const std::string& report) {
+    execute("INSERT INTO exception_report (Text, ReceivedAt) VALUES (?, ?)",
+            {report, core::formatDate(core::wallNow(), "yyyy-MM-dd HH:mm:ss")});
+}
+
+std::vector<std::string> SimulatorStore::exceptionReports() {
+    std::vector<std::string> reports;
+    for (const auto& row : query("SELECT Text FROM exception_report ORDER BY Id"))
+        reports.push_back(row.column(0).value_or(""));
+    return reports;
+}
+
+} // namespace simulator

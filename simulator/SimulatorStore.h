@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simulator {
+
+// The simulated service's state in SQLite: accounts (passwords kept as salted hashes), watches with
+// their bindings to accounts, pending notification entries, unread counts and exception reports.
+// A watch is kept as the JSON entry that "GetDeviceList" lists (its 35 fields, "DeviceSet",
+// "DeviceState", "ContactArr"), so that actions read and change it field by field.
+//
+// Fixtures are JSON documents (see fixtures/demo.json):
+//   {"accounts": [{"LoginId", "PhoneNumber", "Password", "UserId", "Name", "UserType", "Notification",
+//                  "NotificationSound", "NotificationVibration", "Devices": [DeviceID...],
+//                  "SessionValid": true}],
+//    "devices": [<deviceList entry>],
+//    "notifications": [{"LoginId", "Type", "DeviceID", "Content", "Message"}],
+//    "unread": [{"LoginId", "DeviceID", "Voice", "Message", "SMS", "Photo"}]}
+class SimulatorStore {
+public:
+    struct Account {
+        std::string loginId;
+        std::string phoneNumber;
+        nlohmann::json record; // the fixture's fields but the password and the devices
+        bool sessionValid = true;
+    };
+    struct Unread {
+        std::string deviceId;
+        long long voice = 0, message = 0, sms = 0, photo = 0;
+    };
+
+    // An empty path keeps the state in memory.
+    explicit SimulatorStore(const std::filesystem::path& file);
+
+    bool isOpen() const { return database_ != nullptr; }
+    bool hasAccounts();
+    // Adds (or replaces, by key) what the fixture holds; answers false with the reason when a part
+    // of it cannot be read.
+    bool loadFixture(const nlohmann::json& fixture, std::string& problem);
+
+    std::optional<Account> account(const std::string& loginId);
+    std::optional<Account> accountByPhoneNumber(const std::string& phoneNumber);
+    bool passwordMatches(const std::string& loginId, const std::string& password);
+    void setPassword(const std::string& loginId, const std::string& password);
+    void recordSignIn(const std::string& loginId, const std::string& appleId, const std::string& language,
+                      const std::string& version);
+    void setSessionValid(const std::string& loginId, bool valid);
+
+    // The account's watches in the order they were bound.
+    std::vector<nlohmann::json> devicesOf(const std::string& loginId);
+    std::optional<nlohmann::json> device(const std::string& deviceId);
+    void saveDevice(const nlohmann::json& entry);
+    void bindDevice(const std::string& loginId, const std::string& deviceId);
+
+    void addNotification(const std::string& loginId, const nlohmann::json& entry);
+    // The account's pending entries, oldest first; each is delivered once.
+    std::vector<nlohmann::json> takeNotifications(const std::string& loginId);
+    std::vector<Unread> unread(const std::string& loginId);
+    void setUnread(const std::string& loginId, const Unread& counts);
+
+    void addExceptionReport(const std::string& text);
+    std::vector<std::string> exceptionReports();
+
+    // For action families that keep tables of their own. Only while isOpen().
+    db::Connection& database() { return *database_; }
+
+private:
+    std::optional<Account> accountWhere(const std::string& column, const std::string& value);
+    bool execute(std::string_view sql, const std::vector<db::Value>& arguments = {});
+    std::vector<db::Row> query(std::string_view sql, const std::vector<db::Value>& arguments = {});
+    bool loadFixtureParts(const nlohmann::json& fixture, std::string& problem);
+
+    std::unique_ptr<db::Connection> database_;
+};
+
+} // namespace simulator

@@ -1,0 +1,47 @@
+#include "platform/net/Json.h"
+#include "simulator/ActionRegistry.h"
+#include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/Replies.h"
+
+namespace simulator {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kProject = "Tallomir";
+
+// "Login": Code 1 with the account's fields; 3 no such account, 2 wrong password, 4 a fixed value
+// that is not the product's.
+json login(const ServiceCall& call, SimulatorStore& store) {
+    if (call.value("loginType") != "2" || call.value("project") != kProject)
+        return reply(4, "parameter_error");
+    const auto account = store.accountByPhoneNumber(call.value("phoneNumber"));
+    if (!account)
+        return reply(3, "user_not_exist");
+    if (!store.passwordMatches(account->loginId, call.value("passWord")))
+        return reply(2, "password_error");
+    store.recordSignIn(account->loginId, call.value("appleId"), call.value("language"),
+                       call.value("version"));
+
+    json answer = reply(1);
+    const json& record = account->record;
+    answer["LoginId"] = account->loginId;
+    answer["UserId"] = net::jsonText(record, "UserId").value_or("");
+    answer["UserType "] =
+        net::jsonText(record, "UserType").value_or(""); // the service's key carries a trailing blank
+    answer["Name"] = net::jsonText(record, "Name").value_or("");
+    for (const char* key : {"Notification", "NotificationSound", "NotificationVibration"})
+        answer[key] = net::jsonText(record, key).value_or("False");
+    return answer;
+}
+
+} // namespace
+
+void addAccountActions(ActionRegistry& registry) {
+    registry.add({"Login",
+                  {{"loginType", "phoneNumber", "passWord", "appleId", "project", "language", "version"}},
+                  false,
+                  &login});
+}
+
+} // namespace simulator

@@ -1,0 +1,12 @@
+#include "simulator/actions/ActionFamilies.h"
+
+namespace simulator {
+
+void addAllActions(ActionRegistry& registry) {
+    addAccountActions(registry);
+    addDeviceListActions(registry);
+    addNotificationActions(registry);
+    addReportActions(registry);
+}
+
+} // namespace simulator

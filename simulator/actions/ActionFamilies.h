@@ -1,0 +1,16 @@
+#pragma once
+
+namespace simulator {
+
+class ActionRegistry;
+
+// One function per family of actions, each in its own file beside this one. A new family adds its
+// function here and to addAllActions.
+void addAccountActions(ActionRegistry& registry);
+void addDeviceListActions(ActionRegistry& registry);
+void addNotificationActions(ActionRegistry& registry);
+void addReportActions(ActionRegistry& registry);
+
+void addAllActions(ActionRegistry& registry);
+
+} // namespace simulator
