@@ -1,6 +1,8 @@
 #include "platform/gfx/Font.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace gfx {
 
@@ -38,13 +40,32 @@ template <typename Visit> void forEachCharacter(std::string_view text, Visit vis
     }
 }
 
+std::mutex measurerMutex;
+std::shared_ptr<const Font::Measurer>& installedMeasurer() {
+    static std::shared_ptr<const Font::Measurer> measurer;
+    return measurer;
+}
+
+std::shared_ptr<const Font::Measurer> currentMeasurer() {
+    std::lock_guard lock(measurerMutex);
+    return installedMeasurer();
+}
+
 } // namespace
+
+void Font::setMeasurer(Measurer measurer) {
+    std::lock_guard lock(measurerMutex);
+    installedMeasurer() = measurer ? std::make_shared<const Measurer>(std::move(measurer)) : nullptr;
+}
 
 double Font::lineHeight() const {
     return std::ceil(pointSize * 1.2);
 }
 
 Size Font::sizeOfText(std::string_view text) const {
+    if (const auto measurer = currentMeasurer()) {
+        return (*measurer)(*this, text, 0, 0);
+    }
     double width = 0;
     double widest = 0;
     int lines = 1;
@@ -62,6 +83,9 @@ Size Font::sizeOfText(std::string_view text) const {
 }
 
 Size Font::sizeOfText(std::string_view text, double width, int maxLines) const {
+    if (const auto measurer = currentMeasurer()) {
+        return (*measurer)(*this, text, width, maxLines);
+    }
     if (text.empty()) {
         return {0, 0};
     }

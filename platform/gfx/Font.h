@@ -2,14 +2,22 @@
 
 #include "platform/gfx/Geometry.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace gfx {
 
-// A font by family, size in points and weight. Text is measured by an approximation of the system
-// font's metrics (average advance per character); the renderer measures exactly with pango.
+// A font by family, size in points and weight. Text is measured by the installed measurer (the
+// renderer installs pango's, so that measuring and drawing agree), else by an approximation of the
+// system font's metrics (average advance per character).
 struct Font {
+    // The size of the text wrapped into the width (0: no wrapping) with at most maxLines lines (0: no
+    // limit); explicit line breaks always count.
+    using Measurer = std::function<Size(const Font& font, std::string_view text, double width, int maxLines)>;
+    // Installs the measurer for the whole process; an empty one restores the approximation.
+    static void setMeasurer(Measurer measurer);
+
     std::string family = "Sans";
     double pointSize = 17;
     bool bold = false;

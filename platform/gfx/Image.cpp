@@ -79,7 +79,14 @@ ImagePtr Image::fromPNGData(std::string_view bytes, double scale) {
     return adoptSurface(cairo_image_surface_create_from_png_stream(readPng, &reader), scale);
 }
 
-ImagePtr Image::named(const std::string& name) {
+ImagePtr Image::named(const std::string& requested) {
+    // Some callers name the file ("arrow.png", "arrow@2x.png"): the resource is the same.
+    std::string name = requested;
+    for (const std::string_view suffix : {std::string_view(".png"), std::string_view("@2x")}) {
+        if (name.ends_with(suffix)) {
+            name.resize(name.size() - suffix.size());
+        }
+    }
     // A name is a file name inside the images folder, never a path.
     if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
         name.front() == '.') {

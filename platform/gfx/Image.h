@@ -24,7 +24,8 @@ public:
     Image& operator=(const Image&) = delete;
 
     // The image resource of that name in resources/images: "<name>@2x.png" at scale 2, else
-    // "<name>.png" at scale 1. A missing or unreadable file is no image. Loaded images are cached.
+    // "<name>.png" at scale 1; a trailing ".png" or "@2x.png" in the name is dropped first (the
+    // image's name() is without it). A missing or unreadable file is no image. Loaded images are cached.
     static ImagePtr named(const std::string& name);
     // Decodes PNG bytes; no image when they are not a readable PNG.
     static ImagePtr fromPNGData(std::string_view bytes, double scale = 1.0);

@@ -1,0 +1,18 @@
+#pragma once
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+class NavigationBar;
+class Toolbar;
+} // namespace ui
+
+namespace ui::render {
+
+// A navigation bar's background (its bar tint, else the light translucent bar, or the black one),
+// reaching up behind the status bar when it sits just below it, and its hairline at the bottom.
+void paintNavigationBar(cairo_t* cr, const NavigationBar& bar);
+// A toolbar's background and its hairline at the top.
+void paintToolbar(cairo_t* cr, const Toolbar& toolbar);
+
+} // namespace ui::render

@@ -1,0 +1,65 @@
+#include "platform/ui/render/ContentPainter.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/render/BarPainter.h"
+#include "platform/ui/render/ControlPainter.h"
+#include "platform/ui/render/PickerPainter.h"
+#include "platform/ui/render/TablePainter.h"
+#include "platform/ui/render/TextPainter.h"
+#include "platform/ui/render/ViewRenderer.h"
+
+namespace ui::render {
+
+namespace {
+
+// An alert's buttons sit in its box, the alert's only direct subview that holds them.
+bool isAlertButton(const View& view) {
+    const auto box = view.superview();
+    return box && dynamic_cast<const AlertView*>(box->superview().get()) != nullptr;
+}
+
+} // namespace
+
+void ContentPainter::paintContent(View& view) {
+    if (auto* label = dynamic_cast<Label*>(&view)) {
+        paintLabel(cr_, *label);
+    } else if (auto* image = dynamic_cast<ImageView*>(&view)) {
+        paintImageView(cr_, *image, renderer_.mediaTime());
+    } else if (auto* button = dynamic_cast<Button*>(&view)) {
+        paintButton(cr_, *button);
+    } else if (auto* field = dynamic_cast<TextField*>(&view)) {
+        paintTextField(cr_, *field);
+    } else if (auto* toggle = dynamic_cast<Switch*>(&view)) {
+        paintSwitch(cr_, *toggle);
+    } else if (auto* bar = dynamic_cast<NavigationBar*>(&view)) {
+        paintNavigationBar(cr_, *bar);
+    } else if (auto* toolbar = dynamic_cast<Toolbar*>(&view)) {
+        paintToolbar(cr_, *toolbar);
+    } else if (auto* picker = dynamic_cast<PickerView*>(&view)) {
+        paintPickerView(cr_, *picker, renderer_);
+    } else if (auto* datePicker = dynamic_cast<DatePicker*>(&view)) {
+        paintDatePicker(cr_, *datePicker);
+    } else if (auto* cell = dynamic_cast<TableViewCell*>(&view)) {
+        paintCellBackground(cr_, *cell);
+    }
+}
+
+void ContentPainter::paintOverlay(View& view) {
+    if (auto* cell = dynamic_cast<TableViewCell*>(&view)) {
+        paintCellOverlay(cr_, *cell);
+    } else if (auto* button = dynamic_cast<Button*>(&view); button && isAlertButton(*button)) {
+        paintAlertButtonSeparators(cr_, *button);
+    }
+}
+
+} // namespace ui::render

@@ -1,0 +1,118 @@
+#include "platform/ui/render/ControlPainter.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/render/Drawing.h"
+#include "platform/ui/render/Style.h"
+
+#include <cairo.h>
+
+namespace ui::render {
+
+namespace {
+
+constexpr double kFadedOpacity = 0.5;
+constexpr double kKnobInset = 2;
+
+double pictureOpacity(const Button& button, ImagePtr (Button::*picture)(unsigned) const) {
+    const unsigned state = button.state();
+    const ImagePtr normal = (button.*picture)(ControlStateNormal);
+    if ((state & ControlStateDisabled) && (button.*picture)(ControlStateDisabled) == normal) {
+        return kFadedOpacity;
+    }
+    if ((state & ControlStateHighlighted) && (button.*picture)(ControlStateHighlighted) == normal) {
+        return kFadedOpacity;
+    }
+    return 1.0;
+}
+
+// Where the picture goes beside the title: just before the title's text, the two side by side as
+// the title's alignment places the text.
+Rect placeButtonImage(const Button& button, const gfx::Image& image) {
+    const Rect content = button.bounds().insetBy(button.contentEdgeInsets());
+    const Size size = image.size();
+    const std::string title = button.currentTitle();
+    if (title.empty()) {
+        const bool fits = size.width <= content.width() && size.height <= content.height();
+        const Rect centred = placeImage(size, content, fits ? ContentMode::Center : ContentMode::ScaleAspectFit);
+        switch (button.contentHorizontalAlignment()) {
+        case ContentHorizontalAlignment::Left:
+            return centred.offsetBy(content.minX() - centred.minX(), 0);
+        case ContentHorizontalAlignment::Right:
+            return centred.offsetBy(content.maxX() - centred.maxX(), 0);
+        case ContentHorizontalAlignment::Fill:
+            return content;
+        case ContentHorizontalAlignment::Center:
+            break;
+        }
+        return centred;
+    }
+    const Rect titleArea = button.titleLabel()->frame();
+    const double textWidth = std::min(titleArea.width(), button.titleLabel()->font().sizeOfText(title).width);
+    double textLeft = titleArea.minX();
+    switch (button.titleLabel()->textAlignment()) {
+    case TextAlignment::Center:
+        textLeft += (titleArea.width() - textWidth) / 2;
+        break;
+    case TextAlignment::Right:
+        textLeft = titleArea.maxX() - textWidth;
+        break;
+    case TextAlignment::Left:
+        break;
+    }
+    return {textLeft - size.width, content.midY() - size.height / 2, size.width, size.height};
+}
+
+} // namespace
+
+void paintImageView(cairo_t* cr, const ImageView& view, double mediaTime) {
+    if (const ImagePtr image = view.displayedImage(mediaTime)) {
+        drawImage(cr, *image, view.bounds(), view.contentMode());
+    }
+}
+
+void paintButton(cairo_t* cr, const Button& button) {
+    if (const ImagePtr background = button.currentBackgroundImage()) {
+        drawImage(cr, *background, button.bounds(), ContentMode::ScaleToFill,
+                  pictureOpacity(button, &Button::backgroundImageForState));
+    }
+    if (const ImagePtr image = button.currentImage()) {
+        drawImage(cr, *image, placeButtonImage(button, *image), ContentMode::ScaleToFill,
+                  pictureOpacity(button, &Button::imageForState));
+    }
+}
+
+void paintAlertButtonSeparators(cairo_t* cr, const Button& button) {
+    const Rect bounds = button.bounds();
+    const Color line = Color::black(0.15);
+    hairline(cr, {bounds.minX(), bounds.minY()}, {bounds.maxX(), bounds.minY()}, line);
+    if (button.frame().x() > 0) {
+        hairline(cr, {bounds.minX(), bounds.minY()}, {bounds.minX(), bounds.maxY()}, line);
+    }
+}
+
+void paintSwitch(cairo_t* cr, const Switch& toggle) {
+    const Rect track = toggle.bounds();
+    const double radius = track.height() / 2;
+    const bool faded = !toggle.isEnabled();
+    if (faded) {
+        cairo_push_group(cr);
+    }
+    if (toggle.isOn()) {
+        fillRoundedRect(cr, track, radius, toggle.onTintColor());
+    } else {
+        fillRoundedRect(cr, track, radius, Color::white());
+        strokeRoundedRectInside(cr, track, radius, 1.5, style::kSwitchTrackOff);
+    }
+    const double knobRadius = radius - kKnobInset;
+    const Point knob{toggle.isOn() ? track.maxX() - radius : track.minX() + radius, track.midY()};
+    fillCircle(cr, {knob.x, knob.y + 1.5}, knobRadius + 0.5, Color::black(0.12));
+    fillCircle(cr, knob, knobRadius, Color::white());
+    if (faded) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, kFadedOpacity);
+    }
+}
+
+} // namespace ui::render

@@ -1,0 +1,249 @@
+#include "platform/ui/render/DesktopHost.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/core/Timer.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextLayout.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <cstdlib>
+
+namespace ui::render {
+
+namespace {
+
+bool environmentNamesDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double fittingZoom(Size points) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    for (const double zoom : {2.0, 1.5}) {
+        if (points.width * zoom <= usable.w && points.height * zoom <= usable.h) {
+            return zoom;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+struct DesktopHost::Desktop {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    cairo_surface_t* frame = nullptr;
+    double zoom = 1;
+    std::shared_ptr<core::Timer> timer;
+    bool running = false;
+
+    ~Desktop() {
+        if (timer) {
+            timer->invalidate();
+        }
+        if (frame) {
+            cairo_surface_destroy(frame);
+        }
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+bool DesktopHost::hasDisplay() {
+    if (!environmentNamesDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const bool found = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return found;
+}
+
+DesktopHost::DesktopHost(std::shared_ptr<Window> window, DesktopHostOptions options)
+    : window_(std::move(window)), options_(std::move(options)), input_(window_) {}
+
+DesktopHost::~DesktopHost() {
+    close();
+}
+
+bool DesktopHost::isOpen() const {
+    return desktop_ != nullptr;
+}
+
+double DesktopHost::zoom() const {
+    return desktop_ ? desktop_->zoom : options_.zoom;
+}
+
+bool DesktopHost::open() {
+    if (desktop_) {
+        return true;
+    }
+    if (!window_ || !environmentNamesDisplay()) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    auto desktop = std::make_unique<Desktop>();
+    const Size points = window_->bounds().size;
+    desktop->zoom = options_.zoom > 0 ? options_.zoom : fittingZoom(points);
+    desktop->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       static_cast<int>(points.width * desktop->zoom),
+                                       static_cast<int>(points.height * desktop->zoom), SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!desktop->window) {
+        return false;
+    }
+    desktop->renderer = SDL_CreateRenderer(desktop->window, -1, 0);
+    if (!desktop->renderer) {
+        desktop->renderer = SDL_CreateRenderer(desktop->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    if (!desktop->renderer || SDL_GetRendererOutputSize(desktop->renderer, &pixelWidth, &pixelHeight) != 0) {
+        return false;
+    }
+    // Cairo's ARGB32 is SDL's ARGB8888 on this machine's byte order: the frame goes over as it is.
+    desktop->texture = SDL_CreateTexture(desktop->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         pixelWidth, pixelHeight);
+    desktop->frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+    if (!desktop->texture || cairo_surface_status(desktop->frame) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
+    TextLayout::installAsFontMeasurer();
+    SDL_StartTextInput();
+    desktop_ = std::move(desktop);
+    return true;
+}
+
+void DesktopHost::run() {
+    if (!open()) {
+        return;
+    }
+    desktop_->running = true;
+    desktop_->timer = core::Timer::scheduledTimer(kFrameInterval, true, [this](core::Timer&) { frame(); });
+    core::RunLoop::main().post([this] { frame(); });
+    core::RunLoop::main().run();
+    close();
+}
+
+void DesktopHost::frame() {
+    if (!desktop_) {
+        return;
+    }
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(desktop_->window, &windowWidth, &windowHeight);
+    const Size points = window_->bounds().size;
+    auto toPoints = [&](int x, int y) {
+        return Point{x * points.width / std::max(1, windowWidth), y * points.height / std::max(1, windowHeight)};
+    };
+    SDL_Event event;
+    while (desktop_ && SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            close();
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                close();
+                return;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input_.pointerCancelled();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                input_.pointerDown(toPoints(event.button.x, event.button.y), (SDL_GetModState() & KMOD_CTRL) != 0);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.state & SDL_BUTTON_LMASK) {
+                input_.pointerMoved(toPoints(event.motion.x, event.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                input_.pointerUp(toPoints(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            input_.wheel(toPoints(x, y), -flip * event.wheel.x, flip * event.wheel.y);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            input_.typeText(event.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            input_.composeText(event.edit.text);
+            break;
+        case SDL_KEYDOWN:
+            switch (event.key.keysym.sym) {
+            case SDLK_BACKSPACE:
+                input_.pressKey(InputMapper::Key::Backspace);
+                break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                input_.pressKey(InputMapper::Key::Return);
+                break;
+            case SDLK_ESCAPE:
+                input_.pressKey(InputMapper::Key::Escape);
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (!desktop_) {
+        return;
+    }
+    ScreenshotOptions options;
+    options.backdrop = Color::black();
+    Screenshot::drawInto(*window_, desktop_->frame, options);
+    SDL_UpdateTexture(desktop_->texture, nullptr, cairo_image_surface_get_data(desktop_->frame),
+                      cairo_image_surface_get_stride(desktop_->frame));
+    SDL_RenderClear(desktop_->renderer);
+    SDL_RenderCopy(desktop_->renderer, desktop_->texture, nullptr, nullptr);
+    SDL_RenderPresent(desktop_->renderer);
+}
+
+void DesktopHost::close() {
+    if (!desktop_) {
+        return;
+    }
+    input_.pointerCancelled();
+    const bool running = desktop_->running;
+    desktop_.reset();
+    if (running) {
+        core::RunLoop::main().stop();
+    }
+}
+
+} // namespace ui::render

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/render/InputMapper.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+class Window;
+}
+
+namespace ui::render {
+
+struct DesktopHostOptions {
+    std::string title = "Quorvane";
+    // Desktop points per phone point; 0: the largest of 2, 1.5 and 1 at which the window fits the
+    // display (at least 1).
+    double zoom = 0;
+};
+
+// A phone-sized desktop window (SDL2) that shows a ui::Window and takes its input: the main run
+// loop runs as usual while a repeating timer of the real clock polls the desktop's events about 60
+// times a second, hands them to an InputMapper and draws the tree. Closing the window ends run().
+class DesktopHost {
+public:
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+    // Whether a desktop window can be opened: a display named in the environment (DISPLAY,
+    // WAYLAND_DISPLAY, or SDL_VIDEODRIVER) on which SDL's video starts.
+    static bool hasDisplay();
+
+    explicit DesktopHost(std::shared_ptr<Window> window, DesktopHostOptions options = {});
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Opens the desktop window (pango then measures text for the tree); false when there is no display.
+    bool open();
+    bool isOpen() const;
+    // Opens the window if needed and runs the main run loop until the window is closed.
+    void run();
+    // One frame: the desktop events waiting become touches and typing, then the tree is drawn.
+    void frame();
+    // Closes the window and lets a running run() return.
+    void close();
+
+    double zoom() const;
+    InputMapper& input() { return input_; }
+
+private:
+    struct Desktop;
+
+    std::shared_ptr<Window> window_;
+    DesktopHostOptions options_;
+    InputMapper input_;
+    std::unique_ptr<Desktop> desktop_;
+};
+
+} // namespace ui::render

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+typedef struct _cairo cairo_t;
+
+namespace ui::render {
+
+// Draws a view tree with cairo, back to front, as the views show at one media time: each view's
+// layer (shadow, background with its corner radius, clipping), then its own content (text, picture,
+// control), its subviews, and its border on top. Hidden and fully transparent views are skipped
+// with their subtrees.
+class ViewRenderer {
+public:
+    explicit ViewRenderer(double mediaTime);
+
+    double mediaTime() const { return mediaTime_; }
+
+    // Draws the view and its subtree with the view's bounds at the user space's origin (its own
+    // position and transform are left out).
+    void drawRoot(cairo_t* cr, View& view);
+    // Draws a subview in its superview's coordinates (its position, transform and alpha applied).
+    void drawSubview(cairo_t* cr, View& view);
+    // Draws a view that is not in the tree (a picker's row) into the rectangle of the current user
+    // space: it is given that frame first.
+    void drawDetached(cairo_t* cr, View& view, const Rect& frame);
+
+private:
+    void drawLayerAndContents(cairo_t* cr, View& view, double alpha, double cornerRadius);
+
+    double mediaTime_;
+};
+
+} // namespace ui::render

@@ -1,0 +1,105 @@
+#include "RenderFixture.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextLayout.h"
+
+namespace ui::render::testing {
+namespace {
+
+// The smallest rectangle (in points) holding every pixel of the picture unlike the colour.
+Rect inkBounds(const gfx::Image& image, Color background) {
+    int minX = image.pixelWidth(), minY = image.pixelHeight(), maxX = -1, maxY = -1;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            if (!near(image.pixelColor(x, y), background, 0.25)) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    if (maxX < 0) {
+        return {};
+    }
+    const double s = image.scale();
+    return {minX / s, minY / s, (maxX + 1 - minX) / s, (maxY + 1 - minY) / s};
+}
+
+class TextLayoutTest : public RenderFixture {};
+
+TEST_F(TextLayoutTest, TheFontPackagesCoverLatinAndBothChineseScripts) {
+    for (const char* text : {"Sign in with your phone number", "登录您的账号", "登錄您的帳號，妳們好", "1234567890 ‹ ›"}) {
+        for (const Font& font : {Font::systemFont(17), Font::boldSystemFont(17)}) {
+            const TextLayout layout(text, font, {});
+            EXPECT_EQ(layout.unknownGlyphCount(), 0) << text;
+            EXPECT_GT(layout.size().width, 0) << text;
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, ALabelSizedToFitHoldsExactlyTheTextItDraws) {
+    for (const char* text : {"Measured exactly", "位置 定位 历史轨迹", "歷史軌跡 Wide WWW"}) {
+        auto label = std::make_shared<Label>();
+        label->setText(text);
+        label->setBackgroundColor(Color::white());
+        label->sizeToFit();
+        const Rect ink = inkBounds(*Screenshot::image(*label), Color::white());
+        ASSERT_FALSE(ink.isEmpty()) << text;
+        EXPECT_GE(ink.minX(), 0) << text;
+        EXPECT_LE(ink.maxX(), label->bounds().width()) << text;
+        EXPECT_GT(ink.maxX(), label->bounds().width() - 4) << text;
+        EXPECT_LE(ink.maxY(), label->bounds().height()) << text;
+    }
+}
+
+TEST_F(TextLayoutTest, WrappingAndLineLimitsAgreeBetweenMeasuringAndDrawing) {
+    const std::string text = "A longer message that must wrap over several lines of the box 这是一段需要换行的文字";
+    const Font font = Font::systemFont(15);
+    const Size unlimited = font.sizeOfText(text, 150, 0);
+    const Size two = font.sizeOfText(text, 150, 2);
+    const Size one = font.sizeOfText(text);
+    EXPECT_LE(unlimited.width, 150);
+    EXPECT_GT(unlimited.height, 3 * two.height / 2);
+    EXPECT_NEAR(two.height, 2 * one.height, 2);
+
+    auto label = std::make_shared<Label>(Rect{0, 0, 150, 10});
+    label->setText(text);
+    label->setFont(font);
+    label->setNumberOfLines(2);
+    label->setBackgroundColor(Color::white());
+    label->sizeToFit();
+    label->setFrame({0, 0, 150, label->frame().height()});
+    const Rect ink = inkBounds(*Screenshot::image(*label), Color::white());
+    EXPECT_LE(ink.maxX(), 150);
+    EXPECT_LE(ink.maxY(), label->bounds().height());
+    EXPECT_GT(ink.height(), one.height); // two lines, not one
+}
+
+TEST_F(TextLayoutTest, ALongSingleLineIsCutAtTheLabelsEdge) {
+    auto label = std::make_shared<Label>(Rect{0, 0, 120, 24});
+    label->setText("This text is far too long for a label of this width");
+    label->setBackgroundColor(Color::white());
+    const Rect ink = inkBounds(*Screenshot::image(*label), Color::white());
+    EXPECT_LE(ink.maxX(), 120);
+    EXPECT_GT(ink.maxX(), 100);
+}
+
+TEST_F(TextLayoutTest, TextMeasuresAndDrawsTheSameAtEveryScale) {
+    auto label = std::make_shared<Label>();
+    label->setText("Scale independent 比例");
+    label->setBackgroundColor(Color::white());
+    label->sizeToFit();
+    ScreenshotOptions single;
+    single.scale = 1;
+    ScreenshotOptions triple;
+    triple.scale = 3;
+    const Rect small = inkBounds(*Screenshot::image(*label, single), Color::white());
+    const Rect large = inkBounds(*Screenshot::image(*label, triple), Color::white());
+    EXPECT_NEAR(small.maxX(), large.maxX(), 1.0);
+    EXPECT_NEAR(small.minX(), large.minX(), 1.0);
+}
+
+} // namespace
+} // namespace ui::render::testing
