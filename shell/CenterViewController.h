@@ -38,15 +38,14 @@ public:
     void WebServiceGetCompleted(WebService& request) override;
 
     // map::MapViewDelegate
-    std::shared_ptr<map::AnnotationView>
-    mapViewViewForAnnotation(map::MapView& mapView,
-                             const std::shared_ptr<map::Annotation>& annotation) override;
+    std::shared_ptr<map::AnnotationView> mapViewViewForAnnotation(map::MapView& mapView,
+                                                                  const std::shared_ptr<map::Annotation>& annotation) override;
     void mapViewDidUpdateUserLocation(map::MapView& mapView, map::UserLocation& userLocation) override;
 
     // device::LocationManagerDelegate
-    void locationManagerDidUpdateToLocationFromLocation(
-        device::LocationManager& manager, const device::Location& newLocation,
-        const std::optional<device::Location>& oldLocation) override;
+    void locationManagerDidUpdateToLocationFromLocation(device::LocationManager& manager,
+                                                        const device::Location& newLocation,
+                                                        const std::optional<device::Location>& oldLocation) override;
 
     // ui::AlertViewDelegate
     void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
