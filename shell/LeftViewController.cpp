@@ -149,7 +149,8 @@ void LeftViewController::buildLayout() {
 }
 
 void LeftViewController::computeFlags() {
-    WatchCapabilities::applyDefaultFeatures(model_);
+    if (model_.DeviceModelID.value_or("").empty())
+        model_.DeviceModelID = WatchCapabilities::kDefaultModelId;
     isHistory_ = WatchCapabilities::deviceModelFlag(model_, 0);
     isPhoto_ = WatchCapabilities::deviceModelFlag(model_, 5);
 }
