@@ -1,10 +1,13 @@
 #include "account/LoginViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/PlaceholderScreens.h"
@@ -34,6 +37,26 @@ protected:
     }
 
     ui::View& mainView() { return *container->mainControl()->view(); }
+    // A tap on a visible part of the home screen where none of its controls is.
+    void tapHomeScreen() {
+        for (double y = 100; y < 500; y += 10) {
+            for (double x = 260; x < 316; x += 5) {
+                ui::View* hit = harness.window()->hitTest({x, y});
+                bool onControl = false;
+                for (ui::View* view = hit; view; view = view->superviewPointer())
+                    onControl = onControl || dynamic_cast<ui::Control*>(view);
+                if (hit && hit->isDescendantOf(&mainView()) && !onControl) {
+                    harness.tapAt({x, y});
+                    return;
+                }
+                if (hit == &mainView()) {
+                    harness.tapAt({x, y});
+                    return;
+                }
+            }
+        }
+        FAIL() << "no free place on the home screen";
+    }
 
     std::shared_ptr<LoginViewController> login;
     std::shared_ptr<SideslipViewController> container;
@@ -55,7 +78,7 @@ TEST_F(SideslipViewControllerTest, PansOpenTheLeftMenuPastTheThreshold) {
     EXPECT_FALSE(container->leftControl()->view()->isHidden());
     EXPECT_TRUE(container->righControl()->view()->isHidden());
 
-    harness.tapAt({290, 300}); // the part of the shrunk home screen still on the screen
+    tapHomeScreen();
     harness.settle();
     EXPECT_EQ(defaults().string("showLeft"), "0");
     EXPECT_TRUE(mainView().transform().isIdentity());
@@ -69,7 +92,7 @@ TEST_F(SideslipViewControllerTest, ShowLeftOpensAndATapCloses) {
     EXPECT_DOUBLE_EQ(container->scalef(), 0);
     EXPECT_DOUBLE_EQ(mainView().center().y, 568.0 / 2);
 
-    harness.tapAt({290, 300}); // the part of the shrunk home screen still on the screen
+    tapHomeScreen();
     harness.settle();
     EXPECT_EQ(defaults().string("showLeft"), "0");
     EXPECT_DOUBLE_EQ(mainView().frame().width(), container->view()->frame().width());
@@ -173,6 +196,31 @@ TEST_F(SideslipViewControllerTest, TheRightMenuDotsFollowTheCounts) {
     EXPECT_FALSE(right->SMSCircle()->isHidden());
     core::NotificationCenter::defaultCenter().post("refreshSMS", -1LL);
     EXPECT_TRUE(right->SMSCircle()->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+std::size_t polls(const simulator::SimulatedService& service) {
+    std::size_t count = 0;
+    for (const auto& request : service.requests())
+        count += request.action == "GetNotification" ? 1 : 0;
+    return count;
+}
+
+TEST_F(SideslipViewControllerTest, SigningInTwiceLeavesOnePollRunning) {
+    core::NotificationCenter::defaultCenter().post("poptoroot");
+    harness.settle();
+    ASSERT_EQ(navigation->topViewController(), login);
+    signInAsDemo();
+
+    const std::size_t before = polls(service);
+    harness.advance(5.0);
+    ASSERT_TRUE(waitFor([&] { return polls(service) >= before + 1; }));
+    // A second poll would have asked at the same instant; give its request time to arrive.
+    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(polls(service), before + 1);
 }
 
 } // namespace
