@@ -1,19 +1,24 @@
-#include "location/WatchAnnotationView.h"
+#include "shell/CenterViewController.h"
+
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/gfx/Image.h"
+#include "location/WatchAnnotationView.h"
 #include "platform/map/MapView.h"
 #include "platform/map/UserLocation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
 #include "platform/ui/testing/Harness.h"
-#include "shell/CenterViewController.h"
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
 
 #include <atomic>
+#include <filesystem>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -54,9 +59,8 @@ protected:
         position.DeviceTime = "2026/11/30 18:00:00";
         position.ServerTime = "2026/11/30 18:00:05";
         store.addLocationDeviceID(position);
-        store
-            .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-                "2001", "1.0", "2.0", "Somewhere", "1", "2026/11/29 10:00:00");
+        store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
+            "2001", "1.0", "2.0", "Somewhere", "1", "2026/11/29 10:00:00");
     }
 
     void TearDown() override {
@@ -108,14 +112,12 @@ TEST_F(CenterViewControllerTest, BuildingShowsTheStoredPositionWithItsIconsAndAs
         if (std::dynamic_pointer_cast<map::UserLocation>(annotation))
             continue;
         ++watches;
-        auto view =
-            std::dynamic_pointer_cast<WatchAnnotationView>(screen->mapView()->viewForAnnotation(annotation));
+        auto view = std::dynamic_pointer_cast<WatchAnnotationView>(screen->mapView()->viewForAnnotation(annotation));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->reuseIdentifier(), "4rrrn");
     }
     EXPECT_EQ(watches, 1);
-    EXPECT_TRUE(
-        waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+    EXPECT_TRUE(waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
     EXPECT_EQ(countOf("GetAddress"), 1u);
     EXPECT_EQ(countOf("CheckAppVersion"), 1u);
     EXPECT_EQ(countOf("RefreshDeviceState"), 1u);
@@ -125,9 +127,7 @@ TEST_F(CenterViewControllerTest, BuildingShowsTheStoredPositionWithItsIconsAndAs
 TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFromTheMainThread) {
     build();
     std::atomic<bool> postedOnPollThread{false};
-    service.withStore([](simulator::SimulatorStore& store) {
-        store.setUnread("1001", {"2001", 2, 0, 0, 0});
-    });
+    service.withStore([](simulator::SimulatorStore& store) { store.setUnread("1001", {"2001", 2, 0, 0, 0}); });
     auto token = core::NotificationCenter::defaultCenter().addObserver(
         screen, "refreshIIIIII", [&](const core::Notification&) {
             postedOnPollThread = screen->pollThreadId() == std::this_thread::get_id();
@@ -142,8 +142,7 @@ TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFr
         return rows.size() == 1 && rows.front().Latitude != std::optional<std::string>("22.5431") &&
                screen->locationCar().latitude != 22.5431;
     }));
-    EXPECT_TRUE(
-        waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+    EXPECT_TRUE(waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
     core::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
@@ -202,7 +201,7 @@ TEST(CenterViewControllerPhone, TheBoxAndTheCoordinateShift) {
         device::Coordinate in;
         bool outside;
     };
-    const Case cases[] = {{{0.8, 116.4}, true}, {{39.9, 137.9}, true},  {{56.0, 100.0}, true},
+    const Case cases[] = {{{0.8, 116.4}, true}, {{39.9, 137.9}, true}, {{56.0, 100.0}, true},
                           {{39.9, 72.0}, true}, {{39.9, 116.4}, false}, {{22.5431, 114.0579}, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(CenterViewController::isLocationOutOfChina(c.in), c.outside);
@@ -214,12 +213,27 @@ TEST(CenterViewControllerPhone, TheBoxAndTheCoordinateShift) {
         const double k = 31.41592653589793;
         const double z = std::sqrt(c.in.latitude * c.in.latitude + c.in.longitude * c.in.longitude) +
                          0.00002 * std::sin(c.in.latitude * k);
-        const double theta =
-            std::atan2(c.in.latitude, c.in.longitude) + 0.000003 * std::cos(c.in.longitude * k);
+        const double theta = std::atan2(c.in.latitude, c.in.longitude) + 0.000003 * std::cos(c.in.longitude * k);
         EXPECT_NEAR(out.latitude, z * std::sin(theta) - 0.003, 1e-12);
         EXPECT_NEAR(out.longitude, z * std::cos(theta) + 0.0045, 1e-12);
         EXPECT_NEAR(out.latitude, c.in.latitude - 0.003, 0.01);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CenterViewControllerTest, APictureOfTheHomeScreenWithTheWatchOnTheMap) {
+    build();
+    waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; });
+    harness.runPending();
+    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / "home_screen.png";
+    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+    std::cout << "picture: " << path.string() << "\n";
+    const auto image = ui::render::Screenshot::image(*harness.window());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 640);
 }
 
 } // namespace
