@@ -13,7 +13,8 @@ namespace ui::render {
 namespace {
 
 // A view's own background colour wins over the bar's default; the bar tint wins over both.
-std::optional<Color> barFill(const View& bar, std::optional<Color> barTint, BarStyle barStyle, bool translucent) {
+std::optional<Color> barFill(const View& bar, std::optional<Color> barTint, BarStyle barStyle,
+                             bool translucent) {
     if (barTint) {
         return translucent ? barTint->withAlpha(barTint->alpha * 0.96) : *barTint;
     }
@@ -38,12 +39,14 @@ void paintNavigationBar(cairo_t* cr, const NavigationBar& bar) {
         fillRect(cr, area, *fill);
     }
     const double pixel = pixelInPoints(cr);
-    hairline(cr, {bounds.minX(), bounds.maxY() - pixel}, {bounds.maxX(), bounds.maxY() - pixel}, style::kBarHairline);
+    hairline(cr, {bounds.minX(), bounds.maxY() - pixel}, {bounds.maxX(), bounds.maxY() - pixel},
+             style::kBarHairline);
 }
 
 void paintToolbar(cairo_t* cr, const Toolbar& toolbar) {
     const Rect bounds = toolbar.bounds();
-    if (const auto fill = barFill(toolbar, toolbar.barTintColor(), toolbar.barStyle(), toolbar.isTranslucent())) {
+    if (const auto fill =
+            barFill(toolbar, toolbar.barTintColor(), toolbar.barStyle(), toolbar.isTranslucent())) {
         fillRect(cr, bounds, *fill);
     }
     hairline(cr, {bounds.minX(), bounds.minY()}, {bounds.maxX(), bounds.minY()}, style::kBarHairline);

@@ -36,7 +36,8 @@ Rect placeButtonImage(const Button& button, const gfx::Image& image) {
     const std::string title = button.currentTitle();
     if (title.empty()) {
         const bool fits = size.width <= content.width() && size.height <= content.height();
-        const Rect centred = placeImage(size, content, fits ? ContentMode::Center : ContentMode::ScaleAspectFit);
+        const Rect centred =
+            placeImage(size, content, fits ? ContentMode::Center : ContentMode::ScaleAspectFit);
         switch (button.contentHorizontalAlignment()) {
         case ContentHorizontalAlignment::Left:
             return centred.offsetBy(content.minX() - centred.minX(), 0);

@@ -107,9 +107,10 @@ bool DesktopHost::open() {
     auto desktop = std::make_unique<Desktop>();
     const Size points = window_->bounds().size;
     desktop->zoom = options_.zoom > 0 ? options_.zoom : fittingZoom(points);
-    desktop->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       static_cast<int>(points.width * desktop->zoom),
-                                       static_cast<int>(points.height * desktop->zoom), SDL_WINDOW_ALLOW_HIGHDPI);
+    desktop->window =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(points.width * desktop->zoom),
+                         static_cast<int>(points.height * desktop->zoom), SDL_WINDOW_ALLOW_HIGHDPI);
     if (!desktop->window) {
         return false;
     }
@@ -123,8 +124,8 @@ bool DesktopHost::open() {
         return false;
     }
     // Cairo's ARGB32 is SDL's ARGB8888 on this machine's byte order: the frame goes over as it is.
-    desktop->texture = SDL_CreateTexture(desktop->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         pixelWidth, pixelHeight);
+    desktop->texture = SDL_CreateTexture(desktop->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
     desktop->frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
     if (!desktop->texture || cairo_surface_status(desktop->frame) != CAIRO_STATUS_SUCCESS) {
         return false;
@@ -155,7 +156,8 @@ void DesktopHost::frame() {
     SDL_GetWindowSize(desktop_->window, &windowWidth, &windowHeight);
     const Size points = window_->bounds().size;
     auto toPoints = [&](int x, int y) {
-        return Point{x * points.width / std::max(1, windowWidth), y * points.height / std::max(1, windowHeight)};
+        return Point{x * points.width / std::max(1, windowWidth),
+                     y * points.height / std::max(1, windowHeight)};
     };
     SDL_Event event;
     while (desktop_ && SDL_PollEvent(&event)) {
@@ -174,7 +176,8 @@ void DesktopHost::frame() {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                input_.pointerDown(toPoints(event.button.x, event.button.y), (SDL_GetModState() & KMOD_CTRL) != 0);
+                input_.pointerDown(toPoints(event.button.x, event.button.y),
+                                   (SDL_GetModState() & KMOD_CTRL) != 0);
             }
             break;
         case SDL_MOUSEMOTION:

@@ -23,7 +23,8 @@ void fillCircle(cairo_t* cr, Point center, double radius, Color color);
 // Where a picture of the size goes in the rectangle for the content mode.
 Rect placeImage(Size image, const Rect& rect, ContentMode mode);
 // Draws the picture into the rectangle by the content mode, clipped to the rectangle, at the opacity.
-void drawImage(cairo_t* cr, const gfx::Image& image, const Rect& rect, ContentMode mode, double opacity = 1.0);
+void drawImage(cairo_t* cr, const gfx::Image& image, const Rect& rect, ContentMode mode,
+               double opacity = 1.0);
 
 // One device pixel in points, for the current transform.
 double pixelInPoints(cairo_t* cr);

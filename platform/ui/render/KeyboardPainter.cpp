@@ -53,7 +53,8 @@ void paintKeyboard(cairo_t* cr, const Rect& frame) {
     }
     const double side = 2 * keyWidth + kGap;
     drawKey(cr, {frame.x() + kMargin, y, side, kKeyHeight}, "123", kFunctionKey, 15);
-    drawKey(cr, {frame.x() + kMargin + side + kGap, y, frame.width() - 2 * (kMargin + side + kGap), kKeyHeight},
+    drawKey(cr,
+            {frame.x() + kMargin + side + kGap, y, frame.width() - 2 * (kMargin + side + kGap), kKeyHeight},
             "space", kKey, 15);
     drawKey(cr, {frame.maxX() - kMargin - side, y, side, kKeyHeight}, "return", kFunctionKey, 15);
 }

@@ -38,7 +38,8 @@ void forEachShownRow(const Rect& bounds, const Rect& column, double rowHeight,
     }
     const int reach = static_cast<int>(std::ceil(bounds.height() / 2 / rowHeight)) + 1;
     for (int offset = -reach; offset <= reach; ++offset) {
-        const Rect row{column.x(), bounds.midY() - rowHeight / 2 + offset * rowHeight, column.width(), rowHeight};
+        const Rect row{column.x(), bounds.midY() - rowHeight / 2 + offset * rowHeight, column.width(),
+                       rowHeight};
         if (row.intersects(bounds)) {
             drawRow(offset, row);
         }
@@ -91,8 +92,9 @@ std::vector<DateWheel> wheelsFor(const DatePicker& picker) {
     const int hour = componentOf(date, "H");
     const int minute = componentOf(date, "m");
     const auto monthDays = static_cast<unsigned>(
-        std::chrono::year_month_day_last(std::chrono::year(year), std::chrono::month_day_last(std::chrono::month(
-                                                                       static_cast<unsigned>(month))))
+        std::chrono::year_month_day_last(
+            std::chrono::year(year),
+            std::chrono::month_day_last(std::chrono::month(static_cast<unsigned>(month))))
             .day());
     const DateWheel hours{1, [hour](int k) { return std::optional(twoDigits(wrapped(hour + k, 24))); }};
     const DateWheel minutes{1, [minute](int k) { return std::optional(twoDigits(wrapped(minute + k, 60))); }};
@@ -108,7 +110,8 @@ std::vector<DateWheel> wheelsFor(const DatePicker& picker) {
                  [date](int k) {
                      return std::optional(core::formatDate(date + std::chrono::hours(24 * k), "EEE MM-dd"));
                  }},
-                hours, minutes};
+                hours,
+                minutes};
     case DatePickerMode::Time:
     case DatePickerMode::CountDownTimer:
         break;
@@ -138,21 +141,22 @@ void paintPickerView(cairo_t* cr, PickerView& picker, ViewRenderer& renderer) {
         }
         cairo_save(cr);
         clipTo(cr, column);
-        forEachShownRow(bounds, column, picker.rowHeightForComponent(c), [&](int offset, const Rect& rowRect) {
-            const int row = selected + offset;
-            if (row < 0 || row >= rows) {
-                return;
-            }
-            const double emphasis = emphasisAt(offset);
-            if (const auto view = picker.viewForRow(row, c)) {
-                cairo_push_group(cr);
-                renderer.drawDetached(cr, *view, rowRect);
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, emphasis);
-            } else if (const auto title = picker.titleForRow(row, c)) {
-                drawRowTitle(cr, *title, rowRect, emphasis);
-            }
-        });
+        forEachShownRow(bounds, column, picker.rowHeightForComponent(c),
+                        [&](int offset, const Rect& rowRect) {
+                            const int row = selected + offset;
+                            if (row < 0 || row >= rows) {
+                                return;
+                            }
+                            const double emphasis = emphasisAt(offset);
+                            if (const auto view = picker.viewForRow(row, c)) {
+                                cairo_push_group(cr);
+                                renderer.drawDetached(cr, *view, rowRect);
+                                cairo_pop_group_to_source(cr);
+                                cairo_paint_with_alpha(cr, emphasis);
+                            } else if (const auto title = picker.titleForRow(row, c)) {
+                                drawRowTitle(cr, *title, rowRect, emphasis);
+                            }
+                        });
         cairo_restore(cr);
     }
     drawSelectionLines(cr, bounds, components > 0 ? picker.rowHeightForComponent(0) : PickerView::kRowHeight);

@@ -27,7 +27,8 @@ public:
     static gfx::ImagePtr image(View& view, const ScreenshotOptions& options = {});
     static std::string pngData(View& view, const ScreenshotOptions& options = {});
     // Writes the PNG, making the folder; answers whether the file was written.
-    static bool writePNG(View& view, const std::filesystem::path& path, const ScreenshotOptions& options = {});
+    static bool writePNG(View& view, const std::filesystem::path& path,
+                         const ScreenshotOptions& options = {});
 
     // Draws the view's tree into a cairo ARGB32 surface of exactly the pixel size given, scaled to fit
     // it (the desktop window's frame).

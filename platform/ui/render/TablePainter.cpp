@@ -31,7 +31,8 @@ void strokePolyline(cairo_t* cr, std::initializer_list<Point> points, double wid
 
 // A chevron 8 by 13 points whose right edge is at the x.
 void drawChevron(cairo_t* cr, double right, double midY) {
-    strokePolyline(cr, {{right - 7, midY - 6.5}, {right - 1, midY}, {right - 7, midY + 6.5}}, 2, style::kChevron);
+    strokePolyline(cr, {{right - 7, midY - 6.5}, {right - 1, midY}, {right - 7, midY + 6.5}}, 2,
+                   style::kChevron);
 }
 
 // A round "i" button, 22 points across, whose right edge is at the x.
@@ -68,8 +69,9 @@ void paintCellOverlay(cairo_t* cr, const TableViewCell& cell) {
             drawChevron(cr, right, bounds.midY());
             break;
         case TableViewCellAccessoryType::Checkmark:
-            strokePolyline(cr, {{right - 14, bounds.midY()}, {right - 9, bounds.midY() + 5}, {right, bounds.midY() - 6}},
-                           2, style::kTint);
+            strokePolyline(
+                cr, {{right - 14, bounds.midY()}, {right - 9, bounds.midY() + 5}, {right, bounds.midY() - 6}},
+                2, style::kTint);
             break;
         case TableViewCellAccessoryType::DetailDisclosureButton:
         case TableViewCellAccessoryType::DetailButton:
@@ -80,8 +82,8 @@ void paintCellOverlay(cairo_t* cr, const TableViewCell& cell) {
     const auto* table = dynamic_cast<const TableView*>(cell.superview().get());
     if (table && table->separatorStyle() == TableViewCellSeparatorStyle::SingleLine) {
         const double pixel = pixelInPoints(cr);
-        hairline(cr, {bounds.minX() + kSeparatorInset, bounds.maxY() - pixel}, {bounds.maxX(), bounds.maxY() - pixel},
-                 style::kSeparator);
+        hairline(cr, {bounds.minX() + kSeparatorInset, bounds.maxY() - pixel},
+                 {bounds.maxX(), bounds.maxY() - pixel}, style::kSeparator);
     }
 }
 

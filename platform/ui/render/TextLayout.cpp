@@ -76,9 +76,8 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const Options& o
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, familiesOf(font).c_str());
     pango_font_description_set_absolute_size(description, std::max(1.0, font.pointSize) * PANGO_SCALE);
-    pango_font_description_set_weight(description,
-                                      font.bold || font.family.ends_with("-Bold") ? PANGO_WEIGHT_BOLD
-                                                                                  : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_weight(
+        description, font.bold || font.family.ends_with("-Bold") ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout_, description);
     pango_font_description_free(description);
 

@@ -117,9 +117,9 @@ void paintTextField(cairo_t* cr, const TextField& field) {
         } else if (!showsPlaceholder) {
             const double free = area.width() - natural.width;
             caret = area.x() + natural.width +
-                    (field.textAlignment() == TextAlignment::Center ? free / 2
+                    (field.textAlignment() == TextAlignment::Center  ? free / 2
                      : field.textAlignment() == TextAlignment::Right ? free - kCaretWidth
-                                                                      : 0);
+                                                                     : 0);
         } else if (field.textAlignment() != TextAlignment::Left) {
             caret = field.textAlignment() == TextAlignment::Center ? area.midX() : area.maxX() - kCaretWidth;
         }

@@ -66,7 +66,8 @@ void ViewRenderer::drawSubview(cairo_t* cr, View& view) {
     cairo_save(cr);
     cairo_translate(cr, shown.center.x, shown.center.y);
     if (!shown.transform.isIdentity()) {
-        const double determinant = shown.transform.a * shown.transform.d - shown.transform.b * shown.transform.c;
+        const double determinant =
+            shown.transform.a * shown.transform.d - shown.transform.b * shown.transform.c;
         if (std::abs(determinant) < 1e-9) {
             cairo_restore(cr); // scaled to nothing: nothing shows
             return;

@@ -1,1 +1,96 @@
 #include "RenderFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/DesktopHost.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+
+// The host on SDL's dummy video driver: a real SDL window without a display, fed with pushed events.
+
+namespace ui::render::testing {
+namespace {
+
+void pushMouseButton(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void pushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+}
+
+void pushKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+class DesktopHostTest : public RenderFixture {
+protected:
+    DesktopHostTest() { ::setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    ~DesktopHostTest() override { ::unsetenv("SDL_VIDEODRIVER"); }
+};
+
+TEST_F(DesktopHostTest, ClicksAtTheWindowsZoomBecomeTapsAndKeysBecomeTyping) {
+    auto button = add(std::make_shared<Button>(Rect{40, 100, 120, 44}));
+    int taps = 0;
+    button->addAction(ControlEventTouchUpInside, [&](Control&) { ++taps; });
+    auto field = add(std::make_shared<TextField>(Rect{20, 200, 280, 40}));
+    DesktopHost host(harness_.window(), {"test", 2.0});
+    ASSERT_TRUE(host.open());
+    EXPECT_EQ(host.zoom(), 2.0);
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 200, 240); // (100, 120) in points
+    pushMouseButton(SDL_MOUSEBUTTONUP, 200, 240);
+    host.frame();
+    EXPECT_EQ(taps, 1);
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 440);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 100, 440);
+    pushText("hi 你");
+    pushKey(SDLK_BACKSPACE);
+    host.frame();
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "hi ");
+    pushKey(SDLK_ESCAPE);
+    host.frame();
+    EXPECT_FALSE(field->isFirstResponder());
+    host.close();
+    EXPECT_FALSE(host.isOpen());
+}
+
+TEST_F(DesktopHostTest, RunEndsWhenTheWindowIsClosed) {
+    DesktopHost host(harness_.window(), {"test", 1.0});
+    ASSERT_TRUE(host.open());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    host.run();
+    EXPECT_FALSE(host.isOpen());
+    host.frame(); // a closed host does nothing
+}
+
+TEST(DesktopHostWithoutDisplay, NoDisplayMeansHeadless) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        ::unsetenv(name);
+    }
+    EXPECT_FALSE(DesktopHost::hasDisplay());
+    DesktopHost host(std::make_shared<Window>(Rect{0, 0, 320, 568}));
+    EXPECT_FALSE(host.open());
+    host.run(); // returns at once
+    EXPECT_FALSE(host.isOpen());
+}
+
+} // namespace
+} // namespace ui::render::testing

@@ -1,5 +1,4 @@
 #include "RenderFixture.h"
-
 #include "platform/core/Dates.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -95,8 +94,9 @@ public:
     }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath& at) override {
         auto cell = std::make_shared<TableViewCell>(at.section == 0 ? TableViewCellStyle::Value1
-                                                                   : TableViewCellStyle::Default);
-        cell->textLabel()->setText(at.section == 0 ? "Row " + std::to_string(at.row) : "Option 選項 " + std::to_string(at.row));
+                                                                    : TableViewCellStyle::Default);
+        cell->textLabel()->setText(at.section == 0 ? "Row " + std::to_string(at.row)
+                                                   : "Option 選項 " + std::to_string(at.row));
         if (at.section == 0) {
             cell->detailTextLabel()->setText("Detail");
         }
@@ -128,7 +128,9 @@ TEST_F(GalleryTest, TableWithHeadersCellsAccessoriesAndSeparators) {
     EXPECT_TRUE(near(colorAt(*picture, {5, selected.midY()}), style::kSelectedCell));
     EXPECT_GT(pixelsUnlike(*picture, table->rectForHeaderInSection(1), Color::fromRGB255(239, 239, 244)), 50);
     const Rect checked = table->rectForRowAtIndexPath({0, 1});
-    EXPECT_GT(pixelsUnlike(*picture, {checked.maxX() - 30, checked.y() + 5, 20, checked.height() - 10}, kWhite), 10);
+    EXPECT_GT(
+        pixelsUnlike(*picture, {checked.maxX() - 30, checked.y() + 5, 20, checked.height() - 10}, kWhite),
+        10);
 }
 
 TEST_F(GalleryTest, NavigationBarWithTitleItemsAndBackButtonAndAToolbar) {
@@ -137,7 +139,8 @@ TEST_F(GalleryTest, NavigationBarWithTitleItemsAndBackButtonAndAToolbar) {
     auto navigation = harness_.showInNavigation(root);
     auto detail = std::make_shared<ViewController>();
     detail->setTitle("Watch settings 手表设置");
-    detail->navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(BarButtonSystemItem::Done));
+    detail->navigationItem().setRightBarButtonItem(
+        std::make_shared<BarButtonItem>(BarButtonSystemItem::Done));
     navigation->pushViewController(detail, false);
     harness_.settle();
     detail->view()->setBackgroundColor(kWhite);
@@ -147,7 +150,7 @@ TEST_F(GalleryTest, NavigationBarWithTitleItemsAndBackButtonAndAToolbar) {
                        std::make_shared<BarButtonItem>("Send", BarButtonItemStyle::Bordered)});
     detail->view()->addSubview(toolbar);
     const auto picture = keep("gallery-navigation");
-    EXPECT_TRUE(near(colorAt(*picture, {160, 5}), style::kBarBackground, 0.05)); // behind the status bar
+    EXPECT_TRUE(near(colorAt(*picture, {160, 5}), style::kBarBackground, 0.05));      // behind the status bar
     EXPECT_GT(pixelsUnlike(*picture, {90, 20, 140, 44}, style::kBarBackground), 100); // the title
     EXPECT_GT(pixelsUnlike(*picture, {0, 20, 80, 44}, style::kBarBackground), 50);    // the back button
     EXPECT_GT(pixelsUnlike(*picture, {250, 20, 70, 44}, style::kBarBackground), 50);  // Done
@@ -182,9 +185,9 @@ TEST_F(GalleryTest, RowAndDatePickers) {
 
 TEST_F(GalleryTest, AlertsOverADimmedScreen) {
     add(caption({16, 40, 288, 18}, "Beneath the alert"));
-    auto alert = std::make_shared<AlertView>("Unbind the watch?", "The watch's records on this phone go too. 解除绑定？",
-                                             std::weak_ptr<AlertViewDelegate>(), "Cancel",
-                                             std::vector<std::string>{"OK"});
+    auto alert = std::make_shared<AlertView>(
+        "Unbind the watch?", "The watch's records on this phone go too. 解除绑定？",
+        std::weak_ptr<AlertViewDelegate>(), "Cancel", std::vector<std::string>{"OK"});
     alert->show();
     auto picture = keep("gallery-alert");
     EXPECT_TRUE(near(colorAt(*picture, {5, 5}), {0.6, 0.6, 0.6, 1}, 0.02));
@@ -205,8 +208,9 @@ TEST_F(GalleryTest, AlertsOverADimmedScreen) {
 
 TEST_F(GalleryTest, ActionSheetToastAndLoadingOverlay) {
     add(caption({16, 40, 288, 18}, "Beneath the sheet"));
-    auto sheet = std::make_shared<kit::ActionSheet>("Choose a picture", std::weak_ptr<kit::ActionSheetDelegate>(),
-                                                    "Cancel", "Delete", std::vector<std::string>{"Camera", "Album 相册"});
+    auto sheet = std::make_shared<kit::ActionSheet>(
+        "Choose a picture", std::weak_ptr<kit::ActionSheetDelegate>(), "Cancel", "Delete",
+        std::vector<std::string>{"Camera", "Album 相册"});
     sheet->showInView(controller_->view());
     const auto picture = keep("gallery-action-sheet");
     const Rect panel = sheet->subviews().front()->frame();

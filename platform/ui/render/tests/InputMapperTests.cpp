@@ -1,5 +1,4 @@
 #include "RenderFixture.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"

@@ -1,5 +1,4 @@
 #include "RenderFixture.h"
-
 #include "platform/core/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

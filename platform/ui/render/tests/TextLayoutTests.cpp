@@ -1,5 +1,4 @@
 #include "RenderFixture.h"
-
 #include "platform/ui/Label.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextLayout.h"
@@ -30,7 +29,8 @@ Rect inkBounds(const gfx::Image& image, Color background) {
 class TextLayoutTest : public RenderFixture {};
 
 TEST_F(TextLayoutTest, TheFontPackagesCoverLatinAndBothChineseScripts) {
-    for (const char* text : {"Sign in with your phone number", "登录您的账号", "登錄您的帳號，妳們好", "1234567890 ‹ ›"}) {
+    for (const char* text :
+         {"Sign in with your phone number", "登录您的账号", "登錄您的帳號，妳們好", "1234567890 ‹ ›"}) {
         for (const Font& font : {Font::systemFont(17), Font::boldSystemFont(17)}) {
             const TextLayout layout(text, font, {});
             EXPECT_EQ(layout.unknownGlyphCount(), 0) << text;
@@ -55,7 +55,8 @@ TEST_F(TextLayoutTest, ALabelSizedToFitHoldsExactlyTheTextItDraws) {
 }
 
 TEST_F(TextLayoutTest, WrappingAndLineLimitsAgreeBetweenMeasuringAndDrawing) {
-    const std::string text = "A longer message that must wrap over several lines of the box 这是一段需要换行的文字";
+    const std::string text =
+        "A longer message that must wrap over several lines of the box 这是一段需要换行的文字";
     const Font font = Font::systemFont(15);
     const Size unlimited = font.sizeOfText(text, 150, 0);
     const Size two = font.sizeOfText(text, 150, 2);
