@@ -1,5 +1,7 @@
 #include "shell/CenterViewController.h"
 
+#include "account/WatchListImport.h"
+
 #include "location/AddressText.h"
 #include "location/MylocationAnnotationView.h"
 #include "location/WatchAnnotationView.h"
@@ -51,11 +53,6 @@ void post(const std::string& name, std::any object = {}) {
     core::NotificationCenter::defaultCenter().post(name, std::move(object));
 }
 
-CenterViewController::WatchListImporter& importer() {
-    static CenterViewController::WatchListImporter stored;
-    return stored;
-}
-std::mutex importerMutex;
 
 // A coordinate text read as a number; an empty or unreadable text gives 0.
 double degrees(const std::optional<std::string>& text) {
@@ -94,10 +91,6 @@ std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame)
 
 } // namespace
 
-void CenterViewController::setWatchListImporter(WatchListImporter stored) {
-    std::lock_guard lock(importerMutex);
-    importer() = std::move(stored);
-}
 
 CenterViewController::CenterViewController() = default;
 
@@ -115,7 +108,17 @@ std::shared_ptr<CenterViewController> CenterViewController::self() {
 }
 
 std::shared_ptr<WebServiceProtocol> CenterViewController::delegateSelf() {
-    return std::shared_ptr<WebServiceProtocol>(shared_from_this(), static_cast<WebServiceProtocol*>(this));
+    if (core::RunLoop::isMainThread())
+        return std::shared_ptr<WebServiceProtocol>(shared_from_this(), static_cast<WebServiceProtocol*>(this));
+    // A poll request ends on the poll thread; the screen it keeps alive is let go on the main thread,
+    // where views and controllers end.
+    return std::shared_ptr<WebServiceProtocol>(static_cast<WebServiceProtocol*>(this),
+                                               [keep = self()](WebServiceProtocol*) mutable { releaseOnMain(std::move(keep)); });
+}
+
+void CenterViewController::releaseOnMain(std::shared_ptr<CenterViewController>&& screen) {
+    if (screen && !core::RunLoop::isMainThread())
+        core::DispatchQueue::main().async([screen = std::move(screen)] {});
 }
 
 void CenterViewController::send(const ServiceRequest& request, std::int64_t tag) { request.send(delegateSelf(), tag); }
@@ -256,16 +259,22 @@ void CenterViewController::viewDidLoad() {
     auto& center = core::NotificationCenter::defaultCenter();
     const std::weak_ptr<CenterViewController> weak = self();
     center.addObserver(weak, "changeHeadImage", [weak](const core::Notification&) {
-        if (auto screen = weak.lock())
+        if (auto screen = weak.lock()) {
             screen->ChangeHead();
+            releaseOnMain(std::move(screen));
+        }
     });
     center.addObserver(weak, "refreshBook", [weak](const core::Notification&) {
-        if (auto screen = weak.lock())
+        if (auto screen = weak.lock()) {
             screen->getContant();
+            releaseOnMain(std::move(screen));
+        }
     });
     center.addObserver(weak, "threadExit", [weak](const core::Notification&) {
-        if (auto screen = weak.lock())
+        if (auto screen = weak.lock()) {
             screen->threadExit();
+            releaseOnMain(std::move(screen));
+        }
     });
     newThread();
     setEdgesForExtendedLayout(ui::RectEdgeNone);
@@ -525,9 +534,10 @@ void CenterViewController::newThread() {
         pollLoop_ = core::RunLoop::currentShared();
         // The timer holds the screen weakly: a screen that is gone stops its own poll.
         timer_ = core::Timer::scheduledTimer(kPollSeconds, true, [weak](core::Timer& timer) {
-            if (auto screen = weak.lock())
+            if (auto screen = weak.lock()) {
                 screen->ChangeNotifitication();
-            else
+                releaseOnMain(std::move(screen));
+            } else
                 timer.invalidate();
         });
     });
@@ -873,14 +883,9 @@ void CenterViewController::handleReimportReply(const json& reply) {
     const long long wanted = core::leadingInteger(selected.value_or(""));
     const auto list = reply.find("deviceList");
     if (list != reply.end() && list->is_array()) {
-        WatchListImporter import;
-        {
-            std::lock_guard lock(importerMutex);
-            import = importer();
-        }
         for (const json& entry : *list) {
-            if (entry.is_object() && import && net::jsonInteger(entry, "DeviceID") == wanted)
-                import(entry);
+            if (entry.is_object() && net::jsonInteger(entry, "DeviceID") == wanted)
+                WatchListImport::replaceDeviceListEntry(DataManager::shareInstance(), entry);
         }
     }
     const auto watches = DataManager::shareInstance().isSelectFaWithDevice(selected);

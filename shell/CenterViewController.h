@@ -60,14 +60,8 @@ public:
     static constexpr double kPhoneRegionMetres = 600;
     static constexpr double kPollSeconds = 5.0;
     static constexpr std::size_t kAddressCacheLimit = 200;
-    // Stores one "deviceList" entry in the local store (the watch-list import of the account screens).
-    using WatchListImporter = std::function<void(const nlohmann::json& entry)>;
-
     CenterViewController();
     ~CenterViewController() override;
-
-    // How the type-3 re-import stores an entry; until one is set, entries are not stored.
-    static void setWatchListImporter(WatchListImporter importer);
 
     void loadView() override;
     void viewDidLoad() override;
@@ -150,6 +144,8 @@ public:
 
 private:
     std::shared_ptr<CenterViewController> self();
+    // A strong reference taken on another thread is let go on the main thread.
+    static void releaseOnMain(std::shared_ptr<CenterViewController>&& screen);
     std::shared_ptr<WebServiceProtocol> delegateSelf();
     void send(const ServiceRequest& request, std::int64_t tag);
     // Runs the work on the main thread: at once when already there, else queued in order.
