@@ -7,6 +7,7 @@
 #include "platform/net/Compression.h"
 #include "platform/net/HttpServer.h"
 #include "platform/net/Json.h"
+#include "platform/net/UrlQuery.h"
 #include "simulator/SoapReplyWriter.h"
 #include "simulator/SoapRequestReader.h"
 #include "simulator/actions/ActionFamilies.h"
@@ -107,6 +108,7 @@ void SimulatedService::useAsServiceEndpoint() const {
     core::Configuration configuration = core::Configuration::current();
     configuration.serviceEndpoint = endpoint();
     configuration.serviceNamespace = options_.serviceNamespace;
+    configuration.fileServerHost = "127.0.0.1:" + std::to_string(port_);
     core::Configuration::set(configuration);
 }
 
@@ -159,6 +161,11 @@ void SimulatedService::addAction(ActionDefinition definition) {
     registry_.add(std::move(definition));
 }
 
+void SimulatedService::addPicture(const std::string& serverPath, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    pictures_[serverPath] = std::move(bytes);
+}
+
 void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
     const net::HttpRequest& request = exchange->request();
     RecordedRequest record;
@@ -170,6 +177,19 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
     // One lock for the whole exchange: a test that sees the request also sees its delayed reply
     // scheduled, so that advancing the clock reaches it.
     std::lock_guard lock(mutex_);
+    if (net::targetPath(request.url) == kImagePath && request.method == "GET") {
+        const auto path = net::queryValue(request.url, "path");
+        const auto picture = path ? pictures_.find(*path) : pictures_.end();
+        if (picture == pictures_.end())
+            record.problem = "no such picture";
+        requests_.push_back(std::move(record));
+        if (picture == pictures_.end()) {
+            exchange->respond({404, {}, {}});
+        } else {
+            exchange->respond({200, {{"Content-Type", "image/png"}}, picture->second});
+        }
+        return;
+    }
     if (request.url != kServicePath || request.method != "POST") {
         record.problem = request.url != kServicePath ? "no such path" : "only POST is served";
         requests_.push_back(std::move(record));

@@ -35,6 +35,8 @@ namespace simulator {
 class SimulatedService {
 public:
     static constexpr const char* kServicePath = "/Client";
+    // The file server's picture read, served on the same port: GET with the query value "path".
+    static constexpr const char* kImagePath = "/IFile/GetImage";
 
     struct Options {
         std::filesystem::path dataFolder; // where the state database lives; empty: in memory
@@ -61,7 +63,8 @@ public:
     std::uint16_t port() const { return port_; }
     // "http://127.0.0.1:<port>/Client"
     std::string endpoint() const;
-    // Points the application's configuration (serviceEndpoint, serviceNamespace) at this service.
+    // Points the application's configuration (serviceEndpoint, serviceNamespace, fileServerHost) at
+    // this service.
     void useAsServiceEndpoint() const;
 
     std::vector<RecordedRequest> requests() const;
@@ -79,6 +82,8 @@ public:
 
     // Further actions (tests of actions not yet in the families).
     void addAction(ActionDefinition definition);
+    // A picture the file server hands out for the server path; an unknown path answers 404.
+    void addPicture(const std::string& serverPath, std::string bytes);
 
 private:
     struct Answer {
@@ -102,6 +107,7 @@ private:
     std::vector<RecordedRequest> requests_;
     std::map<std::string, FaultMode> faults_;
     std::map<std::string, std::string> resultTexts_;
+    std::map<std::string, std::string> pictures_;
 
     std::unique_ptr<core::Thread> thread_;
     std::unique_ptr<net::HttpServer> server_; // created and destroyed on thread_

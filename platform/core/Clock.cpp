@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace core {
 namespace {
@@ -11,12 +12,13 @@ std::mutex& clockMutex() {
     return mutex;
 }
 
-// The installed clock; a plain pointer read on every "now" keeps the hot path lock-free, while the
-// shared_ptr below keeps it alive.
+// The installed clock; a plain pointer read on every "now" keeps the hot path lock-free. Every clock
+// ever installed is kept alive for the rest of the process, because a worker thread may still be
+// reading the previous one at the moment a test swaps it.
 std::atomic<Clock*> installedClock{nullptr};
-std::shared_ptr<Clock>& installedOwner() {
-    static auto* owner = new std::shared_ptr<Clock>(); // never destroyed: threads may read it at exit
-    return *owner;
+std::vector<std::shared_ptr<Clock>>& installedClocks() {
+    static auto* clocks = new std::vector<std::shared_ptr<Clock>>(); // never destroyed
+    return *clocks;
 }
 
 } // namespace
@@ -32,7 +34,9 @@ Clock& Clock::current() {
 void Clock::install(std::shared_ptr<Clock> clock) {
     std::lock_guard lock(clockMutex());
     installedClock.store(clock.get(), std::memory_order_release);
-    installedOwner() = std::move(clock);
+    if (clock) {
+        installedClocks().push_back(std::move(clock));
+    }
 }
 
 MonoTime SystemClock::monotonicNow() const {

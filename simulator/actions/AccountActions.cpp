@@ -35,6 +35,12 @@ json login(const ServiceCall& call, SimulatorStore& store) {
     return answer;
 }
 
+// "LoginOut": ends the account's session; later requests of it answer Code 0 until it signs in.
+json loginOut(const ServiceCall& call, SimulatorStore& store) {
+    store.setSessionValid(call.value("loginId"), false);
+    return reply(1);
+}
+
 } // namespace
 
 void addAccountActions(ActionRegistry& registry) {
@@ -42,6 +48,7 @@ void addAccountActions(ActionRegistry& registry) {
                   {{"loginType", "phoneNumber", "passWord", "appleId", "project", "language", "version"}},
                   false,
                   &login});
+    registry.add({"LoginOut", {{"loginId"}}, true, &loginOut});
 }
 
 } // namespace simulator

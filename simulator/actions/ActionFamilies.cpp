@@ -7,6 +7,7 @@ void addAllActions(ActionRegistry& registry) {
     addDeviceListActions(registry);
     addNotificationActions(registry);
     addReportActions(registry);
+    addWatchActions(registry);
 }
 
 } // namespace simulator

@@ -1,5 +1,6 @@
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/WatchRoutes.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
 
@@ -29,7 +30,7 @@ json getNotification(const ServiceCall& call, SimulatorStore& store) {
         badge += counts.voice + counts.message + counts.sms + counts.photo;
     }
     json states = json::array();
-    for (const json& device : store.devicesOf(loginId)) {
+    for (json& device : store.devicesOf(loginId)) {
         const json state = device.value("DeviceState", json::object());
         if (!state.is_object() || state.empty())
             continue;
@@ -39,6 +40,7 @@ json getNotification(const ServiceCall& call, SimulatorStore& store) {
                 entry[key] = state[key];
         }
         states.push_back(std::move(entry));
+        WatchRoutes::advance(store, device);
     }
     answer["New"] = badge;
     answer["NewList"] = std::move(newList);

@@ -175,3 +175,15 @@ TEST_F(SimulatedServiceTest, KeepsItsStateInTheDataFolderAcrossRestarts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimulatedServiceTest, LoginOutEndsTheSessionUntilTheNextSignIn) {
+    signIn("1001");
+    EXPECT_EQ(call(ServiceActions::loginOut())["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::getDeviceList())["Code"], 0);
+    EXPECT_EQ(call(ServiceActions::login("13800000001", "123456"))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::getDeviceList())["Code"], 1);
+}
+
+} // namespace

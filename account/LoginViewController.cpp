@@ -1,0 +1,358 @@
+#include "account/LoginViewController.h"
+
+#include "account/WatchListImport.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserSettings.h"
+#include "platform/device/Keychain.h"
+#include "platform/gfx/Image.h"
+#include "platform/net/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/kit/LoadingOverlay.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/WebService.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/SideslipViewController.h"
+#include "store/DataManager.h"
+
+bool LoginViewController::isForgotPasswordFlow = false;
+
+namespace {
+
+constexpr double kToastOffset = 50;
+constexpr double kKeyboardShiftY = -100.0;
+
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
+
+std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame) {
+    auto field = std::make_shared<ui::TextField>(frame);
+    field->setBackgroundColor(ui::Color::white());
+    field->layer().setCornerRadius(4);
+    field->layer().setBorderWidth(1);
+    field->layer().setBorderColor(ui::Color::lightGray());
+    return field;
+}
+
+} // namespace
+
+LoginViewController::LoginViewController() = default;
+
+LoginViewController::~LoginViewController() {
+    core::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+}
+
+std::shared_ptr<WebServiceProtocol> LoginViewController::asDelegate() {
+    return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
+}
+
+void LoginViewController::viewDidLoad() {
+    view()->setBackgroundColor(ui::Color::white());
+    buildLayout();
+    const auto self = std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this());
+    userTextfield_->setDelegate(self);
+    passwordTextField_->setDelegate(self);
+    isShow_ = false;
+
+    userTextfield_->setText(defaults().string("QVusername").value_or(""));
+    prefillPassword();
+    height_ = static_cast<int>(view()->frame().height());
+    observeKeyboard();
+
+    forgotButton_->setTitle(core::localized("forget_password"));
+    resignButton_->setTitle(core::localized("reg"));
+    loginBtn_->setTitle(core::localized("login"));
+    userTextfield_->setPlaceholder(core::localized("input_login_name"));
+    passwordTextField_->setPlaceholder(core::localized("input_password"));
+}
+
+void LoginViewController::buildLayout() {
+    const double width = view()->bounds().width();
+    userTextfield_ = makeField({30, 150, width - 60, 40});
+    userTextfield_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
+    view()->addSubview(userTextfield_);
+
+    passwordTextField_ = makeField({30, 200, width - 60, 40});
+    passwordTextField_->setSecureTextEntry(true);
+    view()->addSubview(passwordTextField_);
+
+    const auto weakSelf = std::weak_ptr<ui::ViewController>(weak_from_this());
+    const auto wire = [weakSelf](ui::Button& button, void (LoginViewController::*action)()) {
+        button.addAction(ui::ControlEventTouchUpInside, [weakSelf, action](ui::Control&) {
+            if (const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock()))
+                ((*self).*action)();
+        });
+    };
+
+    showPasswordBtn_ = std::make_shared<ui::Button>(ui::Rect{width - 66, 206, 28, 28});
+    showPasswordBtn_->setImage(gfx::Image::named("remember_icon_normal"));
+    wire(*showPasswordBtn_, &LoginViewController::showPassword);
+    view()->addSubview(showPasswordBtn_);
+
+    loginBtn_ = std::make_shared<ui::Button>(ui::Rect{30, 262, width - 60, 44});
+    loginBtn_->setBackgroundImage(gfx::Image::named("login_button"));
+    loginBtn_->setTitleColor(ui::Color::white());
+    wire(*loginBtn_, &LoginViewController::login);
+    view()->addSubview(loginBtn_);
+
+    resignButton_ = std::make_shared<ui::Button>(ui::Rect{30, 318, 100, 30});
+    resignButton_->setTitleColor(ui::Color::fromRGB255(93, 0, 96));
+    wire(*resignButton_, &LoginViewController::doResign);
+    view()->addSubview(resignButton_);
+
+    forgotButton_ = std::make_shared<ui::Button>(ui::Rect{width - 150, 318, 120, 30});
+    forgotButton_->setTitleColor(ui::Color::fromRGB255(93, 0, 96));
+    wire(*forgotButton_, &LoginViewController::forgotAction);
+    view()->addSubview(forgotButton_);
+}
+
+void LoginViewController::observeKeyboard() {
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    auto& center = core::NotificationCenter::defaultCenter();
+    const auto moveTo = [weakSelf](double y) {
+        if (const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock())) {
+            const ui::Rect frame = self->view()->frame();
+            self->view()->setFrame({frame.x(), y, frame.width(), static_cast<double>(self->height_)});
+        }
+    };
+    center.addObserver(weakSelf, ui::Keyboard::kDidShowNotification,
+                       [moveTo](const core::Notification&) { moveTo(kKeyboardShiftY); });
+    center.addObserver(weakSelf, ui::Keyboard::kWillHideNotification,
+                       [moveTo](const core::Notification&) { moveTo(0.0); });
+}
+
+void LoginViewController::viewWillAppear(bool) {
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    isForgotPasswordFlow = false;
+    prefillPassword();
+}
+
+void LoginViewController::prefillPassword() {
+    const bool remembered =
+        ui::Device::current().systemVersionNumber() < 8.0 || defaults().integer("loginType") != 0;
+    passwordTextField_->setText(remembered ? device::Keychain::get(kPasswordItem).value_or("")
+                                           : std::string());
+    if (defaults().contains("passType") && defaults().integer("passType") == 0)
+        passwordTextField_->setText("");
+}
+
+void LoginViewController::showPassword() {
+    showPasswordBtn_->setImage(gfx::Image::named(isShow_ ? "remember_icon_normal" : "remember_icon"));
+    passwordTextField_->setSecureTextEntry(isShow_);
+    isShow_ = !isShow_;
+}
+
+bool LoginViewController::textFieldShouldReturn(ui::TextField& textField) {
+    textField.resignFirstResponder();
+    return true;
+}
+
+void LoginViewController::login() {
+    userTextfield_->resignFirstResponder();
+    passwordTextField_->resignFirstResponder();
+    if (passwordTextField_->text().empty()) {
+        ui::kit::Toast::show(core::localized("input_password"), 1.0, kToastOffset);
+        ui::kit::LoadingOverlay::hideFromView(*view());
+        return;
+    }
+    ui::kit::LoadingOverlay::showInView(view(), core::localized("load"));
+    loginBtn_->setEnabled(false);
+    ServiceActions::login(userTextfield_->text(), passwordTextField_->text()).send(asDelegate(), kLoginTag);
+}
+
+void LoginViewController::getDeviceList() {
+    ServiceActions::getDeviceList().send(asDelegate(), kGetDeviceListTag);
+}
+
+void LoginViewController::doResign() {
+    defaults().set("reforType", 0);
+    auto screen = std::make_shared<ResignOneViewController>();
+    screen->setTitle(core::localized("reg"));
+    if (const auto navigation = navigationController())
+        navigation->pushViewController(screen, true);
+}
+
+void LoginViewController::forgotAction() {
+    defaults().set("reforType", 1);
+    isForgotPasswordFlow = true;
+    auto screen = std::make_shared<ForgetOneViewController>();
+    screen->setTitle(core::localized("forget_password"));
+    if (const auto navigation = navigationController())
+        navigation->pushViewController(screen, true);
+}
+
+void LoginViewController::finishWaiting() {
+    ui::kit::LoadingOverlay::hideFromView(*view());
+    loginBtn_->setEnabled(true);
+}
+
+void LoginViewController::toastMessage(const nlohmann::json& reply) {
+    ui::kit::Toast::show(core::localized(net::jsonText(reply, "Message").value_or("")), 2.0, kToastOffset);
+}
+
+void LoginViewController::WebServiceGetCompleted(WebService& request) {
+    const auto reply = net::parseJsonObject(request.soapResults().value_or(""));
+    if (!reply) {
+        // Nothing to act on: the form is given back rather than left waiting.
+        finishWaiting();
+        return;
+    }
+    const long long code = net::jsonInteger(*reply, "Code");
+    switch (request.tag()) {
+    case kLoginTag:
+        handleLogin(*reply, code);
+        break;
+    case kGetDeviceListTag:
+        handleDeviceList(*reply, code);
+        break;
+    case kLinkDeviceCheckTag:
+        handleLinkDeviceCheck(*reply, code);
+        break;
+    case kLinkDeviceTag:
+        loginBtn_->setEnabled(true);
+        popScanner(true);
+        if (code != 1)
+            toastMessage(*reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void LoginViewController::handleLogin(const nlohmann::json& reply, long long code) {
+    if (code != 1) {
+        finishWaiting();
+        toastMessage(reply);
+        return;
+    }
+    defaults().set("LoginId", net::jsonText(reply, "LoginId"));
+    defaults().set("UserId", net::jsonText(reply, "UserId"));
+    defaults().set("UserType", net::jsonText(reply, "UserType "));
+    defaults().set("Name", net::jsonText(reply, "Name"));
+    for (const char* key : {"Notification", "NotificationSound", "NotificationVibration"})
+        defaults().set(key, net::jsonText(reply, key).value_or("") == "True" ? "1" : "0");
+    defaults().set("QVloginScaleKey", "1");
+    getDeviceList();
+}
+
+void LoginViewController::handleDeviceList(const nlohmann::json& reply, long long code) {
+    DataManager& manager = DataManager::shareInstance();
+    WatchListImport::resetWatchTables(manager, true);
+    const std::vector<nlohmann::json> entries = WatchListImport::deviceEntries(reply);
+    if (code == 1 && !entries.empty()) {
+        const std::string account = userTextfield_->text();
+        const std::string kept = defaults().string("binnumber").value_or("");
+        const bool keptIsListed =
+            std::any_of(entries.begin(), entries.end(), [&](const nlohmann::json& entry) {
+                return net::jsonText(entry, "BindNumber").value_or("") == kept;
+            });
+        if (account != defaults().string("QVusername").value_or("") || kept.empty() || !keptIsListed)
+            defaults().set("binnumber", net::jsonText(entries.front(), "BindNumber"));
+        for (const nlohmann::json& entry : entries)
+            WatchListImport::importDeviceList(manager, entry);
+        finishWaiting();
+        defaults().set("QVusername", account);
+        device::Keychain::set(kPasswordItem, passwordTextField_->text());
+        const auto container = SideslipViewController::makeSignedIn();
+        defaults().set("QVloginScaleKey", "1");
+        if (const auto navigation = navigationController())
+            navigation->pushViewController(container, true);
+        return;
+    }
+    finishWaiting();
+    if (code == 1 || code == 2) {
+        defaults().set("resignType", 1);
+        defaults().set("editWatch", 2);
+        aletView_ = std::make_shared<ui::AlertView>(
+            core::localized("prompt"), core::localized("add_equipment"),
+            std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
+            std::vector<std::string>{core::localized("OK")});
+        aletView_->setTag(kAddEquipmentAlertTag);
+        aletView_->show();
+    }
+    toastMessage(reply);
+}
+
+void LoginViewController::handleLinkDeviceCheck(const nlohmann::json& reply, long long code) {
+    finishWaiting();
+    switch (code) {
+    case 1: {
+        defaults().set("editWatch", 2);
+        if (const auto navigation = navigationController())
+            navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+        return;
+    }
+    case 2:
+        aletView_ = std::make_shared<ui::AlertView>(
+            core::localized("prompt"), core::localized("input_name"),
+            std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
+            std::vector<std::string>{core::localized("OK")});
+        aletView_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+        aletView_->setTag(kNamePromptAlertTag);
+        aletView_->show();
+        break;
+    case 3:
+    case 4:
+        popScanner(true);
+        break;
+    default:
+        break;
+    }
+    toastMessage(reply);
+}
+
+void LoginViewController::WebServiceGetErrorError(WebService&, const std::string&) {
+    finishWaiting();
+    ui::kit::Toast::show(core::localized("waring_internet_error"), 3.0, kToastOffset);
+}
+
+void LoginViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+    if (buttonIndex != 1)
+        return;
+    if (alertView.tag() == kAddEquipmentAlertTag) {
+        defaults().set("edit", 0);
+        openScanner();
+    } else if (alertView.tag() == kNamePromptAlertTag) {
+        const auto field = alertView.textFieldAtIndex(0);
+        ServiceActions::linkDevice(field ? field->text() : std::string(), defaults().string("bindNumber"),
+                                   ServiceActions::LanguageSource::Phone)
+            .send(asDelegate(), kLinkDeviceTag);
+    }
+}
+
+void LoginViewController::openScanner() {
+    auto scanner = std::make_shared<QRCodeViewController>();
+    scanner->setTitle(core::localized("scan"));
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    scanner->setSuccessCallback([weakSelf](QRCodeViewController&, const std::string& text) {
+        const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock());
+        if (!self)
+            return;
+        defaults().set("bindNumber", bindNumberFromScan(text));
+        ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
+            .send(self->asDelegate(), kLinkDeviceCheckTag);
+    });
+    const auto close = [weakSelf](QRCodeViewController&) {
+        if (const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock()))
+            self->popScanner(false);
+    };
+    scanner->setFailureCallback(close);
+    scanner->setCancelCallback(close);
+    scanner_ = scanner;
+    if (const auto navigation = navigationController())
+        navigation->pushViewController(scanner, true);
+}
+
+void LoginViewController::popScanner(bool animated) {
+    const auto navigation = navigationController();
+    if (!navigation)
+        return;
+    // Back to the sign-in form, whatever the scanner pushed above itself.
+    navigation->popToViewController(this, animated);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/DeviceModel.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+class DataManager;
+
+// Turns the entries of a "GetDeviceList" reply into rows of the local store: per watch one profile
+// row (favourite_info), one settings row (device_set, with "SetInfo" and the two class periods
+// split), one phone-book row per "ContactArr" item and one last-state row (locaion_table). Values
+// are stored as received; a key that is absent is stored as no value. Runs on the calling thread;
+// every store operation is synchronous.
+class WatchListImport {
+public:
+    // Stores one entry, adding rows whatever the store already holds. An entry that is not an
+    // object stores nothing.
+    static void importDeviceList(DataManager& manager, const nlohmann::json& entry);
+
+    // Stores one entry in place of the rows already kept for the same watch (its bind number and
+    // its device id), so that a watch fetched again is not stored twice, with the old rows hiding
+    // the new ones.
+    static void replaceDeviceListEntry(DataManager& manager, const nlohmann::json& entry);
+
+    // The re-import after the account's watch list changed (a type-3 poll entry or push): stores, in
+    // place of their old rows, the entries of the reply's "deviceList" whose "DeviceID" has the
+    // integer value of selectDeviceID; then the first stored watch with that device id becomes the
+    // current one (user setting binnumber) and is answered. Answers nothing, and changes no
+    // setting, when no stored watch has that id. The caller posts changeHeadImage.
+    static std::optional<DeviceModel> reimportSelectedDevice(DataManager& manager,
+                                                             const nlohmann::json& reply,
+                                                             const std::string& selectDeviceID);
+
+    // Empties the watch tables before a full import: the profile, phone-book, (with friends, the
+    // friends) and settings tables and the last-state table start empty; the voice, message,
+    // short-message and address-cache tables are only created when missing.
+    static void resetWatchTables(DataManager& manager, bool withFriendList);
+
+    // The entries of a reply's "deviceList" that are objects, in list order.
+    static std::vector<nlohmann::json> deviceEntries(const nlohmann::json& reply);
+};

@@ -1,0 +1,176 @@
+#include "account/LoginViewController.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Paths.h"
+#include "platform/core/UserSettings.h"
+#include "platform/device/Keychain.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/SideslipViewController.h"
+#include "shell/tests/ScreenTest.h"
+#include "store/DataManager.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
+
+class LoginViewControllerTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        defaults().set("pToken", "0a0b0c0d 01020304");
+        defaults().set("currentLanguage_phone", "1");
+        defaults().set("currentVersion", "10000");
+        defaults().set("loginType", 1);
+        defaults().set("passType", "1");
+        login = showSignIn();
+    }
+
+    bool containerShown() const {
+        return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()) != nullptr;
+    }
+
+    std::shared_ptr<LoginViewController> login;
+};
+
+TEST_F(LoginViewControllerTest, AWrongPasswordShowsTheRepliesMessage) {
+    signIn(kDemoAccount, "654321");
+    ASSERT_TRUE(waitFor([&] { return !harness.toasts().empty(); }));
+
+    EXPECT_EQ(harness.lastToast(), core::localized("password_error"));
+    EXPECT_TRUE(login->loginBtn()->isEnabled());
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_FALSE(defaults().contains("LoginId"));
+    EXPECT_EQ(login->passwordTextField()->text(), "654321"); // the form keeps its contents
+}
+
+TEST_F(LoginViewControllerTest, AnEmptyPasswordSendsNothing) {
+    const std::size_t before = service.requestCount();
+    signIn(kDemoAccount, "");
+    harness.settle();
+    EXPECT_EQ(harness.lastToast(), core::localized("input_password"));
+    EXPECT_EQ(service.requestCount(), before);
+}
+
+TEST_F(LoginViewControllerTest, ATransportErrorShowsItsText) {
+    service.setFaults("Login", simulator::FaultMode{.closeWithoutReply = true});
+    signIn(kDemoAccount, kDemoPassword);
+    ASSERT_TRUE(waitFor([&] { return !harness.toasts().empty(); }));
+
+    EXPECT_EQ(harness.lastToast(), core::localized("waring_internet_error"));
+    EXPECT_TRUE(login->loginBtn()->isEnabled());
+    EXPECT_FALSE(containerShown());
+}
+
+TEST_F(LoginViewControllerTest, SignInStoresTheAccountImportsTheWatchesAndPushesTheContainer) {
+    signInAsDemo();
+
+    const auto requests = service.requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].action, "Login");
+    const std::vector<std::pair<std::string, std::string>> loginParameters{
+        {"loginType", "2"},          {"phoneNumber", kDemoAccount},
+        {"passWord", kDemoPassword}, {"appleId", "0a0b0c0d 01020304"},
+        {"project", "Tallomir"},     {"language", "1"},
+        {"version", "10000"}};
+    EXPECT_EQ(requests[0].parameters, loginParameters);
+    EXPECT_EQ(requests[1].action, "GetDeviceList");
+
+    EXPECT_EQ(defaults().string("LoginId"), "1001");
+    EXPECT_EQ(defaults().string("UserId"), "1001");
+    EXPECT_EQ(defaults().string("Name"), "Demo parent");
+    EXPECT_EQ(defaults().string("NotificationSound"), "1");
+    EXPECT_EQ(defaults().string("NotificationVibration"), "0");
+    EXPECT_EQ(defaults().string("QVloginScaleKey"), "1");
+    EXPECT_EQ(defaults().string("QVusername"), kDemoAccount);
+    EXPECT_EQ(defaults().string("binnumber"), "860000000000001");
+
+    DataManager& manager = DataManager::shareInstance();
+    EXPECT_EQ(manager.getAllFavourie().size(), 2u);
+    const auto settings = manager.isSelectDeviceSetTable("860000000000001");
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].WatchInformationShock, "1");
+    EXPECT_EQ(settings[0].WatchOffAlarm, "0");
+    EXPECT_EQ(settings[0].ClassDisabled2, "11:30");
+    EXPECT_EQ(manager.isSelectContactTable("860000000000001").size(), 2u);
+    EXPECT_EQ(manager.isSelectLocationTable("2002").size(), 1u);
+
+    EXPECT_TRUE(containerShown());
+    EXPECT_EQ(navigation->viewControllers().front(), login);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+}
+
+TEST_F(LoginViewControllerTest, ThePasswordIsRememberedInTheKeychainOnly) {
+    signInAsDemo();
+
+    EXPECT_EQ(device::Keychain::get(LoginViewController::kPasswordItem), kDemoPassword);
+    struct stat status {};
+    ASSERT_EQ(::stat(device::Keychain::file().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    const std::string settingsText = core::readFile(defaults().file()).value_or("");
+    EXPECT_FALSE(settingsText.empty());
+    EXPECT_EQ(settingsText.find(kDemoPassword), std::string::npos);
+    EXPECT_EQ(settingsText.find("QVpassword"), std::string::npos);
+
+    // The next sign-in screen comes up with it; after a sign-out (passType 0) it does not.
+    auto next = std::make_shared<LoginViewController>();
+    next->view();
+    EXPECT_EQ(next->passwordTextField()->text(), kDemoPassword);
+    EXPECT_EQ(next->userTextfield()->text(), kDemoAccount);
+    defaults().set("passType", "0");
+    auto afterSignOut = std::make_shared<LoginViewController>();
+    afterSignOut->view();
+    EXPECT_EQ(afterSignOut->passwordTextField()->text(), "");
+}
+
+TEST_F(LoginViewControllerTest, TheSameAccountKeepsItsWatchAnotherTakesTheFirst) {
+    defaults().set("QVusername", kDemoAccount);
+    defaults().set("binnumber", "860000000000002");
+    signInAsDemo();
+    EXPECT_EQ(defaults().string("binnumber"), "860000000000002");
+
+    core::NotificationCenter::defaultCenter().post("poptoroot");
+    harness.settle();
+    ASSERT_EQ(navigation->topViewController(), login);
+    defaults().set("QVusername", "someone else");
+    signInAsDemo();
+    EXPECT_EQ(defaults().string("binnumber"), "860000000000001");
+}
+
+TEST_F(LoginViewControllerTest, AnAccountWithoutAWatchIsLedToTheScanner) {
+    signIn(kEmptyAccount, kDemoPassword);
+    ASSERT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));
+
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("add_equipment"));
+    EXPECT_EQ(harness.lastToast(), core::localized("no_device"));
+    EXPECT_EQ(defaults().integer("resignType"), 1);
+    EXPECT_EQ(defaults().integer("editWatch"), 2);
+    EXPECT_TRUE(login->loginBtn()->isEnabled());
+    EXPECT_TRUE(DataManager::shareInstance().getAllFavourie().empty());
+
+    harness.answerAlert(core::localized("OK"));
+    harness.settle();
+    const auto scanner = std::dynamic_pointer_cast<QRCodeViewController>(navigation->topViewController());
+    ASSERT_NE(scanner, nullptr);
+    EXPECT_EQ(scanner->title(), core::localized("scan"));
+
+    // A scanned code is checked with the service under the bind number it carries.
+    ASSERT_EQ(defaults().string("LoginId"), "1002");
+    scanner->reportScan("http://example.test/bind?860099");
+    ASSERT_TRUE(waitForRequests(1));
+    const auto check = service.requests().back();
+    EXPECT_EQ(check.action, "LinkDeviceCheck");
+    const std::vector<std::pair<std::string, std::string>> parameters{{"loginId", "1002"},
+                                                                      {"bindNumber", "860099"}};
+    EXPECT_EQ(check.parameters, parameters);
+    EXPECT_EQ(defaults().string("bindNumber"), "860099");
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "app/HeadlessWalk.h"
+
+#include "account/LoginViewController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "shell/AppDelegate.h"
+#include "shell/SideslipViewController.h"
+
+#include <chrono>
+#include <iostream>
+
+HeadlessWalk::HeadlessWalk(std::shared_ptr<AppDelegate> app, std::filesystem::path folder)
+    : app_(std::move(app)), folder_(std::move(folder)) {}
+
+void HeadlessWalk::pause(double seconds) {
+    core::RunLoop::main().runFor(core::seconds(seconds));
+    app_->window()->layoutIfNeeded();
+}
+
+bool HeadlessWalk::waitFor(const std::function<bool()>& condition, double seconds) {
+    const bool held = core::RunLoop::main().runUntil(
+        condition, std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
+    pause(0.5);
+    return held;
+}
+
+bool HeadlessWalk::capture(const std::string& name) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", ++step_);
+    const std::filesystem::path file = folder_ / (prefix + name + ".png");
+    const bool written = ui::render::Screenshot::writePNG(*app_->window(), file);
+    std::cout << (written ? "  wrote " : "  could not write ") << file.string() << std::endl;
+    return written;
+}
+
+bool HeadlessWalk::run(const std::string& account, const std::string& password) {
+    const auto navigation = app_->nav();
+    auto login = std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().front());
+    if (!login)
+        return false;
+    pause(0.5);
+    login->userTextfield()->setText(account);
+    login->passwordTextField()->setText(password);
+    bool reached = capture("sign-in");
+
+    login->loginBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    const auto container = [&] {
+        return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController());
+    };
+    if (!waitFor([&] { return container() != nullptr; }, 15)) {
+        std::cout << "  the home screen was not reached" << std::endl;
+        capture("sign-in-failed");
+        return false;
+    }
+    pause(1.0);
+    reached = capture("home") && reached;
+
+    core::NotificationCenter::defaultCenter().post("showLeft");
+    pause(1.0);
+    reached = capture("left-menu") && reached;
+    return reached;
+}

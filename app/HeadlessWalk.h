@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class AppDelegate;
+
+// Without a display: walks the main road as a person would (the sign-in form, signing in as the
+// given account, the home screen, the left menu opened) and writes a screenshot of each step into
+// the folder. Answers whether every step was reached.
+class HeadlessWalk {
+public:
+    HeadlessWalk(std::shared_ptr<AppDelegate> app, std::filesystem::path folder);
+    bool run(const std::string& account, const std::string& password);
+
+private:
+    bool capture(const std::string& name);
+    bool waitFor(const std::function<bool()>& condition, double seconds);
+    void pause(double seconds);
+
+    std::shared_ptr<AppDelegate> app_;
+    std::filesystem::path folder_;
+    int step_ = 0;
+};

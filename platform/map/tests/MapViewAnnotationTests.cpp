@@ -1,0 +1,213 @@
+#include "platform/gfx/Image.h"
+#include "platform/map/CalloutView.h"
+#include "platform/map/StandardAnnotationView.h"
+#include "platform/map/UserLocation.h"
+#include "platform/map/tests/MapFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace map {
+namespace {
+
+using testing::MapFixture;
+using Events = std::vector<std::string>;
+
+const Coordinate kDefaultPoint{39.908692, 116.397477};
+
+// As the screens make their pins: a view reused under an identifier, or made new, with an image.
+class PinView : public AnnotationView {
+public:
+    using AnnotationView::AnnotationView;
+};
+
+// The phone's pin: a callout, 44 by 44 points and its centre 22 points up, set when it is made.
+class PhonePinView : public AnnotationView {
+public:
+    PhonePinView(std::shared_ptr<Annotation> annotation, std::string identifier)
+        : AnnotationView(std::move(annotation), std::move(identifier)) {
+        setCanShowCallout(true);
+        setBounds({0, 0, 44, 44});
+        setCenterOffset({0, -22});
+    }
+};
+
+std::shared_ptr<AnnotationView> reusedOrNew(MapView& map, const std::shared_ptr<Annotation>& annotation,
+                                            const std::string& identifier) {
+    auto view = map.dequeueReusableAnnotationViewWithIdentifier(identifier);
+    if (!view) {
+        view = std::make_shared<PinView>(annotation, identifier);
+    }
+    view->setImage(gfx::Image::named("location_watch"));
+    return view;
+}
+
+class MapViewAnnotationTest : public MapFixture {
+protected:
+    MapViewAnnotationTest() {
+        map->setRegion({kDefaultPoint, {0.006, 0.006}});
+        delegate->makeView = [](MapView& shown, const std::shared_ptr<Annotation>& annotation) {
+            return reusedOrNew(shown, annotation, "4rrrn");
+        };
+        harness.runPending();
+        delegate->take();
+    }
+
+    ui::Point pointOf(const Coordinate& coordinate) const {
+        return map->convertCoordinateToPointToView(coordinate, map.get());
+    }
+};
+
+TEST_F(MapViewAnnotationTest, ViewsAreAskedForOnTheTurnAfterAnnotationsAreAdded) {
+    auto watch = std::make_shared<PointAnnotation>(kDefaultPoint, "watch");
+    auto school = std::make_shared<PointAnnotation>(Coordinate{39.91, 116.40}, "school");
+    map->addAnnotation(watch);
+    map->addAnnotations({school, watch});
+    EXPECT_EQ(map->annotations().size(), 2u) << "an annotation is added once";
+    EXPECT_EQ(map->viewForAnnotation(watch), nullptr);
+    EXPECT_EQ(delegate->take(), Events{});
+
+    harness.runPending();
+    EXPECT_EQ(delegate->take(), (Events{"view for watch", "view for school", "added 2 views"}));
+    auto view = map->viewForAnnotation(watch);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->annotation(), watch);
+    EXPECT_EQ(delegate->addedViews.front(), view);
+    EXPECT_EQ(view->bounds().size, gfx::Image::named("location_watch")->size())
+        << "a view takes its image's size";
+    EXPECT_EQ(view->center(), pointOf(kDefaultPoint));
+    EXPECT_TRUE(view->isDescendantOf(map.get()));
+    EXPECT_NE(harness.findImage("location_watch"), nullptr) << "a view shows its image like an image view";
+}
+
+TEST_F(MapViewAnnotationTest, WithoutAViewFromTheDelegateTheMapShowsAPin) {
+    delegate->makeView = nullptr;
+    auto watch = addPin(kDefaultPoint, "watch");
+    auto pin = std::dynamic_pointer_cast<StandardAnnotationView>(map->viewForAnnotation(watch));
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->kind(), StandardAnnotationView::Kind::pin);
+    // The tip of the pin, at the bottom of its picture, stands on the coordinate.
+    EXPECT_NEAR(pin->frame().maxY(), pointOf(kDefaultPoint).y, 1e-9);
+    EXPECT_NEAR(pin->frame().midX(), pointOf(kDefaultPoint).x, 1e-9);
+}
+
+TEST_F(MapViewAnnotationTest, ARemovedAnnotationsViewIsHandedOutAgainUnderItsIdentifier) {
+    auto first = addPin(kDefaultPoint, "first");
+    auto view = map->viewForAnnotation(first);
+    map->selectAnnotation(first);
+    ASSERT_TRUE(view->isSelected());
+
+    // The home screen's way: remove every annotation, add the new position.
+    map->removeAnnotations(map->annotations());
+    EXPECT_FALSE(view->superview());
+    auto second = addPin({39.92, 116.41}, "second");
+    EXPECT_EQ(map->viewForAnnotation(second), view);
+    EXPECT_EQ(view->annotation(), second);
+    EXPECT_FALSE(view->isSelected()) << "prepared for reuse";
+    EXPECT_EQ(view->center(), pointOf({39.92, 116.41}));
+    EXPECT_EQ(map->dequeueReusableAnnotationViewWithIdentifier("4rrrn"), nullptr);
+
+    // A view without an identifier is not kept.
+    delegate->makeView = [](MapView&, const std::shared_ptr<Annotation>& annotation) {
+        return std::make_shared<PinView>(annotation);
+    };
+    auto third = addPin(kDefaultPoint, "third");
+    map->removeAnnotation(third);
+    EXPECT_EQ(map->dequeueReusableAnnotationViewWithIdentifier(""), nullptr);
+}
+
+TEST_F(MapViewAnnotationTest, AnAnnotationRemovedBeforeItsTurnGetsNoView) {
+    auto brief = std::make_shared<PointAnnotation>(kDefaultPoint, "brief");
+    map->addAnnotation(brief);
+    map->removeAnnotation(brief);
+    harness.runPending();
+    EXPECT_EQ(delegate->take(), Events{});
+    EXPECT_TRUE(map->annotations().empty());
+}
+
+TEST_F(MapViewAnnotationTest, ViewsFollowTheRegionTheirCentreOffsetAndMovedAnnotations) {
+    delegate->makeView = [](MapView&, const std::shared_ptr<Annotation>& annotation) {
+        return std::make_shared<PhonePinView>(annotation, "4rrrnwwwwwww");
+    };
+    auto phone = addPin(kDefaultPoint, "phone");
+    auto view = map->viewForAnnotation(phone);
+    EXPECT_EQ(view->bounds().size, (gfx::Size{44, 44}));
+    const auto expectAt = [&](const Coordinate& coordinate) {
+        const ui::Point point = pointOf(coordinate);
+        EXPECT_NEAR(view->center().x, point.x, 1e-9);
+        EXPECT_NEAR(view->center().y, point.y - 22, 1e-9);
+    };
+    expectAt(kDefaultPoint);
+
+    map->setCenterCoordinate({39.91, 116.40});
+    expectAt(kDefaultPoint);
+    EXPECT_NE(view->center().y, kMapHeight / 2 - 22);
+
+    view->setCenterOffset({5, -10});
+    EXPECT_NEAR(view->center().x, pointOf(kDefaultPoint).x + 5, 1e-9);
+
+    view->setCenterOffset({0, -22});
+    phone->setCoordinate({39.911, 116.401});
+    map->setNeedsLayout();
+    harness.runPending();
+    expectAt({39.911, 116.401});
+}
+
+TEST_F(MapViewAnnotationTest, ATapSelectsAndShowsTheCalloutATapBesideDeselects) {
+    delegate->makeView = [](MapView&, const std::shared_ptr<Annotation>& annotation) {
+        return std::make_shared<PhonePinView>(annotation, "4rrrnwwwwwww");
+    };
+    auto school = std::make_shared<PointAnnotation>(kDefaultPoint, "school", "Road 1");
+    map->addAnnotation(school);
+    harness.runPending();
+    delegate->take();
+    auto view = map->viewForAnnotation(school);
+
+    harness.tap(*view);
+    EXPECT_TRUE(view->isSelected());
+    EXPECT_EQ(map->selectedAnnotations(), std::vector<std::shared_ptr<Annotation>>{school});
+    EXPECT_EQ(delegate->take(), Events{"selected school"});
+    ASSERT_NE(map->calloutView(), nullptr);
+    EXPECT_NE(harness.findText("school"), nullptr);
+    EXPECT_NE(harness.findText("Road 1"), nullptr);
+    EXPECT_LE(map->calloutView()->frame().maxY(), view->frame().minY())
+        << "the callout stands above the view";
+    EXPECT_NEAR(map->calloutView()->frame().midX(), view->frame().midX(), 1e-9);
+
+    harness.tapAt(map->convertPointToView({20, 380}, nullptr));
+    EXPECT_FALSE(view->isSelected());
+    EXPECT_TRUE(map->selectedAnnotations().empty());
+    EXPECT_EQ(map->calloutView(), nullptr);
+    EXPECT_EQ(harness.findText("Road 1"), nullptr);
+    EXPECT_EQ(delegate->take(), Events{"deselected school"});
+}
+
+TEST_F(MapViewAnnotationTest, OneAnnotationIsSelectedAtATime) {
+    auto first = addPin(kDefaultPoint, "first");
+    auto second = addPin({39.91, 116.40}, "second");
+    delegate->take();
+    map->selectAnnotation(first);
+    map->selectAnnotation(second);
+    harness.runPending();
+    EXPECT_EQ(delegate->take(), (Events{"selected first", "deselected first", "selected second"}));
+    EXPECT_FALSE(map->viewForAnnotation(first)->isSelected());
+    EXPECT_EQ(map->calloutView(), nullptr) << "these pins show no callout";
+
+    // Removing the selected annotation ends its selection; a disabled view cannot be selected.
+    map->removeAnnotation(second);
+    EXPECT_TRUE(map->selectedAnnotations().empty());
+    map->viewForAnnotation(first)->setEnabled(false);
+    map->selectAnnotation(first);
+    EXPECT_TRUE(map->selectedAnnotations().empty());
+}
+
+TEST_F(MapViewAnnotationTest, ASelectionMadeBeforeTheViewExistsAppliesToIt) {
+    auto watch = std::make_shared<PointAnnotation>(kDefaultPoint, "watch");
+    map->addAnnotation(watch);
+    map->selectAnnotation(watch);
+    harness.runPending();
+    EXPECT_TRUE(map->viewForAnnotation(watch)->isSelected());
+    EXPECT_EQ(delegate->take(), (Events{"view for watch", "added 1 views", "selected watch"}));
+}
+
+} // namespace
+} // namespace map

@@ -1,0 +1,203 @@
+#include "shell/AppDelegate.h"
+
+#include "account/LoginViewController.h"
+#include "account/WatchListImport.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Text.h"
+#include "platform/core/UserSettings.h"
+#include "platform/device/DeviceToken.h"
+#include "platform/device/RemoteNotifications.h"
+#include "platform/device/SystemSounds.h"
+#include "platform/net/Json.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/kit/NotificationBanner.h"
+#include "service/ServiceActions.h"
+#include "service/WebService.h"
+#include "shell/LaunchSettings.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/RemoteNotificationPayload.h"
+#include "shell/SideslipViewController.h"
+#include "store/DataManager.h"
+#include "store/MyUncaughtExceptionHandler.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr double kBannerSeconds = 3.0;
+constexpr const char* kApplicationName = "Quorvane";
+
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
+
+} // namespace
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(
+    const std::optional<nlohmann::json>& remoteNotification) {
+    if (!window_)
+        window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    window_->setBackgroundColor(ui::Color::white());
+    const core::Configuration configuration = core::Configuration::current();
+    LaunchSettings::write(core::Localization::preferredLanguages(), configuration.appVersion);
+
+    DataManager& manager = DataManager::shareInstance();
+    manager.createDataBaseAndTable();
+    manager.createPhoto();
+    chooseFirstScreen();
+
+    MyUncaughtExceptionHandler::setDefaultHandler();
+    sendSavedReport();
+    registerForPushes();
+
+    if (remoteNotification) {
+        const RemoteNotificationPayload payload = RemoteNotificationPayload::parse(*remoteNotification);
+        if (payload.type) {
+            defaults().set("NoType", *payload.type);
+            defaults().set("NODeviceID", payload.deviceId);
+            const long long type = payload.typeCode();
+            if (type == 2)
+                defaults().set("NOUseID", payload.requesterId());
+            if (type == 2 || type == 3 || type == 4)
+                showPushAlert(payload.alert, static_cast<int>(type));
+        }
+    }
+    setBadge(0);
+    return true;
+}
+
+void AppDelegate::chooseFirstScreen() {
+    auto login = std::make_shared<LoginViewController>();
+    const bool signedInBefore = ui::Device::current().systemVersionNumber() < 8.0 &&
+                                defaults().integer("QVloginScaleKey") == 1 &&
+                                !DataManager::shareInstance().getAllFavourie().empty();
+    nav_ = ui::NavigationController::make(login);
+    if (signedInBefore)
+        nav_->setViewControllers({login, SideslipViewController::makeSignedIn()}, false);
+    window_->setRootViewController(nav_);
+    window_->makeKeyAndVisible();
+}
+
+void AppDelegate::sendSavedReport() {
+    const std::filesystem::path report = documentsDirectoryPath() / "Exception.txt";
+    const std::optional<std::string> text = core::readFile(report);
+    if (!text)
+        return;
+    ServiceActions::exceptionError(*text).send(shared_from_this(), kExceptionErrorTag);
+    std::error_code ignored;
+    std::filesystem::remove(report, ignored);
+}
+
+void AppDelegate::registerForPushes() {
+    device::RemoteNotifications& notifications = device::RemoteNotifications::shared();
+    notifications.setDelegate(weak_from_this());
+    if (ui::Device::current().systemVersionNumber() < 8.0) {
+        notifications.registerForRemoteNotificationTypes(kBadgeMask);
+    } else {
+        notifications.registerUserNotificationSettings({kBadgeMask, {}});
+        notifications.registerForRemoteNotifications();
+    }
+}
+
+void AppDelegate::applicationDidRegisterUserNotificationSettings(const device::UserNotificationSettings&) {
+    device::RemoteNotifications::shared().registerForRemoteNotifications();
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& token) {
+    // The settings are saved to storage with every change.
+    defaults().set("pToken", device::DeviceToken::text(token));
+}
+
+void AppDelegate::showPushAlert(const std::string& message, int tag) {
+    pushAlert_ = std::make_shared<ui::AlertView>(
+        core::localized("prompt"), message,
+        std::static_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
+        std::vector<std::string>{core::localized("OK")});
+    pushAlert_->setTag(tag);
+    pushAlert_->show();
+}
+
+void AppDelegate::setBadge(long long number) {
+    device::RemoteNotifications::shared().setApplicationIconBadgeNumber(static_cast<int>(number));
+    ui::Application::shared().setApplicationIconBadgeNumber(number);
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
+    const nlohmann::json& json, FetchCompletionHandler completion) {
+    const RemoteNotificationPayload payload = RemoteNotificationPayload::parse(json);
+    if (payload.type) {
+        defaults().set("NoType", *payload.type);
+        defaults().set("NODeviceID", payload.deviceId);
+    }
+    const std::vector<DeviceModel> current =
+        DataManager::shareInstance().isSelect(defaults().string("binnumber"));
+
+    device::SystemSounds& sounds = device::SystemSounds::shared();
+    if (defaults().integer("NotificationVibration") == 1)
+        sounds.playSystemSound(device::SystemSounds::vibration);
+    if (defaults().integer("NotificationSound") == 1)
+        sounds.playSystemSound(device::SystemSounds::notificationSound);
+    ui::kit::NotificationBanner::show(kApplicationName, payload.alert, "icon", kBannerSeconds);
+
+    switch (payload.type ? payload.typeCode() : 0) {
+    case 2: {
+        defaults().set("Type2", "0");
+        showPushAlert(payload.alert, kAssociationAlertTag);
+        defaults().set("NODeviceID", payload.deviceId);
+        defaults().set("NOUseID", payload.requesterId());
+        ContactModel pending;
+        pending.BindNumber = defaults().string("binnumber");
+        pending.DeviceContactId = "100000000";
+        pending.Relationship = payload.requesterName();
+        pending.Photo = "8";
+        pending.PhoneNumber = core::localized("to_agree_with_associated_equipment");
+        DataManager::shareInstance().addContactTable(pending);
+        break;
+    }
+    case 9:
+        if (!current.empty() && core::leadingInteger(payload.deviceId) ==
+                                    core::leadingInteger(current.front().DeviceID.value_or(""))) {
+            defaults().set("binnumber", "");
+            defaults().set("QVloginScaleKey", "0");
+            core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+        }
+        defaults().set("Type9", "0");
+        break;
+    case 3:
+        defaults().set("selectDeviceID", payload.deviceId);
+        ServiceActions::getDeviceList().send(shared_from_this(), kReimportTag);
+        defaults().set("Type3", "0");
+        break;
+    default:
+        break;
+    }
+    setBadge(payload.badge);
+    if (completion)
+        completion(device::BackgroundFetchResult::noData);
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+    if (buttonIndex != 1 || alertView.tag() != kAssociationAlertTag || !nav_)
+        return;
+    defaults().set("editWatch", 4);
+    nav_->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+}
+
+void AppDelegate::WebServiceGetCompleted(WebService& request) {
+    if (request.tag() != kReimportTag)
+        return;
+    const auto reply = net::parseJsonObject(request.soapResults().value_or(""));
+    if (!reply || net::jsonInteger(*reply, "Code") != 1)
+        return;
+    const auto current = WatchListImport::reimportSelectedDevice(
+        DataManager::shareInstance(), *reply, defaults().string("selectDeviceID").value_or(""));
+    if (current)
+        core::NotificationCenter::defaultCenter().post("changeHeadImage", weak_from_this());
+}

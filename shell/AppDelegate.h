@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/device/RemoteNotificationsDelegate.h"
+#include "platform/ui/AlertView.h"
+#include "service/WebServiceProtocol.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace ui {
+class NavigationController;
+class Window;
+} // namespace ui
+
+// The application delegate: the launch (settings, store, first screen, exception report, push
+// registration, a start from a push) and the pushes that arrive while the application runs.
+class AppDelegate : public WebServiceProtocol,
+                    public ui::AlertViewDelegate,
+                    public device::RemoteNotificationsDelegate,
+                    public std::enable_shared_from_this<AppDelegate> {
+public:
+    static constexpr int kExceptionErrorTag = 0;
+    static constexpr int kReimportTag = 4;
+    static constexpr int kAssociationAlertTag = 2;
+    static constexpr int kBadgeMask = 7; // badge, sound and alert
+
+    // The launch, on the main thread; the payload is the push the application was started from.
+    bool applicationDidFinishLaunchingWithOptions(const std::optional<nlohmann::json>& remoteNotification);
+
+    // The window of the run; a host may give one before the launch, else the launch makes it.
+    const std::shared_ptr<ui::Window>& window() const { return window_; }
+    void setWindow(std::shared_ptr<ui::Window> window) { window_ = std::move(window); }
+    const std::shared_ptr<ui::NavigationController>& nav() const { return nav_; }
+
+    void
+    applicationDidRegisterUserNotificationSettings(const device::UserNotificationSettings& settings) override;
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& token) override;
+    void
+    applicationDidReceiveRemoteNotificationFetchCompletionHandler(const nlohmann::json& payload,
+                                                                  FetchCompletionHandler completion) override;
+    void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
+    void WebServiceGetCompleted(WebService& request) override;
+
+private:
+    void chooseFirstScreen();
+    void sendSavedReport();
+    void registerForPushes();
+    void showPushAlert(const std::string& message, int tag);
+    void setBadge(long long number);
+
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> nav_;
+    std::shared_ptr<ui::AlertView> pushAlert_;
+};

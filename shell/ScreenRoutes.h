@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The in-app notifications that ask the root container to push a screen: for each, how the screen
+// is made (a plain init) and which localisation key titles it.
+struct ScreenRoute {
+    std::string notification;
+    std::string titleKey;
+    // The title of the K4 family (user setting deviceModelType 1), when the screen has one.
+    std::optional<std::string> k4TitleKey;
+    std::function<std::shared_ptr<ui::ViewController>()> make;
+
+    // A new screen, titled for the current watch's family.
+    std::shared_ptr<ui::ViewController> makeTitled() const;
+};
+
+class ScreenRoutes {
+public:
+    static const std::vector<ScreenRoute>& pushed();
+    static const ScreenRoute* find(const std::string& notification);
+};

@@ -1,0 +1,351 @@
+#include "shell/SideslipViewController.h"
+
+#include "account/LoginViewController.h"
+#include "account/WatchListImport.h"
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserSettings.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/net/Json.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/WebService.h"
+#include "shell/CenterViewController.h"
+#include "shell/LeftViewController.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/RightViewController.h"
+#include "shell/ScreenRoutes.h"
+#include "store/DataManager.h"
+
+namespace {
+
+constexpr double kOpenScale = 0.8;
+constexpr double kOpenCenterX = 380;
+constexpr double kToastOffset = 50;
+
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
+
+// Runs the work on the main thread: at once when called there, else queued to it.
+void onMainThread(std::function<void()> work) {
+    if (core::RunLoop::isMainThread())
+        work();
+    else
+        core::DispatchQueue::main().async(std::move(work));
+}
+
+} // namespace
+
+SideslipViewController::SideslipViewController() = default;
+
+SideslipViewController::~SideslipViewController() {
+    core::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+}
+
+std::shared_ptr<SideslipViewController>
+SideslipViewController::initWithLeftViewAndMainViewAndRightViewAndBackgroundImage(
+    std::shared_ptr<LeftViewController> left, std::shared_ptr<CenterViewController> main,
+    std::shared_ptr<RightViewController> right, ui::ImagePtr backgroundImage) {
+    auto container = std::make_shared<SideslipViewController>();
+    container->speedf_ = 0.5;
+    container->leftControl_ = std::move(left);
+    container->mainControl_ = std::move(main);
+    container->righControl_ = std::move(right);
+
+    // The first use of the container's view: its loading runs here.
+    container->backgroundView_ = std::make_shared<ui::ImageView>(std::move(backgroundImage));
+    container->backgroundView_->setFrame(ui::Screen::main().bounds());
+    container->view()->addSubview(container->backgroundView_);
+
+    const ui::View::Ptr& mainView = container->mainControl_->view();
+    container->pan_ = std::make_shared<ui::PanGestureRecognizer>();
+    container->pan_->addTarget(container, &SideslipViewController::handlePan);
+    mainView->addGestureRecognizer(container->pan_);
+    container->sideslipTapGes_ = std::make_shared<ui::TapGestureRecognizer>();
+    container->sideslipTapGes_->setNumberOfTapsRequired(1);
+    container->sideslipTapGes_->addTarget(container, &SideslipViewController::handeTap);
+    mainView->addGestureRecognizer(container->sideslipTapGes_);
+
+    container->leftControl_->view()->setHidden(true);
+    container->righControl_->view()->setHidden(true);
+
+    const ui::Rect frame = container->view()->frame();
+    container->leftControl_->view()->setFrame(frame);
+    container->view()->addSubview(container->leftControl_->view());
+    mainView->setFrame(frame);
+    container->view()->addSubview(mainView);
+    return container;
+}
+
+std::shared_ptr<SideslipViewController> SideslipViewController::makeSignedIn() {
+    auto container = initWithLeftViewAndMainViewAndRightViewAndBackgroundImage(
+        std::make_shared<LeftViewController>(), std::make_shared<CenterViewController>(),
+        std::make_shared<RightViewController>(), nullptr);
+    container->setSpeedf(0.5);
+    container->sideslipTapGes().setEnabled(true);
+    return container;
+}
+
+void SideslipViewController::viewDidLoad() {
+    defaults().set("showRight", "0");
+    defaults().set("showLeft", "0");
+    const std::vector<DeviceModel> current =
+        DataManager::shareInstance().isSelect(defaults().string("binnumber"));
+    if (!current.empty())
+        deviceModel_ = current.front();
+    else
+        core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+    view()->setBackgroundColor(ui::Color::fromRGB255(93, 0, 96));
+    observeRoutes();
+    getDeviceList();
+}
+
+void SideslipViewController::viewWillAppear(bool) {
+    if (const auto navigation = navigationController()) {
+        navigation->setNavigationBarHidden(true);
+        navigation->interactivePopGestureRecognizer().setEnabled(false);
+    }
+}
+
+void SideslipViewController::viewDidAppear(bool) {
+    if (defaults().integer("goSowMain") == 1 && ui::Device::current().systemVersionNumber() < 8.0) {
+        showMainView();
+        scalef_ = 0;
+        defaults().set("goSowMain", "0");
+    }
+}
+
+void SideslipViewController::observeRoutes() {
+    auto& center = core::NotificationCenter::defaultCenter();
+    const std::weak_ptr<const void> owner = weak_from_this();
+    const auto observe = [&](const std::string& name, std::function<void(SideslipViewController&)> handler) {
+        std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+        center.addObserver(owner, name, [weakSelf, handler](const core::Notification&) {
+            onMainThread([weakSelf, handler] {
+                if (const auto self = std::static_pointer_cast<SideslipViewController>(weakSelf.lock()))
+                    handler(*self);
+            });
+        });
+    };
+    for (const ScreenRoute& route : ScreenRoutes::pushed()) {
+        observe(route.notification, [&route](SideslipViewController& self) {
+            if (route.notification == "showSet")
+                defaults().set("showRight", "0");
+            self.push(route.makeTitled());
+        });
+    }
+    observe("showLeft", [](SideslipViewController& self) { self.showLeftView(); });
+    observe("showAddView", [](SideslipViewController& self) { self.showAddView(); });
+    observe("showTelPhone", [](SideslipViewController& self) { self.TelPhone(); });
+    observe("poptoroot", [](SideslipViewController& self) { self.poptoroot(); });
+}
+
+void SideslipViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
+    if (const auto navigation = navigationController())
+        navigation->pushViewController(screen, true);
+}
+
+void SideslipViewController::popOne() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+// Geometry and gestures.
+
+void SideslipViewController::handlePan(ui::GestureRecognizer& recognizer) {
+    auto& panRecognizer = static_cast<ui::PanGestureRecognizer&>(recognizer);
+    const ui::View::Ptr& mainView = mainControl_->view();
+    const double tx = panRecognizer.translationInView(view().get()).x;
+    scalef_ += tx * speedf_;
+    if (mainView->frame().x() >= 0) {
+        const ui::Point center = mainView->center();
+        mainView->setCenter({center.x + tx * speedf_, center.y});
+        const double scale = 1 - scalef_ / 1000;
+        mainView->setTransform(ui::AffineTransform::scale(scale, scale));
+        panRecognizer.setTranslation({0, 0}, view().get());
+        leftControl_->view()->setHidden(false);
+    } else {
+        leftControl_->view()->setHidden(true);
+    }
+    righControl_->view()->setHidden(true);
+
+    if (recognizer.state() != ui::GestureRecognizer::State::Ended)
+        return;
+    if (scalef_ > 5 * speedf_) {
+        showLeftView();
+    } else if (scalef_ < -100 * speedf_) {
+        const ui::Rect bounds = view()->frame();
+        mainView->setFrame({0, 0, bounds.width(), bounds.height()});
+        scalef_ = 0;
+    } else {
+        showMainView();
+        scalef_ = 0;
+    }
+}
+
+void SideslipViewController::showLeftView() {
+    ui::View::animate(ui::View::kDefaultAnimationDuration, [this] {
+        righControl_->view()->setHidden(true);
+        leftControl_->view()->setHidden(false);
+        const ui::View::Ptr& mainView = mainControl_->view();
+        mainView->setTransform(ui::AffineTransform::scale(kOpenScale, kOpenScale));
+        mainView->setCenter({kOpenCenterX, ui::Screen::main().bounds().height() / 2});
+    });
+    defaults().set("showLeft", "1");
+}
+
+void SideslipViewController::showMainView() {
+    ui::View::animate(ui::View::kDefaultAnimationDuration, [this] { closeLayout(); });
+    defaults().set("showRight", "0");
+    defaults().set("showLeft", "0");
+}
+
+void SideslipViewController::handeTap(ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizer::State::Ended)
+        return;
+    ui::View::animate(ui::View::kDefaultAnimationDuration, [this] { closeLayout(); });
+    scalef_ = 0;
+    defaults().set("showRight", "0");
+    defaults().set("showLeft", "0");
+}
+
+void SideslipViewController::closeLayout() {
+    const ui::View::Ptr& mainView = mainControl_->view();
+    const ui::Rect bounds = view()->frame();
+    mainView->setTransform(ui::AffineTransform::identity());
+    mainView->setFrame({0, 0, bounds.width(), bounds.height()});
+}
+
+// Routing.
+
+void SideslipViewController::poptoroot() {
+    const auto navigation = navigationController();
+    if (!navigation)
+        return;
+    const std::vector<ui::ViewController::Ptr> stack = navigation->viewControllers();
+    for (const ui::ViewController::Ptr& screen : stack) {
+        if (!dynamic_cast<LoginViewController*>(screen.get()))
+            continue;
+        // Back at sign-in this home screen is done with: a later sign-in builds a new one with a
+        // poll of its own.
+        mainControl_->threadExit();
+        navigation->popToViewController(screen.get(), true);
+        return;
+    }
+}
+
+void SideslipViewController::TelPhone() {
+    const std::vector<DeviceModel> current =
+        DataManager::shareInstance().isSelect(defaults().string("binnumber"));
+    if (current.empty())
+        return;
+    const DeviceModel& watch = current.front();
+    const auto number = defaults().integer("telType") != 0 ? watch.PhoneCornet : watch.PhoneNumber;
+    device::UrlOpener::shared().openURL("tel:" + number.value_or(""));
+}
+
+void SideslipViewController::getDeviceList() {
+    ServiceActions::getDeviceList().send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()),
+                                         kGetDeviceListTag);
+}
+
+void SideslipViewController::showAddView() {
+    defaults().set("editWatch", 1);
+    auto scanner = std::make_shared<QRCodeViewController>();
+    scanner->setTitle(core::localized("scans"));
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    scanner->setSuccessCallback([weakSelf](QRCodeViewController& reporter, const std::string& text) {
+        const auto self = std::static_pointer_cast<SideslipViewController>(weakSelf.lock());
+        if (!self)
+            return;
+        self->vc_ = std::static_pointer_cast<QRCodeViewController>(reporter.shared_from_this());
+        defaults().set("bindNumber", bindNumberFromScan(text));
+        ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
+            .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
+    });
+    const auto close = [](QRCodeViewController& reporter) {
+        if (const auto navigation = reporter.navigationController())
+            navigation->popViewController(false);
+    };
+    scanner->setFailureCallback(close);
+    scanner->setCancelCallback(close);
+    push(scanner);
+}
+
+void SideslipViewController::showNamePrompt() {
+    alertView_ = std::make_shared<ui::AlertView>(
+        core::localized("prompt"), core::localized("input_name"),
+        std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
+        std::vector<std::string>{core::localized("OK")});
+    alertView_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+    alertView_->show();
+}
+
+void SideslipViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+    if (&alertView != alertView_.get() || buttonIndex != 1)
+        return;
+    const auto field = alertView.textFieldAtIndex(0);
+    ServiceActions::linkDevice(field ? field->text() : std::string(), defaults().string("bindNumber"),
+                               ServiceActions::LanguageSource::Phone)
+        .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), kLinkDeviceTag);
+}
+
+void SideslipViewController::WebServiceGetCompleted(WebService& request) {
+    const auto reply = net::parseJsonObject(request.soapResults().value_or(""));
+    if (!reply)
+        return;
+    const auto tag = request.tag();
+    switch (net::jsonInteger(*reply, "Code")) {
+    case 0:
+        ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
+        core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+        break;
+    case 1:
+        if (tag == kLinkDeviceCheckTag) {
+            defaults().set("editWatch", 1);
+            push(std::make_shared<EditHeadAndNameViewController>());
+        } else if (tag == kGetDeviceListTag) {
+            storeNewWatches(*reply);
+        }
+        break;
+    case 2:
+        showNamePrompt();
+        break;
+    case 3:
+        ui::kit::Toast::show(core::localized("device_no_exist"), 2.0, kToastOffset);
+        popOne();
+        break;
+    case 4:
+        ui::kit::Toast::show(core::localized("equipment_has_been_associated"), 2.0, kToastOffset);
+        popOne();
+        break;
+    case 5:
+        popOne();
+        break;
+    default:
+        break;
+    }
+    if (tag == kLinkDeviceTag)
+        popOne();
+    if (tag != kGetDeviceListTag)
+        ui::kit::Toast::show(core::localized(net::jsonText(*reply, "Message").value_or("")), 2.0,
+                             kToastOffset);
+}
+
+void SideslipViewController::storeNewWatches(const nlohmann::json& reply) {
+    DataManager& manager = DataManager::shareInstance();
+    for (const nlohmann::json& entry : WatchListImport::deviceEntries(reply)) {
+        if (!manager.isFavourite(net::jsonText(entry, "BindNumber")))
+            WatchListImport::importDeviceList(manager, entry);
+    }
+}

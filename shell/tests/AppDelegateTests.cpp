@@ -1,0 +1,247 @@
+#include "account/LoginViewController.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Paths.h"
+#include "platform/core/UserSettings.h"
+#include "platform/device/RemoteNotifications.h"
+#include "platform/device/SystemSounds.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/kit/NotificationBanner.h"
+#include "shell/AppDelegate.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/SideslipViewController.h"
+#include "shell/tests/ScreenTest.h"
+#include "store/DataManager.h"
+
+#include <filesystem>
+
+namespace {
+
+using nlohmann::json;
+
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
+
+class AppDelegateTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        device::RemoteNotifications::shared().reset();
+        device::SystemSounds::shared().reset();
+        ui::kit::NotificationBanner::clearShown();
+        core::Configuration configuration = core::Configuration::current();
+        configuration.preferredLanguages = {"en-US"};
+        configuration.appVersion = "1.10.0";
+        core::Configuration::set(configuration);
+        app = std::make_shared<AppDelegate>();
+        app->setWindow(harness.window());
+    }
+    void TearDown() override {
+        device::RemoteNotifications::shared().reset();
+        ScreenTest::TearDown();
+    }
+
+    void launch(const std::optional<json>& payload = std::nullopt) {
+        ASSERT_TRUE(app->applicationDidFinishLaunchingWithOptions(payload));
+        navigation = app->nav();
+        harness.settle();
+    }
+    // Delivers a push as the platform does and answers what the completion handler heard.
+    std::optional<device::BackgroundFetchResult> push(const json& payload) {
+        std::optional<device::BackgroundFetchResult> result;
+        app->applicationDidReceiveRemoteNotificationFetchCompletionHandler(
+            payload, [&](device::BackgroundFetchResult answer) { result = answer; });
+        harness.runPending();
+        return result;
+    }
+    static json payload(const json& content, const std::string& alert = "News") {
+        return {{"aps", {{"alert", alert}, {"badge", 3}}}, {"Content", content}};
+    }
+
+    std::shared_ptr<AppDelegate> app;
+};
+
+TEST_F(AppDelegateTest, LaunchWritesSettingsRegistersAndShowsSignIn) {
+    launch();
+    EXPECT_EQ(defaults().string("currentLanguage_phone"), "1");
+    EXPECT_EQ(defaults().string("currentVersion"), "11000");
+    EXPECT_EQ(defaults().string("currentTimezone"), "1");
+    ASSERT_NE(dynamic_cast<LoginViewController*>(navigation->topViewController().get()), nullptr);
+    EXPECT_EQ(harness.window()->rootViewController(), navigation);
+
+    using Kind = device::RemoteNotifications::Registration::Kind;
+    const auto registrations = device::RemoteNotifications::shared().registrations();
+    ASSERT_GE(registrations.size(), 2u);
+    EXPECT_EQ(registrations[0],
+              (device::RemoteNotifications::Registration{Kind::userNotificationSettings, 7}));
+    EXPECT_EQ(registrations[1].kind, Kind::remoteNotifications);
+
+    ASSERT_TRUE(waitFor([] { return defaults().contains("pToken"); }));
+    const std::string token = defaults().string("pToken").value_or("");
+    ASSERT_EQ(token.size(), 71u);
+    for (std::size_t i = 0; i < token.size(); ++i)
+        EXPECT_EQ(token[i] == ' ', i % 9 == 8) << i;
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef "), std::string::npos);
+}
+
+TEST_F(AppDelegateTest, ASavedReportIsSentOnceAndRemoved) {
+    const auto report = core::Paths::documents() / "Exception.txt";
+    ASSERT_TRUE(core::writeFileAtomically(report, "name:\nstd::runtime_error"));
+    launch();
+    EXPECT_FALSE(std::filesystem::exists(report));
+    ASSERT_TRUE(waitFor([&] { return service.requestCount() >= 1; }));
+    const auto requests = service.requests();
+    EXPECT_EQ(requests[0].action, "ExceptionError");
+    EXPECT_EQ(requests[0].parameters,
+              (std::vector<std::pair<std::string, std::string>>{{"error", "name:\nstd::runtime_error"}}));
+}
+
+TEST_F(AppDelegateTest, OlderPlatformsReopenARememberedSignIn) {
+    DataManager::shareInstance().createDeviceTable();
+    DeviceModel watch;
+    watch.BindNumber = "860000000000001";
+    watch.DeviceID = "2001";
+    DataManager::shareInstance().addFavourite(watch);
+    DataManager::shareInstance().createLocation();
+    DataManager::shareInstance().addLocationDeviceID(LocationModel{.Device = "2001"});
+    defaults().set("QVloginScaleKey", "1");
+    defaults().set("LoginId", "1001");
+    defaults().set("binnumber", "860000000000001");
+
+    ui::Device::current().setSystemVersion("7.1");
+    launch();
+    ASSERT_TRUE(waitFor([&] { return service.requestCount() >= 1; })); // the container refreshes the list
+    harness.settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_NE(dynamic_cast<LoginViewController*>(navigation->viewControllers()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<SideslipViewController*>(navigation->viewControllers()[1].get()), nullptr);
+    EXPECT_EQ(device::RemoteNotifications::shared().registrations().front().kind,
+              device::RemoteNotifications::Registration::Kind::remoteNotificationTypes);
+}
+
+TEST_F(AppDelegateTest, OnCurrentPlatformsSignInIsAlwaysFirst) {
+    defaults().set("QVloginScaleKey", "1");
+    launch();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(AppDelegateTest, AStartFromAnAssociationPushAsksAboutIt) {
+    launch(payload({"2", "2001", "1005,Grandma"}, "Grandma asks to follow Lily"));
+    EXPECT_EQ(defaults().string("NoType"), "2");
+    EXPECT_EQ(defaults().string("NODeviceID"), "2001");
+    EXPECT_EQ(defaults().string("NOUseID"), "1005");
+    EXPECT_EQ(harness.requireAlert().message(), "Grandma asks to follow Lily");
+    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(AppDelegateTest, AStartFromATypeNinePushShowsNothing) {
+    launch(payload({9, 2001}));
+    EXPECT_EQ(defaults().string("NoType"), "9");
+    EXPECT_EQ(harness.alert(), nullptr);
+}
+
+class SignedInAppDelegateTest : public AppDelegateTest {
+protected:
+    void SetUp() override {
+        AppDelegateTest::SetUp();
+        launch();
+        signInAsDemo();
+    }
+};
+
+TEST_F(SignedInAppDelegateTest, AnAssociationPushAddsThePendingRowAndOpensTheRelationScreen) {
+    defaults().set("NotificationVibration", "1");
+    defaults().set("NotificationSound", "1");
+    EXPECT_EQ(push(payload({"2", "2001", "1005,Grandma"})), device::BackgroundFetchResult::noData);
+
+    EXPECT_EQ(device::SystemSounds::shared().played(), (std::vector<int>{4095, 1007}));
+    ASSERT_EQ(ui::kit::NotificationBanner::shown().size(), 1u);
+    EXPECT_EQ(ui::kit::NotificationBanner::shown()[0].title, "Quorvane");
+    EXPECT_EQ(ui::kit::NotificationBanner::shown()[0].detail, "News");
+    EXPECT_EQ(ui::kit::NotificationBanner::shown()[0].duration, 3.0);
+    EXPECT_EQ(defaults().string("Type2"), "0");
+    EXPECT_EQ(defaults().string("NOUseID"), "1005");
+    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 3);
+
+    const auto contacts = DataManager::shareInstance().isSelectContactTable("860000000000001");
+    ASSERT_EQ(contacts.size(), 3u);
+    EXPECT_EQ(contacts.back().DeviceContactId, "100000000");
+    EXPECT_EQ(contacts.back().Photo, "8");
+    EXPECT_EQ(contacts.back().Relationship, "Grandma");
+    EXPECT_EQ(contacts.back().PhoneNumber, core::localized("to_agree_with_associated_equipment"));
+
+    harness.answerAlert(core::localized("OK"));
+    harness.settle();
+    EXPECT_NE(dynamic_cast<EditHeadAndNameViewController*>(navigation->topViewController().get()), nullptr);
+    EXPECT_EQ(defaults().integer("editWatch"), 4);
+}
+
+TEST_F(SignedInAppDelegateTest, SoundsFollowThePreferences) {
+    defaults().set("NotificationVibration", "1");
+    defaults().set("NotificationSound", "0");
+    push(payload({4, 2001}));
+    EXPECT_EQ(device::SystemSounds::shared().played(), (std::vector<int>{4095}));
+    EXPECT_EQ(harness.alert(), nullptr);
+    defaults().set("NotificationVibration", "0");
+    push({{"Content", {5, 2001}}});
+    EXPECT_EQ(device::SystemSounds::shared().played(), (std::vector<int>{4095}));
+    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 0); // no badge: cleared
+}
+
+TEST_F(SignedInAppDelegateTest, RemovalOfTheCurrentWatchReturnsToSignIn) {
+    push(payload({9, "2002"}));
+    harness.settle();
+    EXPECT_EQ(defaults().string("Type9"), "0");
+    EXPECT_EQ(defaults().string("binnumber"), "860000000000001");
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+
+    push(payload({9, "2001"}));
+    harness.settle();
+    EXPECT_EQ(defaults().string("binnumber"), "");
+    EXPECT_EQ(defaults().string("QVloginScaleKey"), "0");
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(SignedInAppDelegateTest, AChangedWatchListIsReimportedInPlace) {
+    service.withStore([](simulator::SimulatorStore& store) {
+        json watch = *store.device("2002");
+        watch["BabyName"] = "Tom B";
+        watch["DeviceState"]["Latitude"] = "22.6000";
+        store.saveDevice(watch);
+    });
+    push(payload({3, "2002"}));
+    EXPECT_EQ(defaults().string("Type3"), "0");
+    EXPECT_EQ(defaults().string("selectDeviceID"), "2002");
+    ASSERT_TRUE(
+        waitFor([] { return core::UserSettings::standard().string("binnumber") == "860000000000002"; }));
+
+    DataManager& manager = DataManager::shareInstance();
+    const auto watches = manager.isSelect("860000000000002");
+    ASSERT_EQ(watches.size(), 1u);
+    EXPECT_EQ(watches[0].BabyName, "Tom B");
+    const auto state = manager.isSelectLocationTable("2002");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(state[0].Latitude, "22.6000");
+    EXPECT_EQ(manager.isSelectDeviceSetTable("860000000000002").size(), 1u);
+    EXPECT_EQ(manager.getAllFavourie().size(), 2u);
+}
+
+TEST_F(SignedInAppDelegateTest, MalformedPayloadsAreAnsweredAndIgnored) {
+    for (const json& malformed :
+         {json::object(), json::array({1}), json{{"Content", "3,2001"}}, json{{"Content", json::array({3})}},
+          json{{"aps", 1}, {"Content", {{"a", 1}}}}, json{{"Content", {json::array(), nullptr, 5}}},
+          json("text")}) {
+        SCOPED_TRACE(malformed.dump());
+        EXPECT_EQ(push(malformed), device::BackgroundFetchResult::noData);
+    }
+    harness.settle();
+    EXPECT_EQ(defaults().string("Type3"), "1");
+    EXPECT_EQ(defaults().string("binnumber"), "860000000000001");
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "shell/CenterViewController.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserSettings.h"
+#include "platform/gfx/Image.h"
+#include "location/WatchAnnotationView.h"
+#include "platform/map/MapView.h"
+#include "platform/map/UserLocation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/testing/Harness.h"
+#include "simulator/SimulatedService.h"
+#include "store/DataManager.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class CenterViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service.start()) << service.problem();
+        service.useAsServiceEndpoint();
+        auto& settings = core::UserSettings::standard();
+        settings.set("LoginId", "1001");
+        settings.set("binnumber", "860000000000001");
+        settings.set("Type2", "1");
+        settings.set("Type3", "1");
+        settings.set("Type9", "1");
+        DataManager& store = DataManager::shareInstance();
+        store.createDataBaseAndTable();
+        store.createDeviceTable();
+        store.createContactTable();
+        store.createDeviceSetTable();
+        store.dropLocation();
+        store.createLocation();
+        store.createLocationCache();
+        DeviceModel watch;
+        watch.BabyName = "Lily";
+        watch.BindNumber = "860000000000001";
+        watch.DeviceID = "2001";
+        watch.DeviceType = "1";
+        watch.CurrentFirmware = "K3_V2.1.4";
+        store.addFavourite(watch);
+        LocationModel position;
+        position.Device = "2001";
+        position.Latitude = "22.5431";
+        position.Longitude = "114.0579";
+        position.Electricity = "80";
+        position.LocationType = "1";
+        position.DeviceTime = "2026/11/30 18:00:00";
+        position.ServerTime = "2026/11/30 18:00:05";
+        store.addLocationDeviceID(position);
+        store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
+            "2001", "1.0", "2.0", "Somewhere", "1", "2026/11/29 10:00:00");
+    }
+
+    void TearDown() override {
+        if (screen) {
+            screen->threadExit();
+            EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return !screen->isPolling(); }));
+            settle();
+        }
+        service.stop();
+    }
+
+    void build() {
+        screen = std::make_shared<CenterViewController>();
+        harness.show(screen);
+        settle();
+    }
+
+    // Lets replies arrive over loopback and their main-thread work run.
+    bool waitFor(const std::function<bool()>& condition) { return core::RunLoop::main().runUntil(condition); }
+    void settle() {
+        const auto count = service.requestCount();
+        waitFor([&] { return service.requestCount() >= count; });
+        for (int i = 0; i < 20; ++i) {
+            harness.runPending();
+            std::this_thread::yield();
+        }
+        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(50));
+        harness.runPending();
+    }
+    std::size_t countOf(const std::string& action) {
+        std::size_t count = 0;
+        for (const auto& request : service.requests())
+            count += request.action == action;
+        return count;
+    }
+
+    ui::testing::Harness harness;
+    simulator::SimulatedService service;
+    std::shared_ptr<CenterViewController> screen;
+};
+
+TEST_F(CenterViewControllerTest, BuildingShowsTheStoredPositionWithItsIconsAndAskedAddress) {
+    build();
+    EXPECT_EQ(screen->nameLabel()->text(), "Lily");
+    EXPECT_EQ(screen->batImage()->image()->name(), "bat_3");
+    EXPECT_EQ(screen->typeImage()->image()->name(), "gps_icon");
+    int watches = 0;
+    for (const auto& annotation : screen->mapView()->annotations()) {
+        if (std::dynamic_pointer_cast<map::UserLocation>(annotation))
+            continue;
+        ++watches;
+        auto view = std::dynamic_pointer_cast<WatchAnnotationView>(screen->mapView()->viewForAnnotation(annotation));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->reuseIdentifier(), "4rrrn");
+    }
+    EXPECT_EQ(watches, 1);
+    EXPECT_TRUE(waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+    EXPECT_EQ(countOf("GetAddress"), 1u);
+    EXPECT_EQ(countOf("CheckAppVersion"), 1u);
+    EXPECT_EQ(countOf("RefreshDeviceState"), 1u);
+    EXPECT_EQ(core::UserSettings::standard().string("addSuccess"), "0");
+}
+
+TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFromTheMainThread) {
+    build();
+    std::atomic<bool> postedOnPollThread{false};
+    service.withStore([](simulator::SimulatorStore& store) { store.setUnread("1001", {"2001", 2, 0, 0, 0}); });
+    auto token = core::NotificationCenter::defaultCenter().addObserver(
+        screen, "refreshIIIIII", [&](const core::Notification&) {
+            postedOnPollThread = screen->pollThreadId() == std::this_thread::get_id();
+        });
+    // The first poll reports where the watch was; it walks one step on before the second.
+    harness.advance(5.0);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return postedOnPollThread.load(); }));
+    harness.advance(5.0);
+    ASSERT_TRUE(waitFor([&] {
+        const auto rows = DataManager::shareInstance().isSelectLocationTable(std::string("2001"));
+        return rows.size() == 1 && rows.front().Latitude != std::optional<std::string>("22.5431") &&
+               screen->locationCar().latitude != 22.5431;
+    }));
+    EXPECT_TRUE(waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+    core::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(CenterViewControllerTest, LocateLocksTheButtonAndCountsDownUntilSixtySeconds) {
+    build();
+    harness.tap(*screen->locationBtn());
+    EXPECT_FALSE(screen->locationBtn()->isEnabled());
+    harness.advance(1.0);
+    EXPECT_EQ(screen->secondLabel()->text(), "59");
+    harness.advance(58.0);
+    EXPECT_FALSE(screen->locationBtn()->isEnabled());
+    harness.advance(1.0);
+    EXPECT_TRUE(screen->locationBtn()->isEnabled());
+    EXPECT_EQ(screen->secondLabel()->text(), "");
+    EXPECT_EQ(countOf("RefreshDeviceState"), 2u);
+    screen->threadExit();
+}
+
+TEST_F(CenterViewControllerTest, CodeZeroOnThePollShowsTheMessageStopsAndReturnsToSignIn) {
+    service.setResultText("GetNotification", R"({"Code":0,"Message":"Signed in elsewhere"})");
+    std::atomic<int> popped{0};
+    auto owner = std::make_shared<int>(0);
+    core::NotificationCenter::defaultCenter().addObserver(owner, "poptoroot",
+                                                          [&](const core::Notification&) { ++popped; });
+    build();
+    harness.advance(5.0);
+    ASSERT_TRUE(waitFor([&] { return !screen->isPolling(); }));
+    settle();
+    EXPECT_EQ(harness.lastToast(), "Signed in elsewhere");
+    EXPECT_GE(popped.load(), 1);
+}
+
+TEST_F(CenterViewControllerTest, MalformedPollEntriesAreIgnored) {
+    service.setResultText("GetNotification", R"({"Code":1,"New":"3","NewList":[1,"x",{"DeviceID":2001}],
+        "DeviceState":[null,{"DeviceID":"2001","Latitude":{}}],
+        "Notification":[7,{"Type":"abc"},{"Type":2},{"Type":231,"DeviceID":[]},{"Type":9}]})");
+    build();
+    harness.advance(5.0);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") >= 1; }));
+    settle();
+    EXPECT_TRUE(screen->isPolling());
+}
+
+TEST_F(CenterViewControllerTest, ThreadExitStopsThePoll) {
+    build();
+    EXPECT_TRUE(screen->isPolling());
+    core::NotificationCenter::defaultCenter().post("threadExit");
+    ASSERT_TRUE(waitFor([&] { return !screen->isPolling(); }));
+    harness.advance(10.0);
+    settle();
+    EXPECT_EQ(countOf("GetNotification"), 0u);
+}
+
+TEST(CenterViewControllerPhone, TheBoxAndTheCoordinateShift) {
+    struct Case {
+        device::Coordinate in;
+        bool outside;
+    };
+    const Case cases[] = {{{0.8, 116.4}, true}, {{39.9, 137.9}, true}, {{56.0, 100.0}, true},
+                          {{39.9, 72.0}, true}, {{39.9, 116.4}, false}, {{22.5431, 114.0579}, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CenterViewController::isLocationOutOfChina(c.in), c.outside);
+        const device::Coordinate out = CenterViewController::offsetPhoneCoordinate(c.in);
+        if (c.outside) {
+            EXPECT_EQ(out, device::Coordinate{});
+            continue;
+        }
+        const double k = 31.41592653589793;
+        const double z = std::sqrt(c.in.latitude * c.in.latitude + c.in.longitude * c.in.longitude) +
+                         0.00002 * std::sin(c.in.latitude * k);
+        const double theta = std::atan2(c.in.latitude, c.in.longitude) + 0.000003 * std::cos(c.in.longitude * k);
+        EXPECT_NEAR(out.latitude, z * std::sin(theta) - 0.003, 1e-12);
+        EXPECT_NEAR(out.longitude, z * std::cos(theta) + 0.0045, 1e-12);
+        EXPECT_NEAR(out.latitude, c.in.latitude - 0.003, 0.01);
+    }
+}
+
+} // namespace

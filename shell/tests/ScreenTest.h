@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ui/testing/Harness.h"
+#include "simulator/SimulatedService.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace ui {
+class NavigationController;
+}
+class LoginViewController;
+
+// A screen test against the simulated service: a harness (fresh home, virtual time, key window),
+// the simulator with its demo accounts as the service, and the local store opened as at start.
+class ScreenTest : public ::testing::Test {
+protected:
+    static constexpr const char* kDemoAccount = "13800000001";
+    static constexpr const char* kEmptyAccount = "13800000002";
+    static constexpr const char* kDemoPassword = "123456";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the main loop until the condition holds (replies come from the simulator's thread).
+    bool waitFor(const std::function<bool()>& condition);
+    // Waits until the simulator has answered this many requests more than before the step.
+    bool waitForRequests(std::size_t count);
+
+    // The sign-in screen at the bottom of a navigation stack, as the start-up shows it.
+    std::shared_ptr<LoginViewController> showSignIn();
+    // Types the account and password into the sign-in form and taps the button.
+    void signIn(const std::string& account, const std::string& password);
+    // Signs the demo account in and waits for the root container.
+    void signInAsDemo();
+
+    ui::testing::Harness harness;
+    simulator::SimulatedService service;
+    std::shared_ptr<ui::NavigationController> navigation;
+};

@@ -1,0 +1,226 @@
+#include "account/LoginViewController.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserSettings.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "shell/CenterViewController.h"
+#include "shell/LeftViewController.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/RightViewController.h"
+#include "shell/SideslipViewController.h"
+#include "shell/tests/ScreenTest.h"
+#include "store/DataManager.h"
+
+#include <typeinfo>
+
+namespace {
+
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
+
+class SideslipViewControllerTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        defaults().set("currentLanguage_phone", "1");
+        device::UrlOpener::shared().reset();
+        login = showSignIn();
+        signInAsDemo();
+        container = std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController());
+        ASSERT_NE(container, nullptr);
+    }
+
+    ui::View& mainView() { return *container->mainControl()->view(); }
+    // A tap on a visible part of the home screen where none of its controls is.
+    void tapHomeScreen() {
+        for (double y = 100; y < 500; y += 10) {
+            for (double x = 260; x < 316; x += 5) {
+                ui::View* hit = harness.window()->hitTest({x, y});
+                bool onControl = false;
+                for (ui::View* view = hit; view; view = view->superviewPointer())
+                    onControl = onControl || dynamic_cast<ui::Control*>(view);
+                if (hit && hit->isDescendantOf(&mainView()) && !onControl) {
+                    harness.tapAt({x, y});
+                    return;
+                }
+                if (hit == &mainView()) {
+                    harness.tapAt({x, y});
+                    return;
+                }
+            }
+        }
+        FAIL() << "no free place on the home screen";
+    }
+
+    std::shared_ptr<LoginViewController> login;
+    std::shared_ptr<SideslipViewController> container;
+};
+
+TEST_F(SideslipViewControllerTest, PansOpenTheLeftMenuPastTheThreshold) {
+    harness.pan(mainView(), {100, 300}, {104, 300});
+    harness.settle();
+    EXPECT_DOUBLE_EQ(container->scalef(), 0);
+    EXPECT_EQ(defaults().string("showLeft"), "0");
+    EXPECT_TRUE(mainView().transform().isIdentity());
+
+    harness.pan(mainView(), {100, 300}, {106, 300});
+    harness.settle();
+    EXPECT_DOUBLE_EQ(container->scalef(), 3);
+    EXPECT_EQ(defaults().string("showLeft"), "1");
+    EXPECT_DOUBLE_EQ(mainView().transform().a, 0.8);
+    EXPECT_DOUBLE_EQ(mainView().center().x, 380);
+    EXPECT_FALSE(container->leftControl()->view()->isHidden());
+    EXPECT_TRUE(container->righControl()->view()->isHidden());
+
+    tapHomeScreen();
+    harness.settle();
+    EXPECT_EQ(defaults().string("showLeft"), "0");
+    EXPECT_TRUE(mainView().transform().isIdentity());
+    EXPECT_DOUBLE_EQ(mainView().frame().x(), 0);
+}
+
+TEST_F(SideslipViewControllerTest, ShowLeftOpensAndATapCloses) {
+    core::NotificationCenter::defaultCenter().post("showLeft");
+    harness.settle();
+    EXPECT_EQ(defaults().string("showLeft"), "1");
+    EXPECT_DOUBLE_EQ(container->scalef(), 0);
+    EXPECT_DOUBLE_EQ(mainView().center().y, 568.0 / 2);
+
+    tapHomeScreen();
+    harness.settle();
+    EXPECT_EQ(defaults().string("showLeft"), "0");
+    EXPECT_DOUBLE_EQ(mainView().frame().width(), container->view()->frame().width());
+}
+
+TEST_F(SideslipViewControllerTest, EveryLeftMenuRowOpensItsScreenWithItsTitle) {
+    struct Row {
+        const std::type_info& screen;
+        const char* title;
+    };
+    const std::vector<Row> rows{{typeid(BabyListViewController), "babyinfo"},
+                                {typeid(WatchSetViewController), "watch_setting"},
+                                {typeid(HealthViewController), "health_management"},
+                                {typeid(AboutWatchViewController), "about_watch"},
+                                {typeid(BookViewController), "mail_list"},
+                                {typeid(ElectronicViewController), "fence"},
+                                {typeid(HistoryViewController), "history_track"},
+                                {typeid(PhotoViewController), "watch_album"},
+                                {typeid(APPSetViewController), "setting"}};
+    ui::TableView& table = *container->leftControl()->tableView();
+    ASSERT_EQ(table.numberOfRowsInSection(0), static_cast<int>(rows.size()));
+
+    core::NotificationCenter::defaultCenter().post("showLeft");
+    harness.settle();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(rows[row].title);
+        harness.selectRow(table, {0, static_cast<int>(row)});
+        harness.settle();
+        const auto top = navigation->topViewController();
+        ASSERT_EQ(navigation->viewControllers().size(), 3u);
+        EXPECT_EQ(typeid(*top), rows[row].screen);
+        EXPECT_EQ(top->title(), core::localized(rows[row].title));
+        navigation->popViewController(false);
+        harness.settle();
+    }
+}
+
+TEST_F(SideslipViewControllerTest, TheMenusPostTheirNotifications) {
+    std::vector<std::string> posted;
+    auto owner = std::make_shared<int>(0);
+    for (const char* name : {"selectBaby", "showAddView", "showSet", "showBook", "showWatchPhone",
+                             "showMessageRecord", "showProblem"}) {
+        core::NotificationCenter::defaultCenter().addObserver(
+            owner, name, [&posted, name](const core::Notification&) { posted.emplace_back(name); });
+    }
+    container->leftControl()->selectBaby();
+    container->leftControl()->addWatch();
+    const auto& right = container->righControl();
+    right->showSettAction();
+    right->showBookView();
+    right->showWatchPhone();
+    right->showMessage();
+    right->showProblem();
+    harness.settle();
+    EXPECT_EQ(posted, (std::vector<std::string>{"selectBaby", "showAddView", "showSet", "showBook",
+                                                "showWatchPhone", "showMessageRecord", "showProblem"}));
+    // Opening the scanner for a further watch.
+    EXPECT_TRUE(
+        std::any_of(navigation->viewControllers().begin(), navigation->viewControllers().end(),
+                    [](const auto& screen) { return dynamic_cast<QRCodeViewController*>(screen.get()); }));
+}
+
+TEST_F(SideslipViewControllerTest, TheK4FamilyTakesTheSecondTitle) {
+    defaults().set("deviceModelType", 1);
+    core::NotificationCenter::defaultCenter().post("showWatchSet");
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController()->title(), core::localized("watch_setting_k4"));
+    defaults().set("deviceModelType", 0);
+    core::NotificationCenter::defaultCenter().post("showPhotoView");
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController()->title(), core::localized("watch_album"));
+}
+
+TEST_F(SideslipViewControllerTest, PoptorootReturnsToSignInFromAnyDepth) {
+    core::NotificationCenter::defaultCenter().post("showBook");
+    core::NotificationCenter::defaultCenter().post("showAudio");
+    harness.settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 4u);
+    core::NotificationCenter::defaultCenter().post("poptoroot");
+    harness.settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation->topViewController(), login);
+}
+
+TEST_F(SideslipViewControllerTest, TheCallButtonDialsTheNumberThatTelTypeChooses) {
+    core::NotificationCenter::defaultCenter().post("showTelPhone");
+    defaults().set("telType", "1");
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "PhoneCornet", "661",
+                                                                   "860000000000001");
+    core::NotificationCenter::defaultCenter().post("showTelPhone");
+    EXPECT_EQ(device::UrlOpener::shared().opened(), (std::vector<std::string>{"tel:13700000001", "tel:661"}));
+}
+
+TEST_F(SideslipViewControllerTest, TheRightMenuDotsFollowTheCounts) {
+    const auto& right = container->righControl();
+    core::NotificationCenter::defaultCenter().post("refreshMessage", 3LL);
+    EXPECT_FALSE(right->messageCircle()->isHidden());
+    core::NotificationCenter::defaultCenter().post("refreshMessage", 0LL);
+    EXPECT_TRUE(right->messageCircle()->isHidden());
+    core::NotificationCenter::defaultCenter().post("refreshSMS", std::string("2"));
+    EXPECT_FALSE(right->SMSCircle()->isHidden());
+    core::NotificationCenter::defaultCenter().post("refreshSMS", -1LL);
+    EXPECT_TRUE(right->SMSCircle()->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+std::size_t polls(const simulator::SimulatedService& service) {
+    std::size_t count = 0;
+    for (const auto& request : service.requests())
+        count += request.action == "GetNotification" ? 1 : 0;
+    return count;
+}
+
+TEST_F(SideslipViewControllerTest, SigningInTwiceLeavesOnePollRunning) {
+    core::NotificationCenter::defaultCenter().post("poptoroot");
+    harness.settle();
+    ASSERT_EQ(navigation->topViewController(), login);
+    signInAsDemo();
+
+    const std::size_t before = polls(service);
+    harness.advance(5.0);
+    ASSERT_TRUE(waitFor([&] { return polls(service) >= before + 1; }));
+    // A second poll would have asked at the same instant; give its request time to arrive.
+    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(polls(service), before + 1);
+}
+
+} // namespace

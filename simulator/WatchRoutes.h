@@ -1,0 +1,24 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace simulator {
+
+class SimulatorStore;
+
+// The demo watches walk a small loop around the place where they were first seen: every report
+// moves a watch one step on, so that successive polls bring new positions. Progress is kept in the
+// service's state (table route_progress), beside the watch.
+class WatchRoutes {
+public:
+    static constexpr int kSteps = 12;
+    // The loop's radius in degrees (about 400 m).
+    static constexpr double kRadius = 0.004;
+
+    // Moves the watch's "DeviceState" to the next point of its loop, stamped with the clock's time
+    // in the service's form ("yyyy/MM/dd HH:mm:ss"), and saves it. A watch without a readable
+    // position stays where it is.
+    static void advance(SimulatorStore& store, nlohmann::json& device);
+};
+
+} // namespace simulator
