@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/DesktopHost.h"
+#include "platform/ui/render/TextLayout.h"
 #include "shell/AppDelegate.h"
 
 #include <iostream>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
               << configuration.fileServerHost << ", pushes " << configuration.pushChannel << ", home "
               << core::Paths::home().string() << std::endl;
 
+    // Screens size their labels as they are built, so they must measure with the fonts that draw them.
+    ui::render::TextLayout::installAsFontMeasurer();
     auto app = std::make_shared<AppDelegate>();
     app->setWindow(std::make_shared<ui::Window>(ui::Screen::main().bounds()));
     const bool desktop = !options.headless && ui::render::DesktopHost::hasDisplay();
