@@ -4,12 +4,12 @@
 
 namespace imagegen {
 
-ImageSpecs catalogue() {
-    ImageSpecs all;
+ImageRecipes catalogue() {
+    ImageRecipes all;
     for (auto family :
          {controlImages, frameImages, mapImages, statusImages, headImages, iconImages, chatImages}) {
-        ImageSpecs specs = family();
-        all.insert(all.end(), std::make_move_iterator(specs.begin()), std::make_move_iterator(specs.end()));
+        ImageRecipes recipes = family();
+        all.insert(all.end(), std::make_move_iterator(recipes.begin()), std::make_move_iterator(recipes.end()));
     }
     return all;
 }

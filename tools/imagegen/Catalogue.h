@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tools/imagegen/ImageSpec.h"
+#include "tools/imagegen/ImageRecipe.h"
 
 namespace imagegen {
 
 // Every picture resource of the application, in family order, each name once.
-ImageSpecs catalogue();
+ImageRecipes catalogue();
 
 } // namespace imagegen

@@ -31,12 +31,12 @@ void drawBubble(cairo_t* cr, double w, double h, bool own) {
     cairo_stroke(cr);
 }
 
-ImageSpec bubble(std::string name, double width, double height, bool own) {
+ImageRecipe bubble(std::string name, double width, double height, bool own) {
     return {std::move(name), width, height,
             [own](cairo_t* cr, double w, double h) { drawBubble(cr, w, h, own); }};
 }
 
-ImageSpec barButton(std::string name, Glyph glyph, Colour colour) {
+ImageRecipe barButton(std::string name, Glyph glyph, Colour colour) {
     return {std::move(name), 36, 36, [glyph, colour](cairo_t* cr, double w, double h) {
                 addCircle(cr, w / 2, h / 2, w / 2 - 1);
                 cairo_set_line_width(cr, 1.5);
@@ -48,27 +48,27 @@ ImageSpec barButton(std::string name, Glyph glyph, Colour colour) {
 
 } // namespace
 
-ImageSpecs chatImages() {
-    ImageSpecs specs;
+ImageRecipes chatImages() {
+    ImageRecipes recipes;
     // Voice bubbles at the widths the chat list gives them, by message length.
     const double ownWidths[] = {64, 104, 144, 184, 214};
     const double receivedWidths[] = {64, 74, 84, 104, 114};
     for (int i = 0; i < 5; ++i) {
-        specs.push_back(bubble("send_" + std::to_string(i + 1), ownWidths[i], bubbleHeight, true));
-        specs.push_back(bubble("reply_" + std::to_string(i + 1), receivedWidths[i], bubbleHeight, false));
+        recipes.push_back(bubble("send_" + std::to_string(i + 1), ownWidths[i], bubbleHeight, true));
+        recipes.push_back(bubble("reply_" + std::to_string(i + 1), receivedWidths[i], bubbleHeight, false));
     }
     // Text bubbles, growing with the text.
     const double textSizes[3][2] = {{150, 40}, {200, 40}, {240, 60}};
     for (int i = 0; i < 3; ++i) {
         const std::string number = std::to_string(i + 4);
-        specs.push_back(bubble("send_msg_" + number, textSizes[i][0], textSizes[i][1], true));
-        specs.push_back(bubble("reply_msg_" + number, textSizes[i][0], textSizes[i][1], false));
+        recipes.push_back(bubble("send_msg_" + number, textSizes[i][0], textSizes[i][1], true));
+        recipes.push_back(bubble("reply_msg_" + number, textSizes[i][0], textSizes[i][1], false));
     }
-    specs.push_back(barButton("chat_bottom_keyboard_nor", Glyph::Keyboard, palette::grey));
-    specs.push_back(barButton("chat_bottom_keyboard_press", Glyph::Keyboard, palette::accent));
-    specs.push_back(barButton("chat_bottom_voice_nor", Glyph::Microphone, palette::grey));
-    specs.push_back(barButton("chat_bottom_voice_press", Glyph::Microphone, palette::accent));
-    return specs;
+    recipes.push_back(barButton("chat_bottom_keyboard_nor", Glyph::Keyboard, palette::grey));
+    recipes.push_back(barButton("chat_bottom_keyboard_press", Glyph::Keyboard, palette::accent));
+    recipes.push_back(barButton("chat_bottom_voice_nor", Glyph::Microphone, palette::grey));
+    recipes.push_back(barButton("chat_bottom_voice_press", Glyph::Microphone, palette::accent));
+    return recipes;
 }
 
 } // namespace imagegen

@@ -6,14 +6,14 @@
 
 namespace imagegen {
 
-ImageSpec glyphImage(std::string name, double width, double height, Glyph glyph, Colour colour,
+ImageRecipe glyphImage(std::string name, double width, double height, Glyph glyph, Colour colour,
                      double glyphSize) {
     return {std::move(name), width, height, [glyph, colour, glyphSize](cairo_t* cr, double w, double h) {
                 drawGlyph(cr, glyph, colour, w / 2, h / 2, glyphSize);
             }};
 }
 
-ImageSpec platedImage(std::string name, double size, Glyph glyph, Colour plate, Colour colour) {
+ImageRecipe platedImage(std::string name, double size, Glyph glyph, Colour plate, Colour colour) {
     return {std::move(name), size, size, [glyph, plate, colour](cairo_t* cr, double w, double h) {
                 addCircle(cr, w / 2, h / 2, w / 2);
                 plate.apply(cr);
@@ -22,7 +22,7 @@ ImageSpec platedImage(std::string name, double size, Glyph glyph, Colour plate, 
             }};
 }
 
-ImageSpec buttonImage(std::string name, double size, Glyph glyph) {
+ImageRecipe buttonImage(std::string name, double size, Glyph glyph) {
     return {std::move(name), size, size, [glyph](cairo_t* cr, double w, double h) {
                 addRoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
                 palette::white.apply(cr);
@@ -36,7 +36,7 @@ ImageSpec buttonImage(std::string name, double size, Glyph glyph) {
 
 namespace {
 
-ImageSpec buttonBackground(std::string name, Colour colour) {
+ImageRecipe buttonBackground(std::string name, Colour colour) {
     return {std::move(name), 200, 40, [colour](cairo_t* cr, double w, double h) {
                 addRoundedRect(cr, 0, 0, w, h, 6);
                 colour.apply(cr);
@@ -46,7 +46,7 @@ ImageSpec buttonBackground(std::string name, Colour colour) {
 
 // A corner of the scan window: the L's corner sits at the picture's centre, its arms point into the
 // window, so that the mark can be centred on the window's corner point.
-ImageSpec scanCorner(std::string name, int dx, int dy) {
+ImageRecipe scanCorner(std::string name, int dx, int dy) {
     return {std::move(name), 32, 32, [dx, dy](cairo_t* cr, double w, double h) {
                 const double cx = w / 2;
                 const double cy = h / 2;
@@ -104,42 +104,42 @@ void drawPhotoPlaceholder(cairo_t* cr, double w, double h) {
 
 } // namespace
 
-ImageSpecs controlImages() {
-    ImageSpecs specs;
-    specs.push_back(glyphImage("back_normal", 30, 30, Glyph::ChevronLeft, palette::white, 20));
-    specs.push_back({"bar_back", 60, 24, drawBarBack});
-    specs.push_back({"white_line", 240, 1, [](cairo_t* cr, double w, double h) {
+ImageRecipes controlImages() {
+    ImageRecipes recipes;
+    recipes.push_back(glyphImage("back_normal", 30, 30, Glyph::ChevronLeft, palette::white, 20));
+    recipes.push_back({"bar_back", 60, 24, drawBarBack});
+    recipes.push_back({"white_line", 240, 1, [](cairo_t* cr, double w, double h) {
                          cairo_rectangle(cr, 0, 0, w, h);
                          palette::white.withAlpha(0.6).apply(cr);
                          cairo_fill(cr);
                      }});
-    specs.push_back(buttonBackground("login_button", palette::accent));
-    specs.push_back(buttonBackground("message_normal", palette::lightGrey));
-    specs.push_back(glyphImage("remember_icon", 24, 24, Glyph::EyeOpen, palette::accent, 22));
-    specs.push_back(glyphImage("remember_icon_normal", 24, 24, Glyph::EyeClosed, palette::grey, 22));
-    specs.push_back(glyphImage("check_mark", 22, 22, Glyph::Check, palette::accent, 20));
-    specs.push_back(scanCorner("ScanQR1", 1, 1));
-    specs.push_back(scanCorner("ScanQR2", -1, 1));
-    specs.push_back(scanCorner("ScanQR3", 1, -1));
-    specs.push_back(scanCorner("ScanQR4", -1, -1));
-    specs.push_back({"ff_QRCodeScanLine", 300, 12, drawScanLine});
-    specs.push_back(glyphImage("search_icon", 30, 30, Glyph::Magnifier, palette::white, 20));
-    specs.push_back(glyphImage("day_normal", 50, 30, Glyph::Calendar, palette::white, 22));
-    specs.push_back({"circle", 30, 30, [](cairo_t* cr, double w, double h) {
+    recipes.push_back(buttonBackground("login_button", palette::accent));
+    recipes.push_back(buttonBackground("message_normal", palette::lightGrey));
+    recipes.push_back(glyphImage("remember_icon", 24, 24, Glyph::EyeOpen, palette::accent, 22));
+    recipes.push_back(glyphImage("remember_icon_normal", 24, 24, Glyph::EyeClosed, palette::grey, 22));
+    recipes.push_back(glyphImage("check_mark", 22, 22, Glyph::Check, palette::accent, 20));
+    recipes.push_back(scanCorner("ScanQR1", 1, 1));
+    recipes.push_back(scanCorner("ScanQR2", -1, 1));
+    recipes.push_back(scanCorner("ScanQR3", 1, -1));
+    recipes.push_back(scanCorner("ScanQR4", -1, -1));
+    recipes.push_back({"ff_QRCodeScanLine", 300, 12, drawScanLine});
+    recipes.push_back(glyphImage("search_icon", 30, 30, Glyph::Magnifier, palette::white, 20));
+    recipes.push_back(glyphImage("day_normal", 50, 30, Glyph::Calendar, palette::white, 22));
+    recipes.push_back({"circle", 30, 30, [](cairo_t* cr, double w, double h) {
                          addCircle(cr, w / 2, h / 2, w / 2);
                          palette::accent.apply(cr);
                          cairo_fill(cr);
                      }});
-    specs.push_back(glyphImage("up_icon", 20, 20, Glyph::ChevronUp, palette::grey, 14));
-    specs.push_back(glyphImage("down", 20, 20, Glyph::ChevronDown, palette::grey, 14));
-    specs.push_back({"selectphoto_icon", 80, 80, [](cairo_t* cr, double w, double h) {
+    recipes.push_back(glyphImage("up_icon", 20, 20, Glyph::ChevronUp, palette::grey, 14));
+    recipes.push_back(glyphImage("down", 20, 20, Glyph::ChevronDown, palette::grey, 14));
+    recipes.push_back({"selectphoto_icon", 80, 80, [](cairo_t* cr, double w, double h) {
                          addRoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 10);
                          cairo_set_line_width(cr, 3);
                          palette::accent.apply(cr);
                          cairo_stroke(cr);
                      }});
-    specs.push_back({"load_photo_icon", 80, 80, drawPhotoPlaceholder});
-    specs.push_back({"red_dot", 10, 10, [](cairo_t* cr, double w, double h) {
+    recipes.push_back({"load_photo_icon", 80, 80, drawPhotoPlaceholder});
+    recipes.push_back({"red_dot", 10, 10, [](cairo_t* cr, double w, double h) {
                          addCircle(cr, w / 2, h / 2, w / 2);
                          palette::white.apply(cr);
                          cairo_fill(cr);
@@ -147,7 +147,7 @@ ImageSpecs controlImages() {
                          palette::red.apply(cr);
                          cairo_fill(cr);
                      }});
-    return specs;
+    return recipes;
 }
 
 } // namespace imagegen

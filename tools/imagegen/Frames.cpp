@@ -18,7 +18,7 @@ std::string numbered(const char* stem, int n, int digits = 1) {
 }
 
 // A ring that fills clockwise from the top, one eighth per frame.
-ImageSpec progressFrame(int frame) {
+ImageRecipe progressFrame(int frame) {
     return {numbered("progress_", frame), 60, 60, [frame](cairo_t* cr, double w, double h) {
                 const double radius = w / 2 - 6;
                 cairo_set_line_width(cr, 5);
@@ -34,7 +34,7 @@ ImageSpec progressFrame(int frame) {
 }
 
 // Eight dots on a circle; the brightest one moves on by one place per frame, the others fade behind it.
-ImageSpec rotatingFrame(int frame) {
+ImageRecipe rotatingFrame(int frame) {
     return {numbered("rotating_", frame), 60, 60, [frame](cairo_t* cr, double w, double h) {
                 for (int dot = 0; dot < frameCount; ++dot) {
                     const double angle = -pi / 2 + 2 * pi * dot / frameCount;
@@ -48,7 +48,7 @@ ImageSpec rotatingFrame(int frame) {
 }
 
 // Sound waves beside a dot, `waves` of them; own messages point right in white, received ones left in ink.
-ImageSpec signalFrame(const char* stem, int waves, bool pointsRight) {
+ImageRecipe signalFrame(const char* stem, int waves, bool pointsRight) {
     return {numbered(stem, waves), 20, 20, [waves, pointsRight](cairo_t* cr, double w, double h) {
                 const double originX = pointsRight ? 4 : w - 4;
                 const double facing = pointsRight ? 0 : pi;
@@ -68,7 +68,7 @@ ImageSpec signalFrame(const char* stem, int waves, bool pointsRight) {
 }
 
 // The recording overlay's level meter: a microphone and a column of bars, one more per level.
-ImageSpec recordLevel(int level) {
+ImageRecipe recordLevel(int level) {
     return {numbered("record_animate_", level, 2), 100, 100, [level](cairo_t* cr, double w, double h) {
                 drawGlyph(cr, Glyph::Microphone, palette::white, w * 0.36, h / 2, 56);
                 constexpr int bars = 13;
@@ -83,25 +83,25 @@ ImageSpec recordLevel(int level) {
 
 } // namespace
 
-ImageSpecs frameImages() {
-    ImageSpecs specs;
-    specs.push_back({"hud_bg_image", 260, 120, [](cairo_t* cr, double w, double h) {
+ImageRecipes frameImages() {
+    ImageRecipes recipes;
+    recipes.push_back({"hud_bg_image", 260, 120, [](cairo_t* cr, double w, double h) {
                          addRoundedRect(cr, 0, 0, w, h, 10);
                          Colour::rgb(24, 26, 28, 0.78).apply(cr);
                          cairo_fill(cr);
                      }});
     for (int frame = 1; frame <= frameCount; ++frame)
-        specs.push_back(progressFrame(frame));
+        recipes.push_back(progressFrame(frame));
     for (int frame = 1; frame <= frameCount; ++frame)
-        specs.push_back(rotatingFrame(frame));
+        recipes.push_back(rotatingFrame(frame));
     for (int waves = 1; waves <= 3; ++waves) {
-        specs.push_back(signalFrame("send_signal_", waves, true));
-        specs.push_back(signalFrame("reply_signal_", waves, false));
+        recipes.push_back(signalFrame("send_signal_", waves, true));
+        recipes.push_back(signalFrame("reply_signal_", waves, false));
     }
     for (int level = 1; level <= 14; ++level)
-        specs.push_back(recordLevel(level));
-    specs.push_back(glyphImage("record_cancel", 100, 100, Glyph::Undo, palette::white, 60));
-    return specs;
+        recipes.push_back(recordLevel(level));
+    recipes.push_back(glyphImage("record_cancel", 100, 100, Glyph::Undo, palette::white, 60));
+    return recipes;
 }
 
 } // namespace imagegen

@@ -130,7 +130,7 @@ void drawRelation(cairo_t* cr, int code, double size) {
 }
 
 // A relation button's background: the picture inside a ring, grey when normal and accent when chosen.
-ImageSpec relationButton(std::string name, int code, bool chosen) {
+ImageRecipe relationButton(std::string name, int code, bool chosen) {
     return {std::move(name), 70, 70, [code, chosen](cairo_t* cr, double w, double) {
                 const double ring = chosen ? 4 : 2;
                 addCircle(cr, w / 2, w / 2, w / 2 - ring / 2);
@@ -147,23 +147,23 @@ ImageSpec relationButton(std::string name, int code, bool chosen) {
 
 } // namespace
 
-ImageSpecs headImages() {
-    ImageSpecs specs;
-    specs.push_back({"user_head_normal", 80, 80, [](cairo_t* cr, double w, double h) {
+ImageRecipes headImages() {
+    ImageRecipes recipes;
+    recipes.push_back({"user_head_normal", 80, 80, [](cairo_t* cr, double w, double h) {
                          addCircle(cr, w / 2, h / 2, w / 2);
                          palette::accentPale.apply(cr);
                          cairo_fill(cr);
                          drawGlyph(cr, Glyph::Person, palette::white, w / 2, h * 0.55, w * 0.66);
                      }});
     for (int code = 1; code <= 8; ++code)
-        specs.push_back({"head_" + std::to_string(code), 60, 60,
+        recipes.push_back({"head_" + std::to_string(code), 60, 60,
                          [code](cairo_t* cr, double w, double) { drawRelation(cr, code, w); }});
     for (int code = 1; code <= 7; ++code) {
         const std::string stem = code == 7 ? "custom" : relationNames[code - 1];
-        specs.push_back(relationButton(stem + "_normal", code, false));
-        specs.push_back(relationButton(stem + "_pressed", code, true));
+        recipes.push_back(relationButton(stem + "_normal", code, false));
+        recipes.push_back(relationButton(stem + "_pressed", code, true));
     }
-    return specs;
+    return recipes;
 }
 
 } // namespace imagegen

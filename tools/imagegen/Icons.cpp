@@ -29,7 +29,7 @@ void drawAppIcon(cairo_t* cr, double w, double h) {
     drawGlyph(cr, Glyph::Watch, palette::accent, cx, cy, r * 1.3);
 }
 
-ImageSpec rowBackground(std::string name, Colour fill, Colour border) {
+ImageRecipe rowBackground(std::string name, Colour fill, Colour border) {
     return {std::move(name), 300, 124, [fill, border](cairo_t* cr, double w, double h) {
                 addRoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
                 fill.apply(cr);
@@ -42,9 +42,9 @@ ImageSpec rowBackground(std::string name, Colour fill, Colour border) {
 
 } // namespace
 
-ImageSpecs iconImages() {
-    ImageSpecs specs;
-    specs.push_back({"icon", 60, 60, drawAppIcon});
+ImageRecipes iconImages() {
+    ImageRecipes recipes;
+    recipes.push_back({"icon", 60, 60, drawAppIcon});
 
     // Left menu rows: white on the menu's coloured panel.
     const NamedGlyph leftMenuRows[] = {
@@ -54,9 +54,9 @@ ImageSpecs iconImages() {
         {"setting_icon", Glyph::Gear},
     };
     for (const auto& row : leftMenuRows)
-        specs.push_back(glyphImage(row.name, 24, 24, row.glyph, palette::white, 22));
-    specs.push_back(glyphImage("left_switch_watch", 30, 30, Glyph::Swap, palette::white, 24));
-    specs.push_back(glyphImage("left_add_watch", 30, 30, Glyph::Plus, palette::white, 22));
+        recipes.push_back(glyphImage(row.name, 24, 24, row.glyph, palette::white, 22));
+    recipes.push_back(glyphImage("left_switch_watch", 30, 30, Glyph::Swap, palette::white, 24));
+    recipes.push_back(glyphImage("left_add_watch", 30, 30, Glyph::Plus, palette::white, 22));
 
     // Application settings rows: accent on the white table.
     const NamedGlyph settingsRows[] = {
@@ -64,7 +64,7 @@ ImageSpecs iconImages() {
         {"help_icon", Glyph::Question}, {"about_icon", Glyph::Info},
     };
     for (const auto& row : settingsRows)
-        specs.push_back(glyphImage(row.name, 24, 24, row.glyph, palette::accent, 22));
+        recipes.push_back(glyphImage(row.name, 24, 24, row.glyph, palette::accent, 22));
 
     // Message record types: white symbols on round plates.
     const NamedGlyph recordTypes[] = {
@@ -75,23 +75,23 @@ ImageSpecs iconImages() {
         {"school_small_icon", Glyph::School},
     };
     for (const auto& type : recordTypes)
-        specs.push_back(platedImage(type.name, 30, type.glyph,
+        recipes.push_back(platedImage(type.name, 30, type.glyph,
                                     type.glyph == Glyph::Cross ? palette::red : palette::accent,
                                     palette::white));
-    specs.push_back(platedImage("alert", 30, Glyph::Warning, palette::orange, palette::white));
+    recipes.push_back(platedImage("alert", 30, Glyph::Warning, palette::orange, palette::white));
 
     // Phone book row marks.
-    specs.push_back(glyphImage("watch_type", 20, 20, Glyph::Watch, palette::accent, 18));
-    specs.push_back(glyphImage("APP_type", 20, 20, Glyph::Smartphone, palette::accent, 18));
-    specs.push_back(platedImage("govenment_icon", 20, Glyph::Star, palette::orange, palette::white));
-    specs.push_back(platedImage("me_icon", 20, Glyph::Person, palette::accent, palette::white));
+    recipes.push_back(glyphImage("watch_type", 20, 20, Glyph::Watch, palette::accent, 18));
+    recipes.push_back(glyphImage("APP_type", 20, 20, Glyph::Smartphone, palette::accent, 18));
+    recipes.push_back(platedImage("govenment_icon", 20, Glyph::Star, palette::orange, palette::white));
+    recipes.push_back(platedImage("me_icon", 20, Glyph::Person, palette::accent, palette::white));
 
     // School guardian rows.
-    specs.push_back(glyphImage("school_guardian", 30, 30, Glyph::Shield, palette::accent, 26));
-    specs.push_back(glyphImage("jinggao_", 30, 30, Glyph::Warning, palette::orange, 26));
-    specs.push_back(rowBackground("wan_gray_bg", palette::paleGrey, palette::lightGrey));
-    specs.push_back(rowBackground("wan_yellow_bg", palette::paleYellow, Colour::rgb(240, 214, 140)));
-    return specs;
+    recipes.push_back(glyphImage("school_guardian", 30, 30, Glyph::Shield, palette::accent, 26));
+    recipes.push_back(glyphImage("jinggao_", 30, 30, Glyph::Warning, palette::orange, 26));
+    recipes.push_back(rowBackground("wan_gray_bg", palette::paleGrey, palette::lightGrey));
+    recipes.push_back(rowBackground("wan_yellow_bg", palette::paleYellow, Colour::rgb(240, 214, 140)));
+    return recipes;
 }
 
 } // namespace imagegen

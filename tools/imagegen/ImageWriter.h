@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/imagegen/ImageSpec.h"
+#include "tools/imagegen/ImageRecipe.h"
 
 #include <filesystem>
 #include <string>
@@ -14,10 +14,10 @@ inline constexpr int imageScale = 2;
 // The file a picture is stored in: "<name>@2x.png".
 std::filesystem::path imageFileName(const std::string& name);
 
-// Draws `spec` and writes it into `folder`. Answers the empty text, or what went wrong.
-std::string writeImage(const ImageSpec& spec, const std::filesystem::path& folder);
+// Draws `recipe` and writes it into `folder`. Answers the empty text, or what went wrong.
+std::string writeImage(const ImageRecipe& recipe, const std::filesystem::path& folder);
 
 // Writes every picture into `folder` (made when missing); answers one message per failure.
-std::vector<std::string> writeImages(const ImageSpecs& specs, const std::filesystem::path& folder);
+std::vector<std::string> writeImages(const ImageRecipes& recipes, const std::filesystem::path& folder);
 
 } // namespace imagegen

@@ -20,7 +20,7 @@ void addPin(cairo_t* cr, double w, double h) {
     cairo_close_path(cr);
 }
 
-ImageSpec pin(std::string name, double w, double h, Colour colour, Glyph glyph) {
+ImageRecipe pin(std::string name, double w, double h, Colour colour, Glyph glyph) {
     return {std::move(name), w, h, [colour, glyph](cairo_t* cr, double width, double height) {
                 addPin(cr, width, height);
                 colour.apply(cr);
@@ -68,13 +68,13 @@ void drawInfoWindow(cairo_t* cr, double w, double h) {
 
 } // namespace
 
-ImageSpecs mapImages() {
-    ImageSpecs specs;
-    specs.push_back({"location_watch", 40, 40, drawWatchBadge});
-    specs.push_back(pin("myLocation_icon", 44, 44, palette::teal, Glyph::Smartphone));
-    specs.push_back(pin("school_pin", 32, 40, palette::orange, Glyph::School));
-    specs.push_back(pin("home_pin", 32, 40, palette::accent, Glyph::House));
-    specs.push_back({"history_point", 12, 12, [](cairo_t* cr, double w, double h) {
+ImageRecipes mapImages() {
+    ImageRecipes recipes;
+    recipes.push_back({"location_watch", 40, 40, drawWatchBadge});
+    recipes.push_back(pin("myLocation_icon", 44, 44, palette::teal, Glyph::Smartphone));
+    recipes.push_back(pin("school_pin", 32, 40, palette::orange, Glyph::School));
+    recipes.push_back(pin("home_pin", 32, 40, palette::accent, Glyph::House));
+    recipes.push_back({"history_point", 12, 12, [](cairo_t* cr, double w, double h) {
                          addCircle(cr, w / 2, h / 2, w / 2);
                          palette::white.apply(cr);
                          cairo_fill(cr);
@@ -82,10 +82,10 @@ ImageSpecs mapImages() {
                          palette::accent.apply(cr);
                          cairo_fill(cr);
                      }});
-    specs.push_back({"bg_infoWindow", 100, 91, drawInfoWindow});
-    specs.push_back(buttonImage("satellite_maps", 40, Glyph::Globe));
-    specs.push_back(buttonImage("planar_map", 40, Glyph::FoldedMap));
-    return specs;
+    recipes.push_back({"bg_infoWindow", 100, 91, drawInfoWindow});
+    recipes.push_back(buttonImage("satellite_maps", 40, Glyph::Globe));
+    recipes.push_back(buttonImage("planar_map", 40, Glyph::FoldedMap));
+    return recipes;
 }
 
 } // namespace imagegen

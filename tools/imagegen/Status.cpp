@@ -17,7 +17,7 @@ void drawBatteryCase(cairo_t* cr, double w, double h) {
 }
 
 // Four cells; `cells` of them filled, red when only one is left.
-ImageSpec battery(std::string name, int cells) {
+ImageRecipe battery(std::string name, int cells) {
     return {std::move(name), batteryWidth, batteryHeight, [cells](cairo_t* cr, double w, double h) {
                 drawBatteryCase(cr, w, h);
                 const double inner = w - 5 - 4;
@@ -54,16 +54,16 @@ void drawMenuButton(cairo_t* cr, double w, double h) {
 
 } // namespace
 
-ImageSpecs statusImages() {
-    ImageSpecs specs;
+ImageRecipes statusImages() {
+    ImageRecipes recipes;
     for (int level = 0; level <= 3; ++level)
-        specs.push_back(battery("bat_" + std::to_string(level), level + 1));
-    specs.push_back({"bat_255", batteryWidth, batteryHeight, drawUnknownBattery});
-    specs.push_back(glyphImage("gps_icon", 20, 20, Glyph::Satellite, palette::accent, 18));
-    specs.push_back(glyphImage("lbs_icon", 20, 20, Glyph::Tower, palette::accent, 18));
-    specs.push_back(glyphImage("WIFI_icon", 20, 20, Glyph::Wifi, palette::accent, 18));
+        recipes.push_back(battery("bat_" + std::to_string(level), level + 1));
+    recipes.push_back({"bat_255", batteryWidth, batteryHeight, drawUnknownBattery});
+    recipes.push_back(glyphImage("gps_icon", 20, 20, Glyph::Satellite, palette::accent, 18));
+    recipes.push_back(glyphImage("lbs_icon", 20, 20, Glyph::Tower, palette::accent, 18));
+    recipes.push_back(glyphImage("WIFI_icon", 20, 20, Glyph::Wifi, palette::accent, 18));
 
-    specs.push_back({"home_menu", 40, 40, drawMenuButton});
+    recipes.push_back({"home_menu", 40, 40, drawMenuButton});
     const std::pair<const char*, Glyph> homeButtons[] = {
         {"home_call", Glyph::Handset},
         {"home_chat", Glyph::Microphone},
@@ -78,8 +78,8 @@ ImageSpecs statusImages() {
         {"home_show_phone", Glyph::Smartphone},
     };
     for (const auto& [name, glyph] : homeButtons)
-        specs.push_back(buttonImage(name, 40, glyph));
-    return specs;
+        recipes.push_back(buttonImage(name, 40, glyph));
+    return recipes;
 }
 
 } // namespace imagegen

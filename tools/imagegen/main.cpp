@@ -10,11 +10,11 @@ int main(int argc, char** argv) {
         std::cerr << "usage: imagegen <output-folder>\n";
         return 2;
     }
-    const imagegen::ImageSpecs specs = imagegen::catalogue();
-    const std::vector<std::string> failures = imagegen::writeImages(specs, argv[1]);
+    const imagegen::ImageRecipes recipes = imagegen::catalogue();
+    const std::vector<std::string> failures = imagegen::writeImages(recipes, argv[1]);
     for (const std::string& failure : failures)
         std::cerr << "imagegen: " << failure << '\n';
-    std::cout << "imagegen: wrote " << specs.size() - failures.size() << " of " << specs.size()
+    std::cout << "imagegen: wrote " << recipes.size() - failures.size() << " of " << recipes.size()
               << " images to " << argv[1] << '\n';
     return failures.empty() ? 0 : 1;
 }

@@ -180,13 +180,13 @@ TEST_F(ImageCatalogueTest, EveryLookedUpNameIsDrawnAtTwiceItsPointSizeAndShowsSo
 TEST_F(ImageCatalogueTest, NamesAreUniqueAndTheCommittedResourcesAreUpToDate) {
     const fs::path committed = fs::path(QUORVANE_SOURCE_DIR) / "resources" / "images";
     std::set<std::string> seen;
-    for (const ImageSpec& spec : catalogue()) {
-        EXPECT_TRUE(seen.insert(spec.name).second) << spec.name << " is drawn twice";
-        const LoadedImage image = load(committed / imageFileName(spec.name));
-        EXPECT_EQ(image.width, spec.width * imageScale)
-            << spec.name << ": run imagegen into resources/images";
-        EXPECT_EQ(image.height, spec.height * imageScale)
-            << spec.name << ": run imagegen into resources/images";
+    for (const ImageRecipe& recipe : catalogue()) {
+        EXPECT_TRUE(seen.insert(recipe.name).second) << recipe.name << " is drawn twice";
+        const LoadedImage image = load(committed / imageFileName(recipe.name));
+        EXPECT_EQ(image.width, recipe.width * imageScale)
+            << recipe.name << ": run imagegen into resources/images";
+        EXPECT_EQ(image.height, recipe.height * imageScale)
+            << recipe.name << ": run imagegen into resources/images";
     }
 }
 

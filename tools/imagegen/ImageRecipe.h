@@ -9,7 +9,7 @@ namespace imagegen {
 
 // One picture resource: its name, its size in points and how to draw it. The drawing callback works
 // in points (the context is already scaled to the output's 2x pixels) on a transparent canvas.
-struct ImageSpec {
+struct ImageRecipe {
     using Draw = std::function<void(cairo_t* cr, double width, double height)>;
 
     std::string name;
@@ -18,6 +18,6 @@ struct ImageSpec {
     Draw draw;
 };
 
-using ImageSpecs = std::vector<ImageSpec>;
+using ImageRecipes = std::vector<ImageRecipe>;
 
 } // namespace imagegen
