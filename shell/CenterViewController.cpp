@@ -879,23 +879,14 @@ void CenterViewController::handleContactsReply(const json& reply) {
 }
 
 void CenterViewController::handleReimportReply(const json& reply) {
-    const auto selected = settings().string("selectDeviceID");
-    const long long wanted = core::leadingInteger(selected.value_or(""));
-    const auto list = reply.find("deviceList");
-    if (list != reply.end() && list->is_array()) {
-        for (const json& entry : *list) {
-            if (entry.is_object() && net::jsonInteger(entry, "DeviceID") == wanted)
-                WatchListImport::replaceDeviceListEntry(DataManager::shareInstance(), entry);
-        }
-    }
-    const auto watches = DataManager::shareInstance().isSelectFaWithDevice(selected);
-    if (watches.empty())
+    const auto watch = WatchListImport::reimportSelectedDevice(DataManager::shareInstance(), reply,
+                                                               settings().string("selectDeviceID").value_or(""));
+    if (!watch)
         return;
     {
         std::lock_guard lock(mutex_);
-        deviceModel_ = watches.front();
+        deviceModel_ = *watch;
     }
-    settings().set("binnumber", watches.front().BindNumber);
     post("changeHeadImage", self());
 }
 
