@@ -28,7 +28,9 @@ Thread::Thread(std::string name, std::function<void()> body, Lifetime lifetime) 
         if (body) {
             body();
         }
-        ready.release();
+        // Released from inside the loop, so that once the constructor returns the loop is running
+        // and the manual clock waits for its timers.
+        loop_->post([&ready] { ready.release(); });
         runLoopFor(lifetime);
         finished_.store(true);
     });

@@ -11,7 +11,7 @@
 namespace core {
 
 // A thread with its own run loop. The body runs first on the new thread (it typically schedules
-// timers or starts requests), and the constructor returns once it has run, so what it scheduled
+// timers or starts requests), and the constructor returns once it has run and the loop is running, so what it scheduled
 // already counts from the same instant of (virtual) time; then the thread runs its loop until
 // stopped or out of sources.
 class Thread {

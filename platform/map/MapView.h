@@ -17,7 +17,12 @@ namespace device {
 struct Location;
 }
 
+namespace gfx {
+class BitmapContext;
+}
+
 namespace ui {
+class ImageView;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
 } // namespace ui
@@ -37,8 +42,9 @@ class UserLocationFeed;
 // A map of the earth in the Web-Mercator projection, as a phone's map kit shows one: the visible
 // region, annotations shown by annotation views (ordinary subviews, placed on their coordinates),
 // overlays drawn by renderers, the user's position from the phone's location services, and pan and
-// pinch gestures that move and zoom the map. No map tiles exist: the renderer draws a projected grid
-// (see MapPainter) beneath the overlays.
+// pinch gestures that move and zoom the map. No map tiles exist: the map's own content, a projected
+// grid and the overlays (see MapPainter), is painted into an image view beneath the other subviews
+// when the map lays out after a change, so that the view renderer draws it like any picture.
 //
 // The visible area adapts to the view's aspect ratio: a region that is set is widened in one
 // direction until it has the view's proportions, so region() answers what is really shown. A size
@@ -76,7 +82,7 @@ public:
     MapViewport viewport() const { return {visible_, bounds().size}; }
 
     MapType mapType() const { return mapType_; }
-    void setMapType(MapType type) { mapType_ = type; }
+    void setMapType(MapType type);
     // Pinching zooms and dragging scrolls only while enabled; the program can always move the map.
     bool isZoomEnabled() const { return zoomEnabled_; }
     void setZoomEnabled(bool enabled);
@@ -125,6 +131,10 @@ public:
     void removeOverlay(const std::shared_ptr<Overlay>& overlay);
     void removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays);
     std::shared_ptr<OverlayRenderer> rendererForOverlay(const std::shared_ptr<Overlay>& overlay) const;
+
+    // The picture of the map's own content, the bottom subview; none before the first layout with a
+    // size.
+    const std::shared_ptr<ui::ImageView>& contentView() const { return content_; }
 
     // Between coordinates and points of another view (null: the window).
     ui::Point convertCoordinateToPointToView(const Coordinate& coordinate, const ui::View* view) const;
@@ -175,6 +185,8 @@ private:
     void showSelection(const std::shared_ptr<AnnotationView>& view, bool animated);
     void placeCallout();
     void updateScale();
+    void invalidateContent();
+    void paintContent();
 
     void receiveUserFix(const device::Location& fix);
     void receiveUserError(device::LocationError error);
@@ -199,6 +211,10 @@ private:
     std::shared_ptr<Annotation> selected_;
     std::shared_ptr<CalloutView> callout_;
 
+    std::shared_ptr<ui::ImageView> content_;
+    bool contentDirty_ = true;
+    std::unique_ptr<gfx::BitmapContext> canvas_;
+    ui::Size canvasSize_;
     std::shared_ptr<View> container_;
     std::shared_ptr<ScaleView> scaleView_;
     std::shared_ptr<UserLocation> userLocation_;

@@ -21,11 +21,12 @@ double roundDistanceAtMost(double limit) {
     return power;
 }
 
+// Round distances are whole metres (the closest zoom shows a few metres) or whole kilometres.
 std::string distanceText(double metres) {
     if (metres >= 1000) {
-        return core::numberText(metres / 1000) + " km";
+        return core::numberText(std::llround(metres / 1000)) + " km";
     }
-    return core::numberText(metres) + " m";
+    return core::numberText(std::llround(metres)) + " m";
 }
 } // namespace
 

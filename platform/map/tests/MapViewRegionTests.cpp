@@ -1,4 +1,5 @@
 #include "platform/map/Projection.h"
+#include "platform/map/ScaleView.h"
 #include "platform/map/tests/MapFixture.h"
 #include "platform/ui/ViewAnimation.h"
 
@@ -111,6 +112,35 @@ TEST_F(MapViewRegionTest, AnAnimatedChangeShowsItsEndAtOnceAndEndsAfterItsDurati
     EXPECT_EQ(delegate->take(), Events{});
     harness.advance(0.02);
     EXPECT_EQ(delegate->take(), Events{"did change animated"});
+}
+
+TEST_F(MapViewRegionTest, AMapReleasedBeforeItsEventsAreDeliveredTellsNothing) {
+    map->setRegion({kDefaultPoint, kWatchSpan}, true);
+    map->setCenterCoordinate({31.2304, 121.4737});
+    map->addAnnotation(std::make_shared<PointAnnotation>(kDefaultPoint, "watch"));
+    delegate->take();
+    map->removeFromSuperview();
+    map.reset();
+    harness.settle();
+    EXPECT_EQ(delegate->take(), Events{});
+}
+
+TEST_F(MapViewRegionTest, TheScaleShowsARoundDistanceForTheZoom) {
+    map->setRegion({kDefaultPoint, kWatchSpan});
+    map->setShowsScale(true);
+    ASSERT_NE(map->scaleView(), nullptr);
+    const double metresPerPoint = 1 / map->viewport().pointsPerMetreAtLatitude(kDefaultPoint.latitude);
+    EXPECT_EQ(map->scaleView()->text(), "100 m");
+    EXPECT_NEAR(map->scaleView()->barLength() * metresPerPoint, 100, 1e-6);
+    EXPECT_NE(harness.findText("100 m"), nullptr);
+
+    map->setRegion({kDefaultPoint, {2, 2}});
+    EXPECT_EQ(map->scaleView()->text(), "50 km");
+    EXPECT_LE(map->scaleView()->barLength(), ScaleView::kMaximumBarLength);
+
+    map->setShowsScale(false);
+    EXPECT_EQ(map->scaleView(), nullptr);
+    EXPECT_EQ(harness.findText("50 km"), nullptr);
 }
 
 TEST_F(MapViewRegionTest, MovingTheCentreKeepsTheSpan) {

@@ -167,6 +167,37 @@ TEST_F(OverlayOnMapTest, ThePainterDrawsTheGridByMapTypeThenTheOverlays) {
                  0.1);
 }
 
+TEST_F(OverlayOnMapTest, TheMapShowsItsPaintedContentBeneathTheAnnotationViews) {
+    auto fence = std::make_shared<Circle>(Coordinate{39.9063, kSchool.longitude + 0.0023}, 60);
+    delegate->makeRenderer = [](MapView&, const std::shared_ptr<Overlay>& overlay) {
+        auto renderer = std::make_shared<CircleRenderer>(std::static_pointer_cast<Circle>(overlay));
+        renderer->setFillColor(gfx::Color{1, 0.5, 0, 1});
+        return renderer;
+    };
+    map->addOverlay(fence);
+    map->addAnnotation(std::make_shared<PointAnnotation>(kSchool, "school"));
+    harness.runPending();
+
+    const auto& content = map->contentView();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(map->subviews().front(), content);
+    EXPECT_EQ(content->frame(), map->bounds());
+    EXPECT_TRUE(map->viewForAnnotation(map->annotations().front())->isDescendantOf(map.get()));
+    const ui::Point middle = map->viewport().pointForCoordinate(fence->coordinate());
+    const double scale = content->image()->scale();
+    EXPECT_DOUBLE_EQ(scale, 2);
+    expectColour(
+        content->image()->pixelColor(static_cast<int>(middle.x * scale), static_cast<int>(middle.y * scale)),
+        {1, 0.5, 0, 1});
+
+    // The next layout paints the new state.
+    map->setMapType(MapType::satellite);
+    const ui::ImagePtr before = content->image();
+    harness.runPending();
+    EXPECT_NE(content->image(), before);
+    expectColour(content->image()->pixelColor(2, 2), MapPainter::backgroundColor(MapType::satellite), 0.15);
+}
+
 TEST(MapPainterTest, GridLinesStandAtRoundStepsAtLeastSomePointsApart) {
     for (double degreesWide : {0.001, 0.006, 0.05, 1.0, 7.0, 100.0, 288.0}) {
         const double width = degreesWide / 360 * kWorldSize;
