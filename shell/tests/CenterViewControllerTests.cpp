@@ -10,11 +10,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
 #include "platform/ui/testing/Harness.h"
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
 
 #include <atomic>
+#include <filesystem>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -214,6 +218,22 @@ TEST(CenterViewControllerPhone, TheBoxAndTheCoordinateShift) {
         EXPECT_NEAR(out.longitude, z * std::cos(theta) + 0.0045, 1e-12);
         EXPECT_NEAR(out.latitude, c.in.latitude - 0.003, 0.01);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CenterViewControllerTest, APictureOfTheHomeScreenWithTheWatchOnTheMap) {
+    build();
+    waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; });
+    harness.runPending();
+    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / "home_screen.png";
+    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+    std::cout << "picture: " << path.string() << "\n";
+    const auto image = ui::render::Screenshot::image(*harness.window());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 640);
 }
 
 } // namespace
