@@ -2,25 +2,34 @@
 
 #include "platform/core/RunLoop.h"
 
-#include <thread>
-
 namespace core {
 namespace {
 
-// After each step, how long (real time) to let other threads fire what became due on their loops,
-// so that timers on different threads still fire in deadline order.
-constexpr auto kSettleLimit = std::chrono::milliseconds(500);
+// Only a guard against a thread that never comes back (blocked for good inside a task): time then
+// moves on without it rather than the test hanging.
+constexpr auto kStuckThreadLimit = std::chrono::seconds(10);
+// How often the calling thread looks again while it runs its own loop's work.
+constexpr auto kLookAgain = std::chrono::milliseconds(1);
 
-bool othersSettled(MonoTime now) {
+bool othersIdle() {
     for (const auto& loop : RunLoop::allLoops()) {
-        if (loop->isCurrent() || !loop->isRunning()) {
-            continue;
-        }
-        if (auto next = loop->nextTimerDeadline(); next && *next <= now) {
+        if (!loop->isCurrent() && !loop->isIdle()) {
             return false;
         }
     }
     return true;
+}
+
+// Waits until every other loop has fired what is due and run what that handed to it, and this
+// thread's loop has nothing left due. The calling thread keeps running its own loop meanwhile, since
+// a worker may be waiting for it (a synchronous hop to the main thread).
+void settle(RunLoop& here) {
+    const auto giveUp = std::chrono::steady_clock::now() + kStuckThreadLimit;
+    const auto settled = [&here] { return othersIdle() && !here.hasWorkDue(); };
+    here.runPending();
+    while (!settled() && std::chrono::steady_clock::now() < giveUp) {
+        here.runOnce(kLookAgain);
+    }
 }
 
 } // namespace
@@ -39,10 +48,17 @@ void ManualClock::setWallTime(WallTime wall) {
     wallAtZero_.store(wall.time_since_epoch().count() - elapsed_.load());
 }
 
+void ManualClock::moveTo(MonoTime instant) {
+    elapsed_.store(instant.time_since_epoch().count());
+    for (const auto& loop : RunLoop::allLoops()) {
+        loop->wakeUp();
+    }
+}
+
 void ManualClock::advance(Duration by) {
     const MonoTime target = monotonicNow() + by;
     RunLoop& here = RunLoop::current();
-    here.runPending();
+    settle(here); // what is already under way ends at the present instant
     for (;;) {
         const MonoTime now = monotonicNow();
         std::optional<MonoTime> next;
@@ -54,21 +70,11 @@ void ManualClock::advance(Duration by) {
         if (!next) {
             break;
         }
-        elapsed_.store(next->time_since_epoch().count());
-        for (const auto& loop : RunLoop::allLoops()) {
-            loop->wakeUp();
-        }
-        here.runPending();
-        const auto settleBy = std::chrono::steady_clock::now() + kSettleLimit;
-        while (!othersSettled(*next) && std::chrono::steady_clock::now() < settleBy) {
-            std::this_thread::yield();
-        }
+        moveTo(*next);
+        settle(here);
     }
-    elapsed_.store(target.time_since_epoch().count());
-    for (const auto& loop : RunLoop::allLoops()) {
-        loop->wakeUp();
-    }
-    here.runPending();
+    moveTo(target);
+    settle(here);
 }
 
 ManualClockScope::ManualClockScope() : clock_(std::make_shared<ManualClock>()) {

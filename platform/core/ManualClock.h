@@ -8,8 +8,11 @@
 namespace core {
 
 // Virtual time for tests. advance() moves time forward deadline by deadline: at each due timer the
-// clock stops, every run loop is woken, and the calling thread's loop fires what is due on it, so
-// timers fire in deadline order and a 20-second time-out takes microseconds.
+// clock stops, every run loop is woken, and time moves on only once every loop is idle again (what
+// was due has fired, and what that handed to other loops has run), so timers on every thread fire
+// in deadline order and a 20-second time-out takes microseconds. The calling thread runs its own
+// loop meanwhile. Replies from a peer over a socket are not waited for: a test waits for a reply
+// (RunLoop::runUntil) before it lets time pass beyond it.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(WallTime start = WallTime{} + std::chrono::hours(24 * 365 * 56));
@@ -22,6 +25,8 @@ public:
     void setWallTime(WallTime wall);
 
 private:
+    void moveTo(MonoTime instant);
+
     std::atomic<Duration::rep> elapsed_{0};
     std::atomic<Duration::rep> wallAtZero_;
 };

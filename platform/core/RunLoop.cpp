@@ -184,6 +184,11 @@ void RunLoop::runPending() {
     }
 }
 
+void RunLoop::runOnce(std::chrono::milliseconds maxWait) {
+    assert(isCurrent());
+    iterate(maxWait);
+}
+
 void RunLoop::iterate(std::optional<std::chrono::milliseconds> maxWait) {
     if (runPostedTasks() + fireDueTimers() > 0) {
         pollWatches(0);
@@ -239,7 +244,11 @@ int RunLoop::pollWatches(int timeoutMs) {
         fds.push_back({watch.fd, events, 0});
         ids.push_back(id);
     }
+    // Set before poll(2) and cleared after it, so that a loop seen waiting with nothing queued and
+    // nothing due has really finished its work (isIdle reads the flag after the queues).
+    waiting_.store(timeoutMs != 0);
     const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    waiting_.store(false);
     if (ready <= 0) {
         return 0;
     }
@@ -303,6 +312,20 @@ void RunLoop::removeTimer(const Timer* timer) {
     if (found != timers_.end()) {
         timers_.erase(found);
     }
+}
+
+bool RunLoop::hasWorkDue() const {
+    const MonoTime now = monotonicNow();
+    std::lock_guard lock(mutex_);
+    return !tasks_.empty() || (!timers_.empty() && timers_.begin()->first <= now);
+}
+
+bool RunLoop::isIdle() const {
+    if (!isRunning()) {
+        return true;
+    }
+    // The flag is read after the queues: a loop that took a task or a timer has cleared it by then.
+    return !hasWorkDue() && waiting_.load();
 }
 
 std::optional<MonoTime> RunLoop::nextTimerDeadline() const {

@@ -51,6 +51,9 @@ public:
                   std::chrono::milliseconds realTimeout = std::chrono::seconds(10));
     // Runs what is ready now, without waiting.
     void runPending();
+    // One pass: runs what is ready, or else waits at most this long (real time) for work to arrive
+    // and runs that.
+    void runOnce(std::chrono::milliseconds maxWait);
     void stop();
 
     WatchId watchFd(int fd, unsigned events, FdCallback callback);
@@ -66,6 +69,11 @@ public:
     std::optional<MonoTime> nextTimerDeadline() const;
     std::optional<MonoTime> nextTimerDeadlineAfter(MonoTime after) const;
     bool isRunning() const { return runDepth_.load() > 0; }
+    // From any thread: whether the loop has finished what it had to do, that is it is not running,
+    // or it waits for work with no task queued and no timer due.
+    bool isIdle() const;
+    // Whether a task is queued or a timer is due at the clock's present time.
+    bool hasWorkDue() const;
     void wakeUp();
     // Fires every timer due at the clock's present time; answers how many fired.
     int fireDueTimers();
@@ -95,6 +103,7 @@ private:
     int wakeFd_ = -1;
     std::atomic<bool> stopped_{false};
     std::atomic<int> runDepth_{0};
+    std::atomic<bool> waiting_{false}; // blocked in poll(2) for work
 
     mutable std::mutex mutex_; // guards tasks_ and timers_
     std::vector<std::function<void()>> tasks_;

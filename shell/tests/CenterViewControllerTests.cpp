@@ -7,6 +7,7 @@
 #include "location/WatchAnnotationView.h"
 #include "platform/map/MapView.h"
 #include "platform/map/UserLocation.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/testing/Harness.h"
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
+#include "widgets/PulseSpinnerView.h"
 
 #include <atomic>
 #include <filesystem>
@@ -65,31 +67,31 @@ protected:
 
     void TearDown() override {
         if (screen) {
-            screen->threadExit();
-            EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return !screen->isPolling(); }));
+            stopPolling();
             settle();
         }
         service.stop();
     }
 
+    // Builds the screen and waits until the service has the requests that building always sends.
     void build() {
         screen = std::make_shared<CenterViewController>();
         harness.show(screen);
+        EXPECT_TRUE(
+            waitFor([&] { return countOf("CheckAppVersion") >= 1 && countOf("RefreshDeviceState") >= 1; }));
         settle();
+    }
+    // Stops the poll and waits until its thread has let its timer go.
+    void stopPolling() {
+        screen->threadExit();
+        EXPECT_TRUE(waitFor([&] { return !screen->isPolling(); }));
     }
 
     // Lets replies arrive over loopback and their main-thread work run.
     bool waitFor(const std::function<bool()>& condition) { return core::RunLoop::main().runUntil(condition); }
-    void settle() {
-        const auto count = service.requestCount();
-        waitFor([&] { return service.requestCount() >= count; });
-        for (int i = 0; i < 20; ++i) {
-            harness.runPending();
-            std::this_thread::yield();
-        }
-        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(50));
-        harness.runPending();
-    }
+    // Runs what the poll and the replies have handed to the main thread so far. It does not wait for
+    // replies still on their way: a test waits for the outcome it needs.
+    void settle() { harness.runPending(); }
     std::size_t countOf(const std::string& action) {
         std::size_t count = 0;
         for (const auto& request : service.requests())
@@ -148,8 +150,11 @@ TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFr
 
 TEST_F(CenterViewControllerTest, LocateLocksTheButtonAndCountsDownUntilSixtySeconds) {
     build();
+    stopPolling(); // a position the poll stores ends the lock early (next test)
     harness.tap(*screen->locationBtn());
     EXPECT_FALSE(screen->locationBtn()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return harness.find<PulseSpinnerView>() != nullptr; }))
+        << "the reply shows the spinner";
     harness.advance(1.0);
     EXPECT_EQ(screen->secondLabel()->text(), "59");
     harness.advance(58.0);
@@ -158,7 +163,19 @@ TEST_F(CenterViewControllerTest, LocateLocksTheButtonAndCountsDownUntilSixtySeco
     EXPECT_TRUE(screen->locationBtn()->isEnabled());
     EXPECT_EQ(screen->secondLabel()->text(), "");
     EXPECT_EQ(countOf("RefreshDeviceState"), 2u);
-    screen->threadExit();
+}
+
+TEST_F(CenterViewControllerTest, APositionThePollStoresEndsTheLockAtOnce) {
+    build();
+    harness.tap(*screen->locationBtn());
+    harness.advance(1.0);
+    EXPECT_EQ(screen->secondLabel()->text(), "59");
+    harness.advance(5.0); // the poll's first tick; its reply carries the watch's position
+    ASSERT_TRUE(waitFor([&] { return screen->locationBtn()->isEnabled(); }));
+    EXPECT_EQ(screen->secondLabel()->text(), "");
+    harness.advance(1.0);
+    EXPECT_EQ(screen->secondLabel()->text(), "") << "the countdown ended with the lock";
+    EXPECT_TRUE(screen->locationBtn()->isEnabled());
 }
 
 TEST_F(CenterViewControllerTest, CodeZeroOnThePollShowsTheMessageStopsAndReturnsToSignIn) {
@@ -182,7 +199,8 @@ TEST_F(CenterViewControllerTest, MalformedPollEntriesAreIgnored) {
     build();
     harness.advance(5.0);
     ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") >= 1; }));
-    settle();
+    ASSERT_TRUE(waitFor([] { return ui::Application::shared().applicationIconBadgeNumber() == 3; }))
+        << "the reply was read";
     EXPECT_TRUE(screen->isPolling());
 }
 

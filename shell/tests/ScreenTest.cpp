@@ -29,8 +29,9 @@ bool ScreenTest::waitFor(const std::function<bool()>& condition) {
     return held;
 }
 
-bool ScreenTest::waitForRequests(std::size_t count) {
+bool ScreenTest::waitForRequests(std::size_t count, const std::function<void()>& step) {
     const std::size_t target = service.requestCount() + count;
+    step();
     return waitFor([&] { return service.requestCount() >= target; });
 }
 

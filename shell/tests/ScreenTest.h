@@ -26,8 +26,10 @@ protected:
 
     // Runs the main loop until the condition holds (replies come from the simulator's thread).
     bool waitFor(const std::function<bool()>& condition);
-    // Waits until the simulator has answered this many requests more than before the step.
-    bool waitForRequests(std::size_t count);
+    // Takes the step, then waits until the simulator has received this many requests more than
+    // before it. The count is read before the step, since a request can reach the simulator before
+    // the step that sends it has returned.
+    bool waitForRequests(std::size_t count, const std::function<void()>& step);
 
     // The sign-in screen at the bottom of a navigation stack, as the start-up shows it.
     std::shared_ptr<LoginViewController> showSignIn();

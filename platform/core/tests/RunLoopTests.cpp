@@ -3,10 +3,15 @@
 #include "platform/core/Thread.h"
 #include "platform/core/Timer.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <semaphore>
+#include <string>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace core {
 namespace {
@@ -64,6 +69,57 @@ TEST(RunLoopTest, AWorkerTimerFiresOnItsThreadWhenVirtualTimeReachesIt) {
     time.advanceSeconds(11);
     EXPECT_TRUE(RunLoop::current().runUntil([&] { return fired.load() == 3; }));
     EXPECT_EQ(firedOn, worker.id());
+}
+
+// Work that a timer on one thread hands to another thread counts from the timer's instant: the clock
+// does not move on while any loop is still busy with what became due, however long that takes.
+TEST(RunLoopTest, TimeMovesOnOnlyOnceWorkStartedOnOtherThreadsHasRun) {
+    ManualClockScope time;
+    const MonoTime start = monotonicNow();
+    std::mutex mutex;
+    std::vector<std::pair<std::string, Duration>> events;
+    const auto record = [&](const std::string& what) {
+        std::lock_guard lock(mutex);
+        events.emplace_back(what, monotonicNow() - start);
+    };
+    int ticks = 0; // the first thread's
+    Thread second("second", nullptr, Thread::Lifetime::UntilStopped);
+    Thread first("first", [&] {
+        Timer::scheduledTimer(5.0, true, [&](Timer&) {
+            record("tick");
+            if (++ticks == 1) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a tick that takes a while
+                second.loop().post(
+                    [&] { Timer::scheduledTimer(1.0, false, [&](Timer&) { record("handed on"); }); });
+            }
+        });
+    });
+    time.advanceSeconds(12);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, Duration>>{
+                          {"tick", seconds(5)}, {"handed on", seconds(6)}, {"tick", seconds(10)}}));
+}
+
+// A worker that waits for the calling thread (a synchronous hop to the main thread) finishes
+// within the step: the calling thread runs its own loop while it waits for the others.
+TEST(RunLoopTest, AWorkerWaitingForTheCallingThreadFinishesWithinTheStep) {
+    ManualClockScope time;
+    std::atomic<bool> finished{false};
+    bool ranOnMain = false;
+    Thread worker("worker", [&] {
+        Timer::scheduledTimer(2.0, false, [&](Timer&) {
+            std::binary_semaphore done{0};
+            RunLoop::main().post([&] {
+                ranOnMain = RunLoop::isMainThread();
+                done.release();
+            });
+            done.acquire();
+            finished = true;
+        });
+    });
+    time.advanceSeconds(2);
+    EXPECT_TRUE(finished.load());
+    EXPECT_TRUE(ranOnMain);
 }
 
 TEST(RunLoopTest, FileDescriptorReadinessReachesItsCallback) {

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string_view>
 
 namespace ui::testing {
 
@@ -45,6 +46,17 @@ std::filesystem::path makeTemporaryHome() {
     core::UserSettings::reload();
     core::Configuration::reload();
     return folder;
+}
+
+// The resource name an image is known by: a trailing ".png", then "@2x", dropped as
+// gfx::Image::named drops them, so "arrow.png", "arrow@2x.png" and "arrow" name one image.
+std::string resourceName(std::string name) {
+    for (const std::string_view suffix : {std::string_view(".png"), std::string_view("@2x")}) {
+        if (name.ends_with(suffix)) {
+            name.resize(name.size() - suffix.size());
+        }
+    }
+    return name;
 }
 
 bool showsImage(View& view, const std::string& name) {
@@ -209,7 +221,8 @@ View* Harness::findPlaceholder(const std::string& placeholder, View* root) const
 }
 
 View* Harness::findImage(const std::string& imageName, View* root) const {
-    return findFirst([&](View& view) { return showsImage(view, imageName); }, root);
+    const std::string name = resourceName(imageName);
+    return findFirst([&](View& view) { return showsImage(view, name); }, root);
 }
 
 View* Harness::findTag(int tag, View* root) const {

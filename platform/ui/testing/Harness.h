@@ -77,6 +77,7 @@ public:
     void runPending();
 
     // Finding: the first visible match, topmost first, or none. A root limits the search to its tree.
+    // An image is found by the name gfx::Image::named takes, with or without ".png".
     View* findText(const std::string& text, View* root = nullptr) const;
     View* findTitle(const std::string& title, View* root = nullptr) const;
     View* findPlaceholder(const std::string& placeholder, View* root = nullptr) const;
