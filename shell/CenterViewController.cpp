@@ -26,8 +26,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/BadgeView.h"
 #include "platform/ui/kit/Toast.h"
+#include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/WatchCapabilities.h"
@@ -329,9 +331,15 @@ std::string CenterViewController::nameText(const DeviceModel& watch) const {
 }
 
 void CenterViewController::showWatchHead(const DeviceModel& watch) {
-    // The picture itself comes from the file server; until it does, the placeholder stands.
-    headView_->setImage(gfx::Image::named("user_head_normal"));
-    (void)watch;
+    // The picture comes from the file server; until it does, or when it cannot, the placeholder stands.
+    const gfx::ImagePtr placeholder = gfx::Image::named("user_head_normal");
+    const std::string photo = watch.Photo.value_or("");
+    if (photo.empty()) {
+        ui::cancelImageLoad(*headView_);
+        headView_->setImage(placeholder);
+    } else {
+        ui::setImageWithUrl(headView_, IFile::imageUrl(photo), placeholder);
+    }
 }
 
 void CenterViewController::ChangeHead() {
