@@ -30,13 +30,9 @@ std::shared_ptr<ImageDownload> ImageDownload::start(const std::string& url, std:
                                                     Outcome outcome) {
     auto download = std::make_shared<ImageDownload>(maxBodyBytes, std::move(outcome));
     download->connection_ = HttpConnection::connectionWithRequest(HttpRequest{"GET", url, {}, {}}, download);
-    if (!download->connection_) {
-        std::weak_ptr<ImageDownload> weak = download;
-        core::RunLoop::current().post([weak] {
-            if (auto self = weak.lock())
-                self->end(std::nullopt, "the URL cannot be requested");
-        });
-    }
+    if (!download->connection_)
+        core::RunLoop::current().post(
+            [download] { download->end(std::nullopt, "the URL cannot be requested"); });
     return download;
 }
 
