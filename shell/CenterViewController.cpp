@@ -1,6 +1,7 @@
 #include "shell/CenterViewController.h"
 
 #include "account/WatchListImport.h"
+#include "account/WatchRecords.h"
 
 #include "location/AddressText.h"
 #include "location/MylocationAnnotationView.h"
@@ -862,19 +863,8 @@ void CenterViewController::handleContactsReply(const json& reply) {
     if (contacts == reply.end() || !contacts->is_array())
         return;
     for (const json& item : *contacts) {
-        if (!item.is_object())
-            continue;
-        ContactModel row;
-        row.BindNumber = bind;
-        row.DeviceContactId = textOf(item, "DeviceContactId");
-        row.Relationship = textOf(item, "Relationship");
-        row.Photo = textOf(item, "Photo");
-        row.PhoneNumber = textOf(item, "PhoneNumber");
-        row.PhoneShort = textOf(item, "PhoneShort");
-        row.Type = textOf(item, "Type");
-        row.ObjectId = textOf(item, "ObjectId");
-        row.HeadImg = textOf(item, "HeadImg");
-        store.addContactTable(row);
+        if (item.is_object())
+            store.addContactTable(contactRecord(bind, item));
     }
 }
 
