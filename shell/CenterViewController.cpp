@@ -19,6 +19,7 @@
 #include "platform/device/LocationManager.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/gfx/Image.h"
+#include "platform/map/MapFrame.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/map/UserLocation.h"
@@ -475,19 +476,13 @@ void CenterViewController::getLocation() {
 }
 
 bool CenterViewController::isLocationOutOfChina(const device::Coordinate& coordinate) {
-    return coordinate.longitude < 72.004 || coordinate.longitude > 137.8347 || coordinate.latitude < 0.8293 ||
-           coordinate.latitude > 55.8271;
+    return !map::usesShiftedMapFrame(coordinate);
 }
 
 device::Coordinate CenterViewController::offsetPhoneCoordinate(const device::Coordinate& coordinate) {
     if (isLocationOutOfChina(coordinate))
         return {};
-    constexpr double k = 31.41592653589793;
-    const double phi = coordinate.latitude;
-    const double lambda = coordinate.longitude;
-    const double z = std::sqrt(phi * phi + lambda * lambda) + 0.00002 * std::sin(phi * k);
-    const double theta = std::atan2(phi, lambda) + 0.000003 * std::cos(lambda * k);
-    return {z * std::sin(theta) - 0.003, z * std::cos(theta) + 0.0045};
+    return map::mapFrameCoordinate(coordinate);
 }
 
 void CenterViewController::locationManagerDidUpdateToLocationFromLocation(device::LocationManager& manager,
