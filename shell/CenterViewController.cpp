@@ -155,6 +155,7 @@ void CenterViewController::loadView() {
     top->addSubview(typeImage_);
     addressLabel_ = std::make_shared<ui::Label>(ui::Rect{112, 34, 200, 32});
     addressLabel_->setFont(ui::Font::systemFont(11));
+    addressLabel_->setNumberOfLines(2);
     top->addSubview(addressLabel_);
 
     auto rightColumn = [&](const std::string& image, double y) { return makeButton(image, {272, y, 40, 40}); };
@@ -202,12 +203,16 @@ void CenterViewController::loadView() {
     second_label_ = std::make_shared<ui::Label>(ui::Rect{135, 20, 50, 20});
     second_label_->setTextAlignment(ui::TextAlignment::Center);
     bottom->addSubview(second_label_);
-    weilliao_Label_ = std::make_shared<ui::Label>(ui::Rect{72, 58, 50, 16});
-    shouhu_label_ = std::make_shared<ui::Label>(ui::Rect{198, 58, 50, 16});
+    // Captions a little wider than their buttons, centred under them, so that "School guardian" fits.
+    weilliao_Label_ = std::make_shared<ui::Label>(ui::Rect{57, 60, 80, 16});
+    shouhu_label_ = std::make_shared<ui::Label>(ui::Rect{173, 60, 100, 16});
     weilliao_Label_->setText(core::localized("chat"));
     shouhu_label_->setText(core::localized("school_defend"));
-    bottom->addSubview(weilliao_Label_);
-    bottom->addSubview(shouhu_label_);
+    for (const auto& caption : {weilliao_Label_, shouhu_label_}) {
+        caption->setFont(ui::Font::systemFont(10));
+        caption->setTextAlignment(ui::TextAlignment::Center);
+        bottom->addSubview(caption);
+    }
     setView(root);
 }
 
