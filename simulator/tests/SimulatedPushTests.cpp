@@ -126,13 +126,13 @@ protected:
     }
     // A phone whose channel the service has taken in under the token.
     std::unique_ptr<Phone> connect(const std::string& token) {
-        auto phone = std::make_unique<Phone>(service->pushPort());
-        phone->greet(token);
         const auto tokenCount = [&] {
             const auto tokens = service->pushChannelTokens();
             return std::count(tokens.begin(), tokens.end(), token);
         };
         const auto before = tokenCount();
+        auto phone = std::make_unique<Phone>(service->pushPort());
+        phone->greet(token);
         EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return tokenCount() > before; }));
         return phone;
     }
