@@ -2,6 +2,7 @@
 
 #include "simulator/ActionRegistry.h"
 #include "simulator/FaultMode.h"
+#include "simulator/PictureFolder.h"
 #include "simulator/RecordedRequest.h"
 #include "simulator/SentPush.h"
 
@@ -46,7 +47,8 @@ class PushDemo;
 class SimulatedService {
 public:
     static constexpr const char* kServicePath = "/Client";
-    // The file server's picture read, served on the same port: GET with the query value "path".
+    // The file server's picture read, served on the same port: GET with the query value "path",
+    // answered from the pictures added by tests, else from the pictures folder.
     static constexpr const char* kImagePath = "/IFile/GetImage";
 
     struct Options {
@@ -56,11 +58,14 @@ public:
         std::string serviceNamespace = "tempuri.org";
         // Loaded when the state has no account yet; empty: none.
         std::filesystem::path fixtureFile = demoFixtureFile();
+        // The file server's pictures by server path (see PictureFolder); empty: none.
+        std::filesystem::path picturesFolder = demoPicturesFolder();
         // Plays the demo's timeline of pushes after the first sign-in with a push token (PushDemo).
         bool pushDemo = false;
     };
 
     static std::filesystem::path demoFixtureFile();
+    static std::filesystem::path demoPicturesFolder();
 
     SimulatedService();
     explicit SimulatedService(Options options);
@@ -99,7 +104,8 @@ public:
 
     // Further actions (tests of actions not yet in the families).
     void addAction(ActionDefinition definition);
-    // A picture the file server hands out for the server path; an unknown path answers 404.
+    // A picture the file server hands out for the server path, before the folder's; an unknown path
+    // answers 404.
     void addPicture(const std::string& serverPath, std::string bytes);
 
     // Events the service announces. Each changes the state, adds the entry that the account's next
@@ -161,6 +167,7 @@ private:
     std::map<std::string, FaultMode> faults_;
     std::map<std::string, std::string> resultTexts_;
     std::map<std::string, std::string> pictures_;
+    PictureFolder picturesFolder_;
     std::vector<SentPush> sentPushes_;
     core::RunLoop* loop_ = nullptr;                 // thread_'s, while it runs
     std::unique_ptr<PushChannelServer> pushServer_; // used, created and closed on thread_

@@ -1,12 +1,10 @@
-#include "platform/core/ManualClock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
-#include "platform/core/tests/TemporaryHome.h"
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
-#include "service/WebService.h"
 #include "simulator/PushChannelServer.h"
 #include "simulator/SimulatedService.h"
+#include "simulator/tests/SimulatorTest.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -83,89 +81,58 @@ private:
     bool closed_ = false;
 };
 
-class Replies final : public WebServiceProtocol {
-public:
-    void WebServiceGetCompleted(WebService& request) override {
-        texts.push_back(request.soapResults().value_or(""));
-    }
-    void WebServiceGetErrorError(WebService&, const std::string& error) override { texts.push_back(error); }
-    std::vector<std::string> texts;
-};
-
-class SimulatedPushTest : public core::testing::TemporaryHome {
+// The simulator with a phone or two on its push channel; the helpers speak to `active`, the
+// fixture's service unless a test starts one of its own.
+class SimulatedPushTest : public simulator::testing::SimulatorTest {
 protected:
-    void SetUp() override {
-        TemporaryHome::SetUp();
-        start({});
-    }
-    void TearDown() override {
-        service->stop();
-        TemporaryHome::TearDown();
-    }
-    void start(simulator::SimulatedService::Options options) {
-        if (service)
-            service->stop();
-        service = std::make_unique<simulator::SimulatedService>(std::move(options));
-        ASSERT_TRUE(service->start()) << service->problem();
-        service->useAsServiceEndpoint();
-    }
-
-    json call(const ServiceRequest& request) {
-        auto replies = std::make_shared<Replies>();
-        request.send(replies, 0);
-        if (!core::RunLoop::current().runUntil([&] { return !replies->texts.empty(); }))
-            return json::object();
-        return net::parseJsonObject(replies->texts.front()).value_or(json::object());
-    }
     // Signs the account in from a phone with the token, as the application does.
-    void signIn(const std::string& phoneNumber, const std::string& token) {
+    void signInFromPhone(const std::string& phoneNumber, const std::string& token) {
         core::UserSettings::standard().set("pToken", token);
         const json reply = call(ServiceActions::login(phoneNumber, "123456"));
         ASSERT_EQ(reply["Code"], 1);
-        core::UserSettings::standard().set("LoginId", reply["LoginId"].get<std::string>());
+        SimulatorTest::signIn(reply["LoginId"].get<std::string>());
     }
     // A phone whose channel the service has taken in under the token.
     std::unique_ptr<Phone> connect(const std::string& token) {
         const auto tokenCount = [&] {
-            const auto tokens = service->pushChannelTokens();
+            const auto tokens = active->pushChannelTokens();
             return std::count(tokens.begin(), tokens.end(), token);
         };
         const auto before = tokenCount();
-        auto phone = std::make_unique<Phone>(service->pushPort());
+        auto phone = std::make_unique<Phone>(active->pushPort());
         phone->greet(token);
         EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return tokenCount() > before; }));
         return phone;
     }
     bool waitForPushes(std::size_t count) {
-        return core::RunLoop::current().runUntil([&] { return service->sentPushes().size() >= count; });
+        return core::RunLoop::current().runUntil([&] { return active->sentPushes().size() >= count; });
     }
     std::vector<std::string> watchIds(const std::string& loginId) {
-        core::UserSettings::standard().set("LoginId", loginId);
+        SimulatorTest::signIn(loginId);
         std::vector<std::string> ids;
         for (const json& watch : call(ServiceActions::getDeviceList()).value("deviceList", json::array()))
             ids.push_back(watch.value("DeviceID", ""));
         return ids;
     }
     json pollEntries(const std::string& loginId) {
-        core::UserSettings::standard().set("LoginId", loginId);
+        SimulatorTest::signIn(loginId);
         return call(ServiceActions::getNotification()).value("Notification", json::array());
     }
 
-    core::ManualClockScope clock;
-    std::unique_ptr<simulator::SimulatedService> service;
+    simulator::SimulatedService* active = &service;
 };
 
 TEST_F(SimulatedPushTest, AnAssociationRequestReachesTheAdministratorsPhoneAndItsNextPoll) {
-    signIn("13800000001", "phone-a");
+    signInFromPhone("13800000001", "phone-a");
     auto phone = connect("phone-a");
-    ASSERT_TRUE(service->requestAssociation("2001", "1002"));
+    ASSERT_TRUE(active->requestAssociation("2001", "1002"));
     const json payload = phone->nextPayload();
     EXPECT_EQ(payload["Content"], json::array({2, "2001", "1002,New parent"}));
     EXPECT_EQ(payload["aps"]["alert"], "New parent asks to be associated with Lily");
     EXPECT_EQ(payload["aps"]["badge"], 0);
     ASSERT_TRUE(waitForPushes(1));
-    EXPECT_EQ(service->sentPushes()[0].loginId, "1001");
-    EXPECT_EQ(service->sentPushes()[0].channels, 1u);
+    EXPECT_EQ(active->sentPushes()[0].loginId, "1001");
+    EXPECT_EQ(active->sentPushes()[0].channels, 1u);
 
     const json entries = pollEntries("1001");
     ASSERT_EQ(entries.size(), 1u);
@@ -174,64 +141,64 @@ TEST_F(SimulatedPushTest, AnAssociationRequestReachesTheAdministratorsPhoneAndIt
     EXPECT_EQ(entries[0]["Content"], "1002,New parent");
     EXPECT_EQ(entries[0]["Message"], payload["aps"]["alert"]);
 
-    EXPECT_FALSE(service->requestAssociation("2001", "1001")); // already bound
-    EXPECT_FALSE(service->requestAssociation("2999", "1002"));
-    EXPECT_FALSE(service->requestAssociation("2001", "1999"));
+    EXPECT_FALSE(active->requestAssociation("2001", "1001")); // already bound
+    EXPECT_FALSE(active->requestAssociation("2999", "1002"));
+    EXPECT_FALSE(active->requestAssociation("2001", "1999"));
     EXPECT_TRUE(phone->hasNothingWaiting());
 }
 
 TEST_F(SimulatedPushTest, AnApprovedRequestBindsTheWatchAndTellsTheRequester) {
-    signIn("13800000002", "phone-b");
+    signInFromPhone("13800000002", "phone-b");
     auto phone = connect("phone-b");
-    EXPECT_FALSE(service->approveAssociation("2001", "1002")); // nobody asked
+    EXPECT_FALSE(active->approveAssociation("2001", "1002")); // nobody asked
     EXPECT_TRUE(watchIds("1002").empty());
 
-    ASSERT_TRUE(service->requestAssociation("2001", "1002"));
-    ASSERT_TRUE(service->approveAssociation("2001", "1002"));
+    ASSERT_TRUE(active->requestAssociation("2001", "1002"));
+    ASSERT_TRUE(active->approveAssociation("2001", "1002"));
     const json payload = phone->nextPayload();
     EXPECT_EQ(payload["Content"], json::array({3, "2001", ""}));
     EXPECT_EQ(watchIds("1002"), std::vector<std::string>{"2001"});
     EXPECT_EQ(watchIds("1001"), (std::vector<std::string>{"2001", "2002"}));
-    EXPECT_FALSE(service->approveAssociation("2001", "1002")); // answered already
+    EXPECT_FALSE(active->approveAssociation("2001", "1002")); // answered already
 }
 
 TEST_F(SimulatedPushTest, ARemovedBindingLeavesTheWatchListAndIsPushed) {
-    signIn("13800000001", "phone-a");
+    signInFromPhone("13800000001", "phone-a");
     auto phone = connect("phone-a");
-    ASSERT_TRUE(service->removeBinding("1001", "2001"));
+    ASSERT_TRUE(active->removeBinding("1001", "2001"));
     EXPECT_EQ(phone->nextPayload()["Content"], json::array({9, "2001", ""}));
     EXPECT_EQ(watchIds("1001"), std::vector<std::string>{"2002"});
     EXPECT_EQ(pollEntries("1001")[0]["Type"], 9);
-    EXPECT_FALSE(service->removeBinding("1001", "2001"));
+    EXPECT_FALSE(active->removeBinding("1001", "2001"));
 
     // A watch bound again comes after the ones still bound.
-    service->withStore([](simulator::SimulatorStore& store) { store.bindDevice("1001", "2001"); });
+    active->withStore([](simulator::SimulatorStore& store) { store.bindDevice("1001", "2001"); });
     EXPECT_EQ(watchIds("1001"), (std::vector<std::string>{"2002", "2001"}));
 }
 
 TEST_F(SimulatedPushTest, AChangedWatchIsListedChangedAndPushedToEveryAccountBoundToIt) {
-    signIn("13800000001", "phone-a");
+    signInFromPhone("13800000001", "phone-a");
     auto phone = connect("phone-a");
     ASSERT_TRUE(
-        service->changeWatch("2002", {{"BabyName", "Tommy"}, {"DeviceState", {{"Latitude", "22.6"}}}}));
+        active->changeWatch("2002", {{"BabyName", "Tommy"}, {"DeviceState", {{"Latitude", "22.6"}}}}));
     EXPECT_EQ(phone->nextPayload()["Content"], json::array({3, "2002", ""}));
-    core::UserSettings::standard().set("LoginId", "1001");
+    signIn("1001");
     const json list = call(ServiceActions::getDeviceList())["deviceList"];
     EXPECT_EQ(list[1]["BabyName"], "Tommy");
     EXPECT_EQ(list[1]["DeviceState"]["Latitude"], "22.6");
     EXPECT_EQ(list[1]["DeviceState"]["Longitude"], "114.0720"); // merged, not replaced
 
-    EXPECT_FALSE(service->changeWatch("2002", {{"DeviceID", "2005"}}));
-    EXPECT_FALSE(service->changeWatch("2002", json::array()));
-    EXPECT_FALSE(service->changeWatch("2999", {{"BabyName", "Nobody"}}));
+    EXPECT_FALSE(active->changeWatch("2002", {{"DeviceID", "2005"}}));
+    EXPECT_FALSE(active->changeWatch("2002", json::array()));
+    EXPECT_FALSE(active->changeWatch("2999", {{"BabyName", "Nobody"}}));
     EXPECT_TRUE(phone->hasNothingWaiting());
 }
 
 TEST_F(SimulatedPushTest, PushesGoToThePhoneTheAccountSignedInOnLast) {
-    signIn("13800000001", "phone-a");
+    signInFromPhone("13800000001", "phone-a");
     auto phoneA = connect("phone-a");
     auto phoneB = connect("phone-b");
-    ASSERT_TRUE(service->sendPush("1001", 4, "2001", "", "Battery low"));
+    ASSERT_TRUE(active->sendPush("1001", 4, "2001", "", "Battery low"));
     const json payload = phoneA->nextPayload();
     EXPECT_EQ(payload["Content"], json::array({4, "2001", ""}));
     EXPECT_EQ(payload["aps"]["alert"], "Battery low");
@@ -239,20 +206,20 @@ TEST_F(SimulatedPushTest, PushesGoToThePhoneTheAccountSignedInOnLast) {
     EXPECT_TRUE(phoneB->hasNothingWaiting());
     EXPECT_TRUE(pollEntries("1001").empty()); // a push alone leaves no poll entry
 
-    signIn("13800000003", "phone-a"); // another account on the same phone takes it over
-    ASSERT_TRUE(service->sendPush("1001", 4, "2001", "", "Not for this phone"));
-    ASSERT_TRUE(service->sendPush("1003", 4, "2003", "", "For Grandma"));
+    signInFromPhone("13800000003", "phone-a"); // another account on the same phone takes it over
+    ASSERT_TRUE(active->sendPush("1001", 4, "2001", "", "Not for this phone"));
+    ASSERT_TRUE(active->sendPush("1003", 4, "2003", "", "For Grandma"));
     EXPECT_EQ(phoneA->nextPayload()["aps"]["alert"], "For Grandma");
     ASSERT_TRUE(waitForPushes(3));
-    EXPECT_EQ(service->sentPushes()[1].channels, 0u);
+    EXPECT_EQ(active->sentPushes()[1].channels, 0u);
 
-    core::UserSettings::standard().set("LoginId", "1003");
+    signIn("1003");
     ASSERT_EQ(call(ServiceActions::loginOut())["Code"], 1);
-    ASSERT_TRUE(service->sendPush("1003", 4, "2003", "", "Signed out"));
+    ASSERT_TRUE(active->sendPush("1003", 4, "2003", "", "Signed out"));
     ASSERT_TRUE(waitForPushes(4));
-    EXPECT_EQ(service->sentPushes()[3].channels, 0u);
+    EXPECT_EQ(active->sentPushes()[3].channels, 0u);
     EXPECT_TRUE(phoneA->hasNothingWaiting());
-    EXPECT_FALSE(service->sendPush("1999", 4, "2003", "", "Nobody"));
+    EXPECT_FALSE(active->sendPush("1999", 4, "2003", "", "Nobody"));
 }
 
 TEST_F(SimulatedPushTest, AChannelThatDoesNotGreetProperlyIsClosed) {
@@ -266,26 +233,29 @@ TEST_F(SimulatedPushTest, AChannelThatDoesNotGreetProperlyIsClosed) {
     };
     for (const std::string& greeting : greetings) {
         SCOPED_TRACE(greeting.substr(0, 40));
-        Phone phone(service->pushPort());
+        Phone phone(active->pushPort());
         phone.say(greeting);
         EXPECT_TRUE(phone.wasClosed());
     }
-    EXPECT_TRUE(service->pushChannelTokens().empty());
+    EXPECT_TRUE(active->pushChannelTokens().empty());
 
     // After a proper greeting, what the phone says is ignored and the channel stays.
-    signIn("13800000001", "phone-a");
+    signInFromPhone("13800000001", "phone-a");
     auto phone = connect("phone-a");
     phone->say("anything at all\n{\"token\":\"phone-b\"}\n");
-    ASSERT_TRUE(service->sendPush("1001", 4, "2001", "", "Still here"));
+    ASSERT_TRUE(active->sendPush("1001", 4, "2001", "", "Still here"));
     EXPECT_EQ(phone->nextPayload()["aps"]["alert"], "Still here");
-    EXPECT_EQ(service->pushChannelTokens(), std::vector<std::string>{"phone-a"});
+    EXPECT_EQ(active->pushChannelTokens(), std::vector<std::string>{"phone-a"});
 }
 
 TEST_F(SimulatedPushTest, TheDemoPlaysEachKindOfPushAfterTheFirstSignIn) {
     simulator::SimulatedService::Options options;
     options.pushDemo = true;
-    start(options);
-    signIn("13800000001", "phone-a");
+    simulator::SimulatedService demo(options);
+    ASSERT_TRUE(demo.start()) << demo.problem();
+    demo.useAsServiceEndpoint();
+    active = &demo;
+    signInFromPhone("13800000001", "phone-a");
     auto phone = connect("phone-a");
     const auto contentAfter = [&](double seconds) {
         clock.advanceSeconds(seconds);
@@ -298,7 +268,7 @@ TEST_F(SimulatedPushTest, TheDemoPlaysEachKindOfPushAfterTheFirstSignIn) {
     EXPECT_EQ(contentAfter(15), json::array({9, "2003", ""}));
     EXPECT_EQ(watchIds("1001"), (std::vector<std::string>{"2001", "2002"}));
 
-    signIn("13800000001", "phone-a"); // once only
+    signInFromPhone("13800000001", "phone-a"); // once only
     clock.advanceSeconds(60);
     EXPECT_TRUE(phone->hasNothingWaiting());
 }
