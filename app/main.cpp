@@ -1,11 +1,14 @@
 // The application: the start-up of the phone application on this machine's stand-in platform, in a
 // desktop window when a display is present, else a headless walk along the main road.
 //   quorvane [--headless] [--screenshots FOLDER] [--account PHONE --password PASSWORD]
+//            [--launch-push PAYLOAD]
 #include "app/HeadlessWalk.h"
+#include "app/SdlSystemSoundPlayer.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
 #include "platform/device/PushChannel.h"
 #include "platform/device/RemoteNotifications.h"
+#include "platform/device/SystemSounds.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -14,6 +17,8 @@
 #include "shell/AppDelegate.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -23,6 +28,8 @@ struct Options {
     std::filesystem::path screenshots;
     std::string account = "13800000001";
     std::string password = "123456";
+    // The push the application is started from, as when a person opens it from a notification.
+    std::optional<nlohmann::json> launchPush;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -41,7 +48,12 @@ bool parse(int argc, char** argv, Options& options) {
             options.account = value;
         else if (option == "--password")
             options.password = value;
-        else
+        else if (option == "--launch-push") {
+            auto payload = nlohmann::json::parse(value, nullptr, false);
+            if (!payload.is_object())
+                return false;
+            options.launchPush = std::move(payload);
+        } else
             return false;
     }
     return true;
@@ -53,7 +65,10 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::cerr
-            << "usage: quorvane [--headless] [--screenshots FOLDER] [--account PHONE --password PASSWORD]\n";
+            << "usage: quorvane [--headless] [--screenshots FOLDER] [--account PHONE --password PASSWORD]\n"
+               "                [--launch-push PAYLOAD]\n"
+               "  --launch-push  start as if opened from this push, a JSON object such as\n"
+               "                 {\"aps\":{\"alert\":\"Hello\"},\"Content\":[4,\"2001\",\"\"]}\n";
         return 2;
     }
     const core::Configuration configuration = core::Configuration::current();
@@ -67,10 +82,15 @@ int main(int argc, char** argv) {
     app->setWindow(std::make_shared<ui::Window>(ui::Screen::main().bounds()));
     const bool desktop = !options.headless && ui::render::DesktopHost::hasDisplay();
     std::unique_ptr<ui::render::DesktopHost> host;
+    std::shared_ptr<SdlSystemSoundPlayer> sounds;
     if (desktop) {
         host = std::make_unique<ui::render::DesktopHost>(app->window());
         device::UrlOpener::shared().setOpensOnDesktop(true);
+        sounds = SdlSystemSoundPlayer::open(); // none without a sound device: the sounds are only recorded
+        device::SystemSounds::shared().setPlayer(sounds);
     }
+    if (options.launchPush)
+        device::RemoteNotifications::shared().setLaunchRemoteNotification(options.launchPush);
     app->applicationDidFinishLaunchingWithOptions(
         device::RemoteNotifications::shared().launchRemoteNotification());
     const auto pushes = device::PushChannel::create(device::RemoteNotifications::shared());
@@ -79,6 +99,7 @@ int main(int argc, char** argv) {
 
     if (desktop) {
         host->run();
+        device::SystemSounds::shared().setPlayer(nullptr); // let go before the window takes SDL down
         return 0;
     }
     if (options.screenshots.empty())

@@ -8,11 +8,16 @@
 #include "platform/net/HttpServer.h"
 #include "platform/net/Json.h"
 #include "platform/net/UrlQuery.h"
+#include "simulator/PushChannelServer.h"
+#include "simulator/PushDemo.h"
+#include "simulator/PushPayload.h"
 #include "simulator/SoapReplyWriter.h"
 #include "simulator/SoapRequestReader.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
 
+#include <algorithm>
+#include <iostream>
 #include <system_error>
 #include <variant>
 
@@ -45,6 +50,8 @@ SimulatedService::SimulatedService() : SimulatedService(Options{}) {}
 SimulatedService::SimulatedService(Options options)
     : options_(std::move(options)), picturesFolder_(options_.picturesFolder) {
     addAllActions(registry_);
+    if (options_.pushDemo)
+        pushDemo_ = std::make_unique<PushDemo>(*this, std::cout);
 }
 
 SimulatedService::~SimulatedService() {
@@ -76,17 +83,25 @@ bool SimulatedService::start() {
         }
     }
     bool listening = false;
+    bool pushListening = false;
     thread_ = std::make_unique<core::Thread>(
         "simulator",
-        [this, &listening] {
+        [this, &listening, &pushListening] {
             server_ = std::make_unique<net::HttpServer>(
                 [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); });
             listening = server_->listen(options_.port);
             port_ = server_->port();
+            auto pushServer = std::make_unique<PushChannelServer>();
+            pushListening = pushServer->listen(options_.pushPort);
+            pushPort_ = pushServer->port();
+            std::lock_guard lock(mutex_);
+            loop_ = &core::RunLoop::current();
+            pushServer_ = std::move(pushServer);
         },
         core::Thread::Lifetime::UntilStopped);
-    if (!listening) {
-        problem_ = "cannot listen on 127.0.0.1:" + std::to_string(options_.port);
+    if (!listening || !pushListening) {
+        problem_ =
+            "cannot listen on 127.0.0.1:" + std::to_string(!listening ? options_.port : options_.pushPort);
         stop();
         return false;
     }
@@ -98,6 +113,14 @@ void SimulatedService::stop() {
         return;
     // The server belongs to its thread: it is closed there, and the loop stops after it.
     thread_->loop().post([this] {
+        std::unique_ptr<PushChannelServer> pushServer;
+        {
+            std::lock_guard lock(mutex_);
+            loop_ = nullptr;
+            pushServer = std::move(pushServer_);
+        }
+        if (pushServer)
+            pushServer->close();
         server_.reset();
         core::RunLoop::current().stop();
     });
@@ -109,11 +132,16 @@ std::string SimulatedService::endpoint() const {
     return "http://127.0.0.1:" + std::to_string(port_) + kServicePath;
 }
 
+std::string SimulatedService::pushChannelAddress() const {
+    return "127.0.0.1:" + std::to_string(pushPort_);
+}
+
 void SimulatedService::useAsServiceEndpoint() const {
     core::Configuration configuration = core::Configuration::current();
     configuration.serviceEndpoint = endpoint();
     configuration.serviceNamespace = options_.serviceNamespace;
     configuration.fileServerHost = "127.0.0.1:" + std::to_string(port_);
+    configuration.pushChannel = pushChannelAddress();
     core::Configuration::set(configuration);
 }
 
@@ -171,6 +199,118 @@ void SimulatedService::addPicture(const std::string& serverPath, std::string byt
     pictures_[serverPath] = std::move(bytes);
 }
 
+std::string SimulatedService::watchName(const std::string& deviceId) {
+    const auto watch = store_->device(deviceId);
+    const std::string name = watch ? net::jsonText(*watch, "BabyName").value_or("") : std::string();
+    return name.empty() ? "The watch" : name;
+}
+
+void SimulatedService::announce(const Announcement& announcement, bool pushOnly) {
+    if (!pushOnly) {
+        store_->addNotification(announcement.loginId, {{"Type", announcement.type},
+                                                       {"DeviceID", announcement.deviceId},
+                                                       {"Content", announcement.detail},
+                                                       {"Message", announcement.alert}});
+    }
+    long long badge = 0;
+    for (const SimulatorStore::Unread& counts : store_->unread(announcement.loginId))
+        badge += counts.voice + counts.message + counts.sms + counts.photo;
+    json payload = PushPayload::make(announcement.type, announcement.deviceId, announcement.detail,
+                                     announcement.alert, badge);
+    if (!loop_)
+        return;
+    loop_->post([this, loginId = announcement.loginId, token = store_->pushToken(announcement.loginId),
+                 payload = std::move(payload)]() mutable {
+        deliver(std::move(loginId), std::move(token), std::move(payload));
+    });
+}
+
+void SimulatedService::deliver(std::string loginId, std::optional<std::string> token, json payload) {
+    std::lock_guard lock(mutex_);
+    std::size_t channels = 0;
+    if (token && pushServer_)
+        channels = pushServer_->send(*token, payload.dump(-1, ' ', false, json::error_handler_t::replace));
+    sentPushes_.push_back({std::move(loginId), std::move(payload), channels});
+}
+
+bool SimulatedService::requestAssociation(const std::string& deviceId, const std::string& requesterLoginId) {
+    std::lock_guard lock(mutex_);
+    if (!store_)
+        return false;
+    const auto watch = store_->device(deviceId);
+    const auto requester = store_->account(requesterLoginId);
+    if (!watch || !requester)
+        return false;
+    const std::vector<std::string> bound = store_->accountsOf(deviceId);
+    if (std::find(bound.begin(), bound.end(), requesterLoginId) != bound.end())
+        return false;
+    const std::string administrator = net::jsonText(*watch, "UserId").value_or("");
+    const auto admin = std::find_if(bound.begin(), bound.end(), [&](const std::string& loginId) {
+        const auto account = store_->account(loginId);
+        return account && !administrator.empty() &&
+               net::jsonText(account->record, "UserId").value_or("") == administrator;
+    });
+    if (admin == bound.end())
+        return false;
+    store_->addAssociationRequest(deviceId, requesterLoginId);
+    const std::string userId = net::jsonText(requester->record, "UserId").value_or(requesterLoginId);
+    const std::string name = net::jsonText(requester->record, "Name").value_or("");
+    announce({*admin, 2, deviceId, userId + "," + name,
+              (name.empty() ? "Someone" : name) + " asks to be associated with " + watchName(deviceId)});
+    return true;
+}
+
+bool SimulatedService::approveAssociation(const std::string& deviceId, const std::string& requesterLoginId) {
+    std::lock_guard lock(mutex_);
+    if (!store_ || !store_->device(deviceId) || !store_->account(requesterLoginId) ||
+        !store_->takeAssociationRequest(deviceId, requesterLoginId))
+        return false;
+    store_->bindDevice(requesterLoginId, deviceId);
+    announce({requesterLoginId, 3, deviceId, "", watchName(deviceId) + " has joined your watch list"});
+    return true;
+}
+
+bool SimulatedService::changeWatch(const std::string& deviceId, const json& fields) {
+    std::lock_guard lock(mutex_);
+    auto watch = store_ ? store_->device(deviceId) : std::nullopt;
+    if (!watch || !fields.is_object())
+        return false;
+    watch->merge_patch(fields);
+    if (net::jsonText(*watch, "DeviceID").value_or("") != deviceId)
+        return false; // a watch keeps its id
+    store_->saveDevice(*watch);
+    for (const std::string& loginId : store_->accountsOf(deviceId))
+        announce({loginId, 3, deviceId, "", watchName(deviceId) + "'s details have changed"});
+    return true;
+}
+
+bool SimulatedService::removeBinding(const std::string& loginId, const std::string& deviceId) {
+    std::lock_guard lock(mutex_);
+    if (!store_ || !store_->unbindDevice(loginId, deviceId))
+        return false;
+    announce({loginId, 9, deviceId, "", watchName(deviceId) + " is no longer bound to this account"});
+    return true;
+}
+
+bool SimulatedService::sendPush(const std::string& loginId, int type, const std::string& deviceId,
+                                const std::string& detail, const std::string& alert) {
+    std::lock_guard lock(mutex_);
+    if (!store_ || !store_->account(loginId))
+        return false;
+    announce({loginId, type, deviceId, detail, alert}, true);
+    return true;
+}
+
+std::vector<SentPush> SimulatedService::sentPushes() const {
+    std::lock_guard lock(mutex_);
+    return sentPushes_;
+}
+
+std::vector<std::string> SimulatedService::pushChannelTokens() const {
+    std::lock_guard lock(mutex_);
+    return pushServer_ ? pushServer_->tokens() : std::vector<std::string>{};
+}
+
 void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
     const net::HttpRequest& request = exchange->request();
     RecordedRequest record;
@@ -206,6 +346,11 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
         return;
     }
     const Answer outcome = answer(record, request.body);
+    if (pushDemo_ && record.action == "Login" && !outcome.faulted && !record.value("appleId").empty()) {
+        const auto signedIn = net::parseJsonObject(outcome.resultText);
+        if (signedIn && net::jsonInteger(*signedIn, "Code") == 1)
+            pushDemo_->accountSignedIn(net::jsonText(*signedIn, "LoginId").value_or(""));
+    }
     const auto faults = faults_.find(record.action);
     const FaultMode applied = faults == faults_.end() ? FaultMode{} : faults->second;
     const std::string action = record.action;

@@ -4,6 +4,7 @@
 #include "simulator/FaultMode.h"
 #include "simulator/PictureFolder.h"
 #include "simulator/RecordedRequest.h"
+#include "simulator/SentPush.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,8 +18,9 @@
 #include <vector>
 
 namespace core {
+class RunLoop;
 class Thread;
-}
+} // namespace core
 namespace net {
 class HttpExchange;
 class HttpServer;
@@ -26,13 +28,22 @@ class HttpServer;
 
 namespace simulator {
 
+class PushChannelServer;
+class PushDemo;
+
 // The stand-in for the remote service: SOAP 1.2 over HTTP POST on loopback at "/Client", gzip bodies
 // both ways, one JSON result text per action. It runs on a thread of its own; everything here may
 // be called from any thread.
 //
+// It is also the push sender: a push channel on loopback (PushChannelServer) to which each phone's
+// channel connects, saying the device token it signs in with; a push for an account goes to the
+// channels of the token that account last signed in with.
+//
 // For tests: start it on port 0, point the client at endpoint(), then read what it received
 // (requests()), change its state (loadFixture(), withStore()), and make one action misbehave
-// (setFaults()) or answer a forged result text (setResultText()).
+// (setFaults()) or answer a forged result text (setResultText()). Events that the service announces
+// by push (requestAssociation(), approveAssociation(), changeWatch(), removeBinding(), sendPush())
+// change the state and send the push; sentPushes() tells what went out.
 class SimulatedService {
 public:
     static constexpr const char* kServicePath = "/Client";
@@ -43,11 +54,14 @@ public:
     struct Options {
         std::filesystem::path dataFolder; // where the state database lives; empty: in memory
         std::uint16_t port = 0;           // 0: an ephemeral port
+        std::uint16_t pushPort = 0;       // the push channel's; 0: an ephemeral port
         std::string serviceNamespace = "tempuri.org";
         // Loaded when the state has no account yet; empty: none.
         std::filesystem::path fixtureFile = demoFixtureFile();
         // The file server's pictures by server path (see PictureFolder); empty: none.
         std::filesystem::path picturesFolder = demoPicturesFolder();
+        // Plays the demo's timeline of pushes after the first sign-in with a push token (PushDemo).
+        bool pushDemo = false;
     };
 
     static std::filesystem::path demoFixtureFile();
@@ -68,8 +82,11 @@ public:
     std::uint16_t port() const { return port_; }
     // "http://127.0.0.1:<port>/Client"
     std::string endpoint() const;
-    // Points the application's configuration (serviceEndpoint, serviceNamespace, fileServerHost) at
-    // this service.
+    std::uint16_t pushPort() const { return pushPort_; }
+    // "127.0.0.1:<push port>"
+    std::string pushChannelAddress() const;
+    // Points the application's configuration (serviceEndpoint, serviceNamespace, fileServerHost,
+    // pushChannel) at this service.
     void useAsServiceEndpoint() const;
 
     std::vector<RecordedRequest> requests() const;
@@ -91,6 +108,30 @@ public:
     // answers 404.
     void addPicture(const std::string& serverPath, std::string bytes);
 
+    // Events the service announces. Each changes the state, adds the entry that the account's next
+    // "GetNotification" carries, and pushes to the account's phone (on the service's thread, soon
+    // after the call returns). Each answers false, changing and sending nothing, when an account or
+    // the watch it names is unknown or the event does not apply.
+    //
+    // Type 2 to the watch's administrator (the bound account whose "UserId" is the watch's): the
+    // requester asks to be associated with the watch; the request stays pending until approved.
+    bool requestAssociation(const std::string& deviceId, const std::string& requesterLoginId);
+    // Type 3 to the requester: its pending request was approved, and the watch is bound to it.
+    bool approveAssociation(const std::string& deviceId, const std::string& requesterLoginId);
+    // Type 3 to every account bound to the watch: the fields (top-level keys of a "deviceList" entry,
+    // merged as a JSON merge patch) changed.
+    bool changeWatch(const std::string& deviceId, const nlohmann::json& fields);
+    // Type 9 to the account: the watch's binding to it was removed.
+    bool removeBinding(const std::string& loginId, const std::string& deviceId);
+    // A push alone, of any type (4, for one), with no change of state and no poll entry.
+    bool sendPush(const std::string& loginId, int type, const std::string& deviceId,
+                  const std::string& detail, const std::string& alert);
+
+    // Every push sent, once its channels have been written to, oldest first.
+    std::vector<SentPush> sentPushes() const;
+    // The tokens of the phones' channels connected now (one per channel that has said its token).
+    std::vector<std::string> pushChannelTokens() const;
+
 private:
     struct Answer {
         int status = 200;
@@ -102,6 +143,18 @@ private:
     Answer answer(RecordedRequest& record, const std::string& body);
     void reply(std::shared_ptr<net::HttpExchange> exchange, const std::string& action, const Answer& answer,
                const FaultMode& faults);
+
+    struct Announcement {
+        std::string loginId;
+        int type = 0;
+        std::string deviceId;
+        std::string detail;
+        std::string alert;
+    };
+    // Under mutex_: the poll entry (unless pushOnly) and the push, handed to the service's thread.
+    void announce(const Announcement& announcement, bool pushOnly = false);
+    void deliver(std::string loginId, std::optional<std::string> token, nlohmann::json payload);
+    std::string watchName(const std::string& deviceId);
 
     Options options_;
     std::string problem_;
@@ -115,9 +168,14 @@ private:
     std::map<std::string, std::string> resultTexts_;
     std::map<std::string, std::string> pictures_;
     PictureFolder picturesFolder_;
+    std::vector<SentPush> sentPushes_;
+    core::RunLoop* loop_ = nullptr;                 // thread_'s, while it runs
+    std::unique_ptr<PushChannelServer> pushServer_; // used, created and closed on thread_
 
+    std::uint16_t pushPort_ = 0;
     std::unique_ptr<core::Thread> thread_;
     std::unique_ptr<net::HttpServer> server_; // created and destroyed on thread_
+    std::unique_ptr<PushDemo> pushDemo_;      // used on thread_ only
 };
 
 } // namespace simulator

@@ -21,6 +21,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS device (DeviceID TEXT PRIMARY KEY, BindNumber TEXT, Record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS account_device (LoginId TEXT NOT NULL, DeviceID TEXT NOT NULL, "
     "Position INTEGER NOT NULL, PRIMARY KEY (LoginId, DeviceID))",
+    "CREATE TABLE IF NOT EXISTS association_request (DeviceID TEXT NOT NULL, LoginId TEXT NOT NULL, "
+    "PRIMARY KEY (DeviceID, LoginId))",
     "CREATE TABLE IF NOT EXISTS notification (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
     "Record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS unread (LoginId TEXT NOT NULL, DeviceID TEXT NOT NULL, "
@@ -154,12 +156,25 @@ void SimulatorStore::setPassword(const std::string& loginId, const std::string& 
 
 void SimulatorStore::recordSignIn(const std::string& loginId, const std::string& appleId,
                                   const std::string& language, const std::string& version) {
+    // The phone now belongs to this account: the one signed in on it before gets no more pushes.
+    execute("UPDATE account SET AppleId = NULL WHERE AppleId = ? AND LoginId != ?", {appleId, loginId});
     execute("UPDATE account SET AppleId = ?, Language = ?, Version = ?, SessionValid = 1 WHERE LoginId = ?",
             {appleId, language, version, loginId});
 }
 
 void SimulatorStore::setSessionValid(const std::string& loginId, bool valid) {
     execute("UPDATE account SET SessionValid = ? WHERE LoginId = ?", {valid ? 1 : 0, loginId});
+}
+
+std::optional<std::string> SimulatorStore::pushToken(const std::string& loginId) {
+    const auto rows = query("SELECT AppleId FROM account WHERE LoginId = ?", {loginId});
+    if (rows.empty() || !rows[0].column(0) || rows[0].column(0)->empty())
+        return std::nullopt;
+    return rows[0].column(0);
+}
+
+void SimulatorStore::clearPushToken(const std::string& loginId) {
+    execute("UPDATE account SET AppleId = NULL WHERE LoginId = ?", {loginId});
 }
 
 std::vector<json> SimulatorStore::devicesOf(const std::string& loginId) {
@@ -186,8 +201,38 @@ void SimulatorStore::saveDevice(const json& entry) {
 
 void SimulatorStore::bindDevice(const std::string& loginId, const std::string& deviceId) {
     execute("INSERT OR IGNORE INTO account_device (LoginId, DeviceID, Position) VALUES (?, ?, "
-            "(SELECT COUNT(*) FROM account_device WHERE LoginId = ?))",
+            "(SELECT COALESCE(MAX(Position) + 1, 0) FROM account_device WHERE LoginId = ?))",
             {loginId, deviceId, loginId});
+}
+
+bool SimulatorStore::unbindDevice(const std::string& loginId, const std::string& deviceId) {
+    const bool bound =
+        !query("SELECT 1 FROM account_device WHERE LoginId = ? AND DeviceID = ?", {loginId, deviceId})
+             .empty();
+    execute("DELETE FROM account_device WHERE LoginId = ? AND DeviceID = ?", {loginId, deviceId});
+    execute("DELETE FROM unread WHERE LoginId = ? AND DeviceID = ?", {loginId, deviceId});
+    return bound;
+}
+
+std::vector<std::string> SimulatorStore::accountsOf(const std::string& deviceId) {
+    std::vector<std::string> accounts;
+    for (const auto& row :
+         query("SELECT LoginId FROM account_device WHERE DeviceID = ? ORDER BY rowid", {deviceId}))
+        accounts.push_back(row.column(0).value_or(""));
+    return accounts;
+}
+
+void SimulatorStore::addAssociationRequest(const std::string& deviceId, const std::string& loginId) {
+    execute("INSERT OR IGNORE INTO association_request (DeviceID, LoginId) VALUES (?, ?)",
+            {deviceId, loginId});
+}
+
+bool SimulatorStore::takeAssociationRequest(const std::string& deviceId, const std::string& loginId) {
+    const bool pending =
+        !query("SELECT 1 FROM association_request WHERE DeviceID = ? AND LoginId = ?", {deviceId, loginId})
+             .empty();
+    execute("DELETE FROM association_request WHERE DeviceID = ? AND LoginId = ?", {deviceId, loginId});
+    return pending;
 }
 
 void SimulatorStore::addNotification(const std::string& loginId, const json& entry) {

@@ -11,8 +11,9 @@
 
 namespace simulator {
 
-// The simulated service's state in SQLite: accounts (passwords kept as salted hashes), watches with
-// their bindings to accounts, pending notification entries, unread counts and exception reports.
+// The simulated service's state in SQLite: accounts (passwords kept as salted hashes, and the push
+// token of the phone that signed in last), watches with their bindings to accounts, pending
+// association requests, pending notification entries, unread counts and exception reports.
 // A watch is kept as the JSON entry that "GetDeviceList" lists (its 35 fields, "DeviceSet",
 // "DeviceState", "ContactArr"), so that actions read and change it field by field.
 //
@@ -52,12 +53,25 @@ public:
     void recordSignIn(const std::string& loginId, const std::string& appleId, const std::string& language,
                       const std::string& version);
     void setSessionValid(const std::string& loginId, bool valid);
+    // The push token ("appleId") the account last signed in with; a token belongs to one account at
+    // a time, the one that signed in with it last. Absent after signing out.
+    std::optional<std::string> pushToken(const std::string& loginId);
+    void clearPushToken(const std::string& loginId);
 
     // The account's watches in the order they were bound.
     std::vector<nlohmann::json> devicesOf(const std::string& loginId);
     std::optional<nlohmann::json> device(const std::string& deviceId);
     void saveDevice(const nlohmann::json& entry);
     void bindDevice(const std::string& loginId, const std::string& deviceId);
+    // Answers whether there was such a binding.
+    bool unbindDevice(const std::string& loginId, const std::string& deviceId);
+    // The accounts the watch is bound to, in the order they were bound.
+    std::vector<std::string> accountsOf(const std::string& deviceId);
+
+    // An account asking to be associated with a watch, until the request is answered.
+    void addAssociationRequest(const std::string& deviceId, const std::string& loginId);
+    // Removes the request; answers whether there was one.
+    bool takeAssociationRequest(const std::string& deviceId, const std::string& loginId);
 
     void addNotification(const std::string& loginId, const nlohmann::json& entry);
     // The account's pending entries, oldest first; each is delivered once.

@@ -1,18 +1,42 @@
-// The simulated service as a program: quorvane-simulator [--port N] [--data FOLDER] [--fixture FILE]
+// The simulated service as a program:
+//   quorvane-simulator [--port N] [--push-port N] [--data FOLDER] [--fixture FILE] [--push-demo]
+#include "platform/core/Configuration.h"
 #include "simulator/SimulatedService.h"
 
 #include <charconv>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 void usage() {
-    std::cerr << "usage: quorvane-simulator [--port N] [--data FOLDER] [--fixture FILE]\n"
-                 "  --port     the loopback port to listen on (default 6699; 0 takes a free one)\n"
-                 "  --data     the folder of the state database (default: state in memory)\n"
-                 "  --fixture  the fixture loaded into a new state (default: the demo account)\n";
+    std::cerr << "usage: quorvane-simulator [--port N] [--push-port N] [--data FOLDER] [--fixture FILE] "
+                 "[--push-demo]\n"
+                 "  --port       the loopback port of the service (default 6699; 0 takes a free one)\n"
+                 "  --push-port  the loopback port of the push channel (default: the port of the\n"
+                 "               pushChannel setting, 6701; 0 takes a free one)\n"
+                 "  --data       the folder of the state database (default: state in memory)\n"
+                 "  --fixture    the fixture loaded into a new state (default: the demo account)\n"
+                 "  --push-demo  after the first sign-in, send a push of each kind, some seconds apart\n";
+}
+
+std::optional<std::uint16_t> portNumber(std::string_view text) {
+    unsigned port = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (text.empty() || parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || port > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
+// The port of the configured push channel ("host:port"); the channel is always served on 127.0.0.1.
+std::optional<std::uint16_t> configuredPushPort() {
+    const std::string channel = core::Configuration::current().pushChannel;
+    const auto colon = channel.rfind(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    return portNumber(std::string_view(channel).substr(colon + 1));
 }
 
 } // namespace
@@ -20,27 +44,40 @@ void usage() {
 int main(int argc, char** argv) {
     simulator::SimulatedService::Options options;
     options.port = 6699;
+    std::optional<std::uint16_t> pushPort;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (i + 1 >= argc || (option != "--port" && option != "--data" && option != "--fixture")) {
+        if (option == "--push-demo") {
+            options.pushDemo = true;
+            continue;
+        }
+        if (i + 1 >= argc ||
+            (option != "--port" && option != "--push-port" && option != "--data" && option != "--fixture")) {
             usage();
             return 2;
         }
         const std::string_view value = argv[++i];
-        if (option == "--port") {
-            unsigned port = 0;
-            const auto parsed = std::from_chars(value.data(), value.data() + value.size(), port);
-            if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() || port > 65535) {
+        if (option == "--port" || option == "--push-port") {
+            const auto port = portNumber(value);
+            if (!port) {
                 usage();
                 return 2;
             }
-            options.port = static_cast<std::uint16_t>(port);
+            (option == "--port" ? options.port : pushPort.emplace()) = *port;
         } else if (option == "--data") {
             options.dataFolder = value;
         } else {
             options.fixtureFile = value;
         }
     }
+    if (!pushPort)
+        pushPort = configuredPushPort();
+    if (!pushPort) {
+        std::cerr << "quorvane-simulator: the pushChannel setting \""
+                  << core::Configuration::current().pushChannel << "\" names no port; give --push-port\n";
+        return 2;
+    }
+    options.pushPort = *pushPort;
 
     // The service's thread inherits the blocked signals, so that only this thread takes them.
     sigset_t stopSignals;
@@ -57,7 +94,8 @@ int main(int argc, char** argv) {
     std::cout << "Simulated service listening on " << service.endpoint();
     if (!options.dataFolder.empty())
         std::cout << " (state in " << (options.dataFolder / "simulator.sqlite").string() << ")";
-    std::cout << std::endl;
+    std::cout << "\nPush channel listening on " << service.pushChannelAddress()
+              << (options.pushDemo ? " (push demo after the first sign-in)" : "") << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

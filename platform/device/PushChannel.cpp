@@ -2,6 +2,7 @@
 
 #include "platform/core/Configuration.h"
 #include "platform/core/Timer.h"
+#include "platform/device/DeviceToken.h"
 #include "platform/device/RemoteNotifications.h"
 
 #include <algorithm>
@@ -82,7 +83,8 @@ void PushChannel::onReady(unsigned events) {
 void PushChannel::finishConnecting() {
     int failure = 0;
     socklen_t length = sizeof failure;
-    if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &failure, &length) != 0 || failure != 0) {
+    if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &failure, &length) != 0 || failure != 0 ||
+        !sendGreeting()) {
         closeSocket();
         retryLater();
         return;
@@ -90,6 +92,17 @@ void PushChannel::finishConnecting() {
     connected_ = true;
     retryDelay_ = firstRetryDelay;
     core::RunLoop::main().changeFdEvents(watch_, core::RunLoop::Readable);
+}
+
+bool PushChannel::sendGreeting() {
+    const std::optional<std::string> token = DeviceToken::current();
+    if (!token) {
+        return true; // no token to say: the channel stays open, though nothing can be addressed to it
+    }
+    const std::string line = nlohmann::json{{"token", DeviceToken::text(*token)}}.dump() + "\n";
+    // A line this short always fits a new connection's send buffer: a short write is a broken one.
+    const ssize_t wrote = ::send(socket_, line.data(), line.size(), MSG_NOSIGNAL);
+    return wrote == static_cast<ssize_t>(line.size());
 }
 
 void PushChannel::readAvailable() {

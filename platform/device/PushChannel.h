@@ -16,10 +16,12 @@ namespace device {
 class RemoteNotifications;
 
 // The client of the push channel that the simulator feeds: a TCP connection on loopback to the
-// configured "host:port", carrying one JSON payload per line. Each object received is delivered
-// through RemoteNotifications on the main run loop; anything else is skipped. A lost or refused
-// connection is retried quietly, waiting twice as long each time (at most a minute) until one
-// succeeds. Main thread only.
+// configured "host:port". Once connected it says whose phone this is in one line,
+// {"token": "<DeviceToken::text of this installation's token>"} (the text sign-in sends as
+// "appleId"), so that the sender can address it; then it receives one JSON payload per line. Each
+// object received is delivered through RemoteNotifications on the main run loop; anything else is
+// skipped. A lost or refused connection is retried quietly, waiting twice as long each time (at
+// most a minute) until one succeeds. Main thread only.
 class PushChannel : public std::enable_shared_from_this<PushChannel> {
 public:
     static constexpr std::size_t maxLineLength = 64 * 1024;
@@ -43,6 +45,7 @@ private:
     void connect();
     void onReady(unsigned events);
     void finishConnecting();
+    bool sendGreeting();
     void readAvailable();
     void takeLines();
     void handleLine(std::string_view line);

@@ -8,8 +8,19 @@ SystemSounds& SystemSounds::shared() {
 }
 
 void SystemSounds::playSystemSound(int soundId) {
+    std::shared_ptr<SystemSoundPlayer> player;
+    {
+        std::lock_guard lock(mutex_);
+        played_.push_back(soundId);
+        player = player_;
+    }
+    if (player)
+        player->play(soundId);
+}
+
+void SystemSounds::setPlayer(std::shared_ptr<SystemSoundPlayer> player) {
     std::lock_guard lock(mutex_);
-    played_.push_back(soundId);
+    player_ = std::move(player);
 }
 
 std::vector<int> SystemSounds::played() const {
@@ -20,6 +31,7 @@ std::vector<int> SystemSounds::played() const {
 void SystemSounds::reset() {
     std::lock_guard lock(mutex_);
     played_.clear();
+    player_.reset();
 }
 
 } // namespace device

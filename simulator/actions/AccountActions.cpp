@@ -35,9 +35,11 @@ json login(const ServiceCall& call, SimulatorStore& store) {
     return answer;
 }
 
-// "LoginOut": ends the account's session; later requests of it answer Code 0 until it signs in.
+// "LoginOut": ends the account's session; later requests of it answer Code 0 until it signs in, and
+// the phone it signed out on gets none of its pushes.
 json loginOut(const ServiceCall& call, SimulatorStore& store) {
     store.setSessionValid(call.value("loginId"), false);
+    store.clearPushToken(call.value("loginId"));
     return reply(1);
 }
 

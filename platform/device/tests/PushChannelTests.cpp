@@ -1,5 +1,6 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/RunLoop.h"
+#include "platform/device/DeviceToken.h"
 #include "platform/device/PushChannel.h"
 #include "platform/device/RemoteNotifications.h"
 #include "platform/device/tests/DeviceFixture.h"
@@ -52,11 +53,29 @@ public:
     void send(const std::string& bytes) {
         ASSERT_EQ(::write(connection_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
-    // True once the channel has closed its end.
-    bool sawClose() {
-        pollfd ready{connection_, POLLIN, 0};
+    // The first line the channel sent (waiting a few seconds at most).
+    std::string receiveLine() {
+        std::string line;
         char byte;
-        return ::poll(&ready, 1, 5000) == 1 && ::read(connection_, &byte, 1) == 0;
+        while (line.find('\n') == std::string::npos) {
+            pollfd ready{connection_, POLLIN, 0};
+            if (::poll(&ready, 1, 5000) != 1 || ::read(connection_, &byte, 1) != 1)
+                break;
+            line += byte;
+        }
+        return line;
+    }
+    // True once the channel has closed its end (after whatever it sent before).
+    bool sawClose() {
+        char bytes[256];
+        for (;;) {
+            pollfd ready{connection_, POLLIN, 0};
+            if (::poll(&ready, 1, 5000) != 1)
+                return false;
+            const ssize_t got = ::read(connection_, bytes, sizeof bytes);
+            if (got <= 0)
+                return got == 0;
+        }
     }
     void closeConnection() {
         if (connection_ >= 0)
@@ -128,6 +147,23 @@ TEST_F(PushChannelTest, EachObjectLineIsDeliveredInOrderAndEverythingElseIsSkipp
     EXPECT_EQ(delegate->payloads[2]["aps"]["alert"], "three");
     EXPECT_EQ(RemoteNotifications::shared().fetchResults().size(), 3u);
     EXPECT_TRUE(channel->isConnected());
+}
+
+TEST_F(PushChannelTest, EachConnectionFirstSaysTheTokenThatSignInSends) {
+    sender.listen();
+    ASSERT_TRUE(channel->start());
+    ASSERT_TRUE(sender.accept());
+    ASSERT_TRUE(waitForConnection());
+    const std::string token = DeviceToken::text(DeviceToken::current().value());
+    EXPECT_EQ(sender.receiveLine(), "{\"token\":\"" + token + "\"}\n");
+
+    sender.closeConnection(); // the next connection says it again
+    ASSERT_TRUE(
+        core::RunLoop::main().runUntil([&] { return !channel->isConnected(); }, std::chrono::seconds(5)));
+    time.advanceSeconds(1);
+    ASSERT_TRUE(sender.accept());
+    ASSERT_TRUE(waitForConnection());
+    EXPECT_EQ(sender.receiveLine(), "{\"token\":\"" + token + "\"}\n");
 }
 
 TEST_F(PushChannelTest, AnOverlongLineIsDroppedWholeAndTheNextOneStillArrives) {

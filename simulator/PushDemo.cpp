@@ -1,0 +1,53 @@
+#include "simulator/PushDemo.h"
+
+#include "platform/core/Timer.h"
+#include "platform/net/Json.h"
+#include "simulator/SimulatedService.h"
+#include "simulator/SimulatorStore.h"
+
+namespace simulator {
+
+namespace {
+constexpr const char* kRequester = "1002";
+constexpr const char* kOfferedWatch = "2003";
+} // namespace
+
+PushDemo::~PushDemo() {
+    for (const auto& timer : timers_)
+        timer->invalidate();
+}
+
+void PushDemo::accountSignedIn(const std::string& loginId) {
+    if (started_)
+        return;
+    started_ = true;
+    log_ << "Push demo: playing for account " << loginId << std::endl;
+    at(10, "an association request for the first watch", [this, loginId] {
+        std::string firstWatch;
+        service_.withStore([&](SimulatorStore& store) {
+            const auto watches = store.devicesOf(loginId);
+            if (!watches.empty())
+                firstWatch = net::jsonText(watches.front(), "DeviceID").value_or("");
+        });
+        return !firstWatch.empty() && service_.requestAssociation(firstWatch, kRequester);
+    });
+    at(25, "watch 2003 joins the watch list", [this, loginId] {
+        return service_.requestAssociation(kOfferedWatch, loginId) &&
+               service_.approveAssociation(kOfferedWatch, loginId);
+    });
+    at(40, "a notice about watch 2003", [this, loginId] {
+        return service_.sendPush(loginId, 4, kOfferedWatch, "", "Max's watch battery is low");
+    });
+    at(55, "watch 2003 is unbound again",
+       [this, loginId] { return service_.removeBinding(loginId, kOfferedWatch); });
+}
+
+void PushDemo::at(double seconds, std::string description, std::function<bool()> step) {
+    timers_.push_back(core::Timer::scheduledTimer(
+        seconds, false, [this, description = std::move(description), step = std::move(step)](core::Timer&) {
+            log_ << "Push demo: " << description << (step() ? "" : " (skipped: not in this state)")
+                 << std::endl;
+        }));
+}
+
+} // namespace simulator

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace core {
+class Timer;
+}
+
+namespace simulator {
+
+class SimulatedService;
+
+// The timeline of pushes that `quorvane-simulator --push-demo` plays once, for the first account
+// that signs in with a push token, so that a person trying the application sees each kind arrive:
+//   +10 s  type 2: account 1002 asks to be associated with the account's first watch;
+//   +25 s  type 3: the account's own request to follow watch 2003 (of account 1003) is approved,
+//          and 2003 joins its watch list (the application re-imports it and shows it);
+//   +40 s  type 4: a notice about watch 2003 (a banner, nothing else);
+//   +55 s  type 9: 2003's binding to the account is removed again (the application returns to
+//          sign-in when 2003 is its current watch).
+// The ids are the demo fixture's; a step that does not apply to the state is reported as skipped.
+// Runs on the service's thread, on its clock.
+class PushDemo {
+public:
+    PushDemo(SimulatedService& service, std::ostream& log) : service_(service), log_(log) {}
+    ~PushDemo();
+    PushDemo(const PushDemo&) = delete;
+    PushDemo& operator=(const PushDemo&) = delete;
+
+    void accountSignedIn(const std::string& loginId);
+
+private:
+    void at(double seconds, std::string description, std::function<bool()> step);
+
+    SimulatedService& service_;
+    std::ostream& log_;
+    bool started_ = false;
+    std::vector<std::shared_ptr<core::Timer>> timers_;
+};
+
+} // namespace simulator
