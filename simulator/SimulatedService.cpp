@@ -84,13 +84,21 @@ bool SimulatedService::start() {
     }
     bool listening = false;
     bool pushListening = false;
+    bool filesListening = !options_.filesPort;
     thread_ = std::make_unique<core::Thread>(
         "simulator",
-        [this, &listening, &pushListening] {
+        [this, &listening, &pushListening, &filesListening] {
             server_ = std::make_unique<net::HttpServer>(
                 [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); });
             listening = server_->listen(options_.port);
             port_ = server_->port();
+            filesPort_ = port_;
+            if (listening && options_.filesPort) {
+                filesServer_ = std::make_unique<net::HttpServer>(
+                    [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); });
+                filesListening = filesServer_->listen(*options_.filesPort);
+                filesPort_ = filesServer_->port();
+            }
             auto pushServer = std::make_unique<PushChannelServer>();
             pushListening = pushServer->listen(options_.pushPort);
             pushPort_ = pushServer->port();
@@ -99,9 +107,11 @@ bool SimulatedService::start() {
             pushServer_ = std::move(pushServer);
         },
         core::Thread::Lifetime::UntilStopped);
-    if (!listening || !pushListening) {
-        problem_ =
-            "cannot listen on 127.0.0.1:" + std::to_string(!listening ? options_.port : options_.pushPort);
+    if (!listening || !pushListening || !filesListening) {
+        const std::uint16_t refused = !listening       ? options_.port
+                                      : !pushListening ? options_.pushPort
+                                                       : options_.filesPort.value_or(0);
+        problem_ = "cannot listen on 127.0.0.1:" + std::to_string(refused);
         stop();
         return false;
     }
@@ -122,6 +132,7 @@ void SimulatedService::stop() {
         if (pushServer)
             pushServer->close();
         server_.reset();
+        filesServer_.reset();
         core::RunLoop::current().stop();
     });
     thread_->join();
@@ -136,11 +147,15 @@ std::string SimulatedService::pushChannelAddress() const {
     return "127.0.0.1:" + std::to_string(pushPort_);
 }
 
+std::string SimulatedService::fileServerHost() const {
+    return "127.0.0.1:" + std::to_string(filesPort_);
+}
+
 void SimulatedService::useAsServiceEndpoint() const {
     core::Configuration configuration = core::Configuration::current();
     configuration.serviceEndpoint = endpoint();
     configuration.serviceNamespace = options_.serviceNamespace;
-    configuration.fileServerHost = "127.0.0.1:" + std::to_string(port_);
+    configuration.fileServerHost = fileServerHost();
     configuration.pushChannel = pushChannelAddress();
     core::Configuration::set(configuration);
 }

@@ -47,14 +47,17 @@ class PushDemo;
 class SimulatedService {
 public:
     static constexpr const char* kServicePath = "/Client";
-    // The file server's picture read, served on the same port: GET with the query value "path",
-    // answered from the pictures added by tests, else from the pictures folder.
+    // The file server's picture read, served on the service's port (and on the files port when
+    // one is given): GET with the query value "path", answered from the pictures added by tests,
+    // else from the pictures folder.
     static constexpr const char* kImagePath = "/IFile/GetImage";
 
     struct Options {
         std::filesystem::path dataFolder; // where the state database lives; empty: in memory
         std::uint16_t port = 0;           // 0: an ephemeral port
         std::uint16_t pushPort = 0;       // the push channel's; 0: an ephemeral port
+        // A port of its own for the file server, as deployments have; none: the service's port.
+        std::optional<std::uint16_t> filesPort = std::nullopt;
         std::string serviceNamespace = "tempuri.org";
         // Loaded when the state has no account yet; empty: none.
         std::filesystem::path fixtureFile = demoFixtureFile();
@@ -85,6 +88,8 @@ public:
     std::uint16_t pushPort() const { return pushPort_; }
     // "127.0.0.1:<push port>"
     std::string pushChannelAddress() const;
+    // "127.0.0.1:<files port>", or of the service's port when the files have none of their own.
+    std::string fileServerHost() const;
     // Points the application's configuration (serviceEndpoint, serviceNamespace, fileServerHost,
     // pushChannel) at this service.
     void useAsServiceEndpoint() const;
@@ -173,9 +178,11 @@ private:
     std::unique_ptr<PushChannelServer> pushServer_; // used, created and closed on thread_
 
     std::uint16_t pushPort_ = 0;
+    std::uint16_t filesPort_ = 0;
     std::unique_ptr<core::Thread> thread_;
-    std::unique_ptr<net::HttpServer> server_; // created and destroyed on thread_
-    std::unique_ptr<PushDemo> pushDemo_;      // used on thread_ only
+    std::unique_ptr<net::HttpServer> server_;      // created and destroyed on thread_
+    std::unique_ptr<net::HttpServer> filesServer_; // likewise; only with a files port
+    std::unique_ptr<PushDemo> pushDemo_;           // used on thread_ only
 };
 
 } // namespace simulator

@@ -104,11 +104,19 @@ protected:
         return body;
     }
 
+    // The file server on a port of its own, as deployments have it.
+    static simulator::SimulatedService::Options withAFilesPort() {
+        simulator::SimulatedService::Options options;
+        options.filesPort = 0;
+        return options;
+    }
+
     core::ManualClockScope clock;
-    simulator::SimulatedService service;
+    simulator::SimulatedService service{withAFilesPort()};
 };
 
 TEST_F(FileServerTest, TheDemoWatchesPictureIsAPngOfThePicturesFolder) {
+    EXPECT_NE(service.fileServerHost(), "127.0.0.1:" + std::to_string(service.port()));
     std::string photo;
     service.withStore(
         [&](simulator::SimulatorStore& store) { photo = store.device("2001")->value("Photo", ""); });

@@ -19,9 +19,8 @@ TEST(SimulatorProgram, StartsWithAPortAndADataFolderAndSaysWhereItListens) {
     if (child == 0) {
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
-        execl(QUORVANE_SIMULATOR_PROGRAM, QUORVANE_SIMULATOR_PROGRAM, "--port", "0", "--push-port", "0", "--data",
-              data.c_str(),
-              nullptr);
+        execl(QUORVANE_SIMULATOR_PROGRAM, QUORVANE_SIMULATOR_PROGRAM, "--port", "0", "--files-port", "0",
+              "--push-port", "0", "--data", data.c_str(), nullptr);
         _exit(127);
     }
     close(output[1]);
