@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <string>
 
 HeadlessWalk::HeadlessWalk(std::shared_ptr<AppDelegate> app, std::filesystem::path folder)
     : app_(std::move(app)), folder_(std::move(folder)) {}
@@ -29,8 +30,8 @@ bool HeadlessWalk::waitFor(const std::function<bool()>& condition, double second
 }
 
 bool HeadlessWalk::capture(const std::string& name) {
-    char prefix[8];
-    std::snprintf(prefix, sizeof prefix, "%02d-", ++step_);
+    ++step_;
+    const std::string prefix = (step_ < 10 ? "0" : "") + std::to_string(step_) + "-";
     const std::filesystem::path file = folder_ / (prefix + name + ".png");
     const bool written = ui::render::Screenshot::writePNG(*app_->window(), file);
     std::cout << (written ? "  wrote " : "  could not write ") << file.string() << std::endl;

@@ -1,6 +1,7 @@
 #include "shell/CenterViewController.h"
 
 #include "account/WatchListImport.h"
+#include "account/WatchRecords.h"
 
 #include "location/AddressText.h"
 #include "location/MylocationAnnotationView.h"
@@ -18,6 +19,7 @@
 #include "platform/device/LocationManager.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/gfx/Image.h"
+#include "platform/map/MapFrame.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/map/UserLocation.h"
@@ -26,8 +28,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/BadgeView.h"
 #include "platform/ui/kit/Toast.h"
+#include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/WatchCapabilities.h"
@@ -153,6 +157,7 @@ void CenterViewController::loadView() {
     top->addSubview(typeImage_);
     addressLabel_ = std::make_shared<ui::Label>(ui::Rect{112, 34, 200, 32});
     addressLabel_->setFont(ui::Font::systemFont(11));
+    addressLabel_->setNumberOfLines(2);
     top->addSubview(addressLabel_);
 
     auto rightColumn = [&](const std::string& image, double y) { return makeButton(image, {272, y, 40, 40}); };
@@ -200,12 +205,16 @@ void CenterViewController::loadView() {
     second_label_ = std::make_shared<ui::Label>(ui::Rect{135, 20, 50, 20});
     second_label_->setTextAlignment(ui::TextAlignment::Center);
     bottom->addSubview(second_label_);
-    weilliao_Label_ = std::make_shared<ui::Label>(ui::Rect{72, 58, 50, 16});
-    shouhu_label_ = std::make_shared<ui::Label>(ui::Rect{198, 58, 50, 16});
+    // Captions a little wider than their buttons, centred under them, so that "School guardian" fits.
+    weilliao_Label_ = std::make_shared<ui::Label>(ui::Rect{57, 60, 80, 16});
+    shouhu_label_ = std::make_shared<ui::Label>(ui::Rect{173, 60, 100, 16});
     weilliao_Label_->setText(core::localized("chat"));
     shouhu_label_->setText(core::localized("school_defend"));
-    bottom->addSubview(weilliao_Label_);
-    bottom->addSubview(shouhu_label_);
+    for (const auto& caption : {weilliao_Label_, shouhu_label_}) {
+        caption->setFont(ui::Font::systemFont(10));
+        caption->setTextAlignment(ui::TextAlignment::Center);
+        bottom->addSubview(caption);
+    }
     setView(root);
 }
 
@@ -329,9 +338,15 @@ std::string CenterViewController::nameText(const DeviceModel& watch) const {
 }
 
 void CenterViewController::showWatchHead(const DeviceModel& watch) {
-    // The picture itself comes from the file server; until it does, the placeholder stands.
-    headView_->setImage(gfx::Image::named("user_head_normal"));
-    (void)watch;
+    // The picture comes from the file server; until it does, or when it cannot, the placeholder stands.
+    const gfx::ImagePtr placeholder = gfx::Image::named("user_head_normal");
+    const std::string photo = watch.Photo.value_or("");
+    if (photo.empty()) {
+        ui::cancelImageLoad(*headView_);
+        headView_->setImage(placeholder);
+    } else {
+        ui::setImageWithUrl(headView_, IFile::imageUrl(photo), placeholder);
+    }
 }
 
 void CenterViewController::ChangeHead() {
@@ -474,19 +489,13 @@ void CenterViewController::getLocation() {
 }
 
 bool CenterViewController::isLocationOutOfChina(const device::Coordinate& coordinate) {
-    return coordinate.longitude < 72.004 || coordinate.longitude > 137.8347 || coordinate.latitude < 0.8293 ||
-           coordinate.latitude > 55.8271;
+    return !map::usesShiftedMapFrame(coordinate);
 }
 
 device::Coordinate CenterViewController::offsetPhoneCoordinate(const device::Coordinate& coordinate) {
     if (isLocationOutOfChina(coordinate))
         return {};
-    constexpr double k = 31.41592653589793;
-    const double phi = coordinate.latitude;
-    const double lambda = coordinate.longitude;
-    const double z = std::sqrt(phi * phi + lambda * lambda) + 0.00002 * std::sin(phi * k);
-    const double theta = std::atan2(phi, lambda) + 0.000003 * std::cos(lambda * k);
-    return {z * std::sin(theta) - 0.003, z * std::cos(theta) + 0.0045};
+    return map::mapFrameCoordinate(coordinate);
 }
 
 void CenterViewController::locationManagerDidUpdateToLocationFromLocation(device::LocationManager& manager,
@@ -862,19 +871,8 @@ void CenterViewController::handleContactsReply(const json& reply) {
     if (contacts == reply.end() || !contacts->is_array())
         return;
     for (const json& item : *contacts) {
-        if (!item.is_object())
-            continue;
-        ContactModel row;
-        row.BindNumber = bind;
-        row.DeviceContactId = textOf(item, "DeviceContactId");
-        row.Relationship = textOf(item, "Relationship");
-        row.Photo = textOf(item, "Photo");
-        row.PhoneNumber = textOf(item, "PhoneNumber");
-        row.PhoneShort = textOf(item, "PhoneShort");
-        row.Type = textOf(item, "Type");
-        row.ObjectId = textOf(item, "ObjectId");
-        row.HeadImg = textOf(item, "HeadImg");
-        store.addContactTable(row);
+        if (item.is_object())
+            store.addContactTable(contactRecord(bind, item));
     }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/images/RemoteImage.h"
+#include "service/IFile.h"
 #include "shell/LeftTableViewCell.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
@@ -190,8 +192,13 @@ void LeftViewController::showSwitchCaption() {
 }
 
 void LeftViewController::showPicture() {
-    // Pictures of the file server are not fetched yet: a watch with a picture shows none.
-    headView_->setImage(model_.Photo.value_or("").empty() ? gfx::Image::named("user_head_normal") : nullptr);
+    const std::string photo = model_.Photo.value_or("");
+    if (photo.empty()) {
+        ui::cancelImageLoad(*headView_);
+        headView_->setImage(gfx::Image::named("user_head_normal"));
+    } else {
+        ui::setImageWithUrl(headView_, IFile::imageUrl(photo)); // no placeholder: empty until it comes
+    }
 }
 
 void LeftViewController::ChangeHead() {

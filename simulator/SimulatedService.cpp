@@ -36,9 +36,14 @@ std::filesystem::path SimulatedService::demoFixtureFile() {
     return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "demo.json";
 }
 
+std::filesystem::path SimulatedService::demoPicturesFolder() {
+    return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "pictures";
+}
+
 SimulatedService::SimulatedService() : SimulatedService(Options{}) {}
 
-SimulatedService::SimulatedService(Options options) : options_(std::move(options)) {
+SimulatedService::SimulatedService(Options options)
+    : options_(std::move(options)), picturesFolder_(options_.picturesFolder) {
     addAllActions(registry_);
 }
 
@@ -179,15 +184,19 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
     std::lock_guard lock(mutex_);
     if (net::targetPath(request.url) == kImagePath && request.method == "GET") {
         const auto path = net::queryValue(request.url, "path");
-        const auto picture = path ? pictures_.find(*path) : pictures_.end();
-        if (picture == pictures_.end())
-            record.problem = "no such picture";
-        requests_.push_back(std::move(record));
-        if (picture == pictures_.end()) {
-            exchange->respond({404, {}, {}});
-        } else {
-            exchange->respond({200, {{"Content-Type", "image/png"}}, picture->second});
+        std::optional<std::string> picture;
+        if (path) {
+            const auto added = pictures_.find(*path);
+            picture = added != pictures_.end() ? std::optional(added->second) : picturesFolder_.read(*path);
         }
+        if (!picture)
+            record.problem =
+                path && !PictureFolder::isServablePath(*path) ? "not a picture path" : "no such picture";
+        requests_.push_back(std::move(record));
+        if (picture)
+            exchange->respond({200, {{"Content-Type", "image/png"}}, std::move(*picture)});
+        else
+            exchange->respond({404, {}, {}});
         return;
     }
     if (request.url != kServicePath || request.method != "POST") {

@@ -2,6 +2,7 @@
 
 #include "simulator/ActionRegistry.h"
 #include "simulator/FaultMode.h"
+#include "simulator/PictureFolder.h"
 #include "simulator/RecordedRequest.h"
 
 #include <cstdint>
@@ -35,7 +36,8 @@ namespace simulator {
 class SimulatedService {
 public:
     static constexpr const char* kServicePath = "/Client";
-    // The file server's picture read, served on the same port: GET with the query value "path".
+    // The file server's picture read, served on the same port: GET with the query value "path",
+    // answered from the pictures added by tests, else from the pictures folder.
     static constexpr const char* kImagePath = "/IFile/GetImage";
 
     struct Options {
@@ -44,9 +46,12 @@ public:
         std::string serviceNamespace = "tempuri.org";
         // Loaded when the state has no account yet; empty: none.
         std::filesystem::path fixtureFile = demoFixtureFile();
+        // The file server's pictures by server path (see PictureFolder); empty: none.
+        std::filesystem::path picturesFolder = demoPicturesFolder();
     };
 
     static std::filesystem::path demoFixtureFile();
+    static std::filesystem::path demoPicturesFolder();
 
     SimulatedService();
     explicit SimulatedService(Options options);
@@ -82,7 +87,8 @@ public:
 
     // Further actions (tests of actions not yet in the families).
     void addAction(ActionDefinition definition);
-    // A picture the file server hands out for the server path; an unknown path answers 404.
+    // A picture the file server hands out for the server path, before the folder's; an unknown path
+    // answers 404.
     void addPicture(const std::string& serverPath, std::string bytes);
 
 private:
@@ -108,6 +114,7 @@ private:
     std::map<std::string, FaultMode> faults_;
     std::map<std::string, std::string> resultTexts_;
     std::map<std::string, std::string> pictures_;
+    PictureFolder picturesFolder_;
 
     std::unique_ptr<core::Thread> thread_;
     std::unique_ptr<net::HttpServer> server_; // created and destroyed on thread_

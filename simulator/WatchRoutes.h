@@ -12,8 +12,9 @@ class SimulatorStore;
 class WatchRoutes {
 public:
     static constexpr int kSteps = 12;
-    // The loop's radius in degrees (about 400 m).
-    static constexpr double kRadius = 0.004;
+    // The loop's radius in degrees (about 130 m), so that the watch stays within the home screen's
+    // view of its surroundings.
+    static constexpr double kRadius = 0.0012;
 
     // Moves the watch's "DeviceState" to the next point of its loop, stamped with the clock's time
     // in the service's form ("yyyy/MM/dd HH:mm:ss"), and saves it. A watch without a readable

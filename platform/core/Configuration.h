@@ -17,8 +17,10 @@ struct Configuration {
     std::string pushChannel = "127.0.0.1:6701";
     // The phone's preferred languages, first first ("en", "zh-Hans-CN", ...).
     std::vector<std::string> preferredLanguages;
-    double latitude = 22.5431; // the phone's own position
-    double longitude = 114.0579;
+    // The phone's own satellite fix: shifted into the map's frame it stands about 100 m north of
+    // where the simulator's demo watches start.
+    double latitude = 22.5471;
+    double longitude = 114.0534;
     std::string appVersion = "1.0.0";
 
     // A copy, so that a reload on another thread never changes it under the reader.

@@ -15,6 +15,8 @@ std::string utf16Prefix(std::string_view utf8, std::size_t maxUnits);
 
 // Lowercase hexadecimal, two digits per byte, no separators.
 std::string hexText(std::string_view bytes);
+// The value of one hexadecimal digit of either case; -1 for any other character.
+int hexDigitValue(char c);
 // The bytes of a hex text; absent when the text has an odd length or a non-hex digit.
 std::optional<std::string> bytesFromHex(std::string_view hex);
 

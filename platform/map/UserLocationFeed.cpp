@@ -1,5 +1,7 @@
 #include "platform/map/UserLocationFeed.h"
 
+#include "platform/map/MapFrame.h"
+
 namespace map {
 
 UserLocationFeed::UserLocationFeed(FixHandler onFix, ErrorHandler onError)
@@ -31,7 +33,9 @@ void UserLocationFeed::locationManagerDidUpdateLocations(device::LocationManager
         if (!isRunning()) {
             return; // a handler stopped the feed
         }
-        onFix_(location);
+        device::Location shown = location;
+        shown.coordinate = mapFrameCoordinate(location.coordinate);
+        onFix_(shown);
     }
 }
 

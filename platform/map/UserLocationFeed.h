@@ -9,7 +9,7 @@
 namespace map {
 
 // The map view's own location manager: while running, every fix (no distance filter, best
-// accuracy) and every failure goes to the handlers, on the main run loop.
+// accuracy), moved into the map's frame, and every failure goes to the handlers, on the main run loop.
 class UserLocationFeed : public device::LocationManagerDelegate,
                          public std::enable_shared_from_this<UserLocationFeed> {
 public:

@@ -1,8 +1,6 @@
 #include "platform/core/Configuration.h"
-#include "platform/core/ManualClock.h"
 #include "platform/core/Thread.h"
 #include "platform/core/UserSettings.h"
-#include "platform/core/tests/TemporaryHome.h"
 #include "platform/net/Compression.h"
 #include "platform/net/Json.h"
 #include "platform/net/tests/ServerThread.h"
@@ -11,6 +9,7 @@
 #include "service/WebService.h"
 #include "service/tests/RecordingDelegate.h"
 #include "simulator/SimulatedService.h"
+#include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +18,11 @@ namespace {
 using service::testing::RecordingDelegate;
 using simulator::FaultMode;
 
-class WebServiceTest : public core::testing::TemporaryHome {
+class WebServiceTest : public simulator::testing::SimulatorTest {
 protected:
     void SetUp() override {
-        TemporaryHome::SetUp();
-        ASSERT_TRUE(service.start()) << service.problem();
-        service.useAsServiceEndpoint();
-        core::UserSettings::standard().set("LoginId", "1001");
-    }
-    void TearDown() override {
-        service.stop();
-        TemporaryHome::TearDown();
+        SimulatorTest::SetUp();
+        signIn("1001");
     }
 
     // Starts the action the way every sender does, keeping only a weak reference to the request.
@@ -63,8 +56,6 @@ protected:
         return reply ? net::jsonText(*reply, "Code").value_or("?") : "not json";
     }
 
-    core::ManualClockScope clock;
-    simulator::SimulatedService service;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 };
 

@@ -4,6 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/gfx/Image.h"
+#include "location/MylocationAnnotationView.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/map/MapView.h"
 #include "platform/map/UserLocation.h"
@@ -228,6 +229,14 @@ TEST_F(CenterViewControllerTest, APictureOfTheHomeScreenWithTheWatchOnTheMap) {
     build();
     waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; });
     harness.runPending();
+    // Both the watch and the phone stand inside the map's view, or the picture shows only a grid.
+    const ui::Rect map = screen->mapView()->bounds();
+    for (ui::View* pin : {static_cast<ui::View*>(harness.find<WatchAnnotationView>()),
+                          static_cast<ui::View*>(harness.find<MylocationAnnotationView>())}) {
+        ASSERT_NE(pin, nullptr);
+        const ui::Point centre = pin->superview()->convertPointToView(pin->center(), screen->mapView().get());
+        EXPECT_TRUE(map.contains(centre)) << centre.x << "," << centre.y;
+    }
     const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / "home_screen.png";
     ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
     std::cout << "picture: " << path.string() << "\n";

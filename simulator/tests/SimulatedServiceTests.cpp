@@ -1,11 +1,9 @@
-#include "platform/core/ManualClock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
-#include "platform/core/tests/TemporaryHome.h"
-#include "platform/net/Json.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "simulator/SimulatedService.h"
+#include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,42 +11,8 @@ namespace {
 
 using nlohmann::json;
 
-// Keeps the result text of each request it hears of.
-class Replies final : public WebServiceProtocol {
-public:
-    void WebServiceGetCompleted(WebService& request) override {
-        texts.push_back(request.soapResults().value_or(""));
-    }
-    void WebServiceGetErrorError(WebService&, const std::string& error) override { texts.push_back(error); }
-    std::vector<std::string> texts;
-};
-
-class SimulatedServiceTest : public core::testing::TemporaryHome {
-protected:
-    void SetUp() override {
-        TemporaryHome::SetUp();
-        ASSERT_TRUE(service.start()) << service.problem();
-        service.useAsServiceEndpoint();
-    }
-    void TearDown() override {
-        service.stop();
-        TemporaryHome::TearDown();
-    }
-
-    // Sends the request and answers its reply object (an empty object when the reply is not one).
-    json call(const ServiceRequest& request) {
-        auto replies = std::make_shared<Replies>();
-        request.send(replies, 0);
-        if (!core::RunLoop::current().runUntil([&] { return !replies->texts.empty(); }))
-            return json::object();
-        return net::parseJsonObject(replies->texts.front()).value_or(json::object());
-    }
-
-    void signIn(const std::string& loginId) { core::UserSettings::standard().set("LoginId", loginId); }
-
-    core::ManualClockScope clock;
-    simulator::SimulatedService service;
-};
+using SimulatedServiceTest = simulator::testing::SimulatorTest;
+using simulator::testing::Replies;
 
 TEST_F(SimulatedServiceTest, LoginAnswersTheAccountOrWhyNot) {
     core::UserSettings::standard().set("pToken", "token");

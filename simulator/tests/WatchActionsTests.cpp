@@ -1,11 +1,6 @@
-#include "platform/core/ManualClock.h"
-#include "platform/core/RunLoop.h"
-#include "platform/core/UserSettings.h"
-#include "platform/core/tests/TemporaryHome.h"
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
-#include "service/WebService.h"
-#include "simulator/SimulatedService.h"
+#include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,35 +8,12 @@ namespace {
 
 using nlohmann::json;
 
-class Replies final : public WebServiceProtocol {
-public:
-    void WebServiceGetCompleted(WebService& request) override { texts.push_back(request.soapResults().value_or("")); }
-    void WebServiceGetErrorError(WebService&, const std::string& error) override { texts.push_back(error); }
-    std::vector<std::string> texts;
-};
-
-class WatchActionsTest : public core::testing::TemporaryHome {
+class WatchActionsTest : public simulator::testing::SimulatorTest {
 protected:
     void SetUp() override {
-        TemporaryHome::SetUp();
-        ASSERT_TRUE(service.start()) << service.problem();
-        service.useAsServiceEndpoint();
-        core::UserSettings::standard().set("LoginId", "1001");
+        SimulatorTest::SetUp();
+        signIn("1001");
     }
-    void TearDown() override {
-        service.stop();
-        TemporaryHome::TearDown();
-    }
-    json call(const ServiceRequest& request) {
-        auto replies = std::make_shared<Replies>();
-        request.send(replies, 0);
-        if (!core::RunLoop::current().runUntil([&] { return !replies->texts.empty(); }))
-            return json::object();
-        return net::parseJsonObject(replies->texts.front()).value_or(json::object());
-    }
-
-    core::ManualClockScope clock;
-    simulator::SimulatedService service;
 };
 
 TEST_F(WatchActionsTest, DetailSettingsAndContactsOfABoundWatchOnly) {

@@ -14,8 +14,8 @@ TEST_F(ConfigurationTest, DefaultsPointAtTheLocalSimulator) {
     EXPECT_EQ(configuration.fileServerHost, "127.0.0.1:6700");
     EXPECT_EQ(configuration.pushChannel, "127.0.0.1:6701");
     EXPECT_TRUE(configuration.preferredLanguages.empty());
-    EXPECT_EQ(configuration.latitude, 22.5431);
-    EXPECT_EQ(configuration.longitude, 114.0579);
+    EXPECT_EQ(configuration.latitude, 22.5471);
+    EXPECT_EQ(configuration.longitude, 114.0534);
     EXPECT_EQ(configuration.appVersion, "1.0.0");
 }
 
@@ -41,7 +41,7 @@ appVersion = 2.3.4
     EXPECT_EQ(configuration.serviceNamespace, "ns.example");
     EXPECT_EQ(configuration.preferredLanguages, (std::vector<std::string>{"zh-Hant-TW", "en"}));
     EXPECT_EQ(configuration.latitude, 31.5);
-    EXPECT_EQ(configuration.longitude, 114.0579);
+    EXPECT_EQ(configuration.longitude, 114.0534);
     EXPECT_EQ(configuration.appVersion, "3.0.1");
     EXPECT_EQ(configuration.pushChannel, "127.0.0.1:6701");
     EXPECT_EQ(configuration.fileServerHost, "127.0.0.1:9000");

@@ -1,4 +1,5 @@
 #include "platform/device/LocationServices.h"
+#include "platform/map/MapFrame.h"
 #include "platform/map/StandardAnnotationView.h"
 #include "platform/map/UserLocation.h"
 #include "platform/map/tests/MapFixture.h"
@@ -13,7 +14,8 @@ using testing::MapFixture;
 using Events = std::vector<std::string>;
 using Status = device::LocationAuthorizationStatus;
 
-const Coordinate kPhone{39.9, 116.4};
+// Outside the area of the shifted map frame, so that a fix is shown where it is.
+const Coordinate kPhone{48.85, 2.35};
 
 class FixedProvider : public device::LocationProvider {
 public:
@@ -59,11 +61,21 @@ TEST_F(MapViewUserLocationTest, TheUserLocationJoinsTheAnnotationsWithTheFirstFi
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->kind(), StandardAnnotationView::Kind::userLocation);
 
-    moveThePhone({39.902, 116.401});
+    moveThePhone({48.852, 2.351});
     EXPECT_EQ(delegate->take(), Events{"user location"});
-    EXPECT_EQ(dot->center(), map->convertCoordinateToPointToView({39.902, 116.401}, map.get()));
+    EXPECT_EQ(dot->center(), map->convertCoordinateToPointToView({48.852, 2.351}, map.get()));
     moveThePhone({45, 100});
     EXPECT_FALSE(map->isUserLocationVisible());
+}
+
+TEST_F(MapViewUserLocationTest, AFixInsideTheShiftedAreaIsShownInTheMapsFrame) {
+    const Coordinate fix{22.5471, 114.0534};
+    map->setShowsUserLocation(true);
+    moveThePhone(fix);
+    const Coordinate shown = map->userLocation()->coordinate();
+    EXPECT_EQ(shown, mapFrameCoordinate(fix));
+    EXPECT_NEAR(shown.latitude, fix.latitude - 0.003, 0.001);
+    EXPECT_NEAR(shown.longitude, fix.longitude + 0.0045, 0.001);
 }
 
 TEST_F(MapViewUserLocationTest, TheUserLocationBelongsToTheMap) {
@@ -80,7 +92,7 @@ TEST_F(MapViewUserLocationTest, TheUserLocationBelongsToTheMap) {
     EXPECT_FALSE(map->userLocation()->location());
     EXPECT_FALSE(map->userLocation()->isUpdating());
     delegate->take();
-    moveThePhone({39.95, 116.45});
+    moveThePhone({48.9, 2.4});
     EXPECT_EQ(delegate->take(), Events{});
 }
 
@@ -91,9 +103,9 @@ TEST_F(MapViewUserLocationTest, FollowingKeepsThePhoneInTheCentreUntilTheUserDra
     EXPECT_NEAR(map->centerCoordinate().latitude, kPhone.latitude, 1e-9);
     EXPECT_EQ(delegate->take().front(), "tracking follow");
 
-    moveThePhone({39.95, 116.45});
-    EXPECT_NEAR(map->centerCoordinate().latitude, 39.95, 1e-9);
-    EXPECT_NEAR(map->centerCoordinate().longitude, 116.45, 1e-9);
+    moveThePhone({48.9, 2.4});
+    EXPECT_NEAR(map->centerCoordinate().latitude, 48.9, 1e-9);
+    EXPECT_NEAR(map->centerCoordinate().longitude, 2.4, 1e-9);
     harness.settle();
     delegate->take();
 
@@ -102,7 +114,7 @@ TEST_F(MapViewUserLocationTest, FollowingKeepsThePhoneInTheCentreUntilTheUserDra
     const Events events = delegate->take();
     EXPECT_NE(std::find(events.begin(), events.end(), "tracking none"), events.end());
     const Coordinate dragged = map->centerCoordinate();
-    moveThePhone({39.96, 116.46});
+    moveThePhone({48.91, 2.41});
     EXPECT_EQ(map->centerCoordinate(), dragged);
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace net {
+
+struct PixelSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The size a PNG declares in its header, read without decoding; nothing when the bytes do not start
+// like a PNG.
+std::optional<PixelSize> pngPixelSize(std::string_view bytes);
+
+// Decodes a downloaded picture. Only PNG is understood; anything else, and a PNG wider or higher than
+// maxPixelsPerSide (a small body can declare a picture that would take gigabytes to hold), is no
+// picture.
+gfx::ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide);
+
+} // namespace net

@@ -1,0 +1,28 @@
+#include "platform/net/ImageRequest.h"
+
+#include "platform/core/RunLoop.h"
+
+namespace net {
+
+ImageRequest::ImageRequest(std::string url, Completion completion)
+    : url_(std::move(url)), loop_(core::RunLoop::currentShared()), completion_(std::move(completion)) {}
+
+void ImageRequest::cancel() {
+    cancelled_ = true;
+    completion_ = nullptr;
+}
+
+void ImageRequest::deliver(ImageLoadResult result) {
+    // The task keeps the request, so that its completion is let go on the asking thread.
+    loop_->post([request = shared_from_this(), result = std::move(result)] { request->finish(result); });
+}
+
+void ImageRequest::finish(const ImageLoadResult& result) {
+    if (cancelled_.load() || !completion_)
+        return;
+    Completion completion = std::move(completion_);
+    completion_ = nullptr;
+    completion(result);
+}
+
+} // namespace net

@@ -1,0 +1,56 @@
+#include "platform/ui/images/RemoteImage.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/MainThread.h"
+
+#include <map>
+
+namespace ui {
+namespace {
+
+// The pending load of each view. A view that is gone keeps its entry until its load ends or its
+// address is reused by a view that is given a URL (which supersedes it).
+struct PendingLoad {
+    std::weak_ptr<ImageView> view;
+    std::shared_ptr<net::ImageRequest> request;
+};
+
+std::map<const ImageView*, PendingLoad>& pendingLoads() {
+    static std::map<const ImageView*, PendingLoad> loads; // main thread only
+    return loads;
+}
+
+} // namespace
+
+void setImageWithUrl(const std::shared_ptr<ImageView>& view, const std::string& url, ImagePtr placeholder,
+                     RemoteImageCompletion completion, net::ImageLoader& loader) {
+    assertMainThread();
+    cancelImageLoad(*view);
+    const gfx::ImagePtr cached = loader.cachedImage(url);
+    view->setImage(cached ? cached : std::move(placeholder));
+
+    const ImageView* key = view.get();
+    std::weak_ptr<ImageView> weakView = view;
+    auto request = loader.loadImage(
+        url, [key, weakView, completion = std::move(completion)](const net::ImageLoadResult& result) {
+            // Still the view's own load: a superseded or cancelled one does not get here.
+            pendingLoads().erase(key);
+            if (const auto shown = weakView.lock(); shown && result.image)
+                shown->setImage(result.image);
+            if (completion)
+                completion(result);
+        });
+    pendingLoads()[key] = {weakView, std::move(request)};
+}
+
+void cancelImageLoad(const ImageView& view) {
+    assertMainThread();
+    auto& loads = pendingLoads();
+    const auto pending = loads.find(&view);
+    if (pending == loads.end())
+        return;
+    pending->second.request->cancel();
+    loads.erase(pending);
+}
+
+} // namespace ui
