@@ -393,7 +393,7 @@ TEST_F(HomeScreenMapTest, TheMapTypeButtonTogglesAndShowsTheTypeItWouldChooseNex
 TEST_F(HomeScreenMapTest, ZoomInHalvesAndZoomOutDoublesTheSpanAroundTheSameCentre) {
     defaults().set("NODeviceID", "2001");
     build();
-    harness.pan(*screen->mapView(), {160, 300}, {40, 150});
+    harness.pan(*screen->mapView(), {160, 120}, {40, 470});
     const map::CoordinateRegion start = screen->mapView()->region();
     ASSERT_FALSE(start.contains(kWatchPosition));
 
@@ -483,7 +483,8 @@ TEST_F(HomeScreenMapTest, ThePhoneButtonCentresOnThePhoneAndTakesItsNextFix) {
     build();
     ASSERT_TRUE(waitFor([&] { return screen->myLocation() != device::Coordinate{}; }));
     const device::Coordinate before = screen->myLocation();
-    EXPECT_EQ(before, CenterViewController::offsetPhoneCoordinate(kWatchPosition));
+    const core::Configuration configured = core::Configuration::current();
+    EXPECT_EQ(before, CenterViewController::offsetPhoneCoordinate({configured.latitude, configured.longitude}));
     harness.pan(*screen->mapView(), {160, 300}, {40, 150});
 
     // The phone has moved; its location updates were stopped after the first fix.
