@@ -1073,7 +1073,9 @@ void CenterViewController::zoomIn() {
         return;
     theSpan_ = {span.latitudeDelta / 2, span.longitudeDelta / 2};
     mapView_->setRegion({mapView_->centerCoordinate(), theSpan_});
-    getDevieSet();
+    // Until a poll entry or a push has named a watch, there is no watch to ask for.
+    if (!setting("NODeviceID").empty())
+        getDevieSet();
 }
 
 void CenterViewController::zoomOut() {
@@ -1093,8 +1095,11 @@ void CenterViewController::showWatch() {
 }
 
 void CenterViewController::showPhone() {
-    theSpan_ = {kWatchSpan, kWatchSpan};
-    mapView_->setRegion({myLocation_, theSpan_});
+    // Outside the box, or before the first fix, the phone's position is unknown: the map stays.
+    if (myLocation_ != device::Coordinate{}) {
+        theSpan_ = {kWatchSpan, kWatchSpan};
+        mapView_->setRegion({myLocation_, theSpan_});
+    }
     if (locationManager_)
         locationManager_->startUpdatingLocation();
     mapView_->setShowsUserLocation(true);

@@ -76,6 +76,12 @@ ImageRecipes statusImages() {
         {"home_zoom_out", Glyph::Minus},
         {"home_show_watch", Glyph::Watch},
         {"home_show_phone", Glyph::Smartphone},
+        // The names the home screen's layout looks up.
+        {"home_guard", Glyph::Shield},
+        {"home_message", Glyph::Speech},
+        {"home_photo", Glyph::Photo},
+        {"home_watch", Glyph::Watch},
+        {"home_phone", Glyph::Smartphone},
     };
     for (const auto& [name, glyph] : homeButtons)
         recipes.push_back(buttonImage(name, 40, glyph));

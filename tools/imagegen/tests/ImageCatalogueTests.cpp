@@ -122,7 +122,8 @@ std::vector<Expected> expectedImages() {
         list.push_back({type, 30, 30});
     for (const char* button :
          {"home_call", "home_chat", "home_school", "home_record", "home_album", "home_locate", "home_find",
-          "home_zoom_in", "home_zoom_out", "home_show_watch", "home_show_phone"})
+          "home_zoom_in", "home_zoom_out", "home_show_watch", "home_show_phone", "home_guard", "home_message",
+          "home_photo", "home_watch", "home_phone"})
         list.push_back({button, 40, 40});
     return list;
 }
