@@ -397,6 +397,11 @@ std::string CenterViewController::timeText(const LocationModel& position) const 
            core::formatDate(*parsed, "d") + "日 " + core::formatDate(*parsed, "HH:mm");
 }
 
+DeviceModel CenterViewController::currentWatch() const {
+    std::lock_guard lock(mutex_);
+    return deviceModel_;
+}
+
 std::string CenterViewController::typeIconFor(long long locationType, const DeviceModel& watch) const {
     if (locationType == 1)
         return "gps_icon";
@@ -921,7 +926,7 @@ void CenterViewController::handleLocateReply() {
     doubleBounceTimer_ = core::Timer::scheduledTimer(5.0, false, [spinner](core::Timer&) { spinner->stopAnimating(); });
 }
 
-void CenterViewController::FirstLocation() { send(ServiceActions::refreshDeviceState(deviceModel_.DeviceID), 0); }
+void CenterViewController::FirstLocation() { send(ServiceActions::refreshDeviceState(currentWatch().DeviceID), 0); }
 void CenterViewController::getBabyList() { send(ServiceActions::getDeviceDetail(settings().string("NODeviceID")), 1); }
 void CenterViewController::getDevieSet() { send(ServiceActions::getDeviceSet(settings().string("NODeviceID")), 2); }
 void CenterViewController::getContant() { send(ServiceActions::getDeviceContact(settings().string("NODeviceID")), 3); }
@@ -932,7 +937,8 @@ void CenterViewController::showLeftAction() {
 }
 
 void CenterViewController::showTelPhone() {
-    const bool k4 = deviceModel_.DeviceType.value_or("") == "2";
+    const DeviceModel watch = currentWatch();
+    const bool k4 = watch.DeviceType.value_or("") == "2";
     auto sheet = std::make_shared<ui::kit::ActionSheet>(
         core::localized("call"), std::static_pointer_cast<ui::kit::ActionSheetDelegate>(self()),
         core::localized("cancel"), std::nullopt,
@@ -943,9 +949,10 @@ void CenterViewController::showTelPhone() {
 }
 
 void CenterViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int buttonIndex) {
-    const bool k4 = deviceModel_.DeviceType.value_or("") == "2";
+    const DeviceModel watch = currentWatch();
+    const bool k4 = watch.DeviceType.value_or("") == "2";
     if (buttonIndex == 0) {
-        if (!deviceModel_.PhoneNumber.value_or("").empty()) {
+        if (!watch.PhoneNumber.value_or("").empty()) {
             settings().set("telType", "0");
             post("showTelPhone", self());
         } else {
@@ -953,7 +960,7 @@ void CenterViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int butt
                                  kToastOffset);
         }
     } else if (buttonIndex == 1) {
-        if (!deviceModel_.PhoneCornet.value_or("").empty()) {
+        if (!watch.PhoneCornet.value_or("").empty()) {
             settings().set("telType", "1");
             post("showTelPhone", self());
         } else {
@@ -964,7 +971,7 @@ void CenterViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int butt
 }
 
 void CenterViewController::showAudioView() {
-    if (deviceModel_.DeviceType.value_or("") == "2")
+    if (currentWatch().DeviceType.value_or("") == "2")
         return;
     if (bageView_)
         bageView_->removeFromSuperview();
@@ -973,7 +980,7 @@ void CenterViewController::showAudioView() {
 }
 
 void CenterViewController::showSchoolView() {
-    if (deviceModel_.DeviceType.value_or("") != "2")
+    if (currentWatch().DeviceType.value_or("") != "2")
         post("showSchool", self());
 }
 
@@ -986,7 +993,7 @@ void CenterViewController::showPhoto() { post("showPhotoView", self()); }
 
 void CenterViewController::watchPhone() {
     second_ = 60;
-    send(ServiceActions::refreshDeviceState(deviceModel_.DeviceID), 1111);
+    send(ServiceActions::refreshDeviceState(currentWatch().DeviceID), 1111);
     locationBtn_->setEnabled(false);
     addressLabel_->setText(core::localized("get_location_b"));
     const std::weak_ptr<CenterViewController> weak = self();
@@ -1029,7 +1036,8 @@ void CenterViewController::changeBtnUse() {
 }
 
 void CenterViewController::findWatch() {
-    const bool k4 = deviceModel_.DeviceType.value_or("") == "2";
+    const DeviceModel watch = currentWatch();
+    const bool k4 = watch.DeviceType.value_or("") == "2";
     auto alert = std::make_shared<ui::AlertView>(
         core::localized("prompt"), core::localized(k4 ? "sure_find_watch_k4" : "sure_find_watch"),
         std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt,
@@ -1041,9 +1049,10 @@ void CenterViewController::findWatch() {
 void CenterViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
     if (buttonIndex != 1)
         return;
+    const DeviceModel watch = currentWatch();
     switch (alertView.tag()) {
     case 12:
-        send(ServiceActions::sendDeviceCommand(deviceModel_.DeviceID, ServiceActions::DeviceCommand::Find), 1200);
+        send(ServiceActions::sendDeviceCommand(watch.DeviceID, ServiceActions::DeviceCommand::Find), 1200);
         break;
     case 102:
         settings().set("editWatch", 4);

@@ -154,6 +154,8 @@ private:
     void showWatchHead(const DeviceModel& watch);
     std::string nameText(const DeviceModel& watch) const;
     std::string typeIconFor(long long locationType, const DeviceModel& watch) const;
+    // A copy of the current watch, taken under the lock: the poll may replace it at any time.
+    DeviceModel currentWatch() const;
     std::string timeText(const LocationModel& position) const;
     void stopLocateLock();
     void showFailure(const nlohmann::json& reply);
