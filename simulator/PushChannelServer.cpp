@@ -1,8 +1,6 @@
 #include "simulator/PushChannelServer.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,35 +18,11 @@ PushChannelServer::~PushChannelServer() {
 
 bool PushChannelServer::listen(std::uint16_t port) {
     close();
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listener_ < 0)
-        return false;
-    const int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listener_);
-        listener_ = -1;
-        return false;
-    }
-    port_ = ntohs(address.sin_port);
-    listenerWatch_ = core::RunLoop::current().watchFd(listener_, core::RunLoop::Readable,
-                                                      [this](unsigned) { acceptAll(); });
-    return true;
+    return listener_.listen(port, 16);
 }
 
 void PushChannelServer::close() {
-    if (listener_ >= 0) {
-        core::RunLoop::current().unwatchFd(listenerWatch_);
-        ::close(listener_);
-        listener_ = -1;
-    }
+    listener_.close();
     std::vector<int> open;
     {
         std::lock_guard lock(mutex_);
@@ -59,18 +33,13 @@ void PushChannelServer::close() {
         closeChannel(fd);
 }
 
-void PushChannelServer::acceptAll() {
-    for (;;) {
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
-            return; // EAGAIN, or a phone that went away before it was taken
-        Channel channel;
-        channel.fd = fd;
-        channel.watch = core::RunLoop::current().watchFd(
-            fd, core::RunLoop::Readable, [this, fd](unsigned events) { onReady(fd, events); });
-        std::lock_guard lock(mutex_);
-        channels_.emplace(fd, std::move(channel));
-    }
+void PushChannelServer::accepted(int fd) {
+    Channel channel;
+    channel.fd = fd;
+    channel.watch = core::RunLoop::current().watchFd(fd, core::RunLoop::Readable,
+                                                     [this, fd](unsigned events) { onReady(fd, events); });
+    std::lock_guard lock(mutex_);
+    channels_.emplace(fd, std::move(channel));
 }
 
 void PushChannelServer::onReady(int fd, unsigned events) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/RunLoop.h"
+#include "platform/net/LoopbackListener.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
 
     // Listens on 127.0.0.1 at the port (0: an ephemeral one). Answers whether it could.
     bool listen(std::uint16_t port);
-    std::uint16_t port() const { return port_; }
+    std::uint16_t port() const { return listener_.port(); }
     // Stops listening and closes every channel.
     void close();
 
@@ -51,7 +52,7 @@ private:
         std::string pending;              // payload bytes not yet written
     };
 
-    void acceptAll();
+    void accepted(int fd);
     void onReady(int fd, unsigned events);
     // Each answers false when the channel was closed.
     bool readAvailable(Channel& channel);
@@ -59,12 +60,9 @@ private:
     bool flush(Channel& channel);
     void closeChannel(int fd);
 
-    int listener_ = -1;
-    core::RunLoop::WatchId listenerWatch_ = 0;
-    std::uint16_t port_ = 0;
-
     mutable std::mutex mutex_; // guards channels_ for tokens() on other threads
     std::map<int, Channel> channels_;
+    net::LoopbackListener listener_{[this](int fd) { accepted(fd); }};
 };
 
 } // namespace simulator

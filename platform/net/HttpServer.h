@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpExchange.h"
+#include "platform/net/LoopbackListener.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
 
     // Listens on 127.0.0.1 at the port (0: an ephemeral one). Answers whether it could.
     bool listen(std::uint16_t port);
-    std::uint16_t port() const { return port_; }
+    std::uint16_t port() const { return listener_.port(); }
     // Stops listening and closes every connection.
     void close();
 
@@ -42,13 +43,11 @@ public:
     void forget(const HttpServerConnection* connection);
 
 private:
-    void acceptAll();
+    void accepted(int fd);
 
     Handler handler_;
     Limits limits_;
-    int listener_ = -1;
-    std::uint64_t watch_ = 0;
-    std::uint16_t port_ = 0;
+    LoopbackListener listener_{[this](int fd) { accepted(fd); }};
     std::map<const HttpServerConnection*, std::shared_ptr<HttpServerConnection>> connections_;
 };
 
