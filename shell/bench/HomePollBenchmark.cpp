@@ -11,15 +11,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/testing/Harness.h"
 #include "shell/CenterViewController.h"
+#include "shell/tests/HomeScreenStore.h"
 #include "simulator/SimulatedService.h"
-#include "store/DataManager.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 namespace {
-
-constexpr const char* kBindNumber = "860000000000001";
 
 long peakResidentKiB() {
     rusage usage{};
@@ -36,33 +34,8 @@ public:
         service_.useAsServiceEndpoint();
         auto& settings = core::UserSettings::standard();
         settings.set("LoginId", "1001");
-        settings.set("binnumber", kBindNumber);
-        DataManager& store = DataManager::shareInstance();
-        store.createDataBaseAndTable();
-        store.createDeviceTable();
-        store.createContactTable();
-        store.createDeviceSetTable();
-        store.dropLocation();
-        store.createLocation();
-        store.createLocationCache();
-        DeviceModel watch;
-        watch.BabyName = "Lily";
-        watch.BindNumber = kBindNumber;
-        watch.DeviceID = "2001";
-        watch.DeviceType = "1";
-        watch.CurrentFirmware = "K3_V2.1.4";
-        store.addFavourite(watch);
-        LocationModel position;
-        position.Device = "2001";
-        position.Latitude = "22.5431";
-        position.Longitude = "114.0579";
-        position.Electricity = "80";
-        position.LocationType = "1";
-        position.DeviceTime = "2026/11/30 18:00:00";
-        position.ServerTime = "2026/11/30 18:00:05";
-        store.addLocationDeviceID(position);
-        store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-            "2001", "1.0", "2.0", "Somewhere", "1", "2026/11/29 10:00:00");
+        settings.set("binnumber", shell::testing::demoWatch().BindNumber);
+        shell::testing::storeForHomeScreen(shell::testing::demoWatch());
 
         // The start-up locate request's reply clears the icon badge: the last start-up reply to come.
         ui::Application::shared().setApplicationIconBadgeNumber(7);

@@ -20,6 +20,7 @@
 #include "platform/ui/testing/Harness.h"
 #include "shell/CenterViewController.h"
 #include "shell/SideslipViewController.h"
+#include "shell/tests/HomeScreenStore.h"
 #include "simulator/SimulatedService.h"
 #include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
@@ -31,7 +32,7 @@ namespace {
 using core::localized;
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
-constexpr const char* kBindNumber = "860000000000001";
+const std::string kBindNumber = *shell::testing::demoWatch().BindNumber;
 constexpr const char* kStorePage = "https://apps.example.com/quorvane";
 // Where the demo watch last reported; the simulator's gazetteer names its road.
 constexpr device::Coordinate kWatchPosition{22.5431, 114.0579};
@@ -61,11 +62,7 @@ protected:
         device::LocationServices::shared().reset();
         defaults().set("LoginId", "1001");
         defaults().set("binnumber", kBindNumber);
-        watch.BabyName = "Lily";
-        watch.BindNumber = kBindNumber;
-        watch.DeviceID = "2001";
-        watch.DeviceType = "1";
-        watch.CurrentFirmware = "K3_V2.1.4";
+        watch = shell::testing::demoWatch();
         watch.PhoneNumber = "13700000001";
         watch.PhoneCornet = "";
     }
@@ -87,27 +84,7 @@ protected:
     // Stores the watch and its last position, then shows the container and waits until the home
     // screen's start-up requests have been answered.
     void build() {
-        DataManager& store = DataManager::shareInstance();
-        store.createDataBaseAndTable();
-        store.createDeviceTable();
-        store.createContactTable();
-        store.createDeviceSetTable();
-        store.dropLocation();
-        store.createLocation();
-        store.createLocationCache();
-        store.addFavourite(watch);
-        LocationModel position;
-        position.Device = watch.DeviceID;
-        position.Latitude = "22.5431";
-        position.Longitude = "114.0579";
-        position.Electricity = "80";
-        position.LocationType = "1";
-        position.DeviceTime = "2026/11/30 18:00:00";
-        position.ServerTime = "2026/11/30 18:00:05";
-        store.addLocationDeviceID(position);
-        store
-            .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-                watch.DeviceID, "1.0", "2.0", "Somewhere", "1", "2026/11/29 10:00:00");
+        shell::testing::storeForHomeScreen(watch);
 
         // The start-up locate request's reply is read as a poll reply: it clears the icon badge.
         ui::Application::shared().setApplicationIconBadgeNumber(7);
@@ -484,7 +461,8 @@ TEST_F(HomeScreenMapTest, ThePhoneButtonCentresOnThePhoneAndTakesItsNextFix) {
     ASSERT_TRUE(waitFor([&] { return screen->myLocation() != device::Coordinate{}; }));
     const device::Coordinate before = screen->myLocation();
     const core::Configuration configured = core::Configuration::current();
-    EXPECT_EQ(before, CenterViewController::offsetPhoneCoordinate({configured.latitude, configured.longitude}));
+    EXPECT_EQ(before,
+              CenterViewController::offsetPhoneCoordinate({configured.latitude, configured.longitude}));
     harness.pan(*screen->mapView(), {160, 300}, {40, 150});
 
     // The phone has moved; its location updates were stopped after the first fix.

@@ -1,11 +1,9 @@
-#include "shell/CenterViewController.h"
-
+#include "location/MylocationAnnotationView.h"
+#include "location/WatchAnnotationView.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/gfx/Image.h"
-#include "location/MylocationAnnotationView.h"
-#include "location/WatchAnnotationView.h"
 #include "platform/map/MapView.h"
 #include "platform/map/UserLocation.h"
 #include "platform/ui/Application.h"
@@ -15,14 +13,16 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/testing/Harness.h"
+#include "shell/CenterViewController.h"
+#include "shell/tests/HomeScreenStore.h"
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
 #include "widgets/PulseSpinnerView.h"
 
 #include <atomic>
 #include <filesystem>
-#include <iostream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -38,32 +38,7 @@ protected:
         settings.set("Type2", "1");
         settings.set("Type3", "1");
         settings.set("Type9", "1");
-        DataManager& store = DataManager::shareInstance();
-        store.createDataBaseAndTable();
-        store.createDeviceTable();
-        store.createContactTable();
-        store.createDeviceSetTable();
-        store.dropLocation();
-        store.createLocation();
-        store.createLocationCache();
-        DeviceModel watch;
-        watch.BabyName = "Lily";
-        watch.BindNumber = "860000000000001";
-        watch.DeviceID = "2001";
-        watch.DeviceType = "1";
-        watch.CurrentFirmware = "K3_V2.1.4";
-        store.addFavourite(watch);
-        LocationModel position;
-        position.Device = "2001";
-        position.Latitude = "22.5431";
-        position.Longitude = "114.0579";
-        position.Electricity = "80";
-        position.LocationType = "1";
-        position.DeviceTime = "2026/11/30 18:00:00";
-        position.ServerTime = "2026/11/30 18:00:05";
-        store.addLocationDeviceID(position);
-        store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-            "2001", "1.0", "2.0", "Somewhere", "1", "2026/11/29 10:00:00");
+        shell::testing::storeForHomeScreen(shell::testing::demoWatch());
     }
 
     void TearDown() override {
@@ -115,12 +90,14 @@ TEST_F(CenterViewControllerTest, BuildingShowsTheStoredPositionWithItsIconsAndAs
         if (std::dynamic_pointer_cast<map::UserLocation>(annotation))
             continue;
         ++watches;
-        auto view = std::dynamic_pointer_cast<WatchAnnotationView>(screen->mapView()->viewForAnnotation(annotation));
+        auto view =
+            std::dynamic_pointer_cast<WatchAnnotationView>(screen->mapView()->viewForAnnotation(annotation));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->reuseIdentifier(), "4rrrn");
     }
     EXPECT_EQ(watches, 1);
-    EXPECT_TRUE(waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+    EXPECT_TRUE(
+        waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
     EXPECT_EQ(countOf("GetAddress"), 1u);
     EXPECT_EQ(countOf("CheckAppVersion"), 1u);
     EXPECT_EQ(countOf("RefreshDeviceState"), 1u);
@@ -130,7 +107,9 @@ TEST_F(CenterViewControllerTest, BuildingShowsTheStoredPositionWithItsIconsAndAs
 TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFromTheMainThread) {
     build();
     std::atomic<bool> postedOnPollThread{false};
-    service.withStore([](simulator::SimulatorStore& store) { store.setUnread("1001", {"2001", 2, 0, 0, 0}); });
+    service.withStore([](simulator::SimulatorStore& store) {
+        store.setUnread("1001", {"2001", 2, 0, 0, 0});
+    });
     auto token = core::NotificationCenter::defaultCenter().addObserver(
         screen, "refreshIIIIII", [&](const core::Notification&) {
             postedOnPollThread = screen->pollThreadId() == std::this_thread::get_id();
@@ -145,7 +124,8 @@ TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFr
         return rows.size() == 1 && rows.front().Latitude != std::optional<std::string>("22.5431") &&
                screen->locationCar().latitude != 22.5431;
     }));
-    EXPECT_TRUE(waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+    EXPECT_TRUE(
+        waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
     core::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
@@ -220,7 +200,7 @@ TEST(CenterViewControllerPhone, TheBoxAndTheCoordinateShift) {
         device::Coordinate in;
         bool outside;
     };
-    const Case cases[] = {{{0.8, 116.4}, true}, {{39.9, 137.9}, true}, {{56.0, 100.0}, true},
+    const Case cases[] = {{{0.8, 116.4}, true}, {{39.9, 137.9}, true},  {{56.0, 100.0}, true},
                           {{39.9, 72.0}, true}, {{39.9, 116.4}, false}, {{22.5431, 114.0579}, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(CenterViewController::isLocationOutOfChina(c.in), c.outside);
@@ -232,7 +212,8 @@ TEST(CenterViewControllerPhone, TheBoxAndTheCoordinateShift) {
         const double k = 31.41592653589793;
         const double z = std::sqrt(c.in.latitude * c.in.latitude + c.in.longitude * c.in.longitude) +
                          0.00002 * std::sin(c.in.latitude * k);
-        const double theta = std::atan2(c.in.latitude, c.in.longitude) + 0.000003 * std::cos(c.in.longitude * k);
+        const double theta =
+            std::atan2(c.in.latitude, c.in.longitude) + 0.000003 * std::cos(c.in.longitude * k);
         EXPECT_NEAR(out.latitude, z * std::sin(theta) - 0.003, 1e-12);
         EXPECT_NEAR(out.longitude, z * std::cos(theta) + 0.0045, 1e-12);
         EXPECT_NEAR(out.latitude, c.in.latitude - 0.003, 0.01);
