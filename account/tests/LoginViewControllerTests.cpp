@@ -17,10 +17,6 @@
 
 namespace {
 
-core::UserSettings& defaults() {
-    return core::UserSettings::standard();
-}
-
 class LoginViewControllerTest : public ScreenTest {
 protected:
     void SetUp() override {

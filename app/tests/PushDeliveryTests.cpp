@@ -19,10 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-core::UserSettings& defaults() {
-    return core::UserSettings::standard();
-}
-
 constexpr const char* kLily = "860000000000001";
 constexpr const char* kTom = "860000000000002";
 

@@ -22,10 +22,6 @@ namespace {
 
 using nlohmann::json;
 
-core::UserSettings& defaults() {
-    return core::UserSettings::standard();
-}
-
 class AppDelegateTest : public ScreenTest {
 protected:
     void SetUp() override {

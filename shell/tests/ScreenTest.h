@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/UserSettings.h"
 #include "platform/ui/testing/Harness.h"
 #include "simulator/SimulatedService.h"
 
@@ -23,6 +24,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    // The user settings the screens read and write.
+    static core::UserSettings& defaults() { return core::UserSettings::standard(); }
 
     // Runs the main loop until the condition holds (replies come from the simulator's thread).
     bool waitFor(const std::function<bool()>& condition);

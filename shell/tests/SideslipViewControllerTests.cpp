@@ -20,10 +20,6 @@
 
 namespace {
 
-core::UserSettings& defaults() {
-    return core::UserSettings::standard();
-}
-
 class SideslipViewControllerTest : public ScreenTest {
 protected:
     void SetUp() override {
