@@ -4,6 +4,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -246,7 +247,13 @@ TEST_F(GalleryTest, AlertsOverADimmedScreen) {
                                              std::vector<std::string>{"Sign in"});
     login->setAlertViewStyle(AlertViewStyle::LoginAndPasswordInput);
     login->show();
-    keep("gallery-alert-login");
+    const auto typing = keep("gallery-alert-login");
+    // Above the keyboard: the buttons are drawn on the box, not hidden under the keys.
+    const Rect loginBox = login->subviews().front()->frame();
+    const Rect signIn = login->buttonAtIndex(1)->frame().offsetBy(loginBox.x(), loginBox.y());
+    EXPECT_LE(signIn.maxY(), Keyboard::frame().minY());
+    EXPECT_TRUE(near(colorAt(*typing, {signIn.maxX() - 4, signIn.maxY() - 4}), {0.97, 0.97, 0.97, 1}, 0.02));
+    EXPECT_GT(pixelsUnlike(*typing, signIn, {0.97, 0.97, 0.97, 1}), 30);
     login->dismissWithClickedButtonIndex(0);
 }
 
