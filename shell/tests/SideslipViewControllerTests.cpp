@@ -162,6 +162,22 @@ TEST_F(SideslipViewControllerTest, TheK4FamilyTakesTheSecondTitle) {
     EXPECT_EQ(navigation->topViewController()->title(), core::localized("watch_album"));
 }
 
+// No menu posts it yet; the container opens the watch's friends on it all the same.
+TEST_F(SideslipViewControllerTest, TheFriendListOpensOnItsNotificationWithItsTitle) {
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        core::Localization::setLanguage(language);
+        core::NotificationCenter::defaultCenter().post("showFriendList");
+        harness.settle();
+        const auto top = navigation->topViewController();
+        ASSERT_NE(dynamic_cast<FriendListViewController*>(top.get()), nullptr) << language;
+        EXPECT_EQ(top->title(), core::localized("Watch_FriendList"));
+        EXPECT_NE(top->title(), "Watch_FriendList") << language << " has no text for the title";
+        navigation->popViewController(false);
+        harness.settle();
+    }
+    core::Localization::setLanguage("en");
+}
+
 TEST_F(SideslipViewControllerTest, PoptorootReturnsToSignInFromAnyDepth) {
     core::NotificationCenter::defaultCenter().post("showBook");
     core::NotificationCenter::defaultCenter().post("showAudio");
