@@ -8,6 +8,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
+#include "platform/ui/render/TextLayout.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/PlaceholderScreens.h"
@@ -16,6 +19,8 @@
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
+#include <filesystem>
+#include <iostream>
 #include <typeinfo>
 
 namespace {
@@ -92,6 +97,33 @@ TEST_F(SideslipViewControllerTest, ShowLeftOpensAndATapCloses) {
     harness.settle();
     EXPECT_EQ(defaults().string("showLeft"), "0");
     EXPECT_DOUBLE_EQ(mainView().frame().width(), container->view()->frame().width());
+}
+
+// The open left menu as a person reads it: the switch caption and every row's text whole, for a
+// watch and for a K4 device, in each language.
+TEST_F(SideslipViewControllerTest, TheOpenLeftMenuShowsEveryTextWhole) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        core::Localization::setLanguage(language);
+        for (const int family : {0, 1}) {
+            defaults().set("deviceModelType", family);
+            container->leftControl()->tableView()->reloadData();
+            core::NotificationCenter::defaultCenter().post("showLeft");
+            harness.settle();
+            for (const auto& cut : ui::render::cutTexts(*container->leftControl()->view()))
+                ADD_FAILURE() << language << " " << family << ": \"" << cut.text << "\" needs "
+                              << cut.needed.width << " in " << cut.room.width;
+            if (family == 0) {
+                const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) /
+                                  (std::string("left_menu_") + language + ".png");
+                EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path));
+                std::cout << "picture: " << path.string() << "\n";
+            }
+            tapHomeScreen();
+            harness.settle();
+        }
+    }
+    core::Localization::setLanguage("en");
 }
 
 TEST_F(SideslipViewControllerTest, EveryLeftMenuRowOpensItsScreenWithItsTitle) {
