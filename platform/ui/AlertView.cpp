@@ -1,7 +1,7 @@
 #include "platform/ui/AlertView.h"
 
-#include "platform/ui/Application.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"

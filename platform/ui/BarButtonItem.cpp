@@ -96,7 +96,8 @@ std::shared_ptr<View> BarButtonItem::view() {
 }
 
 double BarButtonItem::fittedWidth() const {
-    const double title = title_.empty() ? 0 : button_->titleLabel()->font().sizeOfText(title_).width + kTitlePadding;
+    const double title =
+        title_.empty() ? 0 : button_->titleLabel()->font().sizeOfText(title_).width + kTitlePadding;
     return title + (image_ ? image_->size().width : 0);
 }
 

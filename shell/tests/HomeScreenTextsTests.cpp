@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTextsTest,
                                            Wording{"zh-Hant", "2", "2026年11月30日 18:00"}),
                          [](const ::testing::TestParamInfo<Wording>& wording) {
                              const std::string language = wording.param.language;
-                             return language == "en" ? std::string("English")
+                             return language == "en"        ? std::string("English")
                                     : language == "zh-Hans" ? std::string("SimplifiedChinese")
                                                             : std::string("TraditionalChinese");
                          });

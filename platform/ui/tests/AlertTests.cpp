@@ -59,8 +59,9 @@ TEST(AlertView, PlainTextInputTakesTheKeyboardAndTheTypedText) {
 TEST(AlertView, ABoxWithAFieldRisesAboveTheKeyboardWhileItShows) {
     ui::testing::Harness harness;
     for (const auto style : {ui::AlertViewStyle::PlainTextInput, ui::AlertViewStyle::LoginAndPasswordInput}) {
-        auto alert = std::make_shared<ui::AlertView>("prompt", "input_name", std::weak_ptr<ui::AlertViewDelegate>(),
-                                                     "cancel", std::vector<std::string>{"OK"});
+        auto alert =
+            std::make_shared<ui::AlertView>("prompt", "input_name", std::weak_ptr<ui::AlertViewDelegate>(),
+                                            "cancel", std::vector<std::string>{"OK"});
         alert->setAlertViewStyle(style);
         alert->show();
         harness.runPending();

@@ -3,12 +3,12 @@
 
 #include "PictureChecks.h"
 #include "platform/core/Localization.h"
-#include "platform/ui/MediaTime.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MediaTime.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
@@ -128,7 +128,8 @@ TEST_F(SharedViewsPictures, PickerSheetRisesOverADimmedScreenWithItsWheels) {
 TEST_F(SharedViewsPictures, PickerSheetToolbarShowsCancelTitleAndDoneWhole) {
     for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
         core::Localization::setLanguage(language);
-        auto sheet = PickerSheetView::initWithTitleDelegate("Birthday", std::weak_ptr<PickerSheetViewDelegate>());
+        auto sheet =
+            PickerSheetView::initWithTitleDelegate("Birthday", std::weak_ptr<PickerSheetViewDelegate>());
         sheet->show();
         harness_.settle();
         const ui::Toolbar& bar = *sheet->toolbar();
