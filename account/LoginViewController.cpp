@@ -25,6 +25,7 @@ namespace {
 
 constexpr double kToastOffset = 50;
 constexpr double kKeyboardShiftY = -100.0;
+constexpr double kLinkFontSize = 15;
 
 core::UserSettings& defaults() {
     return core::UserSettings::standard();
@@ -100,15 +101,21 @@ void LoginViewController::buildLayout() {
     wire(*loginBtn_, &LoginViewController::login);
     view()->addSubview(loginBtn_);
 
-    resignButton_ = std::make_shared<ui::Button>(ui::Rect{30, 318, 100, 30});
-    resignButton_->setTitleColor(ui::Color::fromRGB255(93, 0, 96));
+    // The two links share the row under the sign-in button, each aligned with its edge of the form
+    // and wide enough for its longest text ("Forgot password?").
+    const double linkWidth = (width - 60) / 2;
+    resignButton_ = std::make_shared<ui::Button>(ui::Rect{30, 318, linkWidth, 30});
+    resignButton_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     wire(*resignButton_, &LoginViewController::doResign);
-    view()->addSubview(resignButton_);
 
-    forgotButton_ = std::make_shared<ui::Button>(ui::Rect{width - 150, 318, 120, 30});
-    forgotButton_->setTitleColor(ui::Color::fromRGB255(93, 0, 96));
+    forgotButton_ = std::make_shared<ui::Button>(ui::Rect{30 + linkWidth, 318, linkWidth, 30});
+    forgotButton_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
     wire(*forgotButton_, &LoginViewController::forgotAction);
-    view()->addSubview(forgotButton_);
+    for (const auto& link : {resignButton_, forgotButton_}) {
+        link->setTitleColor(ui::Color::fromRGB255(93, 0, 96));
+        link->titleLabel()->setFont(ui::Font::systemFont(kLinkFontSize));
+        view()->addSubview(link);
+    }
 }
 
 void LoginViewController::observeKeyboard() {
@@ -151,6 +158,10 @@ void LoginViewController::showPassword() {
 bool LoginViewController::textFieldShouldReturn(ui::TextField& textField) {
     textField.resignFirstResponder();
     return true;
+}
+
+void LoginViewController::touchesBegan(const ui::Touches&) {
+    view()->endEditing(true);
 }
 
 void LoginViewController::login() {

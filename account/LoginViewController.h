@@ -55,6 +55,8 @@ public:
     void WebServiceGetErrorError(WebService& request, const std::string& error) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
     bool textFieldShouldReturn(ui::TextField& textField) override;
+    // A touch outside the fields ends editing: the keyboard goes and the form comes down again.
+    void touchesBegan(const ui::Touches& touches) override;
 
     const std::shared_ptr<ui::TextField>& userTextfield() const { return userTextfield_; }
     const std::shared_ptr<ui::TextField>& passwordTextField() const { return passwordTextField_; }

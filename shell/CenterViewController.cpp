@@ -155,9 +155,10 @@ void CenterViewController::loadView() {
     top->addSubview(batImage_);
     typeImage_ = std::make_shared<ui::ImageView>(ui::Rect{272, 8, 20, 20});
     top->addSubview(typeImage_);
-    addressLabel_ = std::make_shared<ui::Label>(ui::Rect{112, 34, 200, 32});
+    // Three lines: the date, the road and two places beside it fit whole.
+    addressLabel_ = std::make_shared<ui::Label>(ui::Rect{112, 30, 200, 39});
     addressLabel_->setFont(ui::Font::systemFont(11));
-    addressLabel_->setNumberOfLines(2);
+    addressLabel_->setNumberOfLines(3);
     top->addSubview(addressLabel_);
 
     auto rightColumn = [&](const std::string& image, double y) { return makeButton(image, {272, y, 40, 40}); };

@@ -14,6 +14,7 @@ class WatchSetViewController : public ui::ViewController {};
 class HealthViewController : public ui::ViewController {};
 class AboutWatchViewController : public ui::ViewController {};
 class BookViewController : public ui::ViewController {};
+class FriendListViewController : public ui::ViewController {};
 class WatchPhoneViewController : public ui::ViewController {};
 class ElectronicViewController : public ui::ViewController {};
 class HistoryViewController : public ui::ViewController {};

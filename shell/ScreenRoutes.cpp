@@ -29,6 +29,7 @@ const std::vector<ScreenRoute>& ScreenRoutes::pushed() {
         route<HealthViewController>("showHealthManagement", "health_management"),
         route<AboutWatchViewController>("showAboutWatch", "about_watch", "about_watch_k4"),
         route<BookViewController>("showBook", "mail_list"),
+        route<FriendListViewController>("showFriendList", "Watch_FriendList"),
         route<WatchPhoneViewController>("showWatchPhone", "watch_fare", "watch_fare_k4"),
         route<ElectronicViewController>("showWeiLan", "fence"),
         route<HistoryViewController>("showHistory", "history_track"),

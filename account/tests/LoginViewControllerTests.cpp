@@ -5,14 +5,20 @@
 #include "platform/core/UserSettings.h"
 #include "platform/device/Keychain.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
+#include "platform/ui/render/TextLayout.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
 #include <filesystem>
+#include <iostream>
 #include <sys/stat.h>
 
 namespace {
@@ -166,6 +172,53 @@ TEST_F(LoginViewControllerTest, AnAccountWithoutAWatchIsLedToTheScanner) {
                                                                       {"bindNumber", "860099"}};
     EXPECT_EQ(check.parameters, parameters);
     EXPECT_EQ(defaults().string("bindNumber"), "860099");
+}
+
+TEST_F(LoginViewControllerTest, ATouchOutsideTheFieldsEndsEditingAndLowersTheForm) {
+    harness.type(*login->userTextfield(), "138");
+    ASSERT_TRUE(ui::Keyboard::isVisible());
+    ASSERT_EQ(login->view()->frame().y(), -100.0);
+
+    // A blank spot between the links and the keyboard's top edge.
+    const ui::Point blank = login->view()->convertPointToView({160, 380}, nullptr);
+    ASSERT_LT(blank.y, ui::Keyboard::frame().minY());
+    ASSERT_EQ(harness.window()->hitTest(blank), login->view().get());
+    harness.tapAt(blank);
+
+    EXPECT_FALSE(login->userTextfield()->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+    EXPECT_EQ(login->view()->frame().y(), 0.0);
+    EXPECT_EQ(login->userTextfield()->text(), "138");
+
+    // A touch on the other field moves the editing there instead of ending it.
+    harness.type(*login->userTextfield(), "0");
+    harness.tap(*login->passwordTextField());
+    EXPECT_TRUE(login->passwordTextField()->isFirstResponder());
+    EXPECT_TRUE(ui::Keyboard::isVisible());
+}
+
+// What a person reads on the form, in each language, with the keyboard down and up: every title and
+// link whole in the fonts that draw it, kept as pictures to look at.
+TEST_F(LoginViewControllerTest, EveryTextOfTheFormIsShownWholeInEachLanguage) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    const std::filesystem::path folder = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR);
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        core::Localization::setLanguage(language);
+        login = showSignIn();
+        harness.settle();
+        for (const auto& cut : ui::render::cutTexts(*harness.window()))
+            ADD_FAILURE() << language << ": \"" << cut.text << "\" needs " << cut.needed.width << " by "
+                          << cut.needed.height << " in " << cut.room.width << " by " << cut.room.height;
+        EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness.window(),
+                                                     folder / (std::string("sign_in_") + language + ".png")));
+        harness.tap(*login->passwordTextField());
+        EXPECT_TRUE(ui::render::cutTexts(*harness.window()).empty()) << language;
+        EXPECT_TRUE(ui::render::Screenshot::writePNG(
+            *harness.window(), folder / (std::string("sign_in_") + language + "_typing.png")));
+        login->view()->endEditing(true);
+    }
+    std::cout << "pictures: " << folder.string() << "\n";
+    core::Localization::setLanguage("en");
 }
 
 } // namespace

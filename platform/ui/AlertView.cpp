@@ -1,7 +1,9 @@
 #include "platform/ui/AlertView.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Screen.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr double kPadding = 16;
 constexpr double kButtonHeight = 44;
 constexpr double kFieldHeight = 30;
+// The least room kept above a risen box (the status bar's).
+constexpr double kTopMargin = 20;
 
 std::vector<std::shared_ptr<AlertView>>& shownAlerts() {
     static std::vector<std::shared_ptr<AlertView>> alerts;
@@ -54,7 +58,9 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
     rebuild();
 }
 
-AlertView::~AlertView() = default;
+AlertView::~AlertView() {
+    stopObservingKeyboard();
+}
 
 void AlertView::setTitle(std::string title) {
     title_ = std::move(title);
@@ -152,7 +158,36 @@ void AlertView::layoutSubviews() {
     }
     y += sideBySide ? kButtonHeight : kButtonHeight * static_cast<double>(buttons_.size());
     const Rect area = bounds();
-    box_->setFrame({(area.width() - kBoxWidth) / 2, (area.height() - y) / 2, kBoxWidth, y});
+    // While the keyboard is up the box is centred in the room above it, so that its buttons show.
+    double bottom = area.height();
+    if (Keyboard::isVisible()) {
+        bottom = std::min(bottom, convertPointFromView({0, Keyboard::frame().minY()}, nullptr).y);
+    }
+    const double top = std::max(std::min(kTopMargin, bottom - y), (bottom - y) / 2);
+    box_->setFrame({(area.width() - kBoxWidth) / 2, top, kBoxWidth, y});
+}
+
+void AlertView::observeKeyboard() {
+    const std::weak_ptr<AlertView> weak = std::static_pointer_cast<AlertView>(shared_from_this());
+    const auto follow = [weak](const core::Notification& notification) {
+        const auto alert = weak.lock();
+        if (!alert) {
+            return;
+        }
+        const auto* info = std::any_cast<KeyboardInfo>(&notification.object);
+        View::animate(info ? info->animationDuration : kDefaultAnimationDuration,
+                      [&alert] { alert->layoutSubviews(); });
+    };
+    auto& center = core::NotificationCenter::defaultCenter();
+    keyboardObservers_ = {center.addObserver(weak, Keyboard::kWillShowNotification, follow),
+                          center.addObserver(weak, Keyboard::kWillHideNotification, follow)};
+}
+
+void AlertView::stopObservingKeyboard() {
+    for (const auto token : keyboardObservers_) {
+        core::NotificationCenter::defaultCenter().removeObserver(token);
+    }
+    keyboardObservers_.clear();
 }
 
 void AlertView::show() {
@@ -170,6 +205,7 @@ void AlertView::show() {
         setFrame(window->bounds());
         window->addSubview(self);
     }
+    observeKeyboard();
     if (!fields_.empty()) {
         fields_.front()->becomeFirstResponder();
     }
@@ -201,6 +237,7 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool) {
         watcher->alertViewWillDismissWithButtonIndex(*this, index);
     }
     visible_ = false;
+    stopObservingKeyboard();
     for (const auto& field : fields_) {
         field->resignFirstResponder();
     }

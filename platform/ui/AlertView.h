@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ enum class AlertViewStyle { Default, SecureTextInput, PlainTextInput, LoginAndPa
 // A modal alert over the whole window: a title, a message, optional text fields and buttons. The
 // cancel button, when given, has index 0 and the others follow in order. A tap on a button tells
 // the delegate (clicked, will-dismiss), removes the alert, and tells it again (did-dismiss). The
-// delegate is held weakly; the window holds the alert while it is shown.
+// delegate is held weakly; the window holds the alert while it is shown. While the keyboard is up
+// the box stands in the room above it.
 class AlertView : public View {
 public:
     static constexpr double kBoxWidth = 270;
@@ -76,6 +78,9 @@ public:
 
 private:
     void rebuild();
+    // While shown, the box follows the keyboard as it comes and goes.
+    void observeKeyboard();
+    void stopObservingKeyboard();
 
     std::string title_;
     std::string message_;
@@ -90,6 +95,7 @@ private:
     std::shared_ptr<Label> messageLabel_;
     std::vector<std::shared_ptr<TextField>> fields_;
     std::vector<std::shared_ptr<Button>> buttons_;
+    std::vector<std::uint64_t> keyboardObservers_;
 };
 
 } // namespace ui

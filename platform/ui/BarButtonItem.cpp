@@ -6,6 +6,9 @@
 namespace ui {
 
 namespace {
+// A bar's buttons are as wide as their title or picture and a little more: the bar spaces them.
+constexpr double kTitlePadding = 4;
+
 std::string systemTitle(BarButtonSystemItem item) {
     switch (item) {
     case BarButtonSystemItem::Done:
@@ -92,6 +95,12 @@ std::shared_ptr<View> BarButtonItem::view() {
     return button_;
 }
 
+double BarButtonItem::fittedWidth() const {
+    const double title =
+        title_.empty() ? 0 : button_->titleLabel()->font().sizeOfText(title_).width + kTitlePadding;
+    return title + (image_ ? image_->size().width : 0);
+}
+
 void BarButtonItem::refreshButton() {
     if (!button_) {
         return;
@@ -104,8 +113,7 @@ void BarButtonItem::refreshButton() {
     }
     button_->titleLabel()->setFont(style_ == BarButtonItemStyle::Done ? Font::boldSystemFont(17)
                                                                       : Font::systemFont(17));
-    const Size fitted = button_->sizeThatFits({});
-    button_->setFrame({button_->frame().origin, {width_ > 0 ? width_ : std::max(fitted.width, 30.0), 30}});
+    button_->setFrame({button_->frame().origin, {width_ > 0 ? width_ : std::max(fittedWidth(), 30.0), 30}});
 }
 
 } // namespace ui

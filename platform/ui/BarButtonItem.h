@@ -57,6 +57,7 @@ public:
 
 private:
     void refreshButton();
+    double fittedWidth() const;
 
     std::optional<BarButtonSystemItem> system_;
     std::string title_;

@@ -6,6 +6,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -123,13 +125,28 @@ void NavigationBar::layoutSubviews() {
         view->setFrame({right, (kHeight - size.height) / 2, size.width, size.height});
         right -= kItemSpacing;
     }
-    const double side = std::max(left, width - right);
     if (const auto& custom = top->titleView()) {
         const Size size = custom->frame().size;
         custom->setFrame({(width - size.width) / 2, (kHeight - size.height) / 2, size.width, size.height});
     } else {
-        titleLabel_->setFrame({side, 0, std::max(0.0, width - 2 * side), kHeight});
+        titleLabel_->setFrame(titleFrame(left, right));
     }
+}
+
+Rect NavigationBar::titleFrame(double left, double right) const {
+    // Centred on the bar while that leaves it clear of the items; a longer title moves towards the
+    // side with more room, and only one longer than all the room between the items is cut.
+    const double width = bounds().width();
+    const double side = std::max(left, width - right);
+    const double centred = std::max(0.0, width - 2 * side);
+    const double needed = titleLabel_->font().sizeOfText(titleLabel_->text()).width;
+    if (needed <= centred) {
+        return {side, 0, centred, kHeight};
+    }
+    const double room = std::max(0.0, right - left);
+    const double shown = std::min(needed, room);
+    const double x = std::max(left, std::min((width - shown) / 2, right - shown));
+    return {x, 0, shown, kHeight};
 }
 
 } // namespace ui

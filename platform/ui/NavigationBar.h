@@ -59,6 +59,9 @@ public:
 private:
     std::vector<std::shared_ptr<View>> leftViews() const;
     std::vector<std::shared_ptr<View>> rightViews() const;
+    // The title label's frame between the left items, which end at left, and the right ones, which
+    // begin at right.
+    Rect titleFrame(double left, double right) const;
 
     std::optional<Color> tintColor_;
     std::optional<Color> barTintColor_;

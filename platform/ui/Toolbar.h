@@ -14,7 +14,8 @@ class BarButtonItem;
 class Toolbar : public View {
 public:
     static constexpr double kHeight = 44;
-    static constexpr double kEdgeMargin = 12;
+    // With these, the picker sheet's Cancel, 181-point title and Done fit a 320-point bar.
+    static constexpr double kEdgeMargin = 8;
     static constexpr double kItemSpacing = 8;
 
     Toolbar();

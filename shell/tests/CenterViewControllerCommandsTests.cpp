@@ -93,7 +93,7 @@ protected:
         screen = container->mainControl();
         ASSERT_TRUE(waitFor([&] {
             return defaults().string("AppleUrl").has_value() &&
-                   screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos &&
+                   screen->addressLabel()->text().find("深南大道") != std::string::npos &&
                    ui::Application::shared().applicationIconBadgeNumber() == 0;
         }));
         restingHolders = screen.use_count();

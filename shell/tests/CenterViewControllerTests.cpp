@@ -97,7 +97,7 @@ TEST_F(CenterViewControllerTest, BuildingShowsTheStoredPositionWithItsIconsAndAs
     }
     EXPECT_EQ(watches, 1);
     EXPECT_TRUE(
-        waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+        waitFor([&] { return screen->addressLabel()->text().find("深南大道") != std::string::npos; }));
     EXPECT_EQ(countOf("GetAddress"), 1u);
     EXPECT_EQ(countOf("CheckAppVersion"), 1u);
     EXPECT_EQ(countOf("RefreshDeviceState"), 1u);
@@ -125,7 +125,7 @@ TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFr
                screen->locationCar().latitude != 22.5431;
     }));
     EXPECT_TRUE(
-        waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+        waitFor([&] { return screen->addressLabel()->text().find("深南大道") != std::string::npos; }));
     core::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
@@ -226,7 +226,7 @@ namespace {
 
 TEST_F(CenterViewControllerTest, APictureOfTheHomeScreenWithTheWatchOnTheMap) {
     build();
-    waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; });
+    waitFor([&] { return screen->addressLabel()->text().find("深南大道") != std::string::npos; });
     harness.runPending();
     // Both the watch and the phone stand inside the map's view, or the picture shows only a grid.
     const ui::Rect map = screen->mapView()->bounds();

@@ -8,6 +8,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
+#include "platform/ui/render/TextLayout.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/PlaceholderScreens.h"
@@ -16,6 +19,8 @@
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
+#include <filesystem>
+#include <iostream>
 #include <typeinfo>
 
 namespace {
@@ -94,6 +99,33 @@ TEST_F(SideslipViewControllerTest, ShowLeftOpensAndATapCloses) {
     EXPECT_DOUBLE_EQ(mainView().frame().width(), container->view()->frame().width());
 }
 
+// The open left menu as a person reads it: the switch caption and every row's text whole, for a
+// watch and for a K4 device, in each language.
+TEST_F(SideslipViewControllerTest, TheOpenLeftMenuShowsEveryTextWhole) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        core::Localization::setLanguage(language);
+        for (const int family : {0, 1}) {
+            defaults().set("deviceModelType", family);
+            container->leftControl()->tableView()->reloadData();
+            core::NotificationCenter::defaultCenter().post("showLeft");
+            harness.settle();
+            for (const auto& cut : ui::render::cutTexts(*container->leftControl()->view()))
+                ADD_FAILURE() << language << " " << family << ": \"" << cut.text << "\" needs "
+                              << cut.needed.width << " in " << cut.room.width;
+            if (family == 0) {
+                const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) /
+                                  (std::string("left_menu_") + language + ".png");
+                EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path));
+                std::cout << "picture: " << path.string() << "\n";
+            }
+            tapHomeScreen();
+            harness.settle();
+        }
+    }
+    core::Localization::setLanguage("en");
+}
+
 TEST_F(SideslipViewControllerTest, EveryLeftMenuRowOpensItsScreenWithItsTitle) {
     struct Row {
         const std::type_info& screen;
@@ -160,6 +192,22 @@ TEST_F(SideslipViewControllerTest, TheK4FamilyTakesTheSecondTitle) {
     core::NotificationCenter::defaultCenter().post("showPhotoView");
     harness.settle();
     EXPECT_EQ(navigation->topViewController()->title(), core::localized("watch_album"));
+}
+
+// No menu posts it yet; the container opens the watch's friends on it all the same.
+TEST_F(SideslipViewControllerTest, TheFriendListOpensOnItsNotificationWithItsTitle) {
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        core::Localization::setLanguage(language);
+        core::NotificationCenter::defaultCenter().post("showFriendList");
+        harness.settle();
+        const auto top = navigation->topViewController();
+        ASSERT_NE(dynamic_cast<FriendListViewController*>(top.get()), nullptr) << language;
+        EXPECT_EQ(top->title(), core::localized("Watch_FriendList"));
+        EXPECT_NE(top->title(), "Watch_FriendList") << language << " has no text for the title";
+        navigation->popViewController(false);
+        harness.settle();
+    }
+    core::Localization::setLanguage("en");
 }
 
 TEST_F(SideslipViewControllerTest, PoptorootReturnsToSignInFromAnyDepth) {

@@ -38,7 +38,11 @@ TEST_F(WatchActionsTest, SuccessivePollsBringNewPositions) {
 TEST_F(WatchActionsTest, AddressesComeFromTheGazetteerWithinReach) {
     const json near = call(ServiceActions::getAddress(std::string("22.5432"), std::string("114.0580")));
     EXPECT_EQ(near["Code"], 1);
-    EXPECT_EQ(near["Road"], "Shennan Avenue");
+    EXPECT_EQ(near["Road"], "深南大道");
+    // Run together, as the application shows them, the parts read as one address.
+    EXPECT_EQ(near["Province"].get<std::string>() + near["City"].get<std::string>() +
+                  near["District"].get<std::string>() + near["Road"].get<std::string>(),
+              "广东省深圳市福田区深南大道");
     EXPECT_GE(near["Nearby"].size(), 2u);
     EXPECT_EQ(call(ServiceActions::getAddress(std::string("0"), std::string("0")))["Code"], 0);
     EXPECT_EQ(call(ServiceActions::getAddress(std::string("x"), std::string("")))["Code"], 0);

@@ -17,8 +17,11 @@ namespace ui::render {
 
 namespace {
 
-constexpr const char* kLatinFamily = "DejaVu Sans";
+// Liberation Sans has the advance widths of the phone's system sans that the layouts were sized
+// for; DejaVu Sans comes last only for the symbols neither of the others has (the keyboard's keys).
+constexpr const char* kLatinFamily = "Liberation Sans";
 constexpr const char* kChineseFamily = "WenQuanYi Micro Hei";
+constexpr const char* kSymbolFamily = "DejaVu Sans";
 
 // One context per thread (pango objects are not shared between threads), with hinting off so that
 // advances are linear in the font size and independent of the drawing scale.
@@ -75,7 +78,7 @@ std::string TextLayout::familiesOf(const Font& font) {
     if (family.ends_with("-Bold")) {
         family.resize(family.size() - 5);
     }
-    const std::string fallbacks = std::string(kLatinFamily) + "," + kChineseFamily;
+    const std::string fallbacks = std::string(kLatinFamily) + "," + kChineseFamily + "," + kSymbolFamily;
     return isDefaultFamily(family) ? fallbacks : family + "," + fallbacks;
 }
 

@@ -43,8 +43,8 @@ public:
     // Draws the text with its top left at the point.
     void draw(cairo_t* cr, Point topLeft, Color color) const;
 
-    // The families a font is drawn in: its own, then the Latin and the Chinese families of the
-    // project's font packages, so that every text finds its glyphs.
+    // The families a font is drawn in: its own, then the Latin, the Chinese and the symbol families
+    // of the project's font packages, so that every text finds its glyphs.
     static std::string familiesOf(const Font& font);
     // Makes pango gfx::Font's measurer for the whole process, so that sizes to fit and drawing agree.
     static void installAsFontMeasurer();

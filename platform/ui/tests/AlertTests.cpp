@@ -1,6 +1,8 @@
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/testing/Harness.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,38 @@ TEST(AlertView, PlainTextInputTakesTheKeyboardAndTheTypedText) {
     harness.answerAlert("OK");
     EXPECT_EQ(answers->typed, "Lily");
     EXPECT_FALSE(ui::Keyboard::isVisible());
+}
+
+// The box stands above the keyboard while it is up, so that its buttons can be seen, and goes back
+// to the middle of the screen when it goes.
+TEST(AlertView, ABoxWithAFieldRisesAboveTheKeyboardWhileItShows) {
+    ui::testing::Harness harness;
+    for (const auto style : {ui::AlertViewStyle::PlainTextInput, ui::AlertViewStyle::LoginAndPasswordInput}) {
+        auto alert =
+            std::make_shared<ui::AlertView>("prompt", "input_name", std::weak_ptr<ui::AlertViewDelegate>(),
+                                            "cancel", std::vector<std::string>{"OK"});
+        alert->setAlertViewStyle(style);
+        alert->show();
+        harness.runPending();
+        ASSERT_TRUE(ui::Keyboard::isVisible());
+        const ui::View& box = *alert->subviews().front();
+        const ui::Rect risen = box.convertRectToView(box.bounds(), nullptr);
+        EXPECT_LE(risen.maxY(), ui::Keyboard::frame().minY());
+        EXPECT_GE(risen.minY(), 20);
+        EXPECT_NEAR(risen.midY(), ui::Keyboard::frame().minY() / 2, 0.5);
+        for (const int index : {0, 1}) {
+            const auto button = alert->buttonAtIndex(index);
+            const ui::Rect frame = button->convertRectToView(button->bounds(), nullptr);
+            EXPECT_LE(frame.maxY(), ui::Keyboard::frame().minY());
+        }
+
+        alert->textFieldAtIndex(0)->resignFirstResponder();
+        harness.runPending();
+        ASSERT_FALSE(ui::Keyboard::isVisible());
+        const ui::Rect lowered = box.convertRectToView(box.bounds(), nullptr);
+        EXPECT_NEAR(lowered.midY(), harness.window()->bounds().midY(), 0.5);
+        harness.answerAlert("cancel");
+    }
 }
 
 } // namespace

@@ -2,10 +2,15 @@
 // person to look at, with the pixels checked where a fault would show.
 
 #include "PictureChecks.h"
+#include "platform/core/Localization.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MediaTime.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 #include "platform/ui/testing/Harness.h"
 #include "widgets/PickerSheetView.h"
@@ -117,6 +122,35 @@ TEST_F(SharedViewsPictures, PickerSheetRisesOverADimmedScreenWithItsWheels) {
     const auto dated = keep("picker-sheet-date");
     EXPECT_LT(pixelsLike(*dated, middleRow, kWhite, 0.2), static_cast<int>(300 * 24 * 4 * 0.97));
     date->dismiss();
+}
+
+// Cancel, the title of its fixed width and Done all lie inside the bar, whole, in each language.
+TEST_F(SharedViewsPictures, PickerSheetToolbarShowsCancelTitleAndDoneWhole) {
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        core::Localization::setLanguage(language);
+        auto sheet =
+            PickerSheetView::initWithTitleDelegate("Birthday", std::weak_ptr<PickerSheetViewDelegate>());
+        sheet->show();
+        harness_.settle();
+        const ui::Toolbar& bar = *sheet->toolbar();
+        EXPECT_EQ(sheet->titleLabel()->frame().width(), 181) << language;
+        double previousEnd = 0;
+        for (const auto& item : bar.items()) {
+            const auto view = item->view();
+            if (!view)
+                continue;
+            EXPECT_GE(view->frame().minX(), previousEnd) << language;
+            previousEnd = view->frame().maxX();
+        }
+        EXPECT_LE(previousEnd, bar.bounds().width() - ui::Toolbar::kEdgeMargin) << language;
+        for (const auto& cut : ui::render::cutTexts(*sheet->toolbar()))
+            ADD_FAILURE() << language << ": \"" << cut.text << "\" is cut";
+        if (std::string(language) == "en")
+            keep("picker-sheet-toolbar");
+        sheet->dismiss();
+        harness_.settle();
+    }
+    core::Localization::setLanguage("en");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/Style.h"
+#include "platform/ui/render/TextFit.h"
 
 // Every kind of view drawn on a phone screen, kept as pictures for a person to look at, with the
 // pixels checked where a fault would show.
@@ -157,6 +159,49 @@ TEST_F(GalleryTest, NavigationBarWithTitleItemsAndBackButtonAndAToolbar) {
     EXPECT_GT(pixelsUnlike(*picture, toolbar->frame(), style::kBarBackground), 100);
 }
 
+// A title is centred on the bar while it fits there, moves towards the roomier side when it does not,
+// and is cut only when longer than all the room between the back button and the right item.
+TEST_F(GalleryTest, NavigationTitlesUseTheRoomBesideTheBarsItems) {
+    struct Case {
+        const char* title;
+        bool centred;
+        bool whole;
+    };
+    const Case cases[] = {{"Watch", true, true},
+                          {"Watch settings", true, true},
+                          {"Change password", false, true},
+                          {"手表设置", true, true},
+                          {"A title far longer than any bar has room for", false, false}};
+    auto root = std::make_shared<ViewController>();
+    root->setTitle("Devices");
+    auto navigation = harness_.showInNavigation(root);
+    for (const Case& c : cases) {
+        auto detail = std::make_shared<ViewController>();
+        detail->setTitle(c.title);
+        detail->navigationItem().setRightBarButtonItem(
+            std::make_shared<BarButtonItem>(BarButtonSystemItem::Done));
+        navigation->pushViewController(detail, false);
+        harness_.settle();
+        NavigationBar& bar = navigation->navigationBar();
+        const Rect title = bar.titleLabel()->frame();
+        const Rect back = bar.backButton()->frame();
+        const Rect done = detail->navigationItem().rightBarButtonItems().front()->view()->frame();
+        EXPECT_GE(title.minX(), back.maxX()) << c.title;
+        EXPECT_LE(title.maxX(), done.minX()) << c.title;
+        EXPECT_EQ(std::abs(title.midX() - bar.bounds().midX()) < 0.5, c.centred) << c.title;
+        bool cut = false;
+        for (const CutText& text : cutTexts(bar)) {
+            cut = cut || text.view == bar.titleLabel().get();
+        }
+        EXPECT_EQ(!cut, c.whole) << c.title;
+        if (std::string(c.title) == "Change password") {
+            keep("gallery-navigation-title");
+        }
+        navigation->popViewController(false);
+        harness_.settle();
+    }
+}
+
 class Wheels : public PickerViewDataSource, public PickerViewDelegate {
 public:
     int numberOfComponentsInPickerView(PickerView&) override { return 2; }
@@ -202,7 +247,13 @@ TEST_F(GalleryTest, AlertsOverADimmedScreen) {
                                              std::vector<std::string>{"Sign in"});
     login->setAlertViewStyle(AlertViewStyle::LoginAndPasswordInput);
     login->show();
-    keep("gallery-alert-login");
+    const auto typing = keep("gallery-alert-login");
+    // Above the keyboard: the buttons are drawn on the box, not hidden under the keys.
+    const Rect loginBox = login->subviews().front()->frame();
+    const Rect signIn = login->buttonAtIndex(1)->frame().offsetBy(loginBox.x(), loginBox.y());
+    EXPECT_LE(signIn.maxY(), Keyboard::frame().minY());
+    EXPECT_TRUE(near(colorAt(*typing, {signIn.maxX() - 4, signIn.maxY() - 4}), {0.97, 0.97, 0.97, 1}, 0.02));
+    EXPECT_GT(pixelsUnlike(*typing, signIn, {0.97, 0.97, 0.97, 1}), 30);
     login->dismissWithClickedButtonIndex(0);
 }
 

@@ -1,6 +1,8 @@
 #include "RenderFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 
 namespace ui::render::testing {
@@ -37,6 +39,53 @@ TEST_F(TextLayoutTest, TheFontPackagesCoverLatinAndBothChineseScripts) {
             EXPECT_GT(layout.size().width, 0) << text;
         }
     }
+}
+
+// The layouts were sized for the phone's sans, whose advances (in thousandths of an em) Liberation
+// Sans shares: a wider sans such as DejaVu's would cut their texts.
+TEST_F(TextLayoutTest, LatinTextHasTheAdvanceWidthsTheLayoutsWereSizedFor) {
+    struct Case {
+        const char* text;
+        bool bold;
+        double ems;
+    };
+    const Case cases[] = {{"Cancel", false, 3.112}, {"Done", true, 2.5}, {"Watch settings", true, 7.075}};
+    TextLayout::Options oneLine;
+    oneLine.singleLine = true;
+    for (const Case& c : cases) {
+        const Font font = c.bold ? Font::boldSystemFont(20) : Font::systemFont(20);
+        const TextLayout layout(c.text, font, oneLine);
+        EXPECT_NEAR(layout.size().width, std::ceil(c.ems * 20), 1.0) << c.text;
+    }
+}
+
+TEST_F(TextLayoutTest, CutTextsAreTheVisibleLabelsThatDoNotShowTheirWholeText) {
+    const auto label = [&](const Rect& frame, const std::string& text, int lines) {
+        auto shown = add(std::make_shared<Label>(frame));
+        shown->setText(text);
+        shown->setFont(Font::systemFont(15));
+        shown->setNumberOfLines(lines);
+        return shown;
+    };
+    const std::string longText = "A text of many words that surely needs three lines in a box of this width";
+    label({10, 30, 200, 20}, "Fits easily", 1);
+    auto tooLong = label({10, 60, 60, 20}, "Far too long for sixty points", 1);
+    label({10, 90, 200, 60}, longText, 3);
+    auto tooFewLines = label({10, 160, 200, 60}, longText, 2);
+    auto tooLow = label({10, 230, 200, 20}, longText, 0);
+    auto hidden = label({10, 260, 20, 20}, "Hidden and cut", 1);
+    hidden->setHidden(true);
+    auto button = add(std::make_shared<Button>(Rect{10, 290, 50, 30}));
+    button->setTitle("A title wider than its button");
+
+    std::vector<const View*> cut;
+    for (const CutText& text : cutTexts(screen())) {
+        cut.push_back(text.view);
+        EXPECT_GT(text.needed.width * text.needed.height, 0) << text.text;
+    }
+    const std::vector<const View*> expected{tooLong.get(), tooFewLines.get(), tooLow.get(),
+                                            button->titleLabel().get()};
+    EXPECT_EQ(cut, expected);
 }
 
 TEST_F(TextLayoutTest, ALabelSizedToFitHoldsExactlyTheTextItDraws) {

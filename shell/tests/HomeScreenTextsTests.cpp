@@ -1,0 +1,91 @@
+// What a person reads on the home screen, once the address of the watch's position has come: the
+// time and the whole address, the name and the captions, none of them cut, in each language.
+
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserSettings.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
+#include "platform/ui/render/TextLayout.h"
+#include "platform/ui/testing/Harness.h"
+#include "shell/CenterViewController.h"
+#include "shell/tests/HomeScreenStore.h"
+#include "simulator/SimulatedService.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+struct Wording {
+    const char* language;
+    // The phone language setting that chooses the date's form ("1": "d MMMM,y").
+    const char* phoneLanguage;
+    const char* date;
+};
+
+void PrintTo(const Wording& wording, std::ostream* out) {
+    *out << wording.language;
+}
+
+class HomeScreenTextsTest : public ::testing::TestWithParam<Wording> {
+protected:
+    void SetUp() override {
+        ui::render::TextLayout::installAsFontMeasurer();
+        core::Localization::setLanguage(GetParam().language);
+        ASSERT_TRUE(service.start()) << service.problem();
+        service.useAsServiceEndpoint();
+        auto& settings = core::UserSettings::standard();
+        settings.set("LoginId", "1001");
+        settings.set("binnumber", "860000000000001");
+        settings.set("currentLanguage_phone", GetParam().phoneLanguage);
+        shell::testing::storeForHomeScreen(shell::testing::demoWatch());
+    }
+
+    void TearDown() override {
+        core::NotificationCenter::defaultCenter().post("threadExit");
+        harness.runPending();
+        service.stop();
+        core::Localization::setLanguage("en");
+    }
+
+    ui::testing::Harness harness;
+    simulator::SimulatedService service;
+};
+
+TEST_P(HomeScreenTextsTest, TheAddressLineAndEveryCaptionAreShownWhole) {
+    auto screen = std::make_shared<CenterViewController>();
+    harness.show(screen);
+    const std::string road = "深南大道";
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return screen->addressLabel()->text().find(road) != std::string::npos; }));
+    harness.runPending();
+
+    const std::string line = screen->addressLabel()->text();
+    EXPECT_EQ(line, std::string(GetParam().date) + "  广东省深圳市福田区深南大道,市民中心,莲花山公园");
+    for (const auto& cut : ui::render::cutTexts(*harness.window()))
+        ADD_FAILURE() << "\"" << cut.text << "\" needs " << cut.needed.width << " by " << cut.needed.height
+                      << " in " << cut.room.width << " by " << cut.room.height;
+
+    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) /
+                                       (std::string("home_texts_") + GetParam().language + ".png");
+    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+    std::cout << "picture: " << path.string() << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTextsTest,
+                         ::testing::Values(Wording{"en", "1", "30 November,2026 18:00"},
+                                           Wording{"zh-Hans", "2", "2026年11月30日 18:00"},
+                                           Wording{"zh-Hant", "2", "2026年11月30日 18:00"}),
+                         [](const ::testing::TestParamInfo<Wording>& wording) {
+                             const std::string language = wording.param.language;
+                             return language == "en"        ? std::string("English")
+                                    : language == "zh-Hans" ? std::string("SimplifiedChinese")
+                                                            : std::string("TraditionalChinese");
+                         });
+
+} // namespace
