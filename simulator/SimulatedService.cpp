@@ -5,7 +5,7 @@
 #include "platform/core/Thread.h"
 #include "platform/core/Timer.h"
 #include "platform/net/Compression.h"
-#include "platform/net/HttpServer.h"
+#include "platform/net/server/HttpServer.h"
 #include "platform/net/Json.h"
 #include "platform/net/UrlQuery.h"
 #include "simulator/PushChannelServer.h"

@@ -1,4 +1,4 @@
-#include "platform/net/LoopbackListener.h"
+#include "platform/net/server/LoopbackListener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
-#include "platform/net/HttpServerConnection.h"
+#include "platform/net/server/HttpServerConnection.h"
 
-#include "platform/net/HttpExchange.h"
-#include "platform/net/HttpServer.h"
+#include "platform/net/server/HttpExchange.h"
+#include "platform/net/server/HttpServer.h"
 
 #include <algorithm>
 #include <cctype>

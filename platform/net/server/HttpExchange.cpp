@@ -1,6 +1,6 @@
-#include "platform/net/HttpExchange.h"
+#include "platform/net/server/HttpExchange.h"
 
-#include "platform/net/HttpServerConnection.h"
+#include "platform/net/server/HttpServerConnection.h"
 
 namespace net {
 

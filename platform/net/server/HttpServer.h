@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/net/HttpExchange.h"
-#include "platform/net/LoopbackListener.h"
+#include "platform/net/server/HttpExchange.h"
+#include "platform/net/server/LoopbackListener.h"
 
 #include <cstddef>
 #include <cstdint>
