@@ -7,6 +7,13 @@ namespace net {
 HttpExchange::HttpExchange(HttpRequest request, std::weak_ptr<HttpServerConnection> connection)
     : request_(std::move(request)), connection_(std::move(connection)) {}
 
+HttpExchange::~HttpExchange() {
+    if (answered_)
+        return;
+    if (const auto connection = connection_.lock())
+        connection->abandon();
+}
+
 bool HttpExchange::isOpen() const {
     const auto connection = connection_.lock();
     return !answered_ && connection && connection->isOpen();
