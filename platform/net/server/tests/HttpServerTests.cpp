@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -54,10 +55,12 @@ std::string readAtLeast(int fd, std::size_t size) {
     return reply;
 }
 
-// Whether the server has closed the connection, without waiting for it to do so.
+// Whether the server has closed the connection, without waiting for it to do so (a close with bytes
+// of ours still unread resets it).
 bool closedByServer(int fd) {
     char byte;
-    return ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+    const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
 }
 
 // Sends the bytes on a fresh connection and reads until the server closes it (or 5 s pass).
