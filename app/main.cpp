@@ -1,7 +1,8 @@
 // The application: the start-up of the phone application on this machine's stand-in platform, in a
 // desktop window when a display is present, else a headless walk along the main road.
-//   quorvane [--headless] [--screenshots FOLDER] [--account PHONE --password PASSWORD]
-//            [--launch-push PAYLOAD]
+//   quorvane [--headless] [--screenshots FOLDER] [--account PHONE] [--launch-push PAYLOAD]
+// The headless walk's password comes from QUORVANE_DEMO_PASSWORD or standard input (DemoPassword).
+#include "app/DemoPassword.h"
 #include "app/HeadlessWalk.h"
 #include "app/SdlSystemSoundPlayer.h"
 #include "platform/core/Configuration.h"
@@ -27,7 +28,6 @@ struct Options {
     bool headless = false;
     std::filesystem::path screenshots;
     std::string account = "13800000001";
-    std::string password = "123456";
     // The push the application is started from, as when a person opens it from a notification.
     std::optional<nlohmann::json> launchPush;
 };
@@ -46,8 +46,6 @@ bool parse(int argc, char** argv, Options& options) {
             options.screenshots = value;
         else if (option == "--account")
             options.account = value;
-        else if (option == "--password")
-            options.password = value;
         else if (option == "--launch-push") {
             auto payload = nlohmann::json::parse(value, nullptr, false);
             if (!payload.is_object())
@@ -65,8 +63,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::cerr
-            << "usage: quorvane [--headless] [--screenshots FOLDER] [--account PHONE --password PASSWORD]\n"
-               "                [--launch-push PAYLOAD]\n"
+            << "usage: quorvane [--headless] [--screenshots FOLDER] [--account PHONE] [--launch-push PAYLOAD]\n"
+               "  headless, the account's password is read from QUORVANE_DEMO_PASSWORD or standard input\n"
                "  --launch-push  start as if opened from this push, a JSON object such as\n"
                "                 {\"aps\":{\"alert\":\"Hello\"},\"Content\":[4,\"2001\",\"\"]}\n";
         return 2;
@@ -104,9 +102,15 @@ int main(int argc, char** argv) {
     }
     if (options.screenshots.empty())
         options.screenshots = core::Paths::caches() / "screenshots";
+    const auto password = demoPassword(std::cin);
+    if (!password) {
+        std::cerr << "Quorvane: no password for the walk: set QUORVANE_DEMO_PASSWORD or give it on standard input"
+                  << std::endl;
+        return 2;
+    }
     std::cout << "Quorvane: no display; walking the main road as " << options.account << ", screenshots in "
               << options.screenshots.string() << std::endl;
-    const bool reached = HeadlessWalk(app, options.screenshots).run(options.account, options.password);
+    const bool reached = HeadlessWalk(app, options.screenshots).run(options.account, *password);
     std::cout << (reached ? "Quorvane: every step reached" : "Quorvane: the walk stopped early") << std::endl;
     return reached ? 0 : 1;
 }

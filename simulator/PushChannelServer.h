@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/RunLoop.h"
-#include "platform/net/LoopbackListener.h"
+#include "platform/net/server/LoopbackListener.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,6 +18,9 @@ struct RecordedRequest : ServiceCall {
     std::size_t bodyLength = 0;           // the body as received (compressed)
     std::string envelope;                 // the inflated body, when it inflated
     std::string problem;                  // empty when the request was accepted
+
+    // What the record holds in its texts, for the bound on the records kept.
+    std::size_t heldBytes() const;
 };
 
 } // namespace simulator

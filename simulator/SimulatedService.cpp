@@ -5,7 +5,7 @@
 #include "platform/core/Thread.h"
 #include "platform/core/Timer.h"
 #include "platform/net/Compression.h"
-#include "platform/net/HttpServer.h"
+#include "platform/net/server/HttpServer.h"
 #include "platform/net/Json.h"
 #include "platform/net/UrlQuery.h"
 #include "simulator/PushChannelServer.h"
@@ -28,10 +28,15 @@ using nlohmann::json;
 
 constexpr std::string_view kGzipMagic = "\x1f\x8b";
 
+// The keys as a reason quotes them: a request of many keys gets a short reason all the same.
 std::string keyList(const std::vector<std::string>& keys) {
+    constexpr std::size_t kQuoted = 200;
     std::string text;
-    for (const std::string& key : keys)
+    for (const std::string& key : keys) {
+        if (text.size() + key.size() > kQuoted)
+            return "(" + text + ", ...)";
         text += (text.empty() ? "" : ", ") + key;
+    }
     return "(" + text + ")";
 }
 
@@ -85,17 +90,21 @@ bool SimulatedService::start() {
     bool listening = false;
     bool pushListening = false;
     bool filesListening = !options_.filesPort;
+    net::HttpServer::Limits limits;
+    limits.maxBodyBytes = kMaxEnvelopeBytes;
+    limits.idleTimeout = options_.idleTimeout;
     thread_ = std::make_unique<core::Thread>(
         "simulator",
-        [this, &listening, &pushListening, &filesListening] {
+        [this, &listening, &pushListening, &filesListening, limits] {
             server_ = std::make_unique<net::HttpServer>(
-                [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); });
+                [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); }, limits);
             listening = server_->listen(options_.port);
             port_ = server_->port();
             filesPort_ = port_;
             if (listening && options_.filesPort) {
                 filesServer_ = std::make_unique<net::HttpServer>(
-                    [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); });
+                    [this](std::shared_ptr<net::HttpExchange> exchange) { handle(std::move(exchange)); },
+                    limits);
                 filesListening = filesServer_->listen(*options_.filesPort);
                 filesPort_ = filesServer_->port();
             }
@@ -162,17 +171,30 @@ void SimulatedService::useAsServiceEndpoint() const {
 
 std::vector<RecordedRequest> SimulatedService::requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    return {requests_.begin(), requests_.end()};
 }
 
 std::size_t SimulatedService::requestCount() const {
     std::lock_guard lock(mutex_);
-    return requests_.size();
+    return requestCount_;
 }
 
 void SimulatedService::clearRequests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+    recordedBytes_ = 0;
+    requestCount_ = 0;
+}
+
+void SimulatedService::keepRecord(RecordedRequest request) {
+    ++requestCount_;
+    recordedBytes_ += request.heldBytes();
+    requests_.push_back(std::move(request));
+    while (requests_.size() > 1 && (requests_.size() > options_.recordedRequests ||
+                                    recordedBytes_ > options_.recordedBytes)) {
+        recordedBytes_ -= requests_.front().heldBytes();
+        requests_.pop_front();
+    }
 }
 
 void SimulatedService::setFaults(const std::string& action, FaultMode faults) {
@@ -347,7 +369,7 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
         if (!picture)
             record.problem =
                 path && !PictureFolder::isServablePath(*path) ? "not a picture path" : "no such picture";
-        requests_.push_back(std::move(record));
+        keepRecord(std::move(record));
         if (picture)
             exchange->respond({200, {{"Content-Type", "image/png"}}, std::move(*picture)});
         else
@@ -356,7 +378,7 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
     }
     if (request.url != kServicePath || request.method != "POST") {
         record.problem = request.url != kServicePath ? "no such path" : "only POST is served";
-        requests_.push_back(std::move(record));
+        keepRecord(std::move(record));
         exchange->respond({request.url != kServicePath ? 404 : 405, {}, {}});
         return;
     }
@@ -369,7 +391,7 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
     const auto faults = faults_.find(record.action);
     const FaultMode applied = faults == faults_.end() ? FaultMode{} : faults->second;
     const std::string action = record.action;
-    requests_.push_back(std::move(record));
+    keepRecord(std::move(record));
     reply(std::move(exchange), action, outcome, applied);
 }
 
@@ -383,9 +405,10 @@ SimulatedService::Answer SimulatedService::answer(RecordedRequest& record, const
         return refuse("s:Sender", "the body must be sent as application/x-gzip");
     if (!body.starts_with(kGzipMagic))
         return refuse("s:Sender", "the body is not a gzip stream");
-    auto inflated = net::inflateStream(body);
+    auto inflated = net::inflateStream(body, kMaxEnvelopeBytes);
     if (!inflated)
-        return refuse("s:Sender", "the body is not one complete gzip stream");
+        return refuse("s:Sender", "the body is not one complete gzip stream of at most " +
+                                      std::to_string(kMaxEnvelopeBytes) + " bytes inflated");
     record.envelope = std::move(*inflated);
 
     auto read = SoapRequestReader::read(record.envelope, options_.serviceNamespace, kServicePath);

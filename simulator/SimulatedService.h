@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/core/Clock.h"
 #include "simulator/ActionRegistry.h"
 #include "simulator/FaultMode.h"
 #include "simulator/PictureFolder.h"
 #include "simulator/RecordedRequest.h"
 #include "simulator/SentPush.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,6 +54,10 @@ public:
     // one is given): GET with the query value "path", answered from the pictures added by tests,
     // else from the pictures folder.
     static constexpr const char* kImagePath = "/IFile/GetImage";
+    // The largest request envelope read, inflated (and the largest body taken): far above the
+    // largest the application sends (a picture or a voice message as hexadecimal text), far below
+    // what a small compressed body could otherwise make the service hold.
+    static constexpr std::size_t kMaxEnvelopeBytes = std::size_t{4} << 20;
 
     struct Options {
         std::filesystem::path dataFolder; // where the state database lives; empty: in memory
@@ -65,6 +72,12 @@ public:
         std::filesystem::path picturesFolder = demoPicturesFolder();
         // Plays the demo's timeline of pushes after the first sign-in with a push token (PushDemo).
         bool pushDemo = false;
+        // What requests() keeps: the newest requests, at most this many, and older ones only while
+        // the envelopes and values kept stay within the bytes (the newest is always kept).
+        std::size_t recordedRequests = 1000;
+        std::size_t recordedBytes = std::size_t{16} << 20;
+        // A connection that keeps the service waiting this long is closed (HttpServer::Limits).
+        core::Duration idleTimeout = std::chrono::seconds(60);
     };
 
     static std::filesystem::path demoFixtureFile();
@@ -94,7 +107,10 @@ public:
     // pushChannel) at this service.
     void useAsServiceEndpoint() const;
 
+    // The newest requests received, oldest first, as many as Options::recordedRequests and
+    // Options::recordedBytes keep.
     std::vector<RecordedRequest> requests() const;
+    // How many requests were received since the start or the last clearRequests(), kept or not.
     std::size_t requestCount() const;
     void clearRequests();
 
@@ -145,6 +161,8 @@ private:
     };
 
     void handle(std::shared_ptr<net::HttpExchange> exchange);
+    // Under mutex_: keeps the request, and lets the oldest go past the limits.
+    void keepRecord(RecordedRequest request);
     Answer answer(RecordedRequest& record, const std::string& body);
     void reply(std::shared_ptr<net::HttpExchange> exchange, const std::string& action, const Answer& answer,
                const FaultMode& faults);
@@ -168,7 +186,9 @@ private:
     mutable std::mutex mutex_; // guards everything below
     std::unique_ptr<SimulatorStore> store_;
     ActionRegistry registry_;
-    std::vector<RecordedRequest> requests_;
+    std::deque<RecordedRequest> requests_;
+    std::size_t recordedBytes_ = 0; // of requests_
+    std::size_t requestCount_ = 0;
     std::map<std::string, FaultMode> faults_;
     std::map<std::string, std::string> resultTexts_;
     std::map<std::string, std::string> pictures_;

@@ -1,6 +1,6 @@
 #include "platform/net/tests/PictureServer.h"
 
-#include "platform/net/HttpExchange.h"
+#include "platform/net/server/HttpExchange.h"
 
 namespace net::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Thread.h"
-#include "platform/net/HttpServer.h"
+#include "platform/net/server/HttpServer.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Thread.h"
-#include "platform/net/HttpServer.h"
+#include "platform/net/server/HttpServer.h"
 
 #include <memory>
 #include <string>
@@ -12,11 +12,11 @@ namespace net::testing {
 // handler runs on that thread.
 class ServerThread {
 public:
-    explicit ServerThread(HttpServer::Handler handler)
+    explicit ServerThread(HttpServer::Handler handler, HttpServer::Limits limits = {})
         : thread_(
               "test-server",
-              [this, handler = std::move(handler)] {
-                  server_ = std::make_unique<HttpServer>(handler);
+              [this, handler = std::move(handler), limits] {
+                  server_ = std::make_unique<HttpServer>(handler, limits);
                   server_->listen(0);
                   port_ = server_->port();
               },

@@ -1,7 +1,7 @@
-#include "platform/net/HttpServer.h"
+#include "platform/net/server/HttpServer.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/net/HttpServerConnection.h"
+#include "platform/net/server/HttpServerConnection.h"
 
 namespace net {
 

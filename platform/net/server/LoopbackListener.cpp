@@ -1,6 +1,9 @@
-#include "platform/net/LoopbackListener.h"
+#include "platform/net/server/LoopbackListener.h"
+
+#include "platform/core/Timer.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,18 +42,37 @@ bool LoopbackListener::listen(std::uint16_t port, int backlog) {
 void LoopbackListener::close() {
     if (socket_ < 0)
         return;
+    if (resumeTimer_) {
+        resumeTimer_->invalidate();
+        resumeTimer_.reset();
+    }
     core::RunLoop::current().unwatchFd(watch_);
     ::close(socket_);
     socket_ = -1;
 }
 
 void LoopbackListener::acceptAll() {
-    for (;;) {
+    while (socket_ >= 0) {
         const int fd = ::accept4(socket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
-            return; // EAGAIN, or a peer that went away before it was taken
-        onConnection_(fd);
+        if (fd >= 0) {
+            onConnection_(fd);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue; // a peer that went away before it was taken
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+            backOff(); // the listener stays readable: watching it now would wake the loop at once
+        return;
     }
+}
+
+void LoopbackListener::backOff() {
+    core::RunLoop::current().changeFdEvents(watch_, 0);
+    resumeTimer_ = core::Timer::scheduledTimer(kBackOff, false, [this](core::Timer&) {
+        resumeTimer_.reset();
+        core::RunLoop::current().changeFdEvents(watch_, core::RunLoop::Readable);
+        acceptAll();
+    });
 }
 
 } // namespace net

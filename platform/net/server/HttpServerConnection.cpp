@@ -1,7 +1,8 @@
-#include "platform/net/HttpServerConnection.h"
+#include "platform/net/server/HttpServerConnection.h"
 
-#include "platform/net/HttpExchange.h"
-#include "platform/net/HttpServer.h"
+#include "platform/core/Timer.h"
+#include "platform/net/server/HttpExchange.h"
+#include "platform/net/server/HttpServer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,6 +63,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 HttpServerConnection::HttpServerConnection(int fd, HttpServer& server) : fd_(fd), server_(server) {}
 
 HttpServerConnection::~HttpServerConnection() {
+    if (idleTimer_)
+        idleTimer_->invalidate();
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -72,11 +75,17 @@ void HttpServerConnection::begin() {
         if (auto connection = weak.lock()) // kept alive while it handles the event, even if it closes
             connection->onEvents(events);
     });
+    watchedEvents_ = core::RunLoop::Readable;
+    waitForPeerFrom(core::monotonicNow());
 }
 
 void HttpServerConnection::close() {
     if (fd_ < 0)
         return;
+    if (idleTimer_) {
+        idleTimer_->invalidate();
+        idleTimer_.reset();
+    }
     core::RunLoop::current().unwatchFd(watch_);
     ::close(fd_);
     fd_ = -1;
@@ -84,65 +93,116 @@ void HttpServerConnection::close() {
     server_.forget(this);
 }
 
+void HttpServerConnection::watchFor(unsigned events) {
+    if (events == watchedEvents_)
+        return;
+    watchedEvents_ = events;
+    core::RunLoop::current().changeFdEvents(watch_, events);
+}
+
 void HttpServerConnection::onEvents(unsigned events) {
-    if ((events & core::RunLoop::Writable) && !output_.empty())
+    if ((events & core::RunLoop::Writable) && written_ < output_.size())
         flush();
     if (fd_ >= 0 && (events & core::RunLoop::Readable))
         readAvailable();
 }
 
+void HttpServerConnection::consume(std::size_t bytes) {
+    consumed_ += bytes;
+    if (consumed_ == input_.size()) {
+        input_.clear();
+        consumed_ = 0;
+    }
+}
+
 void HttpServerConnection::readAvailable() {
+    if (peerDoneSending_) { // no longer read: only a hang-up or an error is reported now
+        close();
+        return;
+    }
+    const std::size_t maxBuffered = server_.limits().maxHeadBytes + server_.limits().maxBodyBytes;
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
         if (got > 0) {
+            if (state_ == State::ReadingHead && unread().empty())
+                waitForPeerFrom(core::monotonicNow()); // a request begins: it has the time-out to arrive
+            // Taken input is dropped once it is half the buffer, so each byte is moved at most once.
+            if (consumed_ > 0 && consumed_ >= input_.size() / 2) {
+                input_.erase(0, consumed_);
+                consumed_ = 0;
+            }
             input_.append(buffer, static_cast<std::size_t>(got));
             // A client that floods us while its request is being answered is cut off.
-            if (input_.size() > server_.limits().maxHeadBytes + server_.limits().maxBodyBytes) {
+            if (unread().size() > maxBuffered) {
                 close();
                 return;
             }
             continue;
         }
-        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-            close();
-            return;
+        if (got == 0) {
+            peerDoneSending_ = true;
+            watchFor(watchedEvents_ & ~unsigned{core::RunLoop::Readable});
+            break;
         }
         if (errno == EINTR)
             continue;
-        break;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        close();
+        return;
     }
     processInput();
 }
 
 void HttpServerConnection::processInput() {
-    while (fd_ >= 0 && state_ != State::Answering) {
-        if (state_ == State::ReadingHead && !takeHead())
-            return;
-        if (state_ != State::ReadingBody)
-            return;
-        if (input_.size() < bodyLength_)
-            return;
-        request_.body = input_.substr(0, bodyLength_);
-        input_.erase(0, bodyLength_);
-        state_ = State::Answering;
-        server_.handle(std::make_shared<HttpExchange>(std::move(request_), weak_from_this()));
+    if (fd_ < 0 || (state_ != State::ReadingHead && state_ != State::ReadingBody))
+        return;
+    if (state_ == State::ReadingHead && !takeHead()) {
+        if (fd_ >= 0 && state_ == State::ReadingHead && peerDoneSending_)
+            close(); // what is left can never become a request
+        return;
     }
+    if (state_ != State::ReadingBody)
+        return; // refused
+    if (unread().size() < bodyLength_) {
+        if (peerDoneSending_)
+            close();
+        return;
+    }
+    request_.body.assign(unread().substr(0, bodyLength_));
+    consume(bodyLength_);
+    state_ = State::Answering;
+    stopWaitingForPeer();
+    auto exchange = std::make_shared<HttpExchange>(std::move(request_), weak_from_this());
+    request_ = HttpRequest{};
+    server_.handle(std::move(exchange));
+}
+
+void HttpServerConnection::processInputLater() {
+    core::RunLoop::current().post([weak = weak_from_this()] {
+        if (auto connection = weak.lock())
+            connection->processInput();
+    });
 }
 
 bool HttpServerConnection::takeHead() {
-    const std::size_t end = input_.find("\r\n\r\n");
-    if (end == std::string::npos) {
-        if (input_.size() > server_.limits().maxHeadBytes)
+    const std::string_view pending = unread();
+    // Resumes where the last search stopped, less what could be the start of the terminator.
+    const std::size_t end = pending.find("\r\n\r\n", headScanned_ > 3 ? headScanned_ - 3 : 0);
+    if (end == std::string_view::npos) {
+        headScanned_ = pending.size();
+        if (pending.size() > server_.limits().maxHeadBytes)
             refuse(431);
         return false;
     }
+    headScanned_ = 0;
     if (end > server_.limits().maxHeadBytes) {
         refuse(431);
         return false;
     }
-    const std::string head = input_.substr(0, end);
-    input_.erase(0, end + 4);
+    const std::string head(pending.substr(0, end));
+    consume(end + 4);
     request_ = HttpRequest{};
 
     std::size_t lineEnd = head.find("\r\n");
@@ -209,7 +269,7 @@ bool HttpServerConnection::takeHead() {
 }
 
 void HttpServerConnection::refuse(int status) {
-    state_ = State::Answering;
+    state_ = State::Holding;
     std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
                        "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     write(std::move(text), true);
@@ -230,42 +290,85 @@ void HttpServerConnection::respond(const HttpResponse& response) {
 }
 
 void HttpServerConnection::sendRaw(std::string bytes, bool thenClose) {
-    holdAfterOutput_ = !thenClose;
+    state_ = State::Holding;
     write(std::move(bytes), thenClose);
 }
 
+void HttpServerConnection::abandon() {
+    if (fd_ < 0 || state_ != State::Answering)
+        return;
+    state_ = State::Holding;
+    if (peerDoneSending_)
+        close(); // the client has sent everything and nothing will answer it
+}
+
 void HttpServerConnection::write(std::string bytes, bool closeAfter) {
-    output_ += bytes;
+    if (output_.empty())
+        output_ = std::move(bytes);
+    else
+        output_ += bytes;
     closeAfterOutput_ = closeAfterOutput_ || closeAfter;
     flush();
 }
 
 void HttpServerConnection::flush() {
-    while (!output_.empty()) {
-        const ssize_t sent = ::send(fd_, output_.data(), output_.size(), MSG_NOSIGNAL);
+    const unsigned reading = peerDoneSending_ ? 0u : unsigned{core::RunLoop::Readable};
+    while (written_ < output_.size()) {
+        const ssize_t sent = ::send(fd_, output_.data() + written_, output_.size() - written_, MSG_NOSIGNAL);
         if (sent > 0) {
-            output_.erase(0, static_cast<std::size_t>(sent));
+            written_ += static_cast<std::size_t>(sent);
+            waitForPeerFrom(core::monotonicNow()); // the client is taking the answer
             continue;
         }
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            core::RunLoop::current().changeFdEvents(watch_,
-                                                    core::RunLoop::Readable | core::RunLoop::Writable);
+            watchFor(reading | core::RunLoop::Writable);
             return;
         }
         close();
         return;
     }
-    core::RunLoop::current().changeFdEvents(watch_, core::RunLoop::Readable);
+    output_.clear();
+    written_ = 0;
+    watchFor(reading);
     if (closeAfterOutput_) {
         close();
         return;
     }
-    if (holdAfterOutput_)
+    if (state_ != State::Answering) {
+        stopWaitingForPeer(); // holding: the connection stays as it is until the client goes
         return;
+    }
     state_ = State::ReadingHead;
-    processInput();
+    waitForPeerFrom(core::monotonicNow());
+    // The next request is handled from the loop, never from inside this reply: the handler that
+    // answered may still be running, holding what the next one needs.
+    processInputLater();
+}
+
+void HttpServerConnection::waitForPeerFrom(core::MonoTime since) {
+    waitingForPeer_ = true;
+    waitingSince_ = since;
+    if (idleTimer_)
+        return; // when it fires it looks again
+    std::weak_ptr<HttpServerConnection> weak = weak_from_this();
+    idleTimer_ = core::Timer::scheduledTimer(
+        since + server_.limits().idleTimeout - core::monotonicNow(), false, [weak](core::Timer&) {
+            if (auto connection = weak.lock())
+                connection->checkIdle();
+        });
+}
+
+void HttpServerConnection::checkIdle() {
+    idleTimer_.reset();
+    if (fd_ < 0 || !waitingForPeer_)
+        return;
+    if (core::monotonicNow() >= waitingSince_ + server_.limits().idleTimeout) {
+        close();
+        return;
+    }
+    waitForPeerFrom(waitingSince_);
 }
 
 } // namespace net

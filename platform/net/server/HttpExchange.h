@@ -10,11 +10,15 @@ namespace net {
 class HttpServerConnection;
 
 // One request received by an HttpServer and the way back to its client. It is answered at most once,
-// at any later time, on the server's thread; an exchange that is dropped unanswered leaves the client
-// waiting until it gives up (which is how a test makes a peer stall).
+// at any later time, on the server's thread, and destroyed there; an exchange that is dropped
+// unanswered leaves the client waiting until it gives up (which is how a test makes a peer stall),
+// and its connection answers nothing more.
 class HttpExchange {
 public:
     HttpExchange(HttpRequest request, std::weak_ptr<HttpServerConnection> connection);
+    ~HttpExchange();
+    HttpExchange(const HttpExchange&) = delete;
+    HttpExchange& operator=(const HttpExchange&) = delete;
 
     const HttpRequest& request() const { return request_; }
     // False once answered or once the client has gone.

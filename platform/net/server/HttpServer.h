@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/net/HttpExchange.h"
-#include "platform/net/LoopbackListener.h"
+#include "platform/core/Clock.h"
+#include "platform/net/server/HttpExchange.h"
+#include "platform/net/server/LoopbackListener.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +15,11 @@ namespace net {
 class HttpServerConnection;
 
 // A small HTTP/1.1 server on the loopback interface, driven by the run loop of the thread that
-// creates it (the simulated service's peer, and a peer for tests). Requests must carry their length
-// (Content-Length); chunked bodies are refused. Keep-alive and pipelined requests are answered in order.
+// creates it (the simulated service's peer, and a peer for tests); it is used and destroyed on that
+// thread. Requests must carry their length (Content-Length); chunked bodies are refused. Keep-alive
+// and pipelined requests are answered in order, and the handler is never called from inside a reply:
+// the next request is dispatched from the loop, so a handler may answer while it holds a lock it
+// takes itself. A client that half-closes after sending is still answered.
 class HttpServer {
 public:
     using Handler = std::function<void(std::shared_ptr<HttpExchange>)>;
@@ -23,6 +27,10 @@ public:
     struct Limits {
         std::size_t maxHeadBytes = 64 * 1024;
         std::size_t maxBodyBytes = std::size_t{64} << 20;
+        // A connection that keeps the server waiting this long ends: for its next request (from the
+        // last answer), for the rest of a request (from its first byte: a trickle does not extend it)
+        // or for taking an answer (from the last bytes it took). On core::Timer, so virtual in tests.
+        core::Duration idleTimeout = std::chrono::seconds(60);
     };
 
     explicit HttpServer(Handler handler, Limits limits);

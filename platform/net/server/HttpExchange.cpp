@@ -1,11 +1,18 @@
-#include "platform/net/HttpExchange.h"
+#include "platform/net/server/HttpExchange.h"
 
-#include "platform/net/HttpServerConnection.h"
+#include "platform/net/server/HttpServerConnection.h"
 
 namespace net {
 
 HttpExchange::HttpExchange(HttpRequest request, std::weak_ptr<HttpServerConnection> connection)
     : request_(std::move(request)), connection_(std::move(connection)) {}
+
+HttpExchange::~HttpExchange() {
+    if (answered_)
+        return;
+    if (const auto connection = connection_.lock())
+        connection->abandon();
+}
 
 bool HttpExchange::isOpen() const {
     const auto connection = connection_.lock();

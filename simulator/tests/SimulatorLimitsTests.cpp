@@ -1,0 +1,108 @@
+#include "platform/core/Configuration.h"
+#include "platform/net/Compression.h"
+#include "service/ServiceActions.h"
+#include "service/ServiceEnvelope.h"
+#include "simulator/SimulatedService.h"
+#include "simulator/tests/SimulatorTest.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using SimulatorLimitsTest = simulator::testing::SimulatorTest;
+
+std::string post(const std::string& body, bool close) {
+    return "POST /Client HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-gzip\r\nContent-Length: " +
+           std::to_string(body.size()) + (close ? "\r\nConnection: close" : "") + "\r\n\r\n" + body;
+}
+
+std::string compressedEnvelope(const std::string& action, const std::vector<WebServiceParameter>& parameters) {
+    const auto configuration = core::Configuration::current();
+    return net::compress(ServiceEnvelope::text(action, parameters, configuration.serviceEndpoint,
+                                               configuration.serviceNamespace));
+}
+
+// Sends the bytes on one connection to the port and reads until the service closes it (or 5 s pass).
+std::string exchange(std::uint16_t port, const std::string& bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval timeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            reply.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return reply;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(SimulatorLimitsTest, TwoRequestsPipelinedOnOneConnectionAreBothAnswered) {
+    const std::string body = compressedEnvelope("GetDeviceList", {{"loginId", "1001"}});
+    const std::string reply = exchange(service.port(), post(body, false) + post(body, true));
+    EXPECT_EQ(occurrences(reply, "HTTP/1.1 200 OK\r\n"), 2u) << reply.substr(0, 200);
+    EXPECT_EQ(service.requestCount(), 2u);
+}
+
+TEST_F(SimulatorLimitsTest, AnEnvelopeLargerThanTheLimitIsRefusedCheaplyAndTheServiceServesOn) {
+    // A few kilobytes that would inflate to more than the limit.
+    const std::string oversized =
+        compressedEnvelope("ExceptionError", {{"error", std::string(simulator::SimulatedService::kMaxEnvelopeBytes, 'x')}});
+    ASSERT_LT(oversized.size(), 64u * 1024);
+    EXPECT_TRUE(exchange(service.port(), post(oversized, true)).starts_with("HTTP/1.1 500 "));
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_NE(service.requests()[0].problem.find("at most"), std::string::npos) << service.requests()[0].problem;
+    EXPECT_TRUE(service.requests()[0].envelope.empty());
+
+    const std::string tooLong = "POST /Client HTTP/1.1\r\nContent-Type: application/x-gzip\r\nContent-Length: " +
+                                std::to_string(simulator::SimulatedService::kMaxEnvelopeBytes + 1) + "\r\n\r\n";
+    EXPECT_TRUE(exchange(service.port(), tooLong).starts_with("HTTP/1.1 413 "));
+
+    signIn("1001");
+    EXPECT_EQ(call(ServiceActions::getDeviceList())["Code"], 1);
+}
+
+TEST_F(SimulatorLimitsTest, KeepsTheNewestRequestsWithinItsCountAndBytes) {
+    const auto reports = [this](std::size_t count, std::size_t bytes, const std::vector<std::string>& texts) {
+        simulator::SimulatedService::Options options;
+        options.recordedRequests = count;
+        options.recordedBytes = bytes;
+        simulator::SimulatedService limited(options);
+        EXPECT_TRUE(limited.start()) << limited.problem();
+        limited.useAsServiceEndpoint();
+        for (const std::string& text : texts)
+            EXPECT_EQ(call(ServiceActions::exceptionError(text))["Code"], 1);
+        EXPECT_EQ(limited.requestCount(), texts.size());
+        std::vector<std::string> kept;
+        for (const auto& request : limited.requests())
+            kept.push_back(request.value("error"));
+        return kept;
+    };
+    EXPECT_EQ(reports(3, std::size_t{16} << 20, {"1", "2", "3", "4", "5"}),
+              (std::vector<std::string>{"3", "4", "5"}));
+
+    const std::string large(40 * 1024, 'a');
+    const std::string larger(40 * 1024, 'b');
+    EXPECT_EQ(reports(1000, 128 * 1024, {large, larger, "c"}),
+              (std::vector<std::string>{larger, "c"})); // each large one is kept twice: envelope and value
+    EXPECT_EQ(reports(1000, 1, {large}), std::vector<std::string>{large}); // the newest stays
+}
+
+} // namespace
