@@ -1,0 +1,52 @@
+#include "location/ServiceReplyConvention.h"
+
+#include "account/LoginViewController.h"
+#include "location/AddressLookup.h"
+#include "platform/core/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/WebService.h"
+
+namespace {
+
+constexpr double kToastOffset = 50;
+constexpr double kSignInToastSeconds = 3.0;
+constexpr double kMessageToastSeconds = 2.0;
+
+} // namespace
+
+void serviceReplyConvention(const WebService& request, ui::ViewController& screen,
+                            const ServiceReplyHandler& success, const ServiceReplyHandler& lookupFailure) {
+    const auto reply = ServiceReply::read(request.soapResults());
+    if (!reply)
+        return;
+    switch (reply->code) {
+    case ServiceReply::kSuccess:
+        if (success)
+            success(*reply);
+        return;
+    case ServiceReply::kSignInInvalid:
+        if (lookupFailure && request.tag() == AddressLookup::kTag) {
+            lookupFailure(*reply);
+            return;
+        }
+        ui::kit::Toast::show(core::localized("abnormal_login"), kSignInToastSeconds, kToastOffset);
+        returnToSignIn(screen);
+        return;
+    default:
+        ui::kit::Toast::show(core::localized(reply->message), kMessageToastSeconds, kToastOffset);
+        return;
+    }
+}
+
+void returnToSignIn(ui::ViewController& screen) {
+    const auto navigation = screen.navigationController();
+    if (!navigation)
+        return;
+    for (const auto& controller : navigation->viewControllers()) {
+        if (dynamic_cast<LoginViewController*>(controller.get())) {
+            navigation->popToViewController(controller.get(), true);
+            return;
+        }
+    }
+}
