@@ -7,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "account/EditHeadAndNameViewController.h"
+#include "account/QRCodeViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
@@ -159,7 +161,7 @@ TEST_F(LoginViewControllerTest, AnAccountWithoutAWatchIsLedToTheScanner) {
 
     // A scanned code is checked with the service under the bind number it carries.
     ASSERT_EQ(defaults().string("LoginId"), "1002");
-    ASSERT_TRUE(waitForRequests(1, [&] { scanner->reportScan("http://example.test/bind?860099"); }));
+    ASSERT_TRUE(waitForRequests(1, [&] { scan(*scanner, "http://example.test/bind?860099"); }));
     const auto check = service.requests().back();
     EXPECT_EQ(check.action, "LinkDeviceCheck");
     const std::vector<std::pair<std::string, std::string>> parameters{{"loginId", "1002"},

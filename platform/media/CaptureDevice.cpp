@@ -44,9 +44,18 @@ std::unique_ptr<FrameSource> CaptureDevice::openNamed(const std::string& camera)
     return StillFrameSource::open(camera);
 }
 
+static CaptureDevice::Factory& defaultFactory() {
+    static CaptureDevice::Factory factory;
+    return factory;
+}
+
 std::unique_ptr<FrameSource> CaptureDevice::openDefaultVideoDevice() {
+    if (const Factory& factory = defaultFactory())
+        return factory();
     return openNamed(core::Configuration::current().camera);
 }
+
+void CaptureDevice::setDefaultVideoDeviceFactory(Factory factory) { defaultFactory() = std::move(factory); }
 
 bool CaptureDevice::isCameraAvailable() { return openDefaultVideoDevice() != nullptr; }
 

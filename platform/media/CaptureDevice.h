@@ -2,6 +2,7 @@
 
 #include "platform/media/FrameSource.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,11 @@ public:
     static std::unique_ptr<FrameSource> openNamed(const std::string& camera);
     // True when a default video input opens now (the image picker offers its camera only then).
     static bool isCameraAvailable();
+
+    // For tests: the default video input comes from the factory instead (none: from the
+    // configuration again). Main thread.
+    using Factory = std::function<std::unique_ptr<FrameSource>()>;
+    static void setDefaultVideoDeviceFactory(Factory factory);
 };
 
 } // namespace media

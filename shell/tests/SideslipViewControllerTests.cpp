@@ -10,6 +10,8 @@
 #include "platform/ui/Window.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
+#include "account/EditHeadAndNameViewController.h"
+#include "account/QRCodeViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/SideslipViewController.h"
