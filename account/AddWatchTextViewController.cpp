@@ -112,9 +112,10 @@ void AddWatchTextViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
 }
 
-void AddWatchTextViewController::viewDidDisappear(bool) {
-    if (!navigationController())
-        wait_.stop(); // left the stack: no more polls
+void AddWatchTextViewController::willMoveToParentViewController(ui::ViewController* parent) {
+    // Leaving the stack ends the wait: no more polls.
+    if (!parent)
+        wait_.stop();
 }
 
 void AddWatchTextViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
@@ -135,6 +136,7 @@ void AddWatchTextViewController::addWatch() {
         return;
     }
     view()->endEditing(true);
+    defaults().set("AddDeviceID", ""); // a wait only ever ends for the watch this check names
     ServiceActions::linkDeviceCheck(IMEITextField_->text()).send(asDelegate(), kLinkDeviceCheckTag);
 }
 
@@ -219,6 +221,9 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
         }
         break;
     case 2:
+        // The watch still needs a name; its id, when the reply names it, is what the wait ends on.
+        if (request.tag() == kLinkDeviceCheckTag)
+            defaults().set("AddDeviceID", net::jsonText(reply->object, "DeviceId").value_or(""));
         askForName();
         break;
     case 3:

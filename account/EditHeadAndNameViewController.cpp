@@ -25,6 +25,8 @@ namespace {
 constexpr double kToastOffset = 50;
 constexpr double kButtonSide = 70;
 constexpr int kColumns = 3;
+// Below the status and navigation bars, which the screen's view lies beneath.
+constexpr double kTop = 64 + 30;
 
 core::UserSettings& defaults() { return core::UserSettings::standard(); }
 
@@ -79,12 +81,12 @@ void EditHeadAndNameViewController::buildRelations() {
     const double columnWidth = view()->bounds().width() / kColumns;
     for (int tag = 0; tag < static_cast<int>(kRelations.size()); ++tag) {
         const double x = (tag % kColumns) * columnWidth + (columnWidth - kButtonSide) / 2;
-        const double y = 30 + (tag / kColumns) * 120.0;
+        const double y = kTop + (tag / kColumns) * 120.0;
         auto button = std::make_shared<ui::Button>(ui::Rect(x, y, kButtonSide, kButtonSide));
         button->setTag(tag);
         button->setBackgroundImage(gfx::Image::named(kRelations[tag].normalImage));
         button->addTarget(self, &EditHeadAndNameViewController::edit, ui::ControlEventTouchUpInside);
-        auto label = std::make_shared<ui::Label>(ui::Rect(x - 10, y + kButtonSide + 6, kButtonSide + 20, 20));
+        auto label = std::make_shared<ui::Label>(ui::Rect((tag % kColumns) * columnWidth, y + kButtonSide + 6, columnWidth, 20));
         label->setText(core::localized(kRelations[tag].key));
         label->setTextAlignment(ui::TextAlignment::Center);
         scrollView_->addSubview(button);
@@ -100,8 +102,9 @@ void EditHeadAndNameViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
 }
 
-void EditHeadAndNameViewController::viewDidDisappear(bool) {
-    if (!navigationController())
+void EditHeadAndNameViewController::willMoveToParentViewController(ui::ViewController* parent) {
+    // Leaving the stack ends the wait: no more polls.
+    if (!parent)
         wait_.stop();
 }
 

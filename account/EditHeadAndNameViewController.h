@@ -59,7 +59,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
+    void willMoveToParentViewController(ui::ViewController* parent) override;
     void touchesBegan(const ui::Touches& touches) override;
 
     void edit(ui::Button& button);

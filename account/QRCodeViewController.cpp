@@ -69,9 +69,9 @@ void QRCodeViewController::viewWillAppear(bool) {
         navigation->setNavigationBarHidden(false, true);
 }
 
-void QRCodeViewController::viewDidDisappear(bool) {
-    // Covered by the typed-number screen, reading goes on; out of the stack, it ends.
-    if (!navigationController())
+void QRCodeViewController::willMoveToParentViewController(ui::ViewController* parent) {
+    // Leaving the stack ends the reading; covered by the typed-number screen, it goes on.
+    if (!parent)
         stopQRCodeReading();
 }
 

@@ -51,7 +51,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
+    void willMoveToParentViewController(ui::ViewController* parent) override;
 
     void startQRCodeReading();
     void stopQRCodeReading();

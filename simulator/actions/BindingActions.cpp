@@ -68,9 +68,9 @@ json linkDeviceCheck(const ServiceCall& call, SimulatorStore& store) {
         return reply(4, "equipment_has_been_associated");
     if (store.hasAssociationRequest(deviceId, loginId))
         return reply(5, "wait_admin_confirm");
-    if (!store.administratorOf(deviceId) && text(*watch, "BabyName").empty())
-        return reply(2, "input_name");
-    json answer = reply(1);
+    // The watch's id comes with both answers that lead on to a binding.
+    json answer = !store.administratorOf(deviceId) && text(*watch, "BabyName").empty() ? reply(2, "input_name")
+                                                                                       : reply(1);
     answer["DeviceId"] = deviceId;
     return answer;
 }
