@@ -32,7 +32,9 @@ void BabySelectViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     ScreenNavigationBar::apply(*this);
     setAutomaticallyAdjustsScrollViewInsets(false);
-    tableView_ = std::make_shared<ui::TableView>(view()->bounds());
+    // Below the status and navigation bars, which the view lies beneath.
+    const ui::Rect bounds = view()->bounds();
+    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTopInset, bounds.width(), bounds.height() - kTopInset));
     tableView_->setRowHeight(kRowHeight);
     const auto self = std::static_pointer_cast<BabySelectViewController>(shared_from_this());
     tableView_->setDataSource(self);

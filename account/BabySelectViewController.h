@@ -15,6 +15,7 @@ class BabySelectViewController : public ui::ViewController,
                                  public ui::TableViewDelegate {
 public:
     static constexpr double kRowHeight = 76;
+    static constexpr double kTopInset = 64;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

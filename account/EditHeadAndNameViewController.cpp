@@ -89,6 +89,7 @@ void EditHeadAndNameViewController::buildRelations() {
         auto label = std::make_shared<ui::Label>(ui::Rect((tag % kColumns) * columnWidth, y + kButtonSide + 6, columnWidth, 20));
         label->setText(core::localized(kRelations[tag].key));
         label->setTextAlignment(ui::TextAlignment::Center);
+        label->setFont(gfx::Font::systemFont(14));
         scrollView_->addSubview(button);
         scrollView_->addSubview(label);
         buttons_[tag] = std::move(button);
