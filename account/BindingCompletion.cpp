@@ -11,12 +11,14 @@
 #include <nlohmann/json.hpp>
 
 void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch rule) {
+    const std::vector<nlohmann::json> entries = WatchListImport::deviceEntries(reply);
+    if (entries.empty())
+        return; // the service lists at least the watch just bound: an empty list keeps what is stored
     DataManager& manager = DataManager::shareInstance();
     core::UserSettings& defaults = core::UserSettings::standard();
     WatchListImport::resetWatchTables(manager, false);
-    const std::vector<nlohmann::json> entries = WatchListImport::deviceEntries(reply);
     const bool choose = rule == CurrentWatch::FirstListed || defaults.string("binnumber").value_or("").empty();
-    if (choose && !entries.empty())
+    if (choose)
         defaults.set("binnumber", net::jsonText(entries.front(), "BindNumber").value_or(""));
     for (const nlohmann::json& entry : entries)
         WatchListImport::importDeviceList(manager, entry);

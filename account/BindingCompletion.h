@@ -16,7 +16,8 @@ public:
         FirstListedIfNone, // only when binnumber is missing or empty
     };
 
-    // Empties the watch tables, sets binnumber by the rule, stores every "deviceList" entry.
+    // Empties the watch tables, sets binnumber by the rule, stores every "deviceList" entry. A list
+    // without entries changes nothing.
     static void storeWatchList(const nlohmann::json& reply, CurrentWatch rule);
     // resignType 0: pops the screen's stack back to the root container in it (nothing when there is
     // none); 1: pushes a new root container, built as at sign-in; any other value: nothing. A

@@ -1,4 +1,5 @@
 #include "account/AddWatchTextViewController.h"
+#include "account/BindingCompletion.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
 #include "account/WatchListImport.h"
@@ -269,8 +270,10 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
         push(std::make_shared<EditHeadAndNameViewController>());
         const std::size_t before = service.requestCount();
         if (row.action) {
-            ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); })) << row.editWatch;
-            EXPECT_EQ(service.requests().back().action, row.action) << row.editWatch;
+            // Counted by action: a binding's reply sends "GetDeviceList" after it.
+            const std::size_t sent = count(row.action);
+            harness.tap("下一步");
+            ASSERT_TRUE(waitFor([&] { return count(row.action) > sent; })) << row.editWatch;
         } else {
             harness.tap("下一步");
             harness.settle();
@@ -323,6 +326,21 @@ TEST_F(BindingFlowTest, TheCustomNameIsCutToEightUnitsButNotDuringAComposition) 
     openCustom();
     harness.answerAlert(core::localized("OK"));
     EXPECT_EQ(defaults().string("Chenghu"), core::localized("custom"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingFlowTest, AnEmptyWatchListKeepsTheStoredWatches) {
+    DeviceModel stored;
+    stored.BindNumber = kAdministeredWatch;
+    DataManager::shareInstance().addFavourite(stored);
+    defaults().set("binnumber", kAdministeredWatch);
+    BindingCompletion::storeWatchList(nlohmann::json{{"Code", 1}, {"deviceList", nlohmann::json::array()}},
+                                      BindingCompletion::CurrentWatch::FirstListed);
+    EXPECT_EQ(DataManager::shareInstance().getAllFavourie().size(), 1u);
+    EXPECT_EQ(defaults().string("binnumber"), kAdministeredWatch);
 }
 
 } // namespace
