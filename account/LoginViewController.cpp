@@ -15,6 +15,8 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
+#include "account/EditHeadAndNameViewController.h"
+#include "account/QRCodeViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
@@ -295,6 +297,7 @@ void LoginViewController::handleLinkDeviceCheck(const nlohmann::json& reply, lon
     switch (code) {
     case 1: {
         defaults().set("editWatch", 2);
+        defaults().set("AddDeviceID", net::jsonText(reply, "DeviceId").value_or(""));
         if (const auto navigation = navigationController())
             navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
         return;
@@ -341,7 +344,7 @@ void LoginViewController::openScanner() {
     auto scanner = std::make_shared<QRCodeViewController>();
     scanner->setTitle(core::localized("scan"));
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    scanner->setSuccessCallback([weakSelf](QRCodeViewController&, const std::string& text) {
+    scanner->setQRCodeSuncessBlock([weakSelf](QRCodeViewController&, const std::string& text) {
         const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock());
         if (!self)
             return;
@@ -353,8 +356,8 @@ void LoginViewController::openScanner() {
         if (const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock()))
             self->popScanner(false);
     };
-    scanner->setFailureCallback(close);
-    scanner->setCancelCallback(close);
+    scanner->setQRCodeFailBlock(close);
+    scanner->setQRCodeCancleBlock(close);
     scanner_ = scanner;
     if (const auto navigation = navigationController())
         navigation->pushViewController(scanner, true);

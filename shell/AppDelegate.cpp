@@ -21,6 +21,7 @@
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/LaunchSettings.h"
+#include "account/EditHeadAndNameViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RemoteNotificationPayload.h"
 #include "shell/SideslipViewController.h"

@@ -20,44 +20,14 @@ class ElectronicViewController : public ui::ViewController {};
 class HistoryViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};
 class APPSetViewController : public ui::ViewController {};
-class BabySelectViewController : public ui::ViewController {};
 class MessageRecordViewController : public ui::ViewController {};
 class FeedbackViewController : public ui::ViewController {};
 class AudioViewController : public ui::ViewController {};
 class SchoolGuardianViewController : public ui::ViewController {};
-class EditHeadAndNameViewController : public ui::ViewController {};
 class ResignOneViewController : public ui::ViewController {};
 class ForgetOneViewController : public ui::ViewController {};
-
-// The QR scanner's place: it reads nothing yet, but carries the three callbacks its openers give it
-// (a scanned text, a failure, a cancel), so that their flows can be driven.
-class QRCodeViewController : public ui::ViewController {
-public:
-    using ScanCallback = std::function<void(QRCodeViewController&, const std::string& scannedText)>;
-    using EndCallback = std::function<void(QRCodeViewController&)>;
-
-    void setSuccessCallback(ScanCallback callback) { success_ = std::move(callback); }
-    void setFailureCallback(EndCallback callback) { failure_ = std::move(callback); }
-    void setCancelCallback(EndCallback callback) { cancel_ = std::move(callback); }
-
-    void reportScan(const std::string& text) {
-        if (success_)
-            success_(*this, text);
-    }
-    void reportFailure() {
-        if (failure_)
-            failure_(*this);
-    }
-    void reportCancel() {
-        if (cancel_)
-            cancel_(*this);
-    }
-
-private:
-    ScanCallback success_;
-    EndCallback failure_;
-    EndCallback cancel_;
-};
+// The phone book's screen for a new contact, opened by the relation screen with headType and Chenghu set.
+class AddNameViewController : public ui::ViewController {};
 
 // The bind number in a scanned QR text: the part after "?" if there is one, else the last part
 // after "/", else the whole text.

@@ -21,6 +21,8 @@
 #include "service/WebService.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
+#include "account/EditHeadAndNameViewController.h"
+#include "account/QRCodeViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/ScreenRoutes.h"
@@ -264,7 +266,7 @@ void SideslipViewController::showAddView() {
     auto scanner = std::make_shared<QRCodeViewController>();
     scanner->setTitle(core::localized("scans"));
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    scanner->setSuccessCallback([weakSelf](QRCodeViewController& reporter, const std::string& text) {
+    scanner->setQRCodeSuncessBlock([weakSelf](QRCodeViewController& reporter, const std::string& text) {
         const auto self = std::static_pointer_cast<SideslipViewController>(weakSelf.lock());
         if (!self)
             return;
@@ -277,8 +279,8 @@ void SideslipViewController::showAddView() {
         if (const auto navigation = reporter.navigationController())
             navigation->popViewController(false);
     };
-    scanner->setFailureCallback(close);
-    scanner->setCancelCallback(close);
+    scanner->setQRCodeFailBlock(close);
+    scanner->setQRCodeCancleBlock(close);
     push(scanner);
 }
 
@@ -313,6 +315,7 @@ void SideslipViewController::WebServiceGetCompleted(WebService& request) {
     case 1:
         if (tag == kLinkDeviceCheckTag) {
             defaults().set("editWatch", 1);
+            defaults().set("AddDeviceID", net::jsonText(*reply, "DeviceId").value_or(""));
             push(std::make_shared<EditHeadAndNameViewController>());
         } else if (tag == kGetDeviceListTag) {
             storeNewWatches(*reply);

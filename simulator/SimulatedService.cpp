@@ -281,13 +281,8 @@ bool SimulatedService::requestAssociation(const std::string& deviceId, const std
     const std::vector<std::string> bound = store_->accountsOf(deviceId);
     if (std::find(bound.begin(), bound.end(), requesterLoginId) != bound.end())
         return false;
-    const std::string administrator = net::jsonText(*watch, "UserId").value_or("");
-    const auto admin = std::find_if(bound.begin(), bound.end(), [&](const std::string& loginId) {
-        const auto account = store_->account(loginId);
-        return account && !administrator.empty() &&
-               net::jsonText(account->record, "UserId").value_or("") == administrator;
-    });
-    if (admin == bound.end())
+    const std::optional<std::string> admin = store_->administratorOf(deviceId);
+    if (!admin)
         return false;
     store_->addAssociationRequest(deviceId, requesterLoginId);
     const std::string userId = net::jsonText(requester->record, "UserId").value_or(requesterLoginId);

@@ -142,6 +142,17 @@ std::optional<SimulatorStore::Account> SimulatorStore::accountByPhoneNumber(cons
     return accountWhere("PhoneNumber", phoneNumber);
 }
 
+std::optional<SimulatorStore::Account> SimulatorStore::accountByUserId(const std::string& userId) {
+    if (userId.empty())
+        return std::nullopt;
+    for (const auto& row : query("SELECT LoginId FROM account")) {
+        auto candidate = account(row.column(0).value_or(""));
+        if (candidate && net::jsonText(candidate->record, "UserId").value_or("") == userId)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 bool SimulatorStore::passwordMatches(const std::string& loginId, const std::string& password) {
     const auto rows = query("SELECT PasswordSalt, PasswordHash FROM account WHERE LoginId = ?", {loginId});
     return !rows.empty() && rows[0].column(0) && rows[0].column(1) &&
@@ -193,6 +204,13 @@ std::optional<json> SimulatorStore::device(const std::string& deviceId) {
     return parsed(rows[0].column(0));
 }
 
+std::optional<json> SimulatorStore::deviceByBindNumber(const std::string& bindNumber) {
+    const auto rows = query("SELECT Record FROM device WHERE BindNumber = ?", {bindNumber});
+    if (rows.empty())
+        return std::nullopt;
+    return parsed(rows[0].column(0));
+}
+
 void SimulatorStore::saveDevice(const json& entry) {
     execute("INSERT OR REPLACE INTO device (DeviceID, BindNumber, Record) VALUES (?, ?, ?)",
             {text(entry, "DeviceID"), text(entry, "BindNumber"),
@@ -222,9 +240,27 @@ std::vector<std::string> SimulatorStore::accountsOf(const std::string& deviceId)
     return accounts;
 }
 
+std::optional<std::string> SimulatorStore::administratorOf(const std::string& deviceId) {
+    const auto watch = device(deviceId);
+    const std::string administrator = watch ? net::jsonText(*watch, "UserId").value_or("") : "";
+    if (administrator.empty())
+        return std::nullopt;
+    for (const std::string& loginId : accountsOf(deviceId)) {
+        const auto bound = account(loginId);
+        if (bound && net::jsonText(bound->record, "UserId").value_or("") == administrator)
+            return loginId;
+    }
+    return std::nullopt;
+}
+
 void SimulatorStore::addAssociationRequest(const std::string& deviceId, const std::string& loginId) {
     execute("INSERT OR IGNORE INTO association_request (DeviceID, LoginId) VALUES (?, ?)",
             {deviceId, loginId});
+}
+
+bool SimulatorStore::hasAssociationRequest(const std::string& deviceId, const std::string& loginId) {
+    return !query("SELECT 1 FROM association_request WHERE DeviceID = ? AND LoginId = ?", {deviceId, loginId})
+                .empty();
 }
 
 bool SimulatorStore::takeAssociationRequest(const std::string& deviceId, const std::string& loginId) {

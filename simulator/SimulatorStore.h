@@ -48,6 +48,8 @@ public:
 
     std::optional<Account> account(const std::string& loginId);
     std::optional<Account> accountByPhoneNumber(const std::string& phoneNumber);
+    // The account whose record carries that "UserId".
+    std::optional<Account> accountByUserId(const std::string& userId);
     bool passwordMatches(const std::string& loginId, const std::string& password);
     void setPassword(const std::string& loginId, const std::string& password);
     void recordSignIn(const std::string& loginId, const std::string& appleId, const std::string& language,
@@ -61,15 +63,19 @@ public:
     // The account's watches in the order they were bound.
     std::vector<nlohmann::json> devicesOf(const std::string& loginId);
     std::optional<nlohmann::json> device(const std::string& deviceId);
+    std::optional<nlohmann::json> deviceByBindNumber(const std::string& bindNumber);
     void saveDevice(const nlohmann::json& entry);
     void bindDevice(const std::string& loginId, const std::string& deviceId);
     // Answers whether there was such a binding.
     bool unbindDevice(const std::string& loginId, const std::string& deviceId);
     // The accounts the watch is bound to, in the order they were bound.
     std::vector<std::string> accountsOf(const std::string& deviceId);
+    // The watch's administrator: the bound account whose "UserId" is the watch's "UserId".
+    std::optional<std::string> administratorOf(const std::string& deviceId);
 
     // An account asking to be associated with a watch, until the request is answered.
     void addAssociationRequest(const std::string& deviceId, const std::string& loginId);
+    bool hasAssociationRequest(const std::string& deviceId, const std::string& loginId);
     // Removes the request; answers whether there was one.
     bool takeAssociationRequest(const std::string& deviceId, const std::string& loginId);
 

@@ -184,6 +184,10 @@ void DataManager::deleContactItem(const Text& deviceContactId) {
     database_.execute("delete from contact_tal where DeviceContactId=?", {deviceContactId});
 }
 
+void DataManager::deleContactItem(const Text& deviceContactId, const Text& bindNumber) {
+    database_.execute("delete from contact_tal where DeviceContactId=? and BindNumber=?", {deviceContactId, bindNumber});
+}
+
 void DataManager::removeContactTable(const Text& bindNumber) {
     database_.execute("delete from contact_tal where BindNumber=?", {bindNumber});
 }

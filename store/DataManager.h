@@ -60,6 +60,8 @@ public:
     void addContactTable(const ContactModel& contact);
     std::vector<ContactModel> isSelectContactTable(const Text& bindNumber);
     void deleContactItem(const Text& deviceContactId);
+    // The entry of one watch's phone book only (the pending-request row has one id for every watch).
+    void deleContactItem(const Text& deviceContactId, const Text& bindNumber);
     void removeContactTable(const Text& bindNumber);
 
     // friendlist_tal; the insert takes its values in this order, unlike the table's.

@@ -1,4 +1,6 @@
+#include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
+#include "account/QRCodeViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
@@ -165,7 +167,7 @@ TEST_F(LoginViewControllerTest, AnAccountWithoutAWatchIsLedToTheScanner) {
 
     // A scanned code is checked with the service under the bind number it carries.
     ASSERT_EQ(defaults().string("LoginId"), "1002");
-    ASSERT_TRUE(waitForRequests(1, [&] { scanner->reportScan("http://example.test/bind?860099"); }));
+    ASSERT_TRUE(waitForRequests(1, [&] { scan(*scanner, "http://example.test/bind?860099"); }));
     const auto check = service.requests().back();
     EXPECT_EQ(check.action, "LinkDeviceCheck");
     const std::vector<std::pair<std::string, std::string>> parameters{{"loginId", "1002"},

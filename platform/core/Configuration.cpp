@@ -80,6 +80,7 @@ const std::vector<Setting>& settings() {
         {"latitude", "QUORVANE_LATITUDE", numberInto(&Configuration::latitude)},
         {"longitude", "QUORVANE_LONGITUDE", numberInto(&Configuration::longitude)},
         {"appVersion", "QUORVANE_APP_VERSION", textInto(&Configuration::appVersion)},
+        {"camera", "QUORVANE_CAMERA", textInto(&Configuration::camera)},
     };
     return all;
 }

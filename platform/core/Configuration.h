@@ -22,6 +22,9 @@ struct Configuration {
     double latitude = 22.5471;
     double longitude = 114.0534;
     std::string appVersion = "1.0.0";
+    // The camera: a V4L2 device, a PNG picture shown as every frame, or "none"; empty means the first
+    // video device that opens.
+    std::string camera;
 
     // A copy, so that a reload on another thread never changes it under the reader.
     static Configuration current();

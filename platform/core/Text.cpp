@@ -88,6 +88,16 @@ std::size_t utf16Length(std::string_view utf8) {
     return units;
 }
 
+bool isValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const Utf8Step step = nextCharacter(text);
+        if (step.bytes == 1 && static_cast<unsigned char>(text[0]) >= 0x80)
+            return false;
+        text.remove_prefix(step.bytes);
+    }
+    return true;
+}
+
 std::string utf16Prefix(std::string_view utf8, std::size_t maxUnits) {
     std::size_t bytes = 0;
     std::size_t units = 0;

@@ -13,6 +13,9 @@ std::size_t utf16Length(std::string_view utf8);
 // The longest prefix of at most maxUnits UTF-16 units that does not split a character.
 std::string utf16Prefix(std::string_view utf8, std::size_t maxUnits);
 
+// True when every byte belongs to a well-formed UTF-8 sequence (no overlong forms, no surrogates).
+bool isValidUtf8(std::string_view text);
+
 // Lowercase hexadecimal, two digits per byte, no separators.
 std::string hexText(std::string_view bytes);
 // The value of one hexadecimal digit of either case; -1 for any other character.

@@ -11,6 +11,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
 #include "shell/AppDelegate.h"
+#include "account/EditHeadAndNameViewController.h"
+#include "account/QRCodeViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"

@@ -1,6 +1,10 @@
 #include "shell/tests/ScreenTest.h"
 
 #include "account/LoginViewController.h"
+#include "account/QRCodeViewController.h"
+#include "platform/media/CaptureDevice.h"
+#include "platform/media/CaptureSession.h"
+#include "platform/media/InjectedFrameSource.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -10,6 +14,8 @@
 #include "store/DataManager.h"
 
 void ScreenTest::SetUp() {
+    // No camera unless a test feeds one, whatever the machine has.
+    media::CaptureDevice::setDefaultVideoDeviceFactory([] { return std::unique_ptr<media::FrameSource>(); });
     ASSERT_TRUE(service.start()) << service.problem();
     service.useAsServiceEndpoint();
     DataManager::shareInstance().createDataBaseAndTable();
@@ -21,6 +27,20 @@ void ScreenTest::TearDown() {
     core::NotificationCenter::defaultCenter().post("threadExit");
     harness.runPending();
     service.stop();
+    media::CaptureDevice::setDefaultVideoDeviceFactory({});
+}
+
+media::InjectedFrameSource& ScreenTest::feedCamera() {
+    cameraFrames_ = std::make_shared<media::InjectedFrameSource>();
+    media::CaptureDevice::setDefaultVideoDeviceFactory([frames = *cameraFrames_] {
+        return std::unique_ptr<media::FrameSource>(std::make_unique<media::InjectedFrameSource>(frames));
+    });
+    return *cameraFrames_;
+}
+
+void ScreenTest::scan(QRCodeViewController& scanner, const std::string& text) {
+    media::CaptureSession session(nullptr);
+    scanner.captureOutputDidOutputMetadataObjects(session, {media::MetadataObject{media::MetadataObject::kTypeQRCode, text}});
 }
 
 bool ScreenTest::waitFor(const std::function<bool()>& condition) {

@@ -13,6 +13,10 @@ namespace ui {
 class NavigationController;
 }
 class LoginViewController;
+class QRCodeViewController;
+namespace media {
+class InjectedFrameSource;
+}
 
 // A screen test against the simulated service: a harness (fresh home, virtual time, key window),
 // the simulator with its demo accounts as the service, and the local store opened as at start.
@@ -42,7 +46,15 @@ protected:
     // Signs the demo account in and waits for the root container.
     void signInAsDemo();
 
+    // The camera of the scanners opened from now on: the frames the test pushes.
+    media::InjectedFrameSource& feedCamera();
+    // A code with that text, as the scanner's camera would report it.
+    static void scan(QRCodeViewController& scanner, const std::string& text);
+
     ui::testing::Harness harness;
     simulator::SimulatedService service;
     std::shared_ptr<ui::NavigationController> navigation;
+
+private:
+    std::shared_ptr<media::InjectedFrameSource> cameraFrames_;
 };

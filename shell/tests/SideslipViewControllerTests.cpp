@@ -13,6 +13,8 @@
 #include "platform/ui/render/TextLayout.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
+#include "account/EditHeadAndNameViewController.h"
+#include "account/QRCodeViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/SideslipViewController.h"

@@ -21,6 +21,7 @@ constexpr const char* environmentRead[] = {"QUORVANE_HOME",
                                            "QUORVANE_LATITUDE",
                                            "QUORVANE_LONGITUDE",
                                            "QUORVANE_APP_VERSION",
+                                           "QUORVANE_CAMERA",
                                            "LANGUAGE",
                                            "LANG"};
 

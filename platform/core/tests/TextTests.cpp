@@ -97,6 +97,13 @@ TEST(Text, Utf16LengthCountsUnitsAsThePhoneDoes) {
     EXPECT_EQ(utf16Length("\xff宝"), 2u);
 }
 
+TEST(Text, Utf8ValidityRefusesEveryMalformedSequence) {
+    for (const char* valid : {"", "abc", "宝贝", "a😀b"})
+        EXPECT_TRUE(isValidUtf8(valid)) << valid;
+    for (const char* invalid : {"\x80", "\xe5\xae", "\xc0\xaf", "\xed\xa0\x80", "ok\xff"})
+        EXPECT_FALSE(isValidUtf8(invalid)) << invalid;
+}
+
 TEST(Text, Utf16PrefixNeverSplitsACharacter) {
     EXPECT_EQ(utf16Prefix("爸爸妈妈爷爷奶奶", 4), "爸爸妈妈");
     EXPECT_EQ(utf16Prefix("ab😀c", 3), "ab");

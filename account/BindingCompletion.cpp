@@ -1,0 +1,47 @@
+#include "account/BindingCompletion.h"
+
+#include "account/WatchListImport.h"
+#include "platform/core/UserSettings.h"
+#include "platform/net/Json.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/SideslipViewController.h"
+#include "store/DataManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch rule) {
+    const std::vector<nlohmann::json> entries = WatchListImport::deviceEntries(reply);
+    if (entries.empty())
+        return; // the service lists at least the watch just bound: an empty list keeps what is stored
+    DataManager& manager = DataManager::shareInstance();
+    core::UserSettings& defaults = core::UserSettings::standard();
+    WatchListImport::resetWatchTables(manager, false);
+    const bool choose = rule == CurrentWatch::FirstListed || defaults.string("binnumber").value_or("").empty();
+    if (choose)
+        defaults.set("binnumber", net::jsonText(entries.front(), "BindNumber").value_or(""));
+    for (const nlohmann::json& entry : entries)
+        WatchListImport::importDeviceList(manager, entry);
+}
+
+void BindingCompletion::leaveForRootContainer(ui::ViewController& screen) {
+    const auto navigation = screen.navigationController();
+    if (!navigation)
+        return;
+    switch (core::UserSettings::standard().integer("resignType")) {
+    case 0: {
+        const auto stack = navigation->viewControllers();
+        const auto container = std::find_if(stack.begin(), stack.end(), [](const auto& controller) {
+            return dynamic_cast<SideslipViewController*>(controller.get()) != nullptr;
+        });
+        if (container != stack.end())
+            navigation->popToViewController(container->get(), true);
+        break;
+    }
+    case 1:
+        navigation->pushViewController(SideslipViewController::makeSignedIn(), true);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace ui {
+class ViewController;
+}
+
+// What the two binding screens do once the account's watch list came back after a binding: store
+// it in place of the stored one (the friends list is kept), choose the current watch, and leave for
+// the root container as the integer setting resignType says. Main thread only.
+class BindingCompletion {
+public:
+    enum class CurrentWatch {
+        FirstListed,       // the first listed watch becomes current
+        FirstListedIfNone, // only when binnumber is missing or empty
+    };
+
+    // Empties the watch tables, sets binnumber by the rule, stores every "deviceList" entry. A list
+    // without entries changes nothing.
+    static void storeWatchList(const nlohmann::json& reply, CurrentWatch rule);
+    // resignType 0: pops the screen's stack back to the root container in it (nothing when there is
+    // none); 1: pushes a new root container, built as at sign-in; any other value: nothing. A
+    // container is built only to be pushed, so no home screen polls unseen.
+    static void leaveForRootContainer(ui::ViewController& screen);
+};

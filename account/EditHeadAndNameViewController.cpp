@@ -1,0 +1,305 @@
+#include "account/EditHeadAndNameViewController.h"
+
+#include "account/BindingCompletion.h"
+#include "location/ServiceReplyConvention.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Text.h"
+#include "platform/core/UserSettings.h"
+#include "platform/net/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/WebService.h"
+#include "shell/PlaceholderScreens.h"
+#include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr double kToastOffset = 50;
+constexpr double kButtonSide = 70;
+constexpr int kColumns = 3;
+// Below the status and navigation bars, which the screen's view lies beneath.
+constexpr double kTop = 64 + 30;
+
+core::UserSettings& defaults() { return core::UserSettings::standard(); }
+
+} // namespace
+
+const std::array<EditHeadAndNameViewController::Relation, 7> EditHeadAndNameViewController::kRelations = {{
+    {"father", "father_normal", "father_pressed"},
+    {"mother", "mother_normal", "mother_pressed"},
+    {"grandpa", "grandpa_normal", "grandpa_pressed"},
+    {"grandma", "grandma_normal", "grandma_pressed"},
+    {"grandfather", "grandfather_normal", "grandfather_pressed"},
+    {"grandmother", "grandmother_normal", "grandmother_pressed"},
+    {"custom", "custom_normal", "custom_pressed"},
+}};
+
+EditHeadAndNameViewController::EditHeadAndNameViewController() = default;
+
+EditHeadAndNameViewController::~EditHeadAndNameViewController() {
+    core::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::shared_ptr<WebServiceProtocol> EditHeadAndNameViewController::asDelegate() {
+    return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
+}
+
+void EditHeadAndNameViewController::viewDidLoad() {
+    view()->setBackgroundColor(gfx::Color::white());
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    ScreenNavigationBar::apply(*this);
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    ScreenNavigationBar::setRightButton(*this, "下一步", [weakSelf] {
+        if (const auto self = std::static_pointer_cast<EditHeadAndNameViewController>(weakSelf.lock()))
+            self->showNext();
+    });
+    buildRelations();
+    choose(0);
+
+    if (defaults().integer("editWatch") == 3) {
+        const auto contacts =
+            DataManager::shareInstance().isSelectContactTable(defaults().string("binnumber").value_or(""));
+        const long long index = defaults().integer("selectIndex");
+        if (index >= 0 && static_cast<std::size_t>(index) < contacts.size())
+            editedContact_ = contacts[static_cast<std::size_t>(index)];
+    }
+}
+
+void EditHeadAndNameViewController::buildRelations() {
+    scrollView_ = std::make_shared<ui::ScrollView>(view()->bounds());
+    scrollView_->setContentSize({320, 500});
+    view()->addSubview(scrollView_);
+    const auto self = std::static_pointer_cast<EditHeadAndNameViewController>(shared_from_this());
+    const double columnWidth = view()->bounds().width() / kColumns;
+    for (int tag = 0; tag < static_cast<int>(kRelations.size()); ++tag) {
+        const double x = (tag % kColumns) * columnWidth + (columnWidth - kButtonSide) / 2;
+        const double y = kTop + (tag / kColumns) * 120.0;
+        auto button = std::make_shared<ui::Button>(ui::Rect(x, y, kButtonSide, kButtonSide));
+        button->setTag(tag);
+        button->setBackgroundImage(gfx::Image::named(kRelations[tag].normalImage));
+        button->addTarget(self, &EditHeadAndNameViewController::edit, ui::ControlEventTouchUpInside);
+        auto label = std::make_shared<ui::Label>(ui::Rect((tag % kColumns) * columnWidth, y + kButtonSide + 6, columnWidth, 20));
+        label->setText(core::localized(kRelations[tag].key));
+        label->setTextAlignment(ui::TextAlignment::Center);
+        label->setFont(gfx::Font::systemFont(14));
+        scrollView_->addSubview(button);
+        scrollView_->addSubview(label);
+        buttons_[tag] = std::move(button);
+        labels_[tag] = std::move(label);
+    }
+}
+
+void EditHeadAndNameViewController::viewWillAppear(bool) {
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
+    ScreenNavigationBar::tint(*this);
+}
+
+void EditHeadAndNameViewController::willMoveToParentViewController(ui::ViewController* parent) {
+    // Leaving the stack ends the wait: no more polls.
+    if (!parent)
+        wait_.stop();
+}
+
+void EditHeadAndNameViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
+
+bool EditHeadAndNameViewController::textFieldShouldReturn(ui::TextField& textField) {
+    textField.resignFirstResponder();
+    return true;
+}
+
+void EditHeadAndNameViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void EditHeadAndNameViewController::choose(int tag) {
+    for (int other = 0; other < static_cast<int>(buttons_.size()); ++other) {
+        const Relation& relation = kRelations[other];
+        buttons_[other]->setBackgroundImage(gfx::Image::named(other == tag ? relation.chosenImage : relation.normalImage));
+    }
+    if (tag == kCustomTag) {
+        defaults().set("headType", 7);
+        askForCustomName();
+        return;
+    }
+    defaults().set("Chenghu", labels_[tag]->text());
+    defaults().set("headType", tag + 1);
+}
+
+void EditHeadAndNameViewController::edit(ui::Button& button) {
+    if (button.tag() >= 0 && button.tag() < static_cast<int>(buttons_.size()))
+        choose(button.tag());
+}
+
+void EditHeadAndNameViewController::askForCustomName() {
+    customAlert_ = std::make_shared<ui::AlertView>(core::localized("edit_name"), "",
+                                                   std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()),
+                                                   core::localized("cancel"),
+                                                   std::vector<std::string>{core::localized("OK")});
+    customAlert_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+    if (const auto field = customAlert_->textFieldAtIndex(0)) {
+        field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
+        std::weak_ptr<ui::TextField> watched = field;
+        std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+        core::NotificationCenter::defaultCenter().addObserver(
+            weak_from_this(), ui::TextField::kTextDidChangeNotification,
+            [watched, weakSelf](const core::Notification& notification) {
+                const auto* changed = std::any_cast<std::shared_ptr<ui::TextField>>(&notification.object);
+                const auto shown = watched.lock();
+                const auto self = std::static_pointer_cast<EditHeadAndNameViewController>(weakSelf.lock());
+                if (changed && shown && *changed == shown && self)
+                    self->textFiledEditChanged(*shown);
+            });
+    }
+    customAlert_->show();
+}
+
+void EditHeadAndNameViewController::textFiledEditChanged(ui::TextField& field) {
+    const bool composingLanguage = ui::TextField::textInputModePrimaryLanguage() == "zh-Hans";
+    if (composingLanguage && field.hasMarkedText())
+        return; // cut once the composition is committed
+    if (core::utf16Length(field.text()) > kCustomNameLimit)
+        field.setText(core::utf16Prefix(field.text(), kCustomNameLimit));
+}
+
+void EditHeadAndNameViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+    if (&alertView != customAlert_.get())
+        return;
+    core::NotificationCenter::defaultCenter().removeObserver(this);
+    if (buttonIndex != 1)
+        return;
+    const auto field = alertView.textFieldAtIndex(0);
+    const std::string name = field ? core::utf16Prefix(field->text(), kCustomNameLimit) : std::string();
+    defaults().set("Chenghu", name.empty() ? core::localized("custom") : name);
+    labels_[kCustomTag]->setText(defaults().string("Chenghu").value_or(""));
+    defaults().set("resignType", 5);
+}
+
+void EditHeadAndNameViewController::showNext() {
+    const std::string photo = std::to_string(defaults().integer("headType"));
+    const std::string name = defaults().string("Chenghu").value_or("");
+    switch (defaults().integer("editWatch")) {
+    case 0: {
+        defaults().set("resignType", 5);
+        auto contact = std::make_shared<AddNameViewController>();
+        contact->setTitle(core::localized("contant_phone"));
+        if (const auto navigation = navigationController())
+            navigation->pushViewController(contact, true);
+        break;
+    }
+    case 1:
+        defaults().set("resignType", 0);
+        ServiceActions::linkDeviceWithRelation(photo, name, defaults().string("bindNumber"),
+                                               ServiceActions::LanguageSource::Phone)
+            .send(asDelegate(), kLinkDeviceTag);
+        break;
+    case 2:
+        defaults().set("resignType", 1);
+        ServiceActions::linkDeviceWithRelation(photo, name, defaults().string("bindNumber"),
+                                               ServiceActions::LanguageSource::Phone)
+            .send(asDelegate(), kLinkDeviceFirstTag);
+        break;
+    case 3:
+        if (editedContact_)
+            ServiceActions::editRelation(name, photo, editedContact_->DeviceContactId)
+                .send(asDelegate(), kEditRelationTag);
+        break;
+    case 4:
+    case 100:
+        ServiceActions::linkDeviceConfirm(defaults().string("NODeviceID"), defaults().string("NOUseID"), name, photo)
+            .send(asDelegate(), defaults().integer("editWatch") == 4 ? kConfirmTag : kConfirmPendingRowTag);
+        break;
+    default:
+        break;
+    }
+}
+
+void EditHeadAndNameViewController::getDeviceList() {
+    ServiceActions::getDeviceList().send(asDelegate(), kGetDeviceListTag);
+}
+
+void EditHeadAndNameViewController::requestAgree() {
+    ServiceActions::getNotification().send(asDelegate(), kApprovalPollTag);
+}
+
+void EditHeadAndNameViewController::WebServiceGetCompleted(WebService& request) {
+    const auto reply = ServiceReply::read(request.soapResults());
+    if (!reply)
+        return;
+    switch (reply->code) {
+    case 1:
+        handleSuccess(static_cast<int>(request.tag()), reply->object);
+        break;
+    case 2:
+        wait_.start(view(), std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()));
+        break;
+    case 0:
+        wait_.stop();
+        returnToSignIn(*this);
+        break;
+    default:
+        break;
+    }
+    if (!reply->message.empty())
+        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+}
+
+void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json& reply) {
+    switch (tag) {
+    case kLinkDeviceTag:
+    case kLinkDeviceFirstTag:
+        getDeviceList();
+        break;
+    case kGetDeviceListTag:
+        BindingCompletion::storeWatchList(reply, BindingCompletion::CurrentWatch::FirstListedIfNone);
+        BindingCompletion::leaveForRootContainer(*this);
+        break;
+    case kEditRelationTag:
+        changeEditedRelation();
+        setviewinfo();
+        break;
+    case kConfirmTag:
+    case kConfirmPendingRowTag:
+        removePendingRow();
+        core::NotificationCenter::defaultCenter().post("refreshBook", weak_from_this());
+        setviewinfo();
+        break;
+    case kApprovalPollTag:
+        if (ApprovalWait::isApproval(reply)) {
+            wait_.stop();
+            getDeviceList();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void EditHeadAndNameViewController::changeEditedRelation() {
+    if (!editedContact_)
+        return;
+    DataManager& manager = DataManager::shareInstance();
+    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "Photo",
+                                                          std::to_string(defaults().integer("headType")),
+                                                          editedContact_->DeviceContactId);
+    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "Relationship", defaults().string("Chenghu"),
+                                                          editedContact_->DeviceContactId);
+}
+
+void EditHeadAndNameViewController::removePendingRow() {
+    DataManager& manager = DataManager::shareInstance();
+    const auto watches = manager.isSelectFaWithDevice(defaults().string("NODeviceID"));
+    // The request's watch when it is stored, else the current one (where the row was filed).
+    const std::optional<std::string> bindNumber =
+        watches.empty() ? defaults().string("binnumber") : watches.front().BindNumber;
+    manager.deleContactItem(std::string(kPendingRowContactId), bindNumber);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/media/CaptureSessionDelegate.h"
+#include "platform/ui/ViewController.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace core {
+class Timer;
+}
+namespace media {
+class CapturePreviewView;
+class CaptureSession;
+} // namespace media
+namespace ui {
+class ImageView;
+}
+
+// The camera screen that reads the QR code of a watch. It only reads: the text of the first code it
+// sees goes to the opener's success callback and reading stops; every request is the opener's. Its one
+// own navigation is the button that opens the screen for typing the bind number. Without a camera the
+// overlay, the moving line and that button still show.
+//
+// Main thread only: the capture session reports on the main queue, the scan line's timer runs on the
+// main loop. The session and the timer stop when a code is read, when the scanner leaves the
+// navigation stack and when it is destroyed.
+class QRCodeViewController : public ui::ViewController, public media::CaptureSessionDelegate {
+public:
+    using SuccessBlock = std::function<void(QRCodeViewController& scanner, const std::string& text)>;
+    using EndBlock = std::function<void(QRCodeViewController& scanner)>;
+
+    // The scan window: a square of this side whose top-left corner is ((W - side) / 2, kWindowTop).
+    static constexpr double kWindowSide = 200;
+    static constexpr double kWindowTop = 145;
+    static constexpr double kLineStep = 5;
+    static constexpr double kLineInterval = 0.05;
+    // Tags of the overlay's own controls.
+    static constexpr int kTypedNumberButtonTag = 1;
+    static constexpr int kOwnBackButtonTag = 2;
+
+    QRCodeViewController();
+    ~QRCodeViewController() override;
+
+    void setQRCodeSuncessBlock(SuccessBlock block) { QRCodeSuncessBlock_ = std::move(block); }
+    void setQRCodeFailBlock(EndBlock block) { QRCodeFailBlock_ = std::move(block); }
+    void setQRCodeCancleBlock(EndBlock block) { QRCodeCancleBlock_ = std::move(block); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void willMoveToParentViewController(ui::ViewController* parent) override;
+
+    void startQRCodeReading();
+    void stopQRCodeReading();
+    void cancleQRCodeReading();
+    bool isReading() const;
+
+    // The rectangle of interest for a window of that size, in the camera's turned, normalised axes.
+    static gfx::Rect getReaderViewBoundsWithSize(gfx::Size size);
+    void animationLine();
+    // The typed-number button.
+    void btn();
+    // The navigation bar's back button.
+    void setviewinfo();
+
+    void captureOutputDidOutputMetadataObjects(media::CaptureSession& session,
+                                               const std::vector<media::MetadataObject>& objects) override;
+
+    const std::shared_ptr<media::CaptureSession>& qrSession() const { return qrSession_; }
+    const std::shared_ptr<media::CapturePreviewView>& qrVideoPreviewLayer() const { return qrVideoPreviewLayer_; }
+    const std::shared_ptr<ui::ImageView>& line() const { return line_; }
+    const std::shared_ptr<core::Timer>& lineTimer() const { return lineTimer_; }
+
+private:
+    void initUI();
+    void setOverlayPickerView();
+    void initTitleView();
+    void createBackBtn();
+
+    std::shared_ptr<media::CaptureSession> qrSession_;
+    std::shared_ptr<media::CapturePreviewView> qrVideoPreviewLayer_;
+    std::shared_ptr<ui::ImageView> line_;
+    std::shared_ptr<core::Timer> lineTimer_;
+    SuccessBlock QRCodeSuncessBlock_;
+    EndBlock QRCodeFailBlock_;
+    EndBlock QRCodeCancleBlock_;
+};
+
+// Whether a scanned text can be used at all: valid UTF-8 without control characters. A code that
+// holds anything else is a failed read.
+bool isUsableScannedText(const std::string& text);

@@ -1,0 +1,28 @@
+#include "account/tests/BindingTest.h"
+
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+
+#include <filesystem>
+
+std::vector<std::string> BindingTest::actionsReceived() const {
+    std::vector<std::string> actions;
+    for (const auto& request : service.requests())
+        actions.push_back(request.action);
+    return actions;
+}
+
+std::vector<std::pair<std::string, std::string>> BindingTest::lastParameters(const std::string& action) const {
+    const auto requests = service.requests();
+    for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+        if (request->action == action)
+            return request->parameters;
+    }
+    return {};
+}
+
+void BindingTest::savePicture(const std::string& name) {
+    harness.runPending();
+    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
+    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+}

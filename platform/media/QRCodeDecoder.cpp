@@ -1,0 +1,82 @@
+#include "platform/media/QRCodeDecoder.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <zbar.h>
+
+// zbar's header puts its C interface in a namespace of its own when read as C++.
+using namespace zbar;
+
+namespace media {
+
+struct QRCodeDecoder::Scanner {
+    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+    ~Scanner() { zbar_image_scanner_destroy(scanner); }
+};
+
+QRCodeDecoder::QRCodeDecoder() : scanner_(new Scanner) {
+    zbar_image_scanner_set_config(scanner_->scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    zbar_image_scanner_set_config(scanner_->scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+}
+
+QRCodeDecoder::~QRCodeDecoder() { delete scanner_; }
+
+std::vector<std::string> QRCodeDecoder::decode(const gfx::Image& image) {
+    return decode(image, gfx::Rect(0, 0, image.pixelWidth(), image.pixelHeight()));
+}
+
+std::vector<std::string> QRCodeDecoder::decode(const gfx::Image& image, const gfx::Rect& regionPixels) {
+    const int left = std::clamp(static_cast<int>(std::floor(regionPixels.minX())), 0, image.pixelWidth());
+    const int top = std::clamp(static_cast<int>(std::floor(regionPixels.minY())), 0, image.pixelHeight());
+    const int right = std::clamp(static_cast<int>(std::ceil(regionPixels.maxX())), 0, image.pixelWidth());
+    const int bottom = std::clamp(static_cast<int>(std::ceil(regionPixels.maxY())), 0, image.pixelHeight());
+    const int width = right - left;
+    const int height = bottom - top;
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    cairo_surface_t* surface = image.surface();
+    cairo_surface_flush(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+
+    // zbar reads 8-bit luminance ("Y800"); the copy belongs to zbar's image until it is destroyed.
+    auto* grey = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(width) * height));
+    if (grey == nullptr) {
+        return {};
+    }
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top + y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t argb = row[left + x];
+            const unsigned alpha = argb >> 24;
+            // Transparent pixels read as white paper; premultiplied colour over white otherwise.
+            const unsigned red = ((argb >> 16) & 0xff) + (255 - alpha);
+            const unsigned green = ((argb >> 8) & 0xff) + (255 - alpha);
+            const unsigned blue = (argb & 0xff) + (255 - alpha);
+            grey[static_cast<std::size_t>(y) * width + x] =
+                static_cast<unsigned char>(std::min(255u, (red * 77 + green * 150 + blue * 29) >> 8));
+        }
+    }
+    zbar_image_t* frame = zbar_image_create();
+    zbar_image_set_format(frame, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(frame, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    zbar_image_set_data(frame, grey, static_cast<unsigned long>(width) * height, zbar_image_free_data);
+
+    std::vector<std::string> texts;
+    if (zbar_scan_image(scanner_->scanner, frame) > 0) {
+        for (const zbar_symbol_t* symbol = zbar_image_first_symbol(frame); symbol != nullptr;
+             symbol = zbar_symbol_next(symbol)) {
+            if (zbar_symbol_get_type(symbol) == ZBAR_QRCODE) {
+                texts.emplace_back(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol));
+            }
+        }
+    }
+    zbar_image_destroy(frame);
+    return texts;
+}
+
+} // namespace media

@@ -1,0 +1,95 @@
+#include "platform/media/QRCodeImage.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <memory>
+#include <qrencode.h>
+
+namespace media {
+namespace {
+
+struct QRcodeFree {
+    void operator()(QRcode* code) const { QRcode_free(code); }
+};
+using QRcodePtr = std::unique_ptr<QRcode, QRcodeFree>;
+
+QRcodePtr encode(std::string_view text) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    // Version 0 asks for the smallest version that fits.
+    return QRcodePtr(QRcode_encodeData(static_cast<int>(text.size()),
+                                       reinterpret_cast<const unsigned char*>(text.data()), 0, QR_ECLEVEL_L));
+}
+
+// Paints the code's modules and quiet zone into a square of sidePixels at (x, y); false when a module
+// would be under one pixel.
+bool paintCode(cairo_t* cairo, const QRcode& code, double x, double y, int sidePixels) {
+    const int modules = code.width + 2 * QRCodeImage::kQuietZoneModules;
+    const int modulePixels = sidePixels / modules;
+    if (modulePixels < 1) {
+        return false;
+    }
+    cairo_set_source_rgb(cairo, 1, 1, 1);
+    cairo_rectangle(cairo, x, y, sidePixels, sidePixels);
+    cairo_fill(cairo);
+    const double offset = std::floor((sidePixels - modulePixels * modules) / 2.0) +
+                          QRCodeImage::kQuietZoneModules * modulePixels;
+    cairo_set_source_rgb(cairo, 0, 0, 0);
+    for (int row = 0; row < code.width; ++row) {
+        for (int column = 0; column < code.width; ++column) {
+            if (code.data[row * code.width + column] & 1) {
+                cairo_rectangle(cairo, x + offset + column * modulePixels, y + offset + row * modulePixels,
+                                modulePixels, modulePixels);
+            }
+        }
+    }
+    cairo_fill(cairo);
+    return true;
+}
+
+} // namespace
+
+gfx::ImagePtr QRCodeImage::imageForText(std::string_view text, double widthPoints, double scale) {
+    const QRcodePtr code = encode(text);
+    const int side = static_cast<int>(std::lround(widthPoints * scale));
+    if (!code || side <= 0) {
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cairo = cairo_create(surface);
+    const bool painted = paintCode(cairo, *code, 0, 0, side);
+    cairo_destroy(cairo);
+    if (!painted) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    return gfx::Image::adoptSurface(surface, scale);
+}
+
+gfx::ImagePtr QRCodeImage::frameWithCode(std::string_view text, gfx::Size sizePoints, gfx::Point windowOrigin,
+                                         double windowSide, double scale) {
+    const QRcodePtr code = encode(text);
+    const int width = static_cast<int>(std::lround(sizePoints.width * scale));
+    const int height = static_cast<int>(std::lround(sizePoints.height * scale));
+    if (!code || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, 0.35, 0.37, 0.4);
+    cairo_paint(cairo);
+    const bool painted = paintCode(cairo, *code, std::round(windowOrigin.x * scale),
+                                   std::round(windowOrigin.y * scale),
+                                   static_cast<int>(std::lround(windowSide * scale)));
+    cairo_destroy(cairo);
+    if (!painted) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    return gfx::Image::adoptSurface(surface, scale);
+}
+
+} // namespace media

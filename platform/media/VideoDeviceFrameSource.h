@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/media/FrameSource.h"
+
+#include <memory>
+#include <string>
+
+namespace media {
+
+// Frames from a V4L2 video device through libv4l2, which converts whatever the camera gives into
+// 24-bit RGB. Reads block the capture session's thread for at most one frame.
+class VideoDeviceFrameSource : public FrameSource {
+public:
+    static constexpr int kPreferredWidth = 640;
+    static constexpr int kPreferredHeight = 480;
+
+    // None when the path is no video capture device or cannot be opened and set to RGB.
+    static std::unique_ptr<VideoDeviceFrameSource> open(const std::string& devicePath);
+    ~VideoDeviceFrameSource() override;
+    VideoDeviceFrameSource(const VideoDeviceFrameSource&) = delete;
+    VideoDeviceFrameSource& operator=(const VideoDeviceFrameSource&) = delete;
+
+    gfx::ImagePtr nextFrame() override;
+
+private:
+    VideoDeviceFrameSource(int descriptor, int width, int height, int bytesPerLine);
+
+    int descriptor_;
+    int width_;
+    int height_;
+    int bytesPerLine_;
+};
+
+} // namespace media

@@ -1,0 +1,175 @@
+#include "platform/net/Json.h"
+#include "simulator/ActionRegistry.h"
+#include "simulator/SimulatorStore.h"
+#include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/Replies.h"
+
+#include <algorithm>
+#include <string>
+
+namespace simulator {
+namespace {
+
+using nlohmann::json;
+
+// A watch's administrator decides who else may follow it: a watch nobody administers is bound at
+// once to whoever asks (and that account becomes its administrator), an administered one only after
+// the administrator has confirmed the request.
+
+std::string text(const json& object, const char* key) { return net::jsonText(object, key).value_or(""); }
+
+json refused() { return reply(3, "no_permission"); }
+
+bool isBoundTo(SimulatorStore& store, const std::string& loginId, const std::string& deviceId) {
+    const std::vector<std::string> bound = store.accountsOf(deviceId);
+    return std::find(bound.begin(), bound.end(), loginId) != bound.end();
+}
+
+std::string userIdOf(SimulatorStore& store, const std::string& loginId) {
+    const auto account = store.account(loginId);
+    return account ? net::jsonText(account->record, "UserId").value_or(loginId) : loginId;
+}
+
+// An entry for the account's next poll, as the service leaves one for every event.
+void leaveEntry(SimulatorStore& store, const std::string& loginId, int type, const std::string& deviceId,
+                const std::string& content, const std::string& message) {
+    store.addNotification(loginId,
+                          {{"Type", type}, {"DeviceID", deviceId}, {"Content", content}, {"Message", message}});
+}
+
+// The requester's entry in the watch's phone book, so that the watch can call it.
+void addContactFor(SimulatorStore& store, json& watch, const std::string& loginId, const std::string& name,
+                   const std::string& photo) {
+    const auto account = store.account(loginId);
+    json contacts = watch.value("ContactArr", json::array());
+    if (!contacts.is_array())
+        contacts = json::array();
+    long long nextId = 3001;
+    for (const json& contact : contacts)
+        nextId = std::max(nextId, net::jsonInteger(contact, "DeviceContactId") + 1);
+    contacts.push_back({{"DeviceContactId", std::to_string(nextId)},
+                        {"Relationship", name},
+                        {"Photo", photo},
+                        {"PhoneNumber", account ? account->phoneNumber : ""},
+                        {"PhoneShort", ""},
+                        {"Type", "1"},
+                        {"ObjectId", userIdOf(store, loginId)},
+                        {"HeadImg", ""}});
+    watch["ContactArr"] = std::move(contacts);
+}
+
+json linkDeviceCheck(const ServiceCall& call, SimulatorStore& store) {
+    const auto watch = store.deviceByBindNumber(call.value("bindNumber"));
+    if (!watch)
+        return reply(3, "device_no_exist");
+    const std::string deviceId = text(*watch, "DeviceID");
+    const std::string& loginId = call.value("loginId");
+    if (isBoundTo(store, loginId, deviceId))
+        return reply(4, "equipment_has_been_associated");
+    if (store.hasAssociationRequest(deviceId, loginId))
+        return reply(5, "wait_admin_confirm");
+    // The watch's id comes with both answers that lead on to a binding.
+    json answer = !store.administratorOf(deviceId) && text(*watch, "BabyName").empty() ? reply(2, "input_name")
+                                                                                       : reply(1);
+    answer["DeviceId"] = deviceId;
+    return answer;
+}
+
+json linkDevice(const ServiceCall& call, SimulatorStore& store) {
+    auto watch = store.deviceByBindNumber(call.value("bindNumber"));
+    if (!watch)
+        return reply(3, "device_no_exist");
+    const std::string deviceId = text(*watch, "DeviceID");
+    const std::string& loginId = call.value("loginId");
+    if (isBoundTo(store, loginId, deviceId))
+        return reply(4, "equipment_has_been_associated");
+    const bool relationForm = call.has("photo");
+    const std::string& name = call.value("name");
+    if (const auto administrator = store.administratorOf(deviceId)) {
+        store.addAssociationRequest(deviceId, loginId);
+        const auto requester = store.account(loginId);
+        const std::string requesterName = requester ? text(requester->record, "Name") : "";
+        leaveEntry(store, *administrator, 2, deviceId, userIdOf(store, loginId) + "," + requesterName,
+                   (requesterName.empty() ? "Someone" : requesterName) + " asks to be associated with " +
+                       text(*watch, "BabyName"));
+        return relationForm ? reply(2, "wait_admin_confirm") : reply(5, "wait_admin_confirm");
+    }
+    watch->operator[]("UserId") = userIdOf(store, loginId);
+    if (relationForm)
+        addContactFor(store, *watch, loginId, name, call.value("photo"));
+    else
+        watch->operator[]("BabyName") = name;
+    store.saveDevice(*watch);
+    store.bindDevice(loginId, deviceId);
+    leaveEntry(store, loginId, 3, deviceId, "", text(*watch, "BabyName") + " has joined your watch list");
+    return reply(1);
+}
+
+json linkDeviceConfirm(const ServiceCall& call, SimulatorStore& store) {
+    const std::string& deviceId = call.value("deviceId");
+    auto watch = store.device(deviceId);
+    const auto requester = store.accountByUserId(call.value("userId"));
+    if (!watch || !requester || store.administratorOf(deviceId) != call.value("loginId") ||
+        call.value("confirm") != "1" || !store.takeAssociationRequest(deviceId, requester->loginId))
+        return refused();
+    addContactFor(store, *watch, requester->loginId, call.value("name"), call.value("photo"));
+    store.saveDevice(*watch);
+    store.bindDevice(requester->loginId, deviceId);
+    leaveEntry(store, requester->loginId, 3, deviceId, "",
+               text(*watch, "BabyName") + " has joined your watch list");
+    return reply(1);
+}
+
+json editRelation(const ServiceCall& call, SimulatorStore& store) {
+    const std::string& contactId = call.value("deviceContactId");
+    for (json& watch : store.devicesOf(call.value("loginId"))) {
+        json contacts = watch.value("ContactArr", json::array());
+        if (!contacts.is_array())
+            continue;
+        for (json& contact : contacts) {
+            if (text(contact, "DeviceContactId") != contactId)
+                continue;
+            contact["Relationship"] = call.value("name");
+            contact["Photo"] = call.value("photo");
+            watch["ContactArr"] = std::move(contacts);
+            store.saveDevice(watch);
+            return reply(1);
+        }
+    }
+    return refused();
+}
+
+json releaseBound(const ServiceCall& call, SimulatorStore& store) {
+    const std::string& deviceId = call.value("deviceId");
+    const std::string& loginId = call.value("loginId");
+    if (!isBoundTo(store, loginId, deviceId))
+        return refused();
+    // The administrator leaving frees the watch for the next parent who binds it.
+    if (store.administratorOf(deviceId) == loginId) {
+        if (auto watch = store.device(deviceId)) {
+            watch->operator[]("UserId") = "";
+            store.saveDevice(*watch);
+        }
+    }
+    store.unbindDevice(loginId, deviceId);
+    return reply(1);
+}
+
+} // namespace
+
+void addBindingActions(ActionRegistry& registry) {
+    registry.add({"LinkDeviceCheck", {{"loginId", "bindNumber"}}, true, &linkDeviceCheck});
+    registry.add({"LinkDevice",
+                  {{"loginId", "name", "bindNumber", "language", "timeZone"},
+                   {"loginId", "photo", "name", "bindNumber", "language", "timeZone"}},
+                  true,
+                  &linkDevice});
+    registry.add({"LinkDeviceConfirm",
+                  {{"loginId", "deviceId", "userId", "name", "photo", "confirm"}},
+                  true,
+                  &linkDeviceConfirm});
+    registry.add({"EditRelation", {{"loginId", "name", "photo", "deviceContactId"}}, true, &editRelation});
+    registry.add({"ReleaseBound", {{"loginId", "deviceId"}}, true, &releaseBound});
+}
+
+} // namespace simulator
