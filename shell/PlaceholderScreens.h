@@ -57,13 +57,3 @@ private:
     EndCallback failure_;
     EndCallback cancel_;
 };
-
-// The bind number in a scanned QR text: the part after "?" if there is one, else the last part
-// after "/", else the whole text.
-inline std::string bindNumberFromScan(const std::string& text) {
-    if (const auto mark = text.find('?'); mark != std::string::npos)
-        return text.substr(mark + 1);
-    if (const auto slash = text.rfind('/'); slash != std::string::npos)
-        return text.substr(slash + 1);
-    return text;
-}
