@@ -21,10 +21,11 @@ Parsed parse(std::vector<std::string> arguments) {
     Parsed parsed;
     core::CommandLine line("quorvane-example", "  An example.");
     line.flag("headless", "run without a window", [&] { parsed.headless = true; });
-    line.option("screenshots", "FOLDER", "where the pictures go,\nmade when missing", [&](const std::string& value) {
-        parsed.folder = value;
-        return true;
-    });
+    line.option("screenshots", "FOLDER", "where the pictures go,\nmade when missing",
+                [&](const std::string& value) {
+                    parsed.folder = value;
+                    return true;
+                });
     line.option("port", "N", "the port", [&](const std::string& value) {
         if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos)
             return false;
@@ -65,7 +66,9 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndWithZero) {
     EXPECT_EQ(help.out.rfind("usage: quorvane-example [--headless] [--screenshots FOLDER] [--port N]\n", 0),
               0u)
         << help.out;
-    EXPECT_NE(help.out.find("  --screenshots FOLDER  where the pictures go\n"), std::string::npos)
+    EXPECT_NE(help.out.find("  --screenshots FOLDER  where the pictures go,\n"
+                            "                        made when missing\n"),
+              std::string::npos)
         << help.out;
     EXPECT_NE(help.out.find("  --help                show this text and exit\n"), std::string::npos)
         << help.out;
