@@ -82,7 +82,7 @@ protected:
 TEST_F(WatchPictureTest, TheHomeScreenAndTheLeftMenuShowTheWatchsPictureFromTheFileServer) {
     signInToTheHomeScreen();
     ASSERT_TRUE(waitFor([&] { return showsPortrait(homePicture()) && showsPortrait(menuPicture()); }));
-    EXPECT_EQ(pictureRequests(), std::vector<std::string>{"/IFile/GetImage?path=%2FHead%2F2001.png"})
+    EXPECT_EQ(pictureRequests(), std::vector<std::string>{"/IFile/GetImage?path=/Head/2001.png"})
         << "the two screens share one download";
 
     harness.tap(*harness.findImage("home_menu"));
