@@ -193,6 +193,13 @@ std::optional<json> SimulatorStore::device(const std::string& deviceId) {
     return parsed(rows[0].column(0));
 }
 
+std::optional<json> SimulatorStore::deviceByBindNumber(const std::string& bindNumber) {
+    const auto rows = query("SELECT Record FROM device WHERE BindNumber = ?", {bindNumber});
+    if (rows.empty())
+        return std::nullopt;
+    return parsed(rows[0].column(0));
+}
+
 void SimulatorStore::saveDevice(const json& entry) {
     execute("INSERT OR REPLACE INTO device (DeviceID, BindNumber, Record) VALUES (?, ?, ?)",
             {text(entry, "DeviceID"), text(entry, "BindNumber"),

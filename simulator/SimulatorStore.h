@@ -61,6 +61,7 @@ public:
     // The account's watches in the order they were bound.
     std::vector<nlohmann::json> devicesOf(const std::string& loginId);
     std::optional<nlohmann::json> device(const std::string& deviceId);
+    std::optional<nlohmann::json> deviceByBindNumber(const std::string& bindNumber);
     void saveDevice(const nlohmann::json& entry);
     void bindDevice(const std::string& loginId, const std::string& deviceId);
     // Answers whether there was such a binding.

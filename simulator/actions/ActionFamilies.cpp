@@ -4,6 +4,7 @@ namespace simulator {
 
 void addAllActions(ActionRegistry& registry) {
     addAccountActions(registry);
+    addBindingActions(registry);
     addDeviceListActions(registry);
     addNotificationActions(registry);
     addReportActions(registry);

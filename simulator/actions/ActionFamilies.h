@@ -7,6 +7,7 @@ class ActionRegistry;
 // One function per family of actions, each in its own file beside this one. A new family adds its
 // function here and to addAllActions.
 void addAccountActions(ActionRegistry& registry);
+void addBindingActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
