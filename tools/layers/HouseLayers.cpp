@@ -124,7 +124,7 @@ const std::vector<Layer>& houseLayers() {
         {"platform/ui/images/",
          {"platform/core/", "platform/gfx/", "platform/ui/", "platform/net/", "platform/net/Image"}},
         {"platform/ui/render/", {"platform/core/", "platform/gfx/", "platform/ui/"}},
-        {"platform/ui/testing/", {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/"}},
+        {"platform/ui/testing/", {"platform/core/", "platform/gfx/", "platform/ui/"}},
         {"platform/map/", {"platform/core/", "platform/gfx/", "platform/device/", "platform/ui/"}},
         {"service/", {"platform/core/", "platform/net/"}},
         {"store/", {"platform/core/", "platform/db/"}},
@@ -140,7 +140,8 @@ const std::vector<Layer>& houseLayers() {
          {"platform/core/", "platform/net/", "platform/db/", kHttpServer, kHttpExchange},
          {"service/"}},
         {"tools/imagegen/", {}},
-        {"tools/preview/", joined(kPlatform, {"platform/ui/render/", "widgets/"})},
+        {"tools/preview/",
+         {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/", "widgets/"}},
         {"tools/layers/", {}},
     };
     return *layers;
