@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kToastOffset = 50;
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() { return core::UserSettings::shared(); }
 
 void toast(const std::string& text) { ui::kit::Toast::show(text, 2.0, kToastOffset); }
 
@@ -141,7 +141,7 @@ void AddWatchTextViewController::addWatch() {
 }
 
 void AddWatchTextViewController::askForName() {
-    if (ui::Device::current().systemVersionNumber() < 9.0) {
+    if (ui::Device::shared().systemVersionNumber() < 9.0) {
         bgView_->setHidden(false);
         return;
     }
@@ -244,6 +244,6 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
 
 void AddWatchTextViewController::finish(const nlohmann::json& reply) {
     BindingCompletion::storeWatchList(reply, BindingCompletion::CurrentWatch::FirstListed);
-    core::NotificationCenter::defaultCenter().post("changeHeadImage", weak_from_this());
+    core::NotificationCenter::shared().post("changeHeadImage", weak_from_this());
     BindingCompletion::leaveForRootContainer(*this);
 }

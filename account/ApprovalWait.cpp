@@ -41,7 +41,7 @@ bool ApprovalWait::isApproval(const nlohmann::json& reply) {
     const auto entries = reply.find("Notification");
     if (entries == reply.end() || !entries->is_array())
         return false;
-    const std::string watch = core::UserSettings::standard().string("AddDeviceID").value_or("");
+    const std::string watch = core::UserSettings::shared().string("AddDeviceID").value_or("");
     if (watch.empty())
         return false;
     for (const nlohmann::json& entry : *entries) {

@@ -14,7 +14,7 @@
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() { return core::UserSettings::shared(); }
 } // namespace
 
 std::vector<DeviceModel> BabySelectViewController::shownWatches(const std::vector<DeviceModel>& stored) {
@@ -91,6 +91,6 @@ void BabySelectViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
     defaults().set("binnumber", watch.BindNumber.value_or(""));
     if (const auto cell = std::dynamic_pointer_cast<BabySelectTableViewCell>(tableView.cellForRowAtIndexPath(indexPath)))
         cell->gouView()->setHidden(false);
-    core::NotificationCenter::defaultCenter().post("changeHeadImage", weak_from_this());
+    core::NotificationCenter::shared().post("changeHeadImage", weak_from_this());
     setviewinfo();
 }

@@ -15,7 +15,7 @@ void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch
     if (entries.empty())
         return; // the service lists at least the watch just bound: an empty list keeps what is stored
     DataManager& manager = DataManager::shareInstance();
-    core::UserSettings& defaults = core::UserSettings::standard();
+    core::UserSettings& defaults = core::UserSettings::shared();
     WatchListImport::resetWatchTables(manager, false);
     const bool choose = rule == CurrentWatch::FirstListed || defaults.string("binnumber").value_or("").empty();
     if (choose)
@@ -28,7 +28,7 @@ void BindingCompletion::leaveForRootContainer(ui::ViewController& screen) {
     const auto navigation = screen.navigationController();
     if (!navigation)
         return;
-    switch (core::UserSettings::standard().integer("resignType")) {
+    switch (core::UserSettings::shared().integer("resignType")) {
     case 0: {
         const auto stack = navigation->viewControllers();
         const auto container = std::find_if(stack.begin(), stack.end(), [](const auto& controller) {

@@ -28,7 +28,7 @@ constexpr int kColumns = 3;
 // Below the status and navigation bars, which the screen's view lies beneath.
 constexpr double kTop = 64 + 30;
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() { return core::UserSettings::shared(); }
 
 } // namespace
 
@@ -45,7 +45,7 @@ const std::array<EditHeadAndNameViewController::Relation, 7> EditHeadAndNameView
 EditHeadAndNameViewController::EditHeadAndNameViewController() = default;
 
 EditHeadAndNameViewController::~EditHeadAndNameViewController() {
-    core::NotificationCenter::defaultCenter().removeObserver(this);
+    core::NotificationCenter::shared().removeObserver(this);
 }
 
 std::shared_ptr<WebServiceProtocol> EditHeadAndNameViewController::asDelegate() {
@@ -150,7 +150,7 @@ void EditHeadAndNameViewController::askForCustomName() {
         field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
         std::weak_ptr<ui::TextField> watched = field;
         std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-        core::NotificationCenter::defaultCenter().addObserver(
+        core::NotificationCenter::shared().addObserver(
             weak_from_this(), ui::TextField::kTextDidChangeNotification,
             [watched, weakSelf](const core::Notification& notification) {
                 const auto* changed = std::any_cast<std::shared_ptr<ui::TextField>>(&notification.object);
@@ -174,7 +174,7 @@ void EditHeadAndNameViewController::textFiledEditChanged(ui::TextField& field) {
 void EditHeadAndNameViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
     if (&alertView != customAlert_.get())
         return;
-    core::NotificationCenter::defaultCenter().removeObserver(this);
+    core::NotificationCenter::shared().removeObserver(this);
     if (buttonIndex != 1)
         return;
     const auto field = alertView.textFieldAtIndex(0);
@@ -270,7 +270,7 @@ void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json&
     case kConfirmTag:
     case kConfirmPendingRowTag:
         removePendingRow();
-        core::NotificationCenter::defaultCenter().post("refreshBook", weak_from_this());
+        core::NotificationCenter::shared().post("refreshBook", weak_from_this());
         setviewinfo();
         break;
     case kApprovalPollTag:

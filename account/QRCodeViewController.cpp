@@ -88,7 +88,7 @@ void QRCodeViewController::initUI() {
 }
 
 gfx::Rect QRCodeViewController::getReaderViewBoundsWithSize(gfx::Size size) {
-    const ui::Rect screen = ui::Screen::main().bounds();
+    const ui::Rect screen = ui::Screen::shared().bounds();
     const double width = screen.width();
     const double height = screen.height();
     return gfx::Rect(kWindowTop / height, ((width - size.width) / 2) / width, size.height / height,
@@ -96,7 +96,7 @@ gfx::Rect QRCodeViewController::getReaderViewBoundsWithSize(gfx::Size size) {
 }
 
 void QRCodeViewController::setOverlayPickerView() {
-    const ui::Rect screen = ui::Screen::main().bounds();
+    const ui::Rect screen = ui::Screen::shared().bounds();
     const double width = screen.width();
     const double height = screen.height();
     const double left = windowLeft(width);

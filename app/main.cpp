@@ -5,6 +5,7 @@
 #include "app/DemoPassword.h"
 #include "app/HeadlessWalk.h"
 #include "app/SdlSystemSoundPlayer.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
 #include "platform/device/PushChannel.h"
@@ -20,7 +21,6 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <string_view>
 
 namespace {
 
@@ -32,43 +32,41 @@ struct Options {
     std::optional<nlohmann::json> launchPush;
 };
 
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--headless") {
-            options.headless = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const std::string value = argv[++i];
-        if (option == "--screenshots")
-            options.screenshots = value;
-        else if (option == "--account")
-            options.account = value;
-        else if (option == "--launch-push") {
-            auto payload = nlohmann::json::parse(value, nullptr, false);
-            if (!payload.is_object())
-                return false;
-            options.launchPush = std::move(payload);
-        } else
-            return false;
-    }
-    return true;
+core::CommandLine commandLine(Options& options) {
+    core::CommandLine line(
+        "quorvane", "  With a display it opens a phone-sized window; without one, or with --headless, it\n"
+                    "  walks the main road as the account and writes a screenshot of each step; its password\n"
+                    "  comes from QUORVANE_DEMO_PASSWORD or standard input.");
+    line.flag("headless", "walk the main road without a window", [&options] { options.headless = true; });
+    line.option("screenshots", "FOLDER", "where the walk writes its screenshots",
+                [&options](const std::string& value) {
+                    options.screenshots = value;
+                    return true;
+                });
+    line.option("account", "PHONE", "the account the walk signs in as (default 13800000001)",
+                [&options](const std::string& value) {
+                    options.account = value;
+                    return true;
+                });
+    line.option("launch-push", "PAYLOAD",
+                "start as if opened from this push, a JSON object such as\n"
+                "{\"aps\":{\"alert\":\"Hello\"},\"Content\":[4,\"2001\",\"\"]}",
+                [&options](const std::string& value) {
+                    auto payload = nlohmann::json::parse(value, nullptr, false);
+                    if (!payload.is_object())
+                        return false;
+                    options.launchPush = std::move(payload);
+                    return true;
+                });
+    return line;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::cerr
-            << "usage: quorvane [--headless] [--screenshots FOLDER] [--account PHONE] [--launch-push PAYLOAD]\n"
-               "  headless, the account's password is read from QUORVANE_DEMO_PASSWORD or standard input\n"
-               "  --launch-push  start as if opened from this push, a JSON object such as\n"
-               "                 {\"aps\":{\"alert\":\"Hello\"},\"Content\":[4,\"2001\",\"\"]}\n";
-        return 2;
-    }
+    if (const auto exit = commandLine(options).parse(argc, argv))
+        return *exit;
     const core::Configuration configuration = core::Configuration::current();
     std::cout << "Quorvane: service " << configuration.serviceEndpoint << ", files "
               << configuration.fileServerHost << ", pushes " << configuration.pushChannel << ", home "
@@ -77,7 +75,7 @@ int main(int argc, char** argv) {
     // Screens size their labels as they are built, so they must measure with the fonts that draw them.
     ui::render::TextLayout::installAsFontMeasurer();
     auto app = std::make_shared<AppDelegate>();
-    app->setWindow(std::make_shared<ui::Window>(ui::Screen::main().bounds()));
+    app->setWindow(std::make_shared<ui::Window>(ui::Screen::shared().bounds()));
     const bool desktop = !options.headless && ui::render::DesktopHost::hasDisplay();
     std::unique_ptr<ui::render::DesktopHost> host;
     std::shared_ptr<SdlSystemSoundPlayer> sounds;

@@ -28,13 +28,3 @@ class ResignOneViewController : public ui::ViewController {};
 class ForgetOneViewController : public ui::ViewController {};
 // The phone book's screen for a new contact, opened by the relation screen with headType and Chenghu set.
 class AddNameViewController : public ui::ViewController {};
-
-// The bind number in a scanned QR text: the part after "?" if there is one, else the last part
-// after "/", else the whole text.
-inline std::string bindNumberFromScan(const std::string& text) {
-    if (const auto mark = text.find('?'); mark != std::string::npos)
-        return text.substr(mark + 1);
-    if (const auto slash = text.rfind('/'); slash != std::string::npos)
-        return text.substr(slash + 1);
-    return text;
-}

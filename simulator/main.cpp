@@ -1,6 +1,7 @@
 // The simulated service as a program:
 //   quorvane-simulator [--port N] [--files-port N] [--push-port N] [--data FOLDER] [--fixture FILE]
 //                      [--push-demo]
+#include "platform/core/CommandLine.h"
 #include "platform/core/Configuration.h"
 #include "simulator/SimulatedService.h"
 
@@ -11,20 +12,6 @@
 #include <string_view>
 
 namespace {
-
-void usage() {
-    std::cerr << "usage: quorvane-simulator [--port N] [--files-port N] [--push-port N] [--data FOLDER] "
-                 "[--fixture FILE] "
-                 "[--push-demo]\n"
-                 "  --port       the loopback port of the service (default 6699; 0 takes a free one)\n"
-                 "  --files-port the loopback port of the file server (default: the port of the\n"
-                 "               fileServerHost setting)\n"
-                 "  --push-port  the loopback port of the push channel (default: the port of the\n"
-                 "               pushChannel setting, 6701; 0 takes a free one)\n"
-                 "  --data       the folder of the state database (default: state in memory)\n"
-                 "  --fixture    the fixture loaded into a new state (default: the demo account)\n"
-                 "  --push-demo  after the first sign-in, send a push of each kind, some seconds apart\n";
-}
 
 std::optional<std::uint16_t> portNumber(std::string_view text) {
     unsigned port = 0;
@@ -42,6 +29,16 @@ std::optional<std::uint16_t> configuredPort(const std::string& hostAndPort) {
     return portNumber(std::string_view(hostAndPort).substr(colon + 1));
 }
 
+// Takes a port number into the target.
+template <typename Target> core::CommandLine::TakeValue takePort(Target& target) {
+    return [&target](const std::string& value) {
+        const auto port = portNumber(value);
+        if (port)
+            target = *port;
+        return port.has_value();
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -49,33 +46,31 @@ int main(int argc, char** argv) {
     options.port = 6699;
     std::optional<std::uint16_t> pushPort;
     std::optional<std::uint16_t> filesPort;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--push-demo") {
-            options.pushDemo = true;
-            continue;
-        }
-        if (i + 1 >= argc || (option != "--port" && option != "--files-port" && option != "--push-port" &&
-                              option != "--data" && option != "--fixture")) {
-            usage();
-            return 2;
-        }
-        const std::string_view value = argv[++i];
-        if (option == "--port" || option == "--files-port" || option == "--push-port") {
-            const auto port = portNumber(value);
-            if (!port) {
-                usage();
-                return 2;
-            }
-            (option == "--port"         ? options.port
-             : option == "--files-port" ? filesPort.emplace()
-                                        : pushPort.emplace()) = *port;
-        } else if (option == "--data") {
-            options.dataFolder = value;
-        } else {
-            options.fixtureFile = value;
-        }
-    }
+    core::CommandLine line("quorvane-simulator", "");
+    line.option("port", "N", "the loopback port of the service (default 6699; 0 takes a free one)",
+                takePort(options.port));
+    line.option("files-port", "N",
+                "the loopback port of the file server (default: the port of the\nfileServerHost setting)",
+                takePort(filesPort));
+    line.option(
+        "push-port", "N",
+        "the loopback port of the push channel (default: the port of the\npushChannel setting, 6701; 0 "
+        "takes a free one)",
+        takePort(pushPort));
+    line.option("data", "FOLDER", "the folder of the state database (default: state in memory)",
+                [&options](const std::string& value) {
+                    options.dataFolder = value;
+                    return true;
+                });
+    line.option("fixture", "FILE", "the fixture loaded into a new state (default: the demo account)",
+                [&options](const std::string& value) {
+                    options.fixtureFile = value;
+                    return true;
+                });
+    line.flag("push-demo", "after the first sign-in, send a push of each kind, some seconds apart",
+              [&options] { options.pushDemo = true; });
+    if (const auto exit = line.parse(argc, argv))
+        return *exit;
     const core::Configuration configuration = core::Configuration::current();
     if (!pushPort)
         pushPort = configuredPort(configuration.pushChannel);

@@ -39,7 +39,7 @@ TEST_F(BabySelectViewControllerTest, ChoosingAWatchMakesItCurrentAndTheHomeScree
     showSignIn();
     signInAsDemo();
     defaults().set("currentTimezone", "8");
-    core::NotificationCenter::defaultCenter().post("selectBaby");
+    core::NotificationCenter::shared().post("selectBaby");
     harness.settle();
     const auto list = std::dynamic_pointer_cast<BabySelectViewController>(navigation->topViewController());
     ASSERT_NE(list, nullptr);
@@ -52,7 +52,7 @@ TEST_F(BabySelectViewControllerTest, ChoosingAWatchMakesItCurrentAndTheHomeScree
 
     int changes = 0;
     const auto owner = std::make_shared<int>();
-    core::NotificationCenter::defaultCenter().addObserver(owner, "changeHeadImage",
+    core::NotificationCenter::shared().addObserver(owner, "changeHeadImage",
                                                           [&](const core::Notification&) { ++changes; });
     harness.selectRow(*list->tableView(), ui::IndexPath{0, 1});
     harness.settle();

@@ -122,7 +122,7 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
     push(container);
     harness.answerAlert(0); // the home screen asks for the child's name of a watch it does not have yet
     // The service hands each poll entry out once: the home screen's poll beneath would take the approval.
-    core::NotificationCenter::defaultCenter().post("threadExit");
+    core::NotificationCenter::shared().post("threadExit");
     harness.settle();
     const std::size_t lists = count("GetDeviceList");
     defaults().set("editWatch", 1);
@@ -191,7 +191,7 @@ TEST_F(BindingFlowTest, AWatchThatNeedsANameIsNamedAndBound) {
     harness.type(*harness.requireAlert().textFieldAtIndex(0), "Ada");
     std::vector<std::string> posted;
     const auto owner = std::make_shared<int>();
-    core::NotificationCenter::defaultCenter().addObserver(owner, "changeHeadImage", [&](const core::Notification&) {
+    core::NotificationCenter::shared().addObserver(owner, "changeHeadImage", [&](const core::Notification&) {
         posted.push_back(defaults().string("binnumber").value_or(""));
     });
     ASSERT_TRUE(waitForRequests(1, [&] { harness.answerAlert(core::localized("OK")); }));
@@ -222,7 +222,7 @@ TEST_F(BindingFlowTest, TheAdministratorsConfirmationRemovesThatWatchsPendingRow
     defaults().set("editWatch", 4);
     int refreshes = 0;
     const auto owner = std::make_shared<int>();
-    core::NotificationCenter::defaultCenter().addObserver(owner, "refreshBook",
+    core::NotificationCenter::shared().addObserver(owner, "refreshBook",
                                                           [&](const core::Notification&) { ++refreshes; });
     push(std::make_shared<EditHeadAndNameViewController>());
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));

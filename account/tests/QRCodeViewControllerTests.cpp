@@ -43,7 +43,7 @@ TEST_F(QRCodeViewControllerTest, FromTheAddWatchRouteACodeIsReadOnceAndChecked) 
     defaults().set("pToken", "0a0b0c0d");
     showSignIn();
     signInAsDemo();
-    core::NotificationCenter::defaultCenter().post("showAddView");
+    core::NotificationCenter::shared().post("showAddView");
     harness.settle();
     const auto scanner = std::dynamic_pointer_cast<QRCodeViewController>(navigation->topViewController());
     ASSERT_NE(scanner, nullptr);

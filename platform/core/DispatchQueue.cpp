@@ -19,6 +19,7 @@ DispatchQueue::DispatchQueue(std::string label) : label_(std::move(label)) {
 DispatchQueue::DispatchQueue(MainTag) : label_("main") {}
 
 DispatchQueue::~DispatchQueue() {
+    assert(!isCurrent() && "a queue destroyed from its own work would have to join its own thread");
     for (auto& thread : threads_) {
         thread->loop().post([] { RunLoop::current().stop(); }); // after the work already given
         thread->join();

@@ -14,12 +14,20 @@ class RunLoop;
 class Thread;
 
 // Serial queues on threads of their own, the main queue over the main run loop, and a global queue.
+//
+// Threads: async, after and sync may be called from any thread (sync not from the queue's own work).
+// Destruction: a serial queue belongs to whoever created it, who destroys it from any thread but the
+// queue's own: the destructor lets the work already given run, drops what waits for a later deadline
+// (after), and joins the worker, which a thread cannot do to itself (it asserts). So no work may own
+// its queue. The main and the global queue are never destroyed: threads still running at exit may
+// post to them.
 class DispatchQueue {
 public:
     using Work = std::function<void()>;
 
     // A serial queue with its own thread; work runs in the order it was given.
     explicit DispatchQueue(std::string label);
+    // Not from the queue's own work (see above).
     ~DispatchQueue();
     DispatchQueue(const DispatchQueue&) = delete;
     DispatchQueue& operator=(const DispatchQueue&) = delete;

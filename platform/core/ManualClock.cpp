@@ -11,9 +11,9 @@ constexpr auto kStuckThreadLimit = std::chrono::seconds(10);
 // How often the calling thread looks again while it runs its own loop's work.
 constexpr auto kLookAgain = std::chrono::milliseconds(1);
 
-bool othersIdle() {
-    for (const auto& loop : RunLoop::allLoops()) {
-        if (!loop->isCurrent() && !loop->isIdle()) {
+bool othersIdle(RunLoopHookKey key) {
+    for (const auto& loop : RunLoop::allLoops(key)) {
+        if (!loop->isCurrent() && !loop->isIdle(key)) {
             return false;
         }
     }
@@ -23,9 +23,9 @@ bool othersIdle() {
 // Waits until every other loop has fired what is due and run what that handed to it, and this
 // thread's loop has nothing left due. The calling thread keeps running its own loop meanwhile, since
 // a worker may be waiting for it (a synchronous hop to the main thread).
-void settle(RunLoop& here) {
+void settle(RunLoopHookKey key, RunLoop& here) {
     const auto giveUp = std::chrono::steady_clock::now() + kStuckThreadLimit;
-    const auto settled = [&here] { return othersIdle() && !here.hasWorkDue(); };
+    const auto settled = [key, &here] { return othersIdle(key) && !here.hasWorkDue(key); };
     here.runPending();
     while (!settled() && std::chrono::steady_clock::now() < giveUp) {
         here.runOnce(kLookAgain);
@@ -50,20 +50,22 @@ void ManualClock::setWallTime(WallTime wall) {
 
 void ManualClock::moveTo(MonoTime instant) {
     elapsed_.store(instant.time_since_epoch().count());
-    for (const auto& loop : RunLoop::allLoops()) {
-        loop->wakeUp();
+    const RunLoopHookKey key;
+    for (const auto& loop : RunLoop::allLoops(key)) {
+        loop->wakeUp(key);
     }
 }
 
 void ManualClock::advance(Duration by) {
     const MonoTime target = monotonicNow() + by;
+    const RunLoopHookKey key;
     RunLoop& here = RunLoop::current();
-    settle(here); // what is already under way ends at the present instant
+    settle(key, here); // what is already under way ends at the present instant
     for (;;) {
         const MonoTime now = monotonicNow();
         std::optional<MonoTime> next;
-        for (const auto& loop : RunLoop::allLoops()) {
-            if (auto deadline = loop->nextTimerDeadlineAfter(now); deadline && *deadline <= target) {
+        for (const auto& loop : RunLoop::allLoops(key)) {
+            if (auto deadline = loop->nextTimerDeadlineAfter(key, now); deadline && *deadline <= target) {
                 next = next ? std::min(*next, *deadline) : *deadline;
             }
         }
@@ -71,10 +73,10 @@ void ManualClock::advance(Duration by) {
             break;
         }
         moveTo(*next);
-        settle(here);
+        settle(key, here);
     }
     moveTo(target);
-    settle(here);
+    settle(key, here);
 }
 
 ManualClockScope::ManualClockScope() : clock_(std::make_shared<ManualClock>()) {

@@ -13,6 +13,11 @@ namespace core {
 // in deadline order and a 20-second time-out takes microseconds. The calling thread runs its own
 // loop meanwhile. Replies from a peer over a socket are not waited for: a test waits for a reply
 // (RunLoop::runUntil) before it lets time pass beyond it.
+//
+// Threads: the readings and setWallTime may come from any thread. advance() is called by one thread
+// at a time, the test's own, and never from inside a task or timer of a loop (it runs that thread's
+// loop itself). Destruction: an installed clock is kept by Clock::install for the rest of the
+// process, since a worker may still be reading it when a test installs the next one.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(WallTime start = WallTime{} + std::chrono::hours(24 * 365 * 56));
@@ -32,6 +37,7 @@ private:
 };
 
 // Installs a ManualClock for the lifetime of the scope (a test's), restoring the system clock after.
+// Created and destroyed on the test's thread; one scope at a time.
 class ManualClockScope {
 public:
     ManualClockScope();

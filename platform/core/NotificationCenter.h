@@ -17,12 +17,18 @@ struct Notification {
 
 // Named posts delivered synchronously, on the posting thread, to the observers registered for the
 // name. An observer is tied to an owner; once the owner is gone its callback is skipped and dropped.
+//
+// Threads: locked inside, so observers may be added and removed and names posted from any thread;
+// no lock is held while a callback runs, so a callback may post or change observers. A callback runs
+// on the posting thread: an observer whose work belongs to another thread hands it there itself.
+// The owner is kept alive while its callback runs, so an owner released elsewhere meanwhile ends on
+// the posting thread. The shared centre is never destroyed: posts may come during exit.
 class NotificationCenter {
 public:
     using Callback = std::function<void(const Notification&)>;
     using Token = std::uint64_t;
 
-    static NotificationCenter& defaultCenter();
+    static NotificationCenter& shared();
 
     Token addObserver(std::weak_ptr<const void> owner, std::string name, Callback callback);
     void removeObserver(Token token);

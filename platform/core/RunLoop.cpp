@@ -16,7 +16,7 @@ static const std::thread::id kMainThreadId = std::this_thread::get_id();
 
 class RunLoopRegistry {
 public:
-    static RunLoopRegistry& instance() {
+    static RunLoopRegistry& shared() {
         static auto* registry = new RunLoopRegistry(); // never destroyed: threads may end after main
         return *registry;
     }
@@ -72,7 +72,7 @@ RunLoop::~RunLoop() {
 
 std::shared_ptr<RunLoop> RunLoop::currentShared() {
     if (!threadLoop) {
-        threadLoop = isMainThread() ? RunLoopRegistry::instance().mainLoop() : RunLoopRegistry::instance().create();
+        threadLoop = isMainThread() ? RunLoopRegistry::shared().mainLoop() : RunLoopRegistry::shared().create();
     }
     return threadLoop;
 }
@@ -82,7 +82,7 @@ RunLoop& RunLoop::current() {
 }
 
 RunLoop& RunLoop::main() {
-    static RunLoop* loop = RunLoopRegistry::instance().mainLoop().get();
+    static RunLoop* loop = RunLoopRegistry::shared().mainLoop().get();
     return *loop;
 }
 
@@ -90,8 +90,8 @@ bool RunLoop::isMainThread() {
     return std::this_thread::get_id() == kMainThreadId;
 }
 
-std::vector<std::shared_ptr<RunLoop>> RunLoop::allLoops() {
-    return RunLoopRegistry::instance().all();
+std::vector<std::shared_ptr<RunLoop>> RunLoop::allLoops(RunLoopHookKey) {
+    return RunLoopRegistry::shared().all();
 }
 
 void RunLoop::post(std::function<void()> task) {
@@ -298,7 +298,7 @@ void RunLoop::unwatchFd(WatchId id) {
     watches_.erase(id);
 }
 
-void RunLoop::addTimer(std::shared_ptr<Timer> timer) {
+void RunLoop::addTimer(RunLoopHookKey, std::shared_ptr<Timer> timer) {
     {
         std::lock_guard lock(mutex_);
         timers_.emplace(timer->fireDate(), std::move(timer));
@@ -306,7 +306,7 @@ void RunLoop::addTimer(std::shared_ptr<Timer> timer) {
     wakeUp();
 }
 
-void RunLoop::removeTimer(const Timer* timer) {
+void RunLoop::removeTimer(RunLoopHookKey, const Timer* timer) {
     std::lock_guard lock(mutex_);
     auto found = std::find_if(timers_.begin(), timers_.end(), [&](const auto& entry) { return entry.second.get() == timer; });
     if (found != timers_.end()) {
@@ -320,7 +320,7 @@ bool RunLoop::hasWorkDue() const {
     return !tasks_.empty() || (!timers_.empty() && timers_.begin()->first <= now);
 }
 
-bool RunLoop::isIdle() const {
+bool RunLoop::isIdle(RunLoopHookKey) const {
     if (!isRunning()) {
         return true;
     }
@@ -336,7 +336,7 @@ std::optional<MonoTime> RunLoop::nextTimerDeadline() const {
     return timers_.begin()->first;
 }
 
-std::optional<MonoTime> RunLoop::nextTimerDeadlineAfter(MonoTime after) const {
+std::optional<MonoTime> RunLoop::nextTimerDeadlineAfter(RunLoopHookKey, MonoTime after) const {
     std::lock_guard lock(mutex_);
     auto found = timers_.upper_bound(after);
     if (found == timers_.end()) {

@@ -17,6 +17,14 @@ namespace core {
 
 class Timer;
 
+// The key to the run loop's hooks for timers and the manual clock: only they can make one, so no
+// other code reaches the loop's timer queue or its idleness.
+class RunLoopHookKey {
+    friend class Timer;
+    friend class ManualClock;
+    RunLoopHookKey() = default;
+};
+
 // One event loop per thread, created on first use. It runs posted tasks, due timers and
 // file-descriptor readiness until stopped or out of sources. post() and stop() may be called from
 // any thread; everything else belongs to the loop's own thread.
@@ -63,23 +71,18 @@ public:
     std::thread::id threadId() const { return threadId_; }
     bool isCurrent() const { return std::this_thread::get_id() == threadId_; }
 
-    // For the clock and timers.
-    void addTimer(std::shared_ptr<Timer> timer);
-    void removeTimer(const Timer* timer);
-    std::optional<MonoTime> nextTimerDeadline() const;
-    std::optional<MonoTime> nextTimerDeadlineAfter(MonoTime after) const;
-    bool isRunning() const { return runDepth_.load() > 0; }
-    // From any thread: whether the loop has finished what it had to do, that is it is not running,
-    // or it waits for work with no task queued and no timer due.
-    bool isIdle() const;
+    // Hooks of timers and the manual clock, callable from any thread.
+    void addTimer(RunLoopHookKey, std::shared_ptr<Timer> timer);
+    void removeTimer(RunLoopHookKey, const Timer* timer);
+    std::optional<MonoTime> nextTimerDeadlineAfter(RunLoopHookKey, MonoTime after) const;
+    // Whether the loop has finished what it had to do, that is it is not running, or it waits for
+    // work with no task queued and no timer due.
+    bool isIdle(RunLoopHookKey) const;
     // Whether a task is queued or a timer is due at the clock's present time.
-    bool hasWorkDue() const;
-    void wakeUp();
-    // Fires every timer due at the clock's present time; answers how many fired.
-    int fireDueTimers();
-
-    // The loops alive in the process, for the manual clock.
-    static std::vector<std::shared_ptr<RunLoop>> allLoops();
+    bool hasWorkDue(RunLoopHookKey) const { return hasWorkDue(); }
+    void wakeUp(RunLoopHookKey) { wakeUp(); }
+    // The loops alive in the process.
+    static std::vector<std::shared_ptr<RunLoop>> allLoops(RunLoopHookKey);
 
 private:
     struct Watch {
@@ -92,6 +95,12 @@ private:
     explicit RunLoop(std::thread::id owner);
 
     bool hasSources() const;
+    bool isRunning() const { return runDepth_.load() > 0; }
+    bool hasWorkDue() const;
+    void wakeUp();
+    std::optional<MonoTime> nextTimerDeadline() const;
+    // Fires every timer due at the clock's present time; answers how many fired.
+    int fireDueTimers();
     // One pass: run tasks, fire due timers, then wait for readiness, at most for the real time given
     // (nullopt: until woken) and never past the next timer deadline on a real clock.
     void iterate(std::optional<std::chrono::milliseconds> maxWait);

@@ -13,7 +13,7 @@ std::shared_ptr<Timer> Timer::scheduledTimer(Duration interval, bool repeats, Ca
     RunLoop& loop = RunLoop::current();
     timer->fireDate_ = monotonicNow() + timer->interval_;
     timer->loop_ = loop.weak_from_this();
-    loop.addTimer(timer);
+    loop.addTimer(RunLoopHookKey{}, timer);
     return timer;
 }
 
@@ -32,7 +32,7 @@ void Timer::invalidate() {
         dropped = std::move(callback_);
     }
     if (auto loop = loop_.lock()) {
-        loop->removeTimer(this);
+        loop->removeTimer(RunLoopHookKey{}, this);
     }
 }
 

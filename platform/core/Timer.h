@@ -15,6 +15,12 @@ class RunLoop;
 // A one-shot or repeating timer on the run loop of the thread that schedules it. The loop holds the
 // timer, and the timer its callback (with whatever target it captures), until it has fired once
 // (one-shot) or is invalidated.
+//
+// Threads: the callback runs on the scheduling thread, which must run its loop. Invalidate on that
+// same thread (the callback included); from any other thread, post the invalidation to the timer's
+// loop. Only there is it certain that the callback is not running and never runs again, and that the
+// target the callback captured is released on its own thread. isValid, interval, repeats and
+// fireDate may be read from any thread.
 class Timer : public std::enable_shared_from_this<Timer> {
 public:
     using Callback = std::function<void(Timer&)>;
@@ -24,18 +30,20 @@ public:
         return scheduledTimer(seconds(intervalSeconds), repeats, std::move(callback));
     }
 
-    // Stops the timer and lets go of its callback; safe from the timer's own callback.
+    // Stops the timer and lets go of its callback; on the timer's own thread (see above), also from
+    // its callback.
     void invalidate();
     bool isValid() const { return valid_.load(); }
     Duration interval() const { return interval_; }
     bool repeats() const { return repeats_; }
     MonoTime fireDate() const;
 
-    // For the run loop: runs the callback and answers the next deadline, if any.
-    bool fireAndReschedule(MonoTime now, MonoTime& next);
-
 private:
+    friend class RunLoop;
+
     Timer(Duration interval, bool repeats, Callback callback);
+    // Runs the callback and answers the next deadline, if any (the loop's firing of a due timer).
+    bool fireAndReschedule(MonoTime now, MonoTime& next);
 
     Duration interval_;
     bool repeats_;

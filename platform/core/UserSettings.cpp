@@ -89,13 +89,13 @@ void setAside(const std::filesystem::path& file) {
 
 } // namespace
 
-UserSettings& UserSettings::standard() {
-    static UserSettings settings(standardFile());
-    return settings;
+UserSettings& UserSettings::shared() {
+    static auto* settings = new UserSettings(standardFile()); // never destroyed: read until exit
+    return *settings;
 }
 
 void UserSettings::reload() {
-    UserSettings& settings = standard();
+    UserSettings& settings = shared();
     const std::filesystem::path file = standardFile();
     const std::lock_guard lock(settings.mutex_);
     settings.file_ = file;

@@ -13,11 +13,15 @@ namespace core {
 // a double or a boolean; a missing key stays apart from an empty text. Readers convert the way
 // the platform does (a text read as an integer is read leniently). Every change is saved at once,
 // atomically, to Library/Preferences/settings.json.
+//
+// Threads: locked inside, so every operation may be called from any thread; each one is atomic on
+// its own (reading a key and then writing it is not). The file is written under the lock. The shared
+// settings are never destroyed: a thread still running at exit may read them.
 class UserSettings {
 public:
     using Value = std::variant<std::string, long long, double, bool>;
 
-    static UserSettings& standard();
+    static UserSettings& shared();
     // Forgets the loaded values and reads the file again, from Paths::library() as it is now (after
     // Paths::setHome, or to test a restart).
     static void reload();

@@ -5,9 +5,11 @@
 namespace net {
 namespace {
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+// What would end a query value or change its meaning, and what a URL may not hold as it is: control
+// bytes, non-ASCII bytes and the printable characters outside the URL syntax.
+bool needsEscape(unsigned char c) {
+    static constexpr std::string_view kSpecial = " #%&+=?\"<>\\^`{|}";
+    return c < 0x20 || c >= 0x7F || kSpecial.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 } // namespace
@@ -18,7 +20,7 @@ std::string percentEncodeQueryValue(std::string_view value) {
     encoded.reserve(value.size());
     for (char ch : value) {
         const auto c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c)) {
+        if (!needsEscape(c)) {
             encoded += ch;
         } else {
             encoded += '%';

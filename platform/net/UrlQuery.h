@@ -6,8 +6,9 @@
 
 namespace net {
 
-// A value made safe to stand in a URL's query: every byte but the unreserved ones (letters,
-// digits, "-", ".", "_", "~") as %XX.
+// A value made safe to stand in a URL's query, escaping (as %XX) only what it needs: a blank, "#",
+// "%", "&", "+", "=", "?", control bytes, non-ASCII bytes and the characters a URL may not hold
+// ('"', "<", ">", "\\", "^", "`", "{", "|", "}"). The rest, "/" included, stands as written.
 std::string percentEncodeQueryValue(std::string_view value);
 // The reverse; "+" stands for a blank. Absent when an escape is malformed.
 std::optional<std::string> percentDecode(std::string_view text);

@@ -7,7 +7,7 @@ namespace ui {
 // The phone: its platform version ("9.0" unless a test sets another) and its name.
 class Device {
 public:
-    static Device& current();
+    static Device& shared();
 
     const std::string& systemVersion() const { return systemVersion_; }
     // The version read as a number, as the screens compare it ("8.1" gives 8.1).

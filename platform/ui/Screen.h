@@ -7,7 +7,7 @@ namespace ui {
 // The phone's screen: 320 by 568 points at scale 2 unless a test or the host sets another.
 class Screen {
 public:
-    static Screen& main();
+    static Screen& shared();
 
     Rect bounds() const { return {0, 0, size_.width, size_.height}; }
     double scale() const { return scale_; }

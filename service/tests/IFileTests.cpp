@@ -12,21 +12,25 @@ struct PathCase {
     const char* query; // what follows "path="
 };
 
-// Everything but letters, digits and "-._~" is escaped, so that the server reads the path back whole.
+// Only what would end the value or change it, and what a URL cannot hold, is escaped; an ordinary
+// path goes out as written, and the server reads every one back whole.
 const PathCase kPaths[] = {
     {"", ""},
     {"head.png", "head.png"},
-    {"/Upload/Head/2001.png", "%2FUpload%2FHead%2F2001.png"},
+    {"/Upload/Head/2001.png", "/Upload/Head/2001.png"},
+    {"/Upload/Voice/2001_1.amr", "/Upload/Voice/2001_1.amr"},
+    {"~user/-_.png:1@x,y;z!$'()*", "~user/-_.png:1@x,y;z!$'()*"},
     {"my photo.png", "my%20photo.png"},
     {"a&path=b.png", "a%26path%3Db.png"},
     {"x.png#frag?y=1", "x.png%23frag%3Fy%3D1"},
     {"100%.png", "100%25.png"},
     {"a+b.png", "a%2Bb.png"},
-    {"头像/小明.png", "%E5%A4%B4%E5%83%8F%2F%E5%B0%8F%E6%98%8E.png"},
-    {"~user/-_.png", "~user%2F-_.png"},
+    {"tab\tnew\nline\x7F.png", "tab%09new%0Aline%7F.png"},
+    {"头像/小明.png", "%E5%A4%B4%E5%83%8F/%E5%B0%8F%E6%98%8E.png"},
+    {"q\"<>\\^`{|}.png", "q%22%3C%3E%5C%5E%60%7B%7C%7D.png"},
 };
 
-TEST(IFileTest, TheServerPathIsAPercentEncodedQueryValueThatReadsBackAsStored) {
+TEST(IFileTest, TheServerPathIsEscapedOnlyWhereAQueryValueNeedsAndReadsBackAsStored) {
     for (const PathCase& path : kPaths) {
         const std::string url = IFile::fileUrl("127.0.0.1:6700", IFile::kGetImage, path.serverPath);
         EXPECT_EQ(url, std::string("http://127.0.0.1:6700/IFile/GetImage?path=") + path.query)
@@ -45,7 +49,7 @@ TEST_F(IFileConfigurationTest, APictureIsReadFromTheConfiguredFileServer) {
     configuration.fileServerHost = "files.example.test:8080";
     core::Configuration::set(configuration);
     EXPECT_EQ(IFile::imageUrl("/Head/1.png"),
-              "http://files.example.test:8080/IFile/GetImage?path=%2FHead%2F1.png");
+              "http://files.example.test:8080/IFile/GetImage?path=/Head/1.png");
 }
 
 } // namespace

@@ -27,87 +27,186 @@ std::optional<std::string> valueOf(const ServiceRequest& request, const std::str
     return "<no such key>";
 }
 
-// Every form of every action of the catalogue.
-std::vector<ServiceRequest> everyForm() {
+// Every form of every action of the catalogue, with its keys in the order the service reads them,
+// written out here as the catalogue lists them.
+struct Form {
+    ServiceRequest request;
+    std::string action;
+    Keys keys;
+};
+
+std::vector<Form> everyForm() {
     const std::string png = "\x89PNG";
+    const Actions::FriendEntry friendEntry{"f", "r", "fd", "n", "p"};
+    const Keys device = {"loginId", "deviceId"};
     return {
-        Actions::login("p", "w"),
-        Actions::registerCheck("13800000000"),
-        Actions::registerAccount("13800000000", "1234", "w"),
-        Actions::forgotCheck("p"),
-        Actions::forgotCheckWithSerialNumber("p", "SN"),
-        Actions::forgot("p", "1234", "w", "SN"),
-        Actions::exceptionError("report"),
-        Actions::changePassword("old", "new"),
-        Actions::checkAppVersion(),
-        Actions::loginOut(),
-        Actions::getNotification(),
-        Actions::updateNotification(true, false, true),
-        Actions::feedback("text"),
-        Actions::getFeedback(),
-        Actions::deleteFeedback("9"),
-        Actions::getAddress("22.5", "114.0"),
-        Actions::getDeviceList(),
-        Actions::getDeviceDetail("d"),
-        Actions::getDeviceSet("d"),
-        Actions::refreshDeviceState("d"),
-        Actions::releaseBound("d"),
-        Actions::linkDeviceCheck("b"),
-        Actions::linkDevice("n", "b", Actions::LanguageSource::Phone),
-        Actions::linkDeviceWithRelation("1", "n", "b", Actions::LanguageSource::Watch),
-        Actions::linkDeviceConfirm("d", "u", "n", "1"),
-        Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor),
-        Actions::sendDeviceCommand("d", Actions::DeviceCommand::PowerOff),
-        Actions::sendDeviceCommand("d", Actions::DeviceCommand::Find),
-        Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceReset),
-        Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceRecovery),
-        Actions::sendDeviceCommand("d", Actions::DeviceCommand::TakePhoto),
-        Actions::updateDeviceBabyName("d", "n"),
-        Actions::updateDevicePhoneNumber("d", "1"),
-        Actions::updateDevicePhoneCornet("d", ""),
-        Actions::updateDeviceSchool("d", "a", "1", "2"),
-        Actions::updateDeviceHome("d", "a", "1", "2"),
-        Actions::updateDeviceLatestTime("d", "18:00"),
-        Actions::updateDeviceProfile({"d", "n", png, "", ""}),
-        Actions::updateDeviceProfileDetails({"d", "n", "", "", "", "1", "2018-01-01", "2"}),
-        Actions::updateDeviceSetSettings({"d", "1-0", "10", "1", "10", "3", "1"}),
-        Actions::updateDeviceSetPowerSchedule("d", "22:00", "07:00"),
-        Actions::updateDeviceSetAlarms({"d", "1:1", "0:", "0:", "07:00", "00:00", "00:00"}),
-        Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Step, "1"),
-        Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Sleep, "1|00:00-08:00|13:00-14:00"),
-        Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Hr, "0"),
-        Actions::updateDeviceSetClassTimes("d", "08:00-11:30", "14:00-16:30", "12345"),
-        Actions::getDeviceHistory("d", "2026-11-30"),
-        Actions::getGeoFenceList("d"),
-        Actions::saveGeoFence({"0", "School", true, false, "d", "22.5,114.0,500", true}),
-        Actions::deleteGeoFence("5"),
-        Actions::schoolGuardian("d"),
-        Actions::updateGuard("d", true),
-        Actions::getDeviceContact("d"),
-        Actions::addContact({"d", "Dad", "1", "13800000000", ""}),
-        Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneShort, "123"),
-        Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneNumber, ""),
-        Actions::editRelation("Dad", "1", "c"),
-        Actions::deleteContact("c"),
-        Actions::editHeadImg("c", png),
-        Actions::getBabyFriendList("d", {"f", "r", "fd", "n", "p"},
-                                   Actions::FriendListOrder::RelationshipFirst),
-        Actions::getBabyFriendList("d", {"f", "r", "fd", "n", "p"}, Actions::FriendListOrder::PhoneFirst),
-        Actions::deleteBabyFriend("f"),
-        Actions::updateBabyFriendName("d", "f", "n"),
-        Actions::sendDeviceVoice("d", "\x01\xff", 3),
-        Actions::sendDeviceText("d", "hello", 5),
-        Actions::getDeviceVoice("d"),
-        Actions::getMessage("d"),
-        Actions::getDevicePhoto("d"),
-        Actions::deleteDevicePhoto("d", "p"),
-        Actions::getDeviceSMS("d"),
-        Actions::saveDeviceSMS("d", "10086", "YE"),
-        Actions::updateSmsOrder({"d", "10086", "YE", "LL"}),
+        {Actions::login("p", "w"),
+         "Login",
+         {"loginType", "phoneNumber", "passWord", "appleId", "project", "language", "version"}},
+        {Actions::registerCheck("13800000000"), "RegisterCheck", {"phoneNumber", "phoneCode", "project"}},
+        {Actions::registerAccount("13800000000", "1234", "w"),
+         "Register",
+         {"phoneNumber", "phoneCode", "checkNumber", "passWord", "appleId", "project", "language",
+          "version"}},
+        {Actions::forgotCheck("p"), "ForgotCheck", {"phoneNumber", "project"}},
+        {Actions::forgotCheckWithSerialNumber("p", "SN"),
+         "ForgotCheck",
+         {"phoneNumber", "project", "SerialNumber"}},
+        {Actions::forgot("p", "1234", "w", "SN"),
+         "Forgot",
+         {"phoneNumber", "checkNumber", "passWord", "appleId", "project", "SerialNumber", "language",
+          "version"}},
+        {Actions::exceptionError("report"), "ExceptionError", {"error"}},
+        {Actions::changePassword("old", "new"), "ChangePassword", {"loginId", "passWord", "newPassword"}},
+        {Actions::checkAppVersion(), "CheckAppVersion", {"loginId"}},
+        {Actions::loginOut(), "LoginOut", {"loginId"}},
+        {Actions::getNotification(), "GetNotification", {"loginId"}},
+        {Actions::updateNotification(true, false, true),
+         "UpdateNotification",
+         {"loginId", "notification", "notificationSound", "notificationVibration"}},
+        {Actions::feedback("text"), "Feedback", {"loginId", "content"}},
+        {Actions::getFeedback(), "GetFeedback", {"loginId"}},
+        {Actions::deleteFeedback("9"), "DeleteFeedback", {"loginId", "feebackId"}},
+        {Actions::getAddress("22.5", "114.0"), "GetAddress", {"loginId", "mapType", "lat", "lng"}},
+        {Actions::getDeviceList(), "GetDeviceList", {"loginId"}},
+        {Actions::getDeviceDetail("d"), "GetDeviceDetail", device},
+        {Actions::getDeviceSet("d"), "GetDeviceSet", device},
+        {Actions::refreshDeviceState("d"), "RefreshDeviceState", device},
+        {Actions::releaseBound("d"), "ReleaseBound", device},
+        {Actions::linkDeviceCheck("b"), "LinkDeviceCheck", {"loginId", "bindNumber"}},
+        {Actions::linkDevice("n", "b", Actions::LanguageSource::Phone),
+         "LinkDevice",
+         {"loginId", "name", "bindNumber", "language", "timeZone"}},
+        {Actions::linkDeviceWithRelation("1", "n", "b", Actions::LanguageSource::Watch),
+         "LinkDevice",
+         {"loginId", "photo", "name", "bindNumber", "language", "timeZone"}},
+        {Actions::linkDeviceConfirm("d", "u", "n", "1"),
+         "LinkDeviceConfirm",
+         {"loginId", "deviceId", "userId", "name", "photo", "confirm"}},
+        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "Paramter"}},
+        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::PowerOff),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "Paramter"}},
+        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::Find),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "Paramter"}},
+        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceReset),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "paramter"}},
+        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceRecovery),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "paramter"}},
+        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::TakePhoto),
+         "SendDeviceCommand",
+         {"loginId", "deviceId", "commandType", "parameter"}},
+        {Actions::updateDeviceBabyName("d", "n"), "UpdateDevice", {"loginId", "deviceId", "babyName"}},
+        {Actions::updateDevicePhoneNumber("d", "1"), "UpdateDevice", {"loginId", "deviceId", "phoneNumber"}},
+        {Actions::updateDevicePhoneCornet("d", ""), "UpdateDevice", {"loginId", "deviceId", "phoneCornet"}},
+        {Actions::updateDeviceSchool("d", "a", "1", "2"),
+         "UpdateDevice",
+         {"loginId", "deviceId", "schoolAddress", "schoolLat", "schoolLng"}},
+        {Actions::updateDeviceHome("d", "a", "1", "2"),
+         "UpdateDevice",
+         {"loginId", "deviceId", "homeAddress", "homeLat", "homeLng"}},
+        {Actions::updateDeviceLatestTime("d", "18:00"),
+         "UpdateDevice",
+         {"loginId", "deviceId", "latestTime"}},
+        {Actions::updateDeviceProfile({"d", "n", png, "", ""}),
+         "UpdateDevice",
+         {"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet"}},
+        {Actions::updateDeviceProfileDetails({"d", "n", "", "", "", "1", "2018-01-01", "2"}),
+         "UpdateDevice",
+         {"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet", "gender", "birthday",
+          "grade"}},
+        {Actions::updateDeviceSetSettings({"d", "1-0", "10", "1", "10", "3", "1"}),
+         "UpdateDeviceSet",
+         {"loginId", "deviceId", "setInfo", "brightScreen", "locationMode", "locationTime", "flowerNumber",
+          "sosMsgswitch", "language", "timeZone"}},
+        {Actions::updateDeviceSetPowerSchedule("d", "22:00", "07:00"),
+         "UpdateDeviceSet",
+         {"loginId", "deviceId", "timeClose", "timeOpen", "language", "timeZone"}},
+        {Actions::updateDeviceSetAlarms({"d", "1:1", "0:", "0:", "07:00", "00:00", "00:00"}),
+         "UpdateDeviceSet",
+         {"loginId", "deviceId", "weekAlarm1", "weekAlarm2", "weekAlarm3", "alarm1", "alarm2", "alarm3",
+          "language", "timeZone"}},
+        {Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Step, "1"),
+         "UpdateDeviceSet",
+         {"loginId", "deviceId", "stepCalculate"}},
+        {Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Sleep, "1|00:00-08:00|13:00-14:00"),
+         "UpdateDeviceSet",
+         {"loginId", "deviceId", "sleepCalculate"}},
+        {Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Hr, "0"),
+         "UpdateDeviceSet",
+         {"loginId", "deviceId", "hrCalculate"}},
+        {Actions::updateDeviceSetClassTimes("d", "08:00-11:30", "14:00-16:30", "12345"),
+         "UpdateDeviceSet",
+         {"loginId", "deviceId", "classDisable1", "classDisable2", "weekDisable", "language", "timeZone"}},
+        {Actions::getDeviceHistory("d", "2026-11-30"),
+         "GetDeviceHistory",
+         {"loginId", "deviceId", "startTime", "endTime", "pageIndex", "pageSize"}},
+        {Actions::getGeoFenceList("d"), "GetGeoFenceList", device},
+        {Actions::saveGeoFence({"0", "School", true, false, "d", "22.5,114.0,500", true}),
+         "SaveGeoFence",
+         {"loginId", "geoFenceId", "fenceName", "entry", "exit", "deviceId", "latAndLng", "enable"}},
+        {Actions::deleteGeoFence("5"), "DeleteGeoFence", {"loginId", "geoFenceId"}},
+        {Actions::schoolGuardian("d"), "SchoolGuardian", device},
+        {Actions::updateGuard("d", true), "UpdateGuard", {"loginId", "deviceId", "offOn"}},
+        {Actions::getDeviceContact("d"), "GetDeviceContact", device},
+        {Actions::addContact({"d", "Dad", "1", "13800000000", ""}),
+         "AddContact",
+         {"loginId", "deviceId", "type", "name", "photo", "phoneNum", "phoneShort"}},
+        {Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneShort, "123"),
+         "EditRelation",
+         {"loginId", "deviceContactId", "phoneShort"}},
+        {Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneNumber, ""),
+         "EditRelation",
+         {"loginId", "deviceContactId", "phoneNumber"}},
+        {Actions::editRelation("Dad", "1", "c"),
+         "EditRelation",
+         {"loginId", "name", "photo", "deviceContactId"}},
+        {Actions::deleteContact("c"), "DeleteContact", {"loginId", "deviceContactId"}},
+        {Actions::editHeadImg("c", png), "EditHeadImg", {"loginId", "deviceContactId", "headImg"}},
+        {Actions::getBabyFriendList("d", friendEntry, Actions::FriendListOrder::RelationshipFirst),
+         "GetBabyFriendList",
+         {"loginId", "deviceId", "DeviceFriendId", "Relationship", "FriendDevicedId", "Name", "Phone"}},
+        {Actions::getBabyFriendList("d", friendEntry, Actions::FriendListOrder::PhoneFirst),
+         "GetBabyFriendList",
+         {"loginId", "deviceId", "DeviceFriendId", "Phone", "FriendDevicedId", "Relationship", "Name"}},
+        {Actions::deleteBabyFriend("f"), "DeleteBabyFriend", {"loginId", "DeviceFriendId"}},
+        {Actions::updateBabyFriendName("d", "f", "n"),
+         "UpdateBabyFriendName",
+         {"loginId", "deviceId", "DeviceFriendId", "Name"}},
+        {Actions::sendDeviceVoice("d", "\x01\xff", 3),
+         "SendDeviceVoice",
+         {"loginId", "deviceId", "voice", "length", "msgtype"}},
+        {Actions::sendDeviceText("d", "hello", 5),
+         "SendDeviceVoice",
+         {"loginId", "deviceId", "voice", "length", "msgtype"}},
+        {Actions::getDeviceVoice("d"), "GetDeviceVoice", device},
+        {Actions::getMessage("d"), "GetMessage", device},
+        {Actions::getDevicePhoto("d"), "GetDevicePhoto", device},
+        {Actions::deleteDevicePhoto("d", "p"), "DeleteDevicePhoto", {"loginId", "deviceId", "DevicePhotoId"}},
+        {Actions::getDeviceSMS("d"), "GetDeviceSMS", device},
+        {Actions::saveDeviceSMS("d", "10086", "YE"),
+         "SaveDeviceSMS",
+         {"loginId", "deviceId", "phone", "content"}},
+        {Actions::updateSmsOrder({"d", "10086", "YE", "LL"}),
+         "UpdateSmsOrder",
+         {"loginId", "deviceId", "smsNumber", "smsBalanceKey", "smsFlowKey"}},
     };
 }
 
 class ServiceActionsTest : public core::testing::TemporaryHome {};
+
+TEST_F(ServiceActionsTest, EveryFormSendsItsKeysInTheCataloguesOrder) {
+    for (const auto& [request, action, keys] : everyForm()) {
+        EXPECT_EQ(request.action, action);
+        EXPECT_EQ(keysOf(request), keys) << action;
+        EXPECT_EQ(request.resultElement(), action + "Result");
+    }
+}
 
 TEST_F(ServiceActionsTest, TheTrapFormsAreSentExactlyAsTheServiceSpellsAndOrdersThem) {
     const Actions::FriendEntry entry{"f", "r", "fd", "n", "p"};
@@ -189,7 +288,7 @@ TEST_F(ServiceActionsTest, TheTrapFormsAreSentExactlyAsTheServiceSpellsAndOrders
 }
 
 TEST_F(ServiceActionsTest, TheSettingsFormSendsEmptyLanguageAndTimeZoneWhereTheOtherFormsSendTheStoredOnes) {
-    auto& settings = core::UserSettings::standard();
+    auto& settings = core::UserSettings::shared();
     settings.set("currentLanguage", "zh-Hans");
     settings.set("currentTimezone", "8");
     const auto settingsForm = Actions::updateDeviceSetSettings({"d", "s", "b", "m", "t", "f", "o"});
@@ -210,7 +309,8 @@ TEST_F(ServiceActionsTest, SixActionsGoWithoutLoginIdAndEveryOtherStartsWithIt) 
     const std::set<std::string> withoutLoginId = {"Login",  "Register",    "RegisterCheck",
                                                   "Forgot", "ForgotCheck", "ExceptionError"};
     std::set<std::string> actions;
-    for (const ServiceRequest& request : everyForm()) {
+    for (const Form& form : everyForm()) {
+        const ServiceRequest& request = form.request;
         actions.insert(request.action);
         const Keys keys = keysOf(request);
         const bool hasLoginId = std::find(keys.begin(), keys.end(), "loginId") != keys.end();
@@ -223,7 +323,7 @@ TEST_F(ServiceActionsTest, SixActionsGoWithoutLoginIdAndEveryOtherStartsWithIt) 
 }
 
 TEST_F(ServiceActionsTest, CommonValuesComeFromTheUserSettingsWhenTheRequestIsBuilt) {
-    auto& settings = core::UserSettings::standard();
+    auto& settings = core::UserSettings::shared();
     settings.set("LoginId", "1001");
     settings.set("pToken", "0a1b2c3d 4e5f6a7b");
     settings.set("currentLanguage_phone", "en");

@@ -23,7 +23,7 @@ class WatchPictureTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        core::UserSettings::standard().set("currentLanguage_phone", "1");
+        core::UserSettings::shared().set("currentLanguage_phone", "1");
         const auto bytes =
             core::readFile(simulator::SimulatedService::demoPicturesFolder() / "Head" / "2001.png");
         ASSERT_TRUE(bytes);
@@ -82,7 +82,7 @@ protected:
 TEST_F(WatchPictureTest, TheHomeScreenAndTheLeftMenuShowTheWatchsPictureFromTheFileServer) {
     signInToTheHomeScreen();
     ASSERT_TRUE(waitFor([&] { return showsPortrait(homePicture()) && showsPortrait(menuPicture()); }));
-    EXPECT_EQ(pictureRequests(), std::vector<std::string>{"/IFile/GetImage?path=%2FHead%2F2001.png"})
+    EXPECT_EQ(pictureRequests(), std::vector<std::string>{"/IFile/GetImage?path=/Head/2001.png"})
         << "the two screens share one download";
 
     harness.tap(*harness.findImage("home_menu"));
@@ -114,8 +114,8 @@ TEST_F(WatchPictureTest, AfterAChangeOfWatchBothScreensShowTheNewWatchsPicture) 
     signInToTheHomeScreen();
     ASSERT_TRUE(waitFor([&] { return showsPortrait(homePicture()) && showsPortrait(menuPicture()); }));
 
-    core::UserSettings::standard().set("binnumber", kOtherBindNumber);
-    core::NotificationCenter::defaultCenter().post("changeHeadImage");
+    core::UserSettings::shared().set("binnumber", kOtherBindNumber);
+    core::NotificationCenter::shared().post("changeHeadImage");
     harness.runPending();
     EXPECT_EQ(shownName(homePicture()), "user_head_normal");
     EXPECT_TRUE(showsPortrait(menuPicture())) << "the menu follows half a second later";

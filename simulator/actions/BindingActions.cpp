@@ -69,8 +69,9 @@ json linkDeviceCheck(const ServiceCall& call, SimulatorStore& store) {
     if (store.hasAssociationRequest(deviceId, loginId))
         return reply(5, "wait_admin_confirm");
     // The watch's id comes with both answers that lead on to a binding.
-    json answer = !store.administratorOf(deviceId) && text(*watch, "BabyName").empty() ? reply(2, "input_name")
-                                                                                       : reply(1);
+    json answer = !store.administratorOf(deviceId) && text(*watch, "BabyName").empty()
+                      ? reply(2, "device_needs_name")
+                      : reply(1, "device_can_be_bound");
     answer["DeviceId"] = deviceId;
     return answer;
 }
@@ -102,7 +103,7 @@ json linkDevice(const ServiceCall& call, SimulatorStore& store) {
     store.saveDevice(*watch);
     store.bindDevice(loginId, deviceId);
     leaveEntry(store, loginId, 3, deviceId, "", text(*watch, "BabyName") + " has joined your watch list");
-    return reply(1);
+    return reply(1, "bind_success");
 }
 
 json linkDeviceConfirm(const ServiceCall& call, SimulatorStore& store) {

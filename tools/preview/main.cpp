@@ -2,6 +2,7 @@
 // window when there is a display, else as pictures of each screen written into a folder.
 
 #include "platform/core/Clock.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/ManualClock.h"
 #include "platform/core/Paths.h"
@@ -14,10 +15,9 @@
 #include "tools/preview/CatalogueViewController.h"
 #include "tools/preview/PreviewTour.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -29,27 +29,31 @@ struct Arguments {
     double zoom = 0;
 };
 
-void usage() {
-    std::cerr << "usage: quorvane-preview [--headless] [--screenshots FOLDER] [--zoom FACTOR]\n"
-                 "  With a display it opens a window; without one, or with --headless, it writes a\n"
-                 "  picture of each screen into the folder (default: ./quorvane-screenshots).\n";
+// The zoom of the window: a positive number, or 0 for the host's own choice.
+bool takeZoom(const std::string& text, double& zoom) {
+    double value = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || value < 0)
+        return false;
+    zoom = value;
+    return true;
 }
 
-std::optional<Arguments> parse(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--screenshots" && i + 1 < argc) {
-            arguments.screenshots = argv[++i];
-        } else if (argument == "--headless") {
-            arguments.headless = true;
-        } else if (argument == "--zoom" && i + 1 < argc) {
-            arguments.zoom = std::atof(argv[++i]);
-        } else {
-            return std::nullopt;
-        }
-    }
-    return arguments;
+core::CommandLine commandLine(Arguments& arguments) {
+    core::CommandLine line(
+        "quorvane-preview",
+        "  With a display it opens a window; without one, or with --headless, it writes a\n"
+        "  picture of each screen into the folder.");
+    line.flag("headless", "write the pictures without opening a window",
+              [&arguments] { arguments.headless = true; });
+    line.option("screenshots", "FOLDER", "where the pictures go (default: ./quorvane-screenshots)",
+                [&arguments](const std::string& value) {
+                    arguments.screenshots = value;
+                    return true;
+                });
+    line.option("zoom", "FACTOR", "the window's zoom (default: the host's choice)",
+                [&arguments](const std::string& value) { return takeZoom(value, arguments.zoom); });
+    return line;
 }
 
 // The preview keeps no state of its own: a fresh home that goes when it ends.
@@ -67,31 +71,29 @@ std::filesystem::path makeTemporaryHome() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto arguments = parse(argc, argv);
-    if (!arguments) {
-        usage();
-        return 2;
-    }
+    Arguments arguments;
+    if (const auto exit = commandLine(arguments).parse(argc, argv))
+        return *exit;
     const std::filesystem::path home = makeTemporaryHome();
     if (home.empty()) {
         std::cerr << "quorvane-preview: cannot make a temporary home\n";
         return 1;
     }
-    const bool headless = arguments->headless || !ui::render::DesktopHost::hasDisplay();
+    const bool headless = arguments.headless || !ui::render::DesktopHost::hasDisplay();
     std::shared_ptr<core::ManualClock> clock;
     if (headless) {
         clock = std::make_shared<core::ManualClock>(core::SystemClock().wallNow());
         core::Clock::install(clock);
     }
     ui::render::TextLayout::installAsFontMeasurer();
-    auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    auto window = std::make_shared<ui::Window>(ui::Screen::shared().bounds());
     window->makeKeyAndVisible();
     auto catalogue = std::make_shared<preview::CatalogueViewController>();
     window->setRootViewController(ui::NavigationController::make(catalogue));
 
     int status = 0;
     if (headless) {
-        const std::filesystem::path folder = std::filesystem::absolute(arguments->screenshots);
+        const std::filesystem::path folder = std::filesystem::absolute(arguments.screenshots);
         const auto written = preview::PreviewTour(window, catalogue, *clock).writeScreenshots(folder);
         if (written.size() == catalogue->entries().size() + 1) {
             std::cout << "Headless: wrote " << written.size() << " screenshots into " << folder.string()
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     } else {
-        ui::render::DesktopHost host(window, {"Quorvane preview", arguments->zoom});
+        ui::render::DesktopHost host(window, {"Quorvane preview", arguments.zoom});
         host.run();
     }
     window->setRootViewController(nullptr);
