@@ -125,7 +125,6 @@ void AppDelegate::showPushAlert(const std::string& message, int tag) {
 }
 
 void AppDelegate::setBadge(long long number) {
-    device::RemoteNotifications::shared().setApplicationIconBadgeNumber(static_cast<int>(number));
     ui::Application::shared().setApplicationIconBadgeNumber(number);
 }
 

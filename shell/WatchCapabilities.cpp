@@ -41,4 +41,6 @@ void setIsK4Watch(bool k4) {
     core::UserSettings::standard().set("deviceModelType", k4 ? 1 : 0);
 }
 
+void resetIsK4Watch() { k4Watch.store(false); }
+
 } // namespace WatchCapabilities

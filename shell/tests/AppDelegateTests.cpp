@@ -131,7 +131,7 @@ TEST_F(AppDelegateTest, AStartFromAnAssociationPushAsksAboutIt) {
     EXPECT_EQ(defaults().string("NODeviceID"), "2001");
     EXPECT_EQ(defaults().string("NOUseID"), "1005");
     EXPECT_EQ(harness.requireAlert().message(), "Grandma asks to follow Lily");
-    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
 }
 
 TEST_F(AppDelegateTest, AStartFromATypeNinePushShowsNothing) {
@@ -161,7 +161,7 @@ TEST_F(SignedInAppDelegateTest, AnAssociationPushAddsThePendingRowAndOpensTheRel
     EXPECT_EQ(ui::kit::NotificationBanner::shown()[0].duration, 3.0);
     EXPECT_EQ(defaults().string("Type2"), "0");
     EXPECT_EQ(defaults().string("NOUseID"), "1005");
-    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 3);
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 3);
 
     const auto contacts = DataManager::shareInstance().isSelectContactTable("860000000000001");
     ASSERT_EQ(contacts.size(), 3u);
@@ -185,7 +185,7 @@ TEST_F(SignedInAppDelegateTest, SoundsFollowThePreferences) {
     defaults().set("NotificationVibration", "0");
     push({{"Content", {5, 2001}}});
     EXPECT_EQ(device::SystemSounds::shared().played(), (std::vector<int>{4095}));
-    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 0); // no badge: cleared
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0); // no badge: cleared
 }
 
 TEST_F(SignedInAppDelegateTest, RemovalOfTheCurrentWatchReturnsToSignIn) {
