@@ -20,6 +20,7 @@
 #include "platform/ui/kit/NotificationBanner.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
+#include "shell/HomePoll.h"
 #include "shell/LaunchSettings.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RemoteNotificationPayload.h"
@@ -72,6 +73,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
     setBadge(0);
     return true;
 }
+
+void AppDelegate::applicationWillTerminate() { HomePoll::stopAll(); }
 
 void AppDelegate::chooseFirstScreen() {
     auto login = std::make_shared<LoginViewController>();

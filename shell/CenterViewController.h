@@ -152,6 +152,8 @@ public:
     const std::shared_ptr<ui::Button>& shouhuBtn() const { return shouhuBtn_; }
     const std::shared_ptr<ui::Button>& mapTypeBtn() const { return mapTypeBtn_; }
     const std::shared_ptr<ui::View>& bageView() const { return bageView_; }
+    // The poll, once the screen is built; a running request of the poll holds it too.
+    const std::shared_ptr<HomePoll>& poll() const { return poll_; }
     device::Coordinate locationCar() const;
     device::Coordinate myLocation() const { return myLocation_; }
     bool isGPS() const;
