@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
+#include "platform/device/LocationServices.h"
 #include "shell/HomePoll.h"
 #include "shell/tests/HomeScreenStore.h"
 #include "store/DataManager.h"
@@ -9,6 +10,7 @@
 void HomeScreenTest::SetUp() {
     ASSERT_TRUE(service.start()) << service.problem();
     service.useAsServiceEndpoint();
+    device::LocationServices::shared().reset();
     defaults().set("LoginId", "1001");
     defaults().set("binnumber", "860000000000001");
     defaults().set("Type2", "1");
