@@ -74,7 +74,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
     return true;
 }
 
-void AppDelegate::applicationWillTerminate() { HomePoll::stopAll(); }
+void AppDelegate::applicationWillTerminate() {
+    HomePoll::stopAll();
+}
 
 void AppDelegate::chooseFirstScreen() {
     auto login = std::make_shared<LoginViewController>();

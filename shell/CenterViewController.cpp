@@ -38,7 +38,9 @@ constexpr double kToastOffset = 50;
 constexpr double kSpinnerSeconds = 5.0;
 
 core::UserSettings& settings() { return core::UserSettings::standard(); }
-std::string setting(const std::string& key) { return settings().string(key).value_or(""); }
+std::string setting(const std::string& key) {
+    return settings().string(key).value_or("");
+}
 
 long long integerOf(const std::optional<std::string>& text) { return core::leadingInteger(text.value_or("")); }
 
@@ -202,14 +204,15 @@ void CenterViewController::viewDidLoad() {
         post("poptoroot");
 
     const std::weak_ptr<CenterViewController> weak = self();
-    observers_.observe<CenterViewController>(weak, "changeHeadImage",
-                                             [](CenterViewController& screen, const core::Notification&) {
-                                                 screen.ChangeHead();
-                                             });
     observers_.observe<CenterViewController>(
-        weak, "refreshBook", [](CenterViewController& screen, const core::Notification&) { screen.getContant(); });
+        weak, "changeHeadImage",
+        [](CenterViewController& screen, const core::Notification&) { screen.ChangeHead(); });
     observers_.observe<CenterViewController>(
-        weak, "threadExit", [](CenterViewController& screen, const core::Notification&) { screen.threadExit(); });
+        weak, "refreshBook",
+        [](CenterViewController& screen, const core::Notification&) { screen.getContant(); });
+    observers_.observe<CenterViewController>(
+        weak, "threadExit",
+        [](CenterViewController& screen, const core::Notification&) { screen.threadExit(); });
     newThread();
     setEdgesForExtendedLayout(ui::RectEdgeNone);
 
@@ -245,8 +248,9 @@ void CenterViewController::applyCapabilities(DeviceModel& watch, bool replaceEmp
     const bool k4 = WatchCapabilities::computeIsK4Watch(watch);
     poll_->withState([gps](HomeScreenState& state) { state.isGPS = gps; });
     WatchCapabilities::setIsK4Watch(k4);
-    for (ui::View* view : std::initializer_list<ui::View*>{weilliao_Label_.get(), shouhu_label_.get(), shouhuBtn_.get(),
-                                                            audioBtn_.get(), cirbgImage_.get()})
+    for (ui::View* view :
+         std::initializer_list<ui::View*>{weilliao_Label_.get(), shouhu_label_.get(), shouhuBtn_.get(),
+                                          audioBtn_.get(), cirbgImage_.get()})
         view->setHidden(k4);
 }
 
@@ -348,7 +352,8 @@ void CenterViewController::getLocation() {
     for (const LocationCache& row : cache) {
         if (row.LatitudeCache == position.Latitude && row.LongitudeCache == position.Longitude) {
             poll_->withState([&row](HomeScreenState& state) {
-                state.locationCar = {coordinateDegrees(row.LatitudeCache), coordinateDegrees(row.LongitudeCache)};
+                state.locationCar = {coordinateDegrees(row.LatitudeCache),
+                                     coordinateDegrees(row.LongitudeCache)};
             });
             addressLabel_->setText(time + "  " + row.LocationAddress.value_or(""));
             return;
@@ -405,19 +410,29 @@ CenterViewController::mapViewViewForAnnotation(map::MapView& mapView, const std:
     return view;
 }
 
-void CenterViewController::newThread() { poll_->newThread(); }
-void CenterViewController::ChangeNotifitication() { poll_->ChangeNotifitication(); }
+void CenterViewController::newThread() {
+    poll_->newThread();
+}
+void CenterViewController::ChangeNotifitication() {
+    poll_->ChangeNotifitication();
+}
 void CenterViewController::threadExit() {
     if (poll_)
         poll_->threadExit();
 }
-bool CenterViewController::isPolling() const { return poll_ && poll_->isPolling(); }
+bool CenterViewController::isPolling() const {
+    return poll_ && poll_->isPolling();
+}
 std::optional<std::thread::id> CenterViewController::pollThreadId() const {
     return poll_ ? poll_->pollThreadId() : std::nullopt;
 }
-void CenterViewController::WebServiceGetCompleted(WebService& request) { poll_->WebServiceGetCompleted(request); }
+void CenterViewController::WebServiceGetCompleted(WebService& request) {
+    poll_->WebServiceGetCompleted(request);
+}
 
-void CenterViewController::showAddressLine(const std::string& line) { addressLabel_->setText(line); }
+void CenterViewController::showAddressLine(const std::string& line) {
+    addressLabel_->setText(line);
+}
 
 void CenterViewController::showFixIcon(const std::string& imageName) {
     typeImage_->setImage(gfx::Image::named(imageName));
@@ -435,12 +450,14 @@ void CenterViewController::showVoiceBadge(long long voice, bool numbered) {
     bageView_ = badge;
 }
 
-void CenterViewController::showMessageDot(bool shown) { cirCleImage_->setHidden(!shown); }
+void CenterViewController::showMessageDot(bool shown) {
+    cirCleImage_->setHidden(!shown);
+}
 
 void CenterViewController::showAssociationAlert(const std::string& message) {
-    auto alert = std::make_shared<ui::AlertView>(core::localized("prompt"), message,
-                                                 std::static_pointer_cast<ui::AlertViewDelegate>(self()),
-                                                 core::localized("cancel"), std::vector<std::string>{core::localized("OK")});
+    auto alert = std::make_shared<ui::AlertView>(
+        core::localized("prompt"), message, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+        core::localized("cancel"), std::vector<std::string>{core::localized("OK")});
     alert->setTag(kAssociationAlertTag);
     alert->show();
 }
@@ -461,8 +478,8 @@ void CenterViewController::showLocateSpinner() {
     spinner->setCenter(locationBtn_->superview()->convertPointToView(locationBtn_->center(), view().get()));
     spinner->startAnimating();
     view()->addSubview(spinner);
-    doubleBounceTimer_ =
-        core::Timer::scheduledTimer(kSpinnerSeconds, false, [spinner](core::Timer&) { spinner->stopAnimating(); });
+    doubleBounceTimer_ = core::Timer::scheduledTimer(kSpinnerSeconds, false,
+                                                     [spinner](core::Timer&) { spinner->stopAnimating(); });
 }
 
 void CenterViewController::FirstLocation() {
@@ -534,7 +551,9 @@ void CenterViewController::showRecord() {
     post("showMessageRecord");
 }
 
-void CenterViewController::showPhoto() { post("showPhotoView"); }
+void CenterViewController::showPhoto() {
+    post("showPhotoView");
+}
 
 void CenterViewController::watchPhone() {
     second_ = 60;
@@ -601,7 +620,8 @@ void CenterViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertVie
     const DeviceModel watch = currentWatch();
     switch (alertView.tag()) {
     case kFindAlertTag:
-        send(ServiceActions::sendDeviceCommand(watch.DeviceID, ServiceActions::DeviceCommand::Find), HomePoll::kFindTag);
+        send(ServiceActions::sendDeviceCommand(watch.DeviceID, ServiceActions::DeviceCommand::Find),
+             HomePoll::kFindTag);
         break;
     case kAssociationAlertTag:
         settings().set("editWatch", 4);

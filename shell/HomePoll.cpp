@@ -30,9 +30,13 @@ constexpr double kToastSeconds = 3.0;
 constexpr double kUnboundToastSeconds = 2.0;
 constexpr double kToastOffset = 50;
 
-core::UserSettings& settings() { return core::UserSettings::standard(); }
+core::UserSettings& settings() {
+    return core::UserSettings::standard();
+}
 
-std::optional<std::string> textOf(const json& object, const char* key) { return net::jsonText(object, key); }
+std::optional<std::string> textOf(const json& object, const char* key) {
+    return net::jsonText(object, key);
+}
 
 std::string part(const std::vector<std::string>& parts, std::size_t index) {
     return index < parts.size() ? parts[index] : std::string{};
@@ -58,7 +62,9 @@ Polls& polls() {
 
 HomePoll::HomePoll(std::weak_ptr<CenterViewController> screen) : screen_(std::move(screen)) {}
 
-HomePoll::~HomePoll() { stopAndJoin(); }
+HomePoll::~HomePoll() {
+    stopAndJoin();
+}
 
 void HomePoll::toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change) {
     onMain([screen, change = std::move(change)] {
@@ -84,9 +90,10 @@ void HomePoll::send(const ServiceRequest& request, std::int64_t tag) {
     if (!self)
         return; // ending: nothing more is asked
     HomePoll* const poll = self.get();
-    request.send(std::shared_ptr<WebServiceProtocol>(
-                     poll, [keep = std::move(self)](WebServiceProtocol*) mutable { releaseOnMain(std::move(keep)); }),
-                 tag);
+    request.send(
+        std::shared_ptr<WebServiceProtocol>(
+            poll, [keep = std::move(self)](WebServiceProtocol*) mutable { releaseOnMain(std::move(keep)); }),
+        tag);
 }
 
 void HomePoll::post(const std::string& name) const {
@@ -116,9 +123,13 @@ void HomePoll::newThread() {
     polls().running.push_back(weak);
 }
 
-bool HomePoll::isPolling() const { return timer_ && timer_->isValid(); }
+bool HomePoll::isPolling() const {
+    return timer_ && timer_->isValid();
+}
 
-std::optional<std::thread::id> HomePoll::pollThreadId() const { return threadId_; }
+std::optional<std::thread::id> HomePoll::pollThreadId() const {
+    return threadId_;
+}
 
 void HomePoll::threadExit() {
     if (!loop_ || !timer_)
@@ -171,8 +182,9 @@ void HomePoll::keepAddressCache() {
         } else if (state.locationCar != state.locationCar_old && state.locationModel) {
             state.locationCar_old = state.locationCar;
             todo.deviceId = state.deviceModel.DeviceID;
-            todo.add = LocationCache{state.locationModel->Latitude, state.locationModel->Longitude, state.address_str,
-                                     state.locationModel->LocationType, state.locationModel->ServerTime};
+            todo.add = LocationCache{state.locationModel->Latitude, state.locationModel->Longitude,
+                                     state.address_str, state.locationModel->LocationType,
+                                     state.locationModel->ServerTime};
         }
         return todo;
     });
@@ -180,9 +192,10 @@ void HomePoll::keepAddressCache() {
     if (upkeep.deleteServerTime)
         store.deleteLocationCacheWithDeviceCacheID(*upkeep.deleteServerTime);
     if (const auto& row = upkeep.add) {
-        store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-            upkeep.deviceId, row->LatitudeCache, row->LongitudeCache, row->LocationAddress, row->LocationCacheType,
-            row->ServerTimeCache);
+        store
+            .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
+                upkeep.deviceId, row->LatitudeCache, row->LongitudeCache, row->LocationAddress,
+                row->LocationCacheType, row->ServerTimeCache);
     }
 }
 
@@ -200,12 +213,14 @@ void HomePoll::fallBackPosition() {
             state.locationCar = CenterViewController::kDefaultPoint;
             return change;
         }
-        if (!first || first->LatitudeCache.value_or("").empty() || first->LongitudeCache.value_or("").empty()) {
+        if (!first || first->LatitudeCache.value_or("").empty() ||
+            first->LongitudeCache.value_or("").empty()) {
             state.locationCar = CenterViewController::kDefaultPoint;
             return change;
         }
         const LocationCache& last = *state.locationcache_lately;
-        const device::Coordinate cached{coordinateDegrees(last.LatitudeCache), coordinateDegrees(last.LongitudeCache)};
+        const device::Coordinate cached{coordinateDegrees(last.LatitudeCache),
+                                        coordinateDegrees(last.LongitudeCache)};
         if (cached.latitude == 0 || cached.longitude == 0) {
             state.locationCar = CenterViewController::kDefaultPoint;
         } else {
@@ -265,15 +280,32 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
         return;
     }
     switch (tag) {
-    case kNotificationTag: handlePollReply(*reply); break;
-    case kDeviceDetailTag: handleProfileReply(*reply); break;
-    case kDeviceSetTag: handleSettingsReply(*reply); break;
-    case kDeviceContactTag: handleContactsReply(*reply); break;
-    case kCheckAppVersionTag: handleVersionReply(*reply); break;
-    case kDeviceListTag: handleReimportReply(*reply); break;
-    case kLocateTag: toScreen([](CenterViewController& screen) { screen.showLocateSpinner(); }); break;
-    case kAddressTag: handleAddressReply(*reply); break;
-    default: break;
+    case kNotificationTag:
+        handlePollReply(*reply);
+        break;
+    case kDeviceDetailTag:
+        handleProfileReply(*reply);
+        break;
+    case kDeviceSetTag:
+        handleSettingsReply(*reply);
+        break;
+    case kDeviceContactTag:
+        handleContactsReply(*reply);
+        break;
+    case kCheckAppVersionTag:
+        handleVersionReply(*reply);
+        break;
+    case kDeviceListTag:
+        handleReimportReply(*reply);
+        break;
+    case kLocateTag:
+        toScreen([](CenterViewController& screen) { screen.showLocateSpinner(); });
+        break;
+    case kAddressTag:
+        handleAddressReply(*reply);
+        break;
+    default:
+        break;
     }
 }
 
@@ -303,7 +335,9 @@ void HomePoll::handleNewListEntry(const json& entry, bool numberedBadge) {
     const long long sms = net::jsonInteger(entry, "SMS");
     if (voice >= 1)
         post("refreshIIIIII");
-    toScreen([voice, numberedBadge](CenterViewController& screen) { screen.showVoiceBadge(voice, numberedBadge); });
+    toScreen([voice, numberedBadge](CenterViewController& screen) {
+        screen.showVoiceBadge(voice, numberedBadge);
+    });
     if (message >= 1) {
         core::NotificationCenter::defaultCenter().post("refreshMessage", message);
         toScreen([](CenterViewController& screen) { screen.showMessageDot(true); });
@@ -387,7 +421,8 @@ void HomePoll::handleNotificationEntry(const json& entry) {
         if (settings().integer("Type9") != 1)
             break;
         onMain([] {
-            ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds, kToastOffset);
+            ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds,
+                                 kToastOffset);
         });
         settings().set("binnumber", "");
         settings().set("QVloginScaleKey", "0");
@@ -406,14 +441,19 @@ void HomePoll::handleNotificationEntry(const json& entry) {
 
 void HomePoll::handleProfileReply(const json& reply) {
     static constexpr const char* kColumns[] = {
-        "BabyName", "BindNumber", "DeviceType", "Birthday", "CreateTime", "CurrentFirmware", "SetVersionNO",
-        "ContactVersionNO", "OperatorType", "SmsNumber", "SmsBalanceKey", "SmsFlowKey", "DeviceID", "UserId",
-        "DeviceModelID", "Firmware", "Gender", "Grade", "HireExpireDate", "HomeAddress", "HomeLat", "HomeLng",
-        "IsGuard", "Password", "PhoneCornet", "PhoneNumber", "Photo", "SchoolAddress", "SchoolLat", "SchoolLng",
-        "SerialNumber", "UpdateTime", "LatestTime"};
+        "BabyName",     "BindNumber",      "DeviceType",     "Birthday",
+        "CreateTime",   "CurrentFirmware", "SetVersionNO",   "ContactVersionNO",
+        "OperatorType", "SmsNumber",       "SmsBalanceKey",  "SmsFlowKey",
+        "DeviceID",     "UserId",          "DeviceModelID",  "Firmware",
+        "Gender",       "Grade",           "HireExpireDate", "HomeAddress",
+        "HomeLat",      "HomeLng",         "IsGuard",        "Password",
+        "PhoneCornet",  "PhoneNumber",     "Photo",          "SchoolAddress",
+        "SchoolLat",    "SchoolLng",       "SerialNumber",   "UpdateTime",
+        "LatestTime"};
     const auto deviceId = settings().string("NODeviceID");
     for (const char* column : kColumns)
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndDevice("favourite_info", column, textOf(reply, column), deviceId);
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndDevice("favourite_info", column,
+                                                                       textOf(reply, column), deviceId);
     post("changeHeadImage");
 }
 
@@ -426,10 +466,10 @@ void HomePoll::handleSettingsReply(const json& reply) {
     const auto set = [&](const char* column, const std::optional<std::string>& value) {
         store.updataSQLAndTypeAndValueAndBindle("device_set", column, value, bind);
     };
-    static constexpr const char* kFlags[] = {"WatchInformationShock", "WatchInformationSound", "WatchCallVibrate",
-                                             "WatchCallVoice", "WatchOffAlarm", "RefusedStrangerCalls",
-                                             "TimeSwitchMachine", "ClassDisable", "ExtendEmergencyPower",
-                                             "BodyFeelingAnswer", "ReportCallsPosition", "AutoAnswer"};
+    static constexpr const char* kFlags[] = {
+        "WatchInformationShock", "WatchInformationSound", "WatchCallVibrate",    "WatchCallVoice",
+        "WatchOffAlarm",         "RefusedStrangerCalls",  "TimeSwitchMachine",   "ClassDisable",
+        "ExtendEmergencyPower",  "BodyFeelingAnswer",     "ReportCallsPosition", "AutoAnswer"};
     const auto flags = core::split(textOf(reply, "SetInfo").value_or(""), "-");
     for (int i = 11; i >= 0; --i)
         set(kFlags[i], part(flags, static_cast<std::size_t>(i)));
@@ -439,9 +479,10 @@ void HomePoll::handleSettingsReply(const json& reply) {
     set("ClassDisabled2", part(morning, 1));
     set("ClassDisabled3", part(afternoon, 0));
     set("ClassDisabled4", part(afternoon, 1));
-    for (const char* key : {"WeekDisabled", "TimerOpen", "TimerClose", "BrightScreen", "WeekAlarm1", "WeekAlarm2",
-                            "WeekAlarm3", "Alarm1", "Alarm2", "Alarm3", "LocationMode", "LocationTime",
-                            "FlowerNumber", "StepCalculate", "SleepCalculate", "HrCalculate", "SosMsgswitch"})
+    for (const char* key :
+         {"WeekDisabled", "TimerOpen", "TimerClose", "BrightScreen", "WeekAlarm1", "WeekAlarm2", "WeekAlarm3",
+          "Alarm1", "Alarm2", "Alarm3", "LocationMode", "LocationTime", "FlowerNumber", "StepCalculate",
+          "SleepCalculate", "HrCalculate", "SosMsgswitch"})
         set(key, textOf(reply, key));
     set("TimeZone", std::string{});
     set("Language", std::string{});
@@ -461,8 +502,8 @@ void HomePoll::handleContactsReply(const json& reply) {
 }
 
 void HomePoll::handleReimportReply(const json& reply) {
-    const auto watch = WatchListImport::reimportSelectedDevice(DataManager::shareInstance(), reply,
-                                                               settings().string("selectDeviceID").value_or(""));
+    const auto watch = WatchListImport::reimportSelectedDevice(
+        DataManager::shareInstance(), reply, settings().string("selectDeviceID").value_or(""));
     if (!watch)
         return;
     withState([&watch](HomeScreenState& state) { state.deviceModel = *watch; });

@@ -30,15 +30,15 @@ struct ServiceRequest;
 // What the home screen and its poll share. The screen writes it on the main thread (building,
 // getLocation, ChangeHead); the poll's tick and replies read and write it on theirs.
 struct HomeScreenState {
-    DeviceModel deviceModel;                    // the current watch
-    std::optional<LocationModel> locationModel; // its stored last position
-    device::Coordinate locationCar;             // the watch position on the map; (0, 0) none
-    device::Coordinate locationCar_old;         // the position last added to the address cache
-    std::string address_str;                    // the last address received, without the time
-    std::string severTimer;                     // the time text of the shown position
+    DeviceModel deviceModel;                       // the current watch
+    std::optional<LocationModel> locationModel;    // its stored last position
+    device::Coordinate locationCar;                // the watch position on the map; (0, 0) none
+    device::Coordinate locationCar_old;            // the position last added to the address cache
+    std::string address_str;                       // the last address received, without the time
+    std::string severTimer;                        // the time text of the shown position
     std::vector<LocationCache> locationcacheArray; // the address cache as loaded at building
     std::optional<LocationCache> locationcache, locationcache_lately; // its first and last row
-    bool isGPS = true;                          // the watch has satellite positioning
+    bool isGPS = true;                                                // the watch has satellite positioning
 };
 
 // The home screen's 5-second poll of the service, and the reply handler of every request of the

@@ -37,10 +37,14 @@ std::string batteryIconName(long long electricity) {
 
 std::optional<std::string> fixIconName(long long locationType, const DeviceModel& watch, bool isGPS) {
     switch (locationType) {
-    case 1: return "gps_icon";
-    case 2: return watch.DeviceType.value_or("") == "1" && !isGPS ? "gps_icon" : "lbs_icon";
-    case 3: return "WIFI_icon";
-    default: return std::nullopt;
+    case 1:
+        return "gps_icon";
+    case 2:
+        return watch.DeviceType.value_or("") == "1" && !isGPS ? "gps_icon" : "lbs_icon";
+    case 3:
+        return "WIFI_icon";
+    default:
+        return std::nullopt;
     }
 }
 

@@ -96,9 +96,9 @@ void LeftViewController::viewDidLoad() {
         showPicture();
     }
 
-    observers_.observe<LeftViewController>(std::static_pointer_cast<LeftViewController>(shared_from_this()),
-                                           "changeHeadImage",
-                                           [](LeftViewController& self, const core::Notification&) { self.ChangeHead(); });
+    observers_.observe<LeftViewController>(
+        std::static_pointer_cast<LeftViewController>(shared_from_this()), "changeHeadImage",
+        [](LeftViewController& self, const core::Notification&) { self.ChangeHead(); });
 
     const auto dataSource = std::static_pointer_cast<LeftViewController>(shared_from_this());
     tableView_->setDataSource(dataSource);

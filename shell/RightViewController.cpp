@@ -46,14 +46,14 @@ void RightViewController::viewDidLoad() {
     view()->addSubview(SMSCircle_);
 
     const auto self = std::static_pointer_cast<RightViewController>(shared_from_this());
-    observers_.observe<RightViewController>(self, "refreshMessage",
-                                            [](RightViewController& menu, const core::Notification& notification) {
-                                                menu.refreshMessage(notification.object);
-                                            });
-    observers_.observe<RightViewController>(self, "refreshSMS",
-                                            [](RightViewController& menu, const core::Notification& notification) {
-                                                menu.refreshSMS(notification.object);
-                                            });
+    observers_.observe<RightViewController>(
+        self, "refreshMessage", [](RightViewController& menu, const core::Notification& notification) {
+            menu.refreshMessage(notification.object);
+        });
+    observers_.observe<RightViewController>(
+        self, "refreshSMS", [](RightViewController& menu, const core::Notification& notification) {
+            menu.refreshSMS(notification.object);
+        });
 }
 
 std::shared_ptr<ui::Button> RightViewController::addButton(double y, const char* titleKey,
@@ -70,9 +70,13 @@ std::shared_ptr<ui::Button> RightViewController::addButton(double y, const char*
     return button;
 }
 
-void RightViewController::refreshMessage(const std::any& object) { messageCircle_->setHidden(countOf(object) <= 0); }
+void RightViewController::refreshMessage(const std::any& object) {
+    messageCircle_->setHidden(countOf(object) <= 0);
+}
 
-void RightViewController::refreshSMS(const std::any& object) { SMSCircle_->setHidden(countOf(object) <= 0); }
+void RightViewController::refreshSMS(const std::any& object) {
+    SMSCircle_->setHidden(countOf(object) <= 0);
+}
 
 void RightViewController::post(const char* name) {
     core::NotificationCenter::defaultCenter().post(name, weak_from_this());

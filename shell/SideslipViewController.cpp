@@ -118,7 +118,8 @@ void SideslipViewController::observeRoutes() {
     const auto container = std::static_pointer_cast<SideslipViewController>(shared_from_this());
     const auto observe = [&](const std::string& name, std::function<void(SideslipViewController&)> handler) {
         observers_.observe<SideslipViewController>(
-            container, name, [handler](SideslipViewController& self, const core::Notification&) { handler(self); });
+            container, name,
+            [handler](SideslipViewController& self, const core::Notification&) { handler(self); });
     };
     for (const ScreenRoute& route : ScreenRoutes::pushed()) {
         observe(route.notification, [&route](SideslipViewController& self) {

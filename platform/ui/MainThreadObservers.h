@@ -29,10 +29,11 @@ public:
     template <typename Object>
     void observe(const std::weak_ptr<Object>& object, std::string name,
                  std::function<void(Object&, const core::Notification&)> callback) {
-        add(std::move(name), [object, callback = std::move(callback)](const core::Notification& notification) {
-            if (const std::shared_ptr<Object> target = object.lock()) // on the main thread
-                callback(*target, notification);
-        });
+        add(std::move(name),
+            [object, callback = std::move(callback)](const core::Notification& notification) {
+                if (const std::shared_ptr<Object> target = object.lock()) // on the main thread
+                    callback(*target, notification);
+            });
     }
 
 private:

@@ -26,8 +26,8 @@
 
 namespace {
 
-using nlohmann::json;
 using core::localized;
+using nlohmann::json;
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kBindNumber = "860000000000001";
@@ -38,11 +38,12 @@ class Posts {
 public:
     explicit Posts(std::vector<std::string> names) {
         for (const std::string& name : names) {
-            core::NotificationCenter::defaultCenter().addObserver(owner_, name, [this, name](const core::Notification& posted) {
-                const auto* count = std::any_cast<long long>(&posted.object);
-                std::lock_guard lock(mutex_);
-                posts_.emplace_back(name, count ? std::optional<long long>(*count) : std::nullopt);
-            });
+            core::NotificationCenter::defaultCenter().addObserver(
+                owner_, name, [this, name](const core::Notification& posted) {
+                    const auto* count = std::any_cast<long long>(&posted.object);
+                    std::lock_guard lock(mutex_);
+                    posts_.emplace_back(name, count ? std::optional<long long>(*count) : std::nullopt);
+                });
         }
     }
     std::vector<std::pair<std::string, std::optional<long long>>> taken() const {
@@ -85,7 +86,9 @@ std::vector<simulator::RecordedRequest> followUps(const simulator::SimulatedServ
     return found;
 }
 
-std::optional<std::string> setting(const std::string& key) { return core::UserSettings::standard().string(key); }
+std::optional<std::string> setting(const std::string& key) {
+    return core::UserSettings::standard().string(key);
+}
 
 // The service's copy of the demo watch, changed.
 void changeServiceWatch(simulator::SimulatedService& service, const json& fields) {
@@ -146,42 +149,90 @@ const Parameters kWatchParameters{{"loginId", "1001"}, {"deviceId", "2001"}};
 INSTANTIATE_TEST_SUITE_P(
     Entries, HomePollEntryTest,
     ::testing::Values(
-        EntryCase{"Profile", json::array({{{"Type", 230}, {"DeviceID", "2001"}}}), {},
-                  {{"GetDeviceDetail", kWatchParameters}}, {{"NODeviceID", "2001"}}},
-        EntryCase{"Settings", json::array({{{"Type", "231"}, {"DeviceID", "2001"}}}), {},
-                  {{"GetDeviceSet", kWatchParameters}}, {{"NODeviceID", "2001"}}},
-        EntryCase{"PhoneBook", json::array({{{"Type", 232}, {"DeviceID", "2001"}}}), {{"addSuccess", "0"}},
-                  {{"GetDeviceContact", kWatchParameters}}, {{"NODeviceID", "2001"}, {"addSuccess", "0"}}},
-        EntryCase{"PhoneBookRightAfterAnAssociation", json::array({{{"Type", 232}, {"DeviceID", "2001"}}}),
-                  {{"addSuccess", "1"}}, {}, {{"NODeviceID", "2001"}, {"addSuccess", "0"}}},
-        EntryCase{"AssociationRequest",
-                  json::array({{{"Type", 2}, {"DeviceID", "2001"}, {"Content", "3001,Grandma"}, {"Message", "m"}}}),
-                  {}, {}, {{"NODeviceID", "2001"}, {"NOUseID", "3001"}, {"addSuccess", "1"}}, true},
-        EntryCase{"AssociationThenPhoneBookInOneReply",
-                  json::array({{{"Type", 2}, {"DeviceID", "2001"}, {"Content", "3001,Grandma"}, {"Message", "m"}},
-                               {{"Type", 232}, {"DeviceID", "2001"}}}),
-                  {}, {}, {{"addSuccess", "0"}, {"NOUseID", "3001"}}, true},
-        EntryCase{"AssociationAfterItsPush",
-                  json::array({{{"Type", 2}, {"DeviceID", "2001"}, {"Content", "3001,Grandma"}, {"Message", "m"}}}),
-                  {{"Type2", "0"}}, {}, {{"NODeviceID", "unset"}, {"NOUseID", "unset"}}},
-        EntryCase{"WatchListChanged", json::array({{{"Type", 3}, {"DeviceID", "2001"}}}), {},
-                  {{"GetDeviceList", {{"loginId", "1001"}}}}, {{"selectDeviceID", "2001"}, {"binnumber", kBindNumber}}},
-        EntryCase{"WatchListChangedAfterItsPush", json::array({{{"Type", 3}, {"DeviceID", "2001"}}}),
-                  {{"Type3", "0"}, {"selectDeviceID", "none"}}, {}, {{"selectDeviceID", "none"}}},
+        EntryCase{"Profile",
+                  json::array({{{"Type", 230}, {"DeviceID", "2001"}}}),
+                  {},
+                  {{"GetDeviceDetail", kWatchParameters}},
+                  {{"NODeviceID", "2001"}}},
+        EntryCase{"Settings",
+                  json::array({{{"Type", "231"}, {"DeviceID", "2001"}}}),
+                  {},
+                  {{"GetDeviceSet", kWatchParameters}},
+                  {{"NODeviceID", "2001"}}},
+        EntryCase{"PhoneBook",
+                  json::array({{{"Type", 232}, {"DeviceID", "2001"}}}),
+                  {{"addSuccess", "0"}},
+                  {{"GetDeviceContact", kWatchParameters}},
+                  {{"NODeviceID", "2001"}, {"addSuccess", "0"}}},
+        EntryCase{"PhoneBookRightAfterAnAssociation",
+                  json::array({{{"Type", 232}, {"DeviceID", "2001"}}}),
+                  {{"addSuccess", "1"}},
+                  {},
+                  {{"NODeviceID", "2001"}, {"addSuccess", "0"}}},
+        EntryCase{
+            "AssociationRequest",
+            json::array({{{"Type", 2}, {"DeviceID", "2001"}, {"Content", "3001,Grandma"}, {"Message", "m"}}}),
+            {},
+            {},
+            {{"NODeviceID", "2001"}, {"NOUseID", "3001"}, {"addSuccess", "1"}},
+            true},
+        EntryCase{
+            "AssociationThenPhoneBookInOneReply",
+            json::array({{{"Type", 2}, {"DeviceID", "2001"}, {"Content", "3001,Grandma"}, {"Message", "m"}},
+                         {{"Type", 232}, {"DeviceID", "2001"}}}),
+            {},
+            {},
+            {{"addSuccess", "0"}, {"NOUseID", "3001"}},
+            true},
+        EntryCase{
+            "AssociationAfterItsPush",
+            json::array({{{"Type", 2}, {"DeviceID", "2001"}, {"Content", "3001,Grandma"}, {"Message", "m"}}}),
+            {{"Type2", "0"}},
+            {},
+            {{"NODeviceID", "unset"}, {"NOUseID", "unset"}}},
+        EntryCase{"WatchListChanged",
+                  json::array({{{"Type", 3}, {"DeviceID", "2001"}}}),
+                  {},
+                  {{"GetDeviceList", {{"loginId", "1001"}}}},
+                  {{"selectDeviceID", "2001"}, {"binnumber", kBindNumber}}},
+        EntryCase{"WatchListChangedAfterItsPush",
+                  json::array({{{"Type", 3}, {"DeviceID", "2001"}}}),
+                  {{"Type3", "0"}, {"selectDeviceID", "none"}},
+                  {},
+                  {{"selectDeviceID", "none"}}},
         // The removal of another of the account's watches still signs out of this one.
-        EntryCase{"WatchRemoved", json::array({{{"Type", 9}, {"DeviceID", "2002"}}}), {{"QVloginScaleKey", "1"}},
-                  {}, {{"binnumber", ""}, {"QVloginScaleKey", "0"}}, false, true},
-        EntryCase{"WatchRemovedAfterItsPush", json::array({{{"Type", 9}, {"DeviceID", "2001"}}}),
-                  {{"Type9", "0"}, {"QVloginScaleKey", "1"}}, {}, {{"binnumber", kBindNumber}, {"QVloginScaleKey", "1"}}},
+        EntryCase{"WatchRemoved",
+                  json::array({{{"Type", 9}, {"DeviceID", "2002"}}}),
+                  {{"QVloginScaleKey", "1"}},
+                  {},
+                  {{"binnumber", ""}, {"QVloginScaleKey", "0"}},
+                  false,
+                  true},
+        EntryCase{"WatchRemovedAfterItsPush",
+                  json::array({{{"Type", 9}, {"DeviceID", "2001"}}}),
+                  {{"Type9", "0"}, {"QVloginScaleKey", "1"}},
+                  {},
+                  {{"binnumber", kBindNumber}, {"QVloginScaleKey", "1"}}},
         EntryCase{"MalformedOrUnknown",
-                  json::array({7, "x", nullptr, json::array({230}), {{"Type", "abc"}, {"DeviceID", "2001"}},
-                               {{"Type", 4}, {"DeviceID", "2001"}}, {{"DeviceID", "2001"}}, json::object()}),
-                  {}, {}, {{"NODeviceID", "unset"}, {"NOUseID", "unset"}, {"binnumber", kBindNumber}}}),
+                  json::array({7,
+                               "x",
+                               nullptr,
+                               json::array({230}),
+                               {{"Type", "abc"}, {"DeviceID", "2001"}},
+                               {{"Type", 4}, {"DeviceID", "2001"}},
+                               {{"DeviceID", "2001"}},
+                               json::object()}),
+                  {},
+                  {},
+                  {{"NODeviceID", "unset"}, {"NOUseID", "unset"}, {"binnumber", kBindNumber}}}),
     caseName<EntryCase>);
 
 TEST_F(HomeScreenTest, AnAssociationRequestAsksAndAddsThePendingRowForTheCurrentWatch) {
-    const json unnamed = {{"Type", 2}, {"DeviceID", "2001"}, {"Content", "3002"}, {"Message", "Someone asks"}};
-    const json request = {{"Type", 2}, {"DeviceID", "2001"}, {"Content", "3001,Grandma"},
+    const json unnamed = {
+        {"Type", 2}, {"DeviceID", "2001"}, {"Content", "3002"}, {"Message", "Someone asks"}};
+    const json request = {{"Type", 2},
+                          {"DeviceID", "2001"},
+                          {"Content", "3001,Grandma"},
                           {"Message", "Grandma asks to be associated with Lily"}};
     service.setResultText("GetNotification", json{{"Code", 1}, {"Notification", {unnamed, request}}}.dump());
     build();
@@ -209,16 +260,20 @@ TEST_F(HomeScreenTest, AnAssociationRequestAsksAndAddsThePendingRowForTheCurrent
 }
 
 TEST_F(HomeScreenTest, TheRefreshesStoreTheServicesValuesForTheNamedWatch) {
-    changeServiceWatch(service, {{"BabyName", "Rose"},
-                                 {"DeviceSet", {{"SetInfo", "1-0-0-0-0-0-0-0-0-0-0-0"}, {"ClassDisabled1", "08:00"}}},
-                                 {"ContactArr", {{{"DeviceContactId", "77"}, {"Relationship", "Dad"},
-                                                  {"PhoneNumber", "13900000077"}, {"Type", "1"}}}}});
-    service.setResultText("GetNotification",
-                          json{{"Code", 1},
-                               {"Notification",
-                                {{{"Type", 230}, {"DeviceID", "2001"}}, {{"Type", 231}, {"DeviceID", "2001"}},
-                                 {{"Type", 232}, {"DeviceID", "2001"}}}}}
-                              .dump());
+    changeServiceWatch(service,
+                       {{"BabyName", "Rose"},
+                        {"DeviceSet", {{"SetInfo", "1-0-0-0-0-0-0-0-0-0-0-0"}, {"ClassDisabled1", "08:00"}}},
+                        {"ContactArr",
+                         {{{"DeviceContactId", "77"},
+                           {"Relationship", "Dad"},
+                           {"PhoneNumber", "13900000077"},
+                           {"Type", "1"}}}}});
+    service.setResultText("GetNotification", json{{"Code", 1},
+                                                  {"Notification",
+                                                   {{{"Type", 230}, {"DeviceID", "2001"}},
+                                                    {{"Type", 231}, {"DeviceID", "2001"}},
+                                                    {{"Type", 232}, {"DeviceID", "2001"}}}}}
+                                                 .dump());
     build([](DataManager& store) {
         DeviceSetModel settings;
         settings.BindNumber = kBindNumber;
@@ -296,7 +351,8 @@ class HomePollUnreadTest : public HomeScreenTest, public ::testing::WithParamInt
 TEST_P(HomePollUnreadTest, TheCountsOfTheCurrentWatchSetTheBadgesAndTellTheOtherScreens) {
     const UnreadCase& unread = GetParam();
     watch.DeviceType = unread.deviceType;
-    service.setResultText("GetNotification", json{{"Code", 1}, {"New", "4"}, {"NewList", unread.newList}}.dump());
+    service.setResultText("GetNotification",
+                          json{{"Code", 1}, {"New", "4"}, {"NewList", unread.newList}}.dump());
     build();
     screen->showVoiceBadge(9, true); // a badge from an earlier poll
     const bool otherWatch = unread.newList.at(0).value("DeviceID", "") != "2001";
@@ -315,7 +371,8 @@ TEST_P(HomePollUnreadTest, TheCountsOfTheCurrentWatchSetTheBadgesAndTellTheOther
         ASSERT_TRUE(badge);
         EXPECT_EQ(static_cast<ui::Label&>(*badge).text(), *unread.badge);
         EXPECT_EQ(badge->superviewPointer(), screen->audioBtn().get());
-        EXPECT_EQ(harness.findAll<ui::kit::BadgeView>(screen->view().get()).size(), screen->audioBtn()->isHidden() ? 0u : 1u)
+        EXPECT_EQ(harness.findAll<ui::kit::BadgeView>(screen->view().get()).size(),
+                  screen->audioBtn()->isHidden() ? 0u : 1u)
             << "the earlier badge is gone";
     } else {
         EXPECT_FALSE(badge);
@@ -324,30 +381,71 @@ TEST_P(HomePollUnreadTest, TheCountsOfTheCurrentWatchSetTheBadgesAndTellTheOther
 }
 
 json counts(const char* deviceId, json voice, json message, json sms, json photo) {
-    return json::array({{{"DeviceID", deviceId}, {"Voice", voice}, {"Message", message}, {"SMS", sms}, {"Photo", photo}}});
+    return json::array(
+        {{{"DeviceID", deviceId}, {"Voice", voice}, {"Message", message}, {"SMS", sms}, {"Photo", photo}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, HomePollUnreadTest,
     ::testing::Values(
         UnreadCase{"AnotherWatch", counts("2002", 2, 3, 4, 1), "1", true, {}, std::nullopt, true},
-        UnreadCase{"NothingNewHidesTheDotAndTheBadge", counts("2001", 0, 0, 0, 0), "1", true, {}, std::nullopt, false},
-        UnreadCase{"VoiceOnAStandardWatchIsCounted", counts("2001", 2, 0, 0, 0), "1", false,
-                   {{"refreshIIIIII", std::nullopt}}, "2", false},
-        UnreadCase{"VoiceOnAK4WatchIsAPlainBadge", counts("2001", "2", 0, 0, 0), "2", false,
-                   {{"refreshIIIIII", std::nullopt}}, "", false},
-        UnreadCase{"MessagesShowTheDot", counts("2001", 0, "3", 0, 0), "1", false, {{"refreshMessage", 3}}, std::nullopt,
+        UnreadCase{"NothingNewHidesTheDotAndTheBadge",
+                   counts("2001", 0, 0, 0, 0),
+                   "1",
+                   true,
+                   {},
+                   std::nullopt,
+                   false},
+        UnreadCase{"VoiceOnAStandardWatchIsCounted",
+                   counts("2001", 2, 0, 0, 0),
+                   "1",
+                   false,
+                   {{"refreshIIIIII", std::nullopt}},
+                   "2",
+                   false},
+        UnreadCase{"VoiceOnAK4WatchIsAPlainBadge",
+                   counts("2001", "2", 0, 0, 0),
+                   "2",
+                   false,
+                   {{"refreshIIIIII", std::nullopt}},
+                   "",
+                   false},
+        UnreadCase{"MessagesShowTheDot",
+                   counts("2001", 0, "3", 0, 0),
+                   "1",
+                   false,
+                   {{"refreshMessage", 3}},
+                   std::nullopt,
                    true},
-        UnreadCase{"ShortMessagesAloneLeaveTheDotShown", counts("2001", 0, 0, 3, 0), "1", true, {{"refreshSMS", 3}},
-                   std::nullopt, true},
-        UnreadCase{"ShortMessagesAloneLeaveTheDotHidden", counts("2001", 0, 0, 3, 0), "1", false, {{"refreshSMS", 3}},
-                   std::nullopt, false},
-        UnreadCase{"Photos", counts("2001", 0, 0, 0, 1), "1", false, {{"refreshPhoto", std::nullopt}}, std::nullopt, false},
+        UnreadCase{"ShortMessagesAloneLeaveTheDotShown",
+                   counts("2001", 0, 0, 3, 0),
+                   "1",
+                   true,
+                   {{"refreshSMS", 3}},
+                   std::nullopt,
+                   true},
+        UnreadCase{"ShortMessagesAloneLeaveTheDotHidden",
+                   counts("2001", 0, 0, 3, 0),
+                   "1",
+                   false,
+                   {{"refreshSMS", 3}},
+                   std::nullopt,
+                   false},
+        UnreadCase{"Photos",
+                   counts("2001", 0, 0, 0, 1),
+                   "1",
+                   false,
+                   {{"refreshPhoto", std::nullopt}},
+                   std::nullopt,
+                   false},
         UnreadCase{"Everything",
                    counts("2001", 1, 2, 3, 4),
                    "1",
                    false,
-                   {{"refreshIIIIII", std::nullopt}, {"refreshMessage", 2}, {"refreshSMS", 3}, {"refreshPhoto", std::nullopt}},
+                   {{"refreshIIIIII", std::nullopt},
+                    {"refreshMessage", 2},
+                    {"refreshSMS", 3},
+                    {"refreshPhoto", std::nullopt}},
                    "1",
                    true}),
     caseName<UnreadCase>);
@@ -377,34 +475,40 @@ TEST_P(HomePollAddressCacheTest, ATickAddsTheShownPositionOnceOrTrimsTheOldestAt
         store.createLocationCache();
         for (int row = 0; row < cacheCase.loadedRows; ++row) {
             const LocationCache cache = cacheRow(row);
-            store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-                "2001", cache.LatitudeCache, cache.LongitudeCache, cache.LocationAddress, cache.LocationCacheType,
-                cache.ServerTimeCache);
+            store
+                .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
+                    "2001", cache.LatitudeCache, cache.LongitudeCache, cache.LocationAddress,
+                    cache.LocationCacheType, cache.ServerTimeCache);
         }
     });
-    ASSERT_TRUE(waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+    ASSERT_TRUE(
+        waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
     tick();
     tick();
     const auto rows = DataManager::shareInstance().isSelectLocationCacheWithDeviceID(std::string("2001"));
     EXPECT_EQ(static_cast<int>(rows.size()), cacheCase.rowsAfterTwoTicks);
-    const bool oldestKept =
-        std::any_of(rows.begin(), rows.end(), [](const LocationCache& row) { return row.ServerTimeCache == cacheRow(0).ServerTimeCache; });
+    const bool oldestKept = std::any_of(rows.begin(), rows.end(), [](const LocationCache& row) {
+        return row.ServerTimeCache == cacheRow(0).ServerTimeCache;
+    });
     EXPECT_EQ(oldestKept, cacheCase.oldestStampKept);
-    const auto added = std::find_if(rows.begin(), rows.end(), [](const LocationCache& row) { return row.LatitudeCache == "22.5431"; });
+    const auto added = std::find_if(rows.begin(), rows.end(),
+                                    [](const LocationCache& row) { return row.LatitudeCache == "22.5431"; });
     ASSERT_EQ(added != rows.end(), cacheCase.positionAdded);
     if (added != rows.end()) {
         EXPECT_EQ(added->LongitudeCache, "114.0579");
-        EXPECT_NE(added->LocationAddress.value_or("").find("Shennan Avenue"), std::string::npos) << "the address received";
+        EXPECT_NE(added->LocationAddress.value_or("").find("Shennan Avenue"), std::string::npos)
+            << "the address received";
         EXPECT_EQ(added->LocationCacheType, "1");
         EXPECT_EQ(added->ServerTimeCache, "2026/11/30 18:00:05");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HomePollAddressCacheTest,
-                         ::testing::Values(CacheCase{"BelowTheLimitTheMovedWatchIsAddedOnce", 199, 200, true, true},
-                                           CacheCase{"AtTheLimitTheOldestIsTrimmedAndNothingAdded", 200, 199, false, false},
-                                           CacheCase{"AboveTheLimitTheOldestIsTrimmed", 201, 200, false, false}),
-                         caseName<CacheCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HomePollAddressCacheTest,
+    ::testing::Values(CacheCase{"BelowTheLimitTheMovedWatchIsAddedOnce", 199, 200, true, true},
+                      CacheCase{"AtTheLimitTheOldestIsTrimmedAndNothingAdded", 200, 199, false, false},
+                      CacheCase{"AboveTheLimitTheOldestIsTrimmed", 201, 200, false, false}),
+    caseName<CacheCase>);
 
 // The fallback position when the stored one has no coordinates.
 
@@ -436,9 +540,10 @@ TEST_P(HomePollFallbackTest, AWatchWithoutCoordinatesFallsBackToTheCacheOrTheDef
         store.dropLocationCache();
         store.createLocationCache();
         for (const LocationCache& row : fallback.cache) {
-            store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-                "2001", row.LatitudeCache, row.LongitudeCache, row.LocationAddress, row.LocationCacheType,
-                row.ServerTimeCache);
+            store
+                .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
+                    "2001", row.LatitudeCache, row.LongitudeCache, row.LocationAddress, row.LocationCacheType,
+                    row.ServerTimeCache);
         }
     });
     EXPECT_EQ(screen->locationCar(), device::Coordinate{});
@@ -461,15 +566,36 @@ INSTANTIATE_TEST_SUITE_P(
     Caches, HomePollFallbackTest,
     ::testing::Values(
         FallbackCase{"NoCachedAddress", {}, "K3_V2.1.4", kDefaultPoint, std::nullopt, std::nullopt},
-        FallbackCase{"TheFirstRowAtZero", {kNowhere, kByCells}, "K3_V2.1.4", kDefaultPoint, std::nullopt, std::nullopt},
-        FallbackCase{"TheFirstRowHalfKnown", {kNoLongitude, kByCells}, "K3_V2.1.4", kDefaultPoint, std::nullopt,
+        FallbackCase{"TheFirstRowAtZero",
+                     {kNowhere, kByCells},
+                     "K3_V2.1.4",
+                     kDefaultPoint,
+                     std::nullopt,
                      std::nullopt},
-        FallbackCase{"TheLastRow", {kSomewhere, kByCells}, "K3_V2.1.4", {22.5, 114.1},
-                     "2026/11/29 11:00:00  Futian", "lbs_icon"},
-        FallbackCase{"TheLastRowOfAWatchWithoutSatellites", {kSomewhere, kByCells}, "K6_VORTELIK_V1", {22.5, 114.1},
-                     "2026/11/29 11:00:00  Futian", "gps_icon"},
-        FallbackCase{"TheLastRowAtZeroLatitude", {kSomewhere, kZeroLatitude}, "K3_V2.1.4", kDefaultPoint,
-                     "2026/11/29 12:00:00  On the equator", std::nullopt}),
+        FallbackCase{"TheFirstRowHalfKnown",
+                     {kNoLongitude, kByCells},
+                     "K3_V2.1.4",
+                     kDefaultPoint,
+                     std::nullopt,
+                     std::nullopt},
+        FallbackCase{"TheLastRow",
+                     {kSomewhere, kByCells},
+                     "K3_V2.1.4",
+                     {22.5, 114.1},
+                     "2026/11/29 11:00:00  Futian",
+                     "lbs_icon"},
+        FallbackCase{"TheLastRowOfAWatchWithoutSatellites",
+                     {kSomewhere, kByCells},
+                     "K6_VORTELIK_V1",
+                     {22.5, 114.1},
+                     "2026/11/29 11:00:00  Futian",
+                     "gps_icon"},
+        FallbackCase{"TheLastRowAtZeroLatitude",
+                     {kSomewhere, kZeroLatitude},
+                     "K3_V2.1.4",
+                     kDefaultPoint,
+                     "2026/11/29 12:00:00  On the equator",
+                     std::nullopt}),
     caseName<FallbackCase>);
 
 // The end of the poll.
@@ -489,7 +615,8 @@ TEST_F(HomeScreenTest, StoppingEveryPollJoinsItsThreadAfterThePositionsItWasGive
     EXPECT_FALSE(screen->isPolling());
     const auto after = store.isSelectLocationTable(std::string("2001"));
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_NE(after.front().Latitude, marker.Latitude) << "the polled position was stored before the queue ended";
+    EXPECT_NE(after.front().Latitude, marker.Latitude)
+        << "the polled position was stored before the queue ended";
     harness.advance(3 * HomePoll::kPollSeconds);
     settle();
     EXPECT_EQ(countOf("GetNotification"), 1u);

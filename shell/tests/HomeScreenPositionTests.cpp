@@ -81,24 +81,23 @@ TEST_P(HomeScreenIconTest, TheBatteryAndTheFixKindFollowTheStoredPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, HomeScreenIconTest,
-    ::testing::Values(IconCase{"Empty", "0", "1", "1", "K3", "bat_0", "gps_icon"},
-                      IconCase{"AQuarter", "25", "1", "1", "K3", "bat_0", "gps_icon"},
-                      IconCase{"JustAboveAQuarter", "26", "3", "1", "K3", "bat_1", "WIFI_icon"},
-                      IconCase{"Half", "50", "3", "1", "K3", "bat_1", "WIFI_icon"},
-                      IconCase{"JustAboveHalf", "51", "1", "1", "K3", "bat_2", "gps_icon"},
-                      IconCase{"ThreeQuarters", "75", "1", "1", "K3", "bat_2", "gps_icon"},
-                      IconCase{"Full", "100", "1", "1", "K3", "bat_3", "gps_icon"},
-                      IconCase{"AboveFull", "101", "1", "1", "K3", "bat_255", "gps_icon"},
-                      IconCase{"Negative", "-1", "1", "1", "K3", "bat_255", "gps_icon"},
-                      IconCase{"CellsOnAStandardWatch", "80", "2", "1", "K3_V2.1.4", "bat_3", "lbs_icon"},
-                      IconCase{"CellsOnAWatchWithoutSatellites", "80", "2", "1", "K5_VORTELIK_V0.1", "bat_3",
-                               "gps_icon"},
-                      IconCase{"CellsOnAnotherKindWithoutSatellites", "80", "2", "2", "K7_VORTELIK", "bat_3",
-                               "lbs_icon"},
-                      IconCase{"CellsOnALedWatchWhichHasSatellites", "80", "2", "1", "K5_LED_VORTELIK", "bat_3",
-                               "lbs_icon"},
-                      IconCase{"UnknownKind", "80", "7", "1", "K3", "bat_3", nullptr},
-                      IconCase{"NoKind", "80", "", "1", "K3", "bat_3", nullptr}),
+    ::testing::Values(
+        IconCase{"Empty", "0", "1", "1", "K3", "bat_0", "gps_icon"},
+        IconCase{"AQuarter", "25", "1", "1", "K3", "bat_0", "gps_icon"},
+        IconCase{"JustAboveAQuarter", "26", "3", "1", "K3", "bat_1", "WIFI_icon"},
+        IconCase{"Half", "50", "3", "1", "K3", "bat_1", "WIFI_icon"},
+        IconCase{"JustAboveHalf", "51", "1", "1", "K3", "bat_2", "gps_icon"},
+        IconCase{"ThreeQuarters", "75", "1", "1", "K3", "bat_2", "gps_icon"},
+        IconCase{"Full", "100", "1", "1", "K3", "bat_3", "gps_icon"},
+        IconCase{"AboveFull", "101", "1", "1", "K3", "bat_255", "gps_icon"},
+        IconCase{"Negative", "-1", "1", "1", "K3", "bat_255", "gps_icon"},
+        IconCase{"CellsOnAStandardWatch", "80", "2", "1", "K3_V2.1.4", "bat_3", "lbs_icon"},
+        IconCase{"CellsOnAWatchWithoutSatellites", "80", "2", "1", "K5_VORTELIK_V0.1", "bat_3", "gps_icon"},
+        IconCase{"CellsOnAnotherKindWithoutSatellites", "80", "2", "2", "K7_VORTELIK", "bat_3", "lbs_icon"},
+        IconCase{"CellsOnALedWatchWhichHasSatellites", "80", "2", "1", "K5_LED_VORTELIK", "bat_3",
+                 "lbs_icon"},
+        IconCase{"UnknownKind", "80", "7", "1", "K3", "bat_3", nullptr},
+        IconCase{"NoKind", "80", "", "1", "K3", "bat_3", nullptr}),
     caseName<IconCase>);
 
 // The time text.
@@ -118,27 +117,30 @@ TEST_P(HomeScreenTimeTest, TheTimeOfTheFixTakesTheDateOnlyWhenItIsNotToday) {
     harness.clock().setWallTime(*core::parseDate("2026/11/30 12:00:00", "yyyy/MM/dd HH:mm:ss"));
     defaults().set("currentLanguage_phone", time.language);
     build([&](DataManager& store) { storePosition(store, positionAt(time.deviceTime, time.serverTime)); });
-    ASSERT_TRUE(waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
-    EXPECT_EQ(screen->addressLabel()->text(), time.line + std::string("  GuangdongShenzhenFutianShennan Avenue,Civic Centre,Lotus Hill Park"));
+    ASSERT_TRUE(
+        waitFor([&] { return screen->addressLabel()->text().find("Shennan Avenue") != std::string::npos; }));
+    EXPECT_EQ(screen->addressLabel()->text(),
+              time.line +
+                  std::string("  GuangdongShenzhenFutianShennan Avenue,Civic Centre,Lotus Hill Park"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Times, HomeScreenTimeTest,
-    ::testing::Values(
-        TimeCase{"Today", "2026/11/30 08:05:00", "2026/11/30 08:05:03", "1", "08:05"},
-        TimeCase{"TodayByTheServersDate", "2026/11/29 23:59:58", "2026/11/30 00:00:01", "2", "23:59"},
-        TimeCase{"YesterdayInEnglish", "2026/11/29 08:05:00", "2026/11/29 08:05:03", "1",
-                 "29 November,2026 08:05"},
-        TimeCase{"EarlierInEnglish", "2026/01/02 21:30:00", "2026/01/02 21:30:09", "1",
-                 "2 January,2026 21:30"},
-        TimeCase{"YesterdayInChinese", "2026/11/29 08:05:00", "2026/11/29 08:05:03", "2",
-                 "2026年11月29日 08:05"},
-        TimeCase{"EarlierInTraditionalChinese", "2026/01/02 21:30:00", "2026/01/02 21:30:09", "3",
-                 "2026年1月2日 21:30"},
-        TimeCase{"AShortServerTimeIsNotToday", "2026/11/30 08:05:00", "2026/11/3", "1",
-                 "30 November,2026 08:05"},
-        TimeCase{"NoDeviceTime", "", "2026/11/30 08:05:03", "1", ""},
-        TimeCase{"AnUnreadableDeviceTime", "30.11.2026 08:05", "2026/11/30 08:05:03", "1", ""}),
+    ::testing::Values(TimeCase{"Today", "2026/11/30 08:05:00", "2026/11/30 08:05:03", "1", "08:05"},
+                      TimeCase{"TodayByTheServersDate", "2026/11/29 23:59:58", "2026/11/30 00:00:01", "2",
+                               "23:59"},
+                      TimeCase{"YesterdayInEnglish", "2026/11/29 08:05:00", "2026/11/29 08:05:03", "1",
+                               "29 November,2026 08:05"},
+                      TimeCase{"EarlierInEnglish", "2026/01/02 21:30:00", "2026/01/02 21:30:09", "1",
+                               "2 January,2026 21:30"},
+                      TimeCase{"YesterdayInChinese", "2026/11/29 08:05:00", "2026/11/29 08:05:03", "2",
+                               "2026年11月29日 08:05"},
+                      TimeCase{"EarlierInTraditionalChinese", "2026/01/02 21:30:00", "2026/01/02 21:30:09",
+                               "3", "2026年1月2日 21:30"},
+                      TimeCase{"AShortServerTimeIsNotToday", "2026/11/30 08:05:00", "2026/11/3", "1",
+                               "30 November,2026 08:05"},
+                      TimeCase{"NoDeviceTime", "", "2026/11/30 08:05:03", "1", ""},
+                      TimeCase{"AnUnreadableDeviceTime", "30.11.2026 08:05", "2026/11/30 08:05:03", "1", ""}),
     caseName<TimeCase>);
 
 // The K4 family.
@@ -162,10 +164,11 @@ TEST_P(HomeScreenFamilyTest, AK4WatchHidesChatAndGuardianAndNamesItsFamilyForThe
     build();
     EXPECT_EQ(defaults().integer("deviceModelType"), family.k4 ? 1 : 0);
     EXPECT_EQ(WatchCapabilities::isK4Watch(), family.k4);
-    for (ui::View* control : {static_cast<ui::View*>(screen->audioBtn().get()), static_cast<ui::View*>(screen->shouhuBtn().get()),
-                              static_cast<ui::View*>(screen->chatCaption().get()),
-                              static_cast<ui::View*>(screen->guardianCaption().get()),
-                              static_cast<ui::View*>(screen->cirbgImage().get())})
+    for (ui::View* control :
+         {static_cast<ui::View*>(screen->audioBtn().get()), static_cast<ui::View*>(screen->shouhuBtn().get()),
+          static_cast<ui::View*>(screen->chatCaption().get()),
+          static_cast<ui::View*>(screen->guardianCaption().get()),
+          static_cast<ui::View*>(screen->cirbgImage().get())})
         EXPECT_EQ(control->isHidden(), family.k4);
     EXPECT_EQ(screen->chatCaption()->text(), core::localized("chat"));
     EXPECT_EQ(screen->guardianCaption()->text(), core::localized("school_defend"));
@@ -181,21 +184,23 @@ TEST_P(HomeScreenFamilyTest, AK4WatchHidesChatAndGuardianAndNamesItsFamilyForThe
     EXPECT_EQ(screen->shouhuBtn()->isHidden(), !family.k4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, HomeScreenFamilyTest,
-    ::testing::Values(FamilyCase{"Standard", "1", "K3_V2.1.4", true, false},
-                      FamilyCase{"K4ByKind", "2", "K3_V2.1.4", true, true},
-                      FamilyCase{"K4ByFirmware", "1", "K4_VO_V1.0", true, true},
-                      FamilyCase{"StandardWithLocationServicesOff", "1", "K3_V2.1.4", false, false},
-                      FamilyCase{"K4WithLocationServicesOff", "2", "", false, true}),
-    caseName<FamilyCase>);
+INSTANTIATE_TEST_SUITE_P(Families, HomeScreenFamilyTest,
+                         ::testing::Values(FamilyCase{"Standard", "1", "K3_V2.1.4", true, false},
+                                           FamilyCase{"K4ByKind", "2", "K3_V2.1.4", true, true},
+                                           FamilyCase{"K4ByFirmware", "1", "K4_VO_V1.0", true, true},
+                                           FamilyCase{"StandardWithLocationServicesOff", "1", "K3_V2.1.4",
+                                                      false, false},
+                                           FamilyCase{"K4WithLocationServicesOff", "2", "", false, true}),
+                         caseName<FamilyCase>);
 
 TEST_F(HomeScreenTest, TheK4WatchIgnoresTheChatAndGuardianButtons) {
     watch.DeviceType = "2";
     build();
     int opened = 0;
-    auto token = core::NotificationCenter::defaultCenter().addObserver(screen, "showAudio", [&](const core::Notification&) { ++opened; });
-    auto guardian = core::NotificationCenter::defaultCenter().addObserver(screen, "showSchool", [&](const core::Notification&) { ++opened; });
+    auto token = core::NotificationCenter::defaultCenter().addObserver(
+        screen, "showAudio", [&](const core::Notification&) { ++opened; });
+    auto guardian = core::NotificationCenter::defaultCenter().addObserver(
+        screen, "showSchool", [&](const core::Notification&) { ++opened; });
     screen->showAudioView();
     screen->showSchoolView();
     EXPECT_EQ(opened, 0);

@@ -27,7 +27,9 @@ void HomeScreenTest::TearDown() {
     service.stop();
 }
 
-core::UserSettings& HomeScreenTest::defaults() { return core::UserSettings::standard(); }
+core::UserSettings& HomeScreenTest::defaults() {
+    return core::UserSettings::standard();
+}
 
 void HomeScreenTest::build(const std::function<void(DataManager&)>& adjust) {
     shell::testing::storeForHomeScreen(watch);
@@ -36,7 +38,8 @@ void HomeScreenTest::build(const std::function<void(DataManager&)>& adjust) {
     screen = std::make_shared<CenterViewController>();
     harness.show(screen);
     restingHolders_ = 2; // the test and the window
-    EXPECT_TRUE(waitFor([&] { return countOf("CheckAppVersion") >= 1 && countOf("RefreshDeviceState") >= 1; }));
+    EXPECT_TRUE(
+        waitFor([&] { return countOf("CheckAppVersion") >= 1 && countOf("RefreshDeviceState") >= 1; }));
     EXPECT_TRUE(waitForReplies());
 }
 
@@ -64,7 +67,9 @@ bool HomeScreenTest::waitFor(const std::function<bool()>& condition) {
     return held;
 }
 
-void HomeScreenTest::settle() { harness.runPending(); }
+void HomeScreenTest::settle() {
+    harness.runPending();
+}
 
 std::size_t HomeScreenTest::countOf(const std::string& action) const {
     std::size_t count = 0;

@@ -20,7 +20,9 @@ namespace {
 
 using core::localized;
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
 // A row as the menu should offer it: label key, the K4 family's label key, icon and what it opens.
 struct Row {
@@ -40,7 +42,8 @@ const Row kHistory{"history_track", "history_track", "history_icon", "showHistor
 const Row kAlbum{"watch_album", "watch_album_k4", "iconfont-xiangce", "showPhotoView"};
 const Row kAppSettings{"APP_setting", "APP_setting", "setting_icon", "showSet"};
 
-DeviceModel watchWith(const char* bindNumber, const char* deviceId, const char* modelId, const char* deviceType) {
+DeviceModel watchWith(const char* bindNumber, const char* deviceId, const char* modelId,
+                      const char* deviceType) {
     DeviceModel watch;
     watch.BabyName = "Lily";
     watch.BindNumber = bindNumber;
@@ -56,10 +59,11 @@ class Posted {
 public:
     explicit Posted(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            core::NotificationCenter::defaultCenter().addObserver(owner_, name, [this, name](const core::Notification&) {
-                std::lock_guard lock(mutex_);
-                names_.push_back(name);
-            });
+            core::NotificationCenter::defaultCenter().addObserver(owner_, name,
+                                                                  [this, name](const core::Notification&) {
+                                                                      std::lock_guard lock(mutex_);
+                                                                      names_.push_back(name);
+                                                                  });
         }
     }
     std::vector<std::string> take() {
@@ -118,7 +122,8 @@ protected:
             if (!cell)
                 return {};
             const auto& icon = cell->iconImage()->image();
-            rows.push_back({cell->nameLabel()->text(), icon ? icon->name() : "", cell->line()->image() != nullptr});
+            rows.push_back(
+                {cell->nameLabel()->text(), icon ? icon->name() : "", cell->line()->image() != nullptr});
         }
         return rows;
     }
@@ -148,7 +153,8 @@ TEST_P(LeftMenuRowsTest, TheRowsFollowTheLanguageAndTheWatchsFeatures) {
     for (std::size_t row = 0; row < rowSet.rows.size(); ++row) {
         const bool line = std::find(rowSet.lineRows.begin(), rowSet.lineRows.end(), static_cast<int>(row)) !=
                           rowSet.lineRows.end();
-        expected.push_back({localized(k4 ? rowSet.rows[row].k4Label : rowSet.rows[row].label), rowSet.rows[row].icon, line});
+        expected.push_back(
+            {localized(k4 ? rowSet.rows[row].k4Label : rowSet.rows[row].label), rowSet.rows[row].icon, line});
     }
     EXPECT_EQ(shownRows(*menu), expected);
     EXPECT_EQ(menu->babySwitch()->text(), localized(k4 ? "change_watch_k4" : "change_watch"));
@@ -163,35 +169,81 @@ TEST_P(LeftMenuRowsTest, TheRowsFollowTheLanguageAndTheWatchsFeatures) {
     EXPECT_EQ(posted.take(), names);
 }
 
-std::string caseName(const ::testing::TestParamInfo<RowSetCase>& test) { return test.param.name; }
+std::string caseName(const ::testing::TestParamInfo<RowSetCase>& test) {
+    return test.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     RowSets, LeftMenuRowsTest,
     ::testing::Values(
-        RowSetCase{"NeitherHistoryNorAlbum", "1", "00000000", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kAppSettings}, {0, 3, 5}},
-        RowSetCase{"History", "1", "10000000", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kHistory, kAppSettings}, {0, 4, 7}},
-        RowSetCase{"EmptyFeaturesCountAsHistoryOnly", "1", "", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kHistory, kAppSettings}, {0, 4, 7}},
-        RowSetCase{"ShortFeaturesHaveNoAlbum", "1", "1", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kHistory, kAppSettings}, {0, 4, 7}},
-        RowSetCase{"Album", "1", "00000100", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kAlbum, kAppSettings}, {0, 3, 6}},
-        RowSetCase{"HistoryAndAlbum", "1", "10000100", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kHistory, kAlbum, kAppSettings}, {0, 3, 7}},
-        RowSetCase{"FareInSimplifiedChinese", "2", "00000000", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kAppSettings}, {0, 3, 6}},
-        RowSetCase{"FareAndHistoryInTraditionalChinese", "3", "10000000", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kHistory, kAppSettings}, {0, 4, 8}},
-        RowSetCase{"FareAndAlbum", "2", "00000100", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kAlbum, kAppSettings}, {0, 3, 7}},
-        RowSetCase{"Everything", "3", "1111011101", "1",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kHistory, kAlbum, kAppSettings},
-                   {0, 3, 8}},
-        RowSetCase{"EverythingForTheK4Family", "2", "1111011101", "2",
-                   {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kHistory, kAlbum, kAppSettings},
-                   {0, 3, 8}}),
+        RowSetCase{"NeitherHistoryNorAlbum",
+                   "1",
+                   "00000000",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kAppSettings},
+                   {0, 3, 5}},
+        RowSetCase{"History",
+                   "1",
+                   "10000000",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kHistory, kAppSettings},
+                   {0, 4, 7}},
+        RowSetCase{"EmptyFeaturesCountAsHistoryOnly",
+                   "1",
+                   "",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kHistory, kAppSettings},
+                   {0, 4, 7}},
+        RowSetCase{"ShortFeaturesHaveNoAlbum",
+                   "1",
+                   "1",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kHistory, kAppSettings},
+                   {0, 4, 7}},
+        RowSetCase{"Album",
+                   "1",
+                   "00000100",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kAlbum, kAppSettings},
+                   {0, 3, 6}},
+        RowSetCase{"HistoryAndAlbum",
+                   "1",
+                   "10000100",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFences, kHistory, kAlbum, kAppSettings},
+                   {0, 3, 7}},
+        RowSetCase{"FareInSimplifiedChinese",
+                   "2",
+                   "00000000",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kAppSettings},
+                   {0, 3, 6}},
+        RowSetCase{"FareAndHistoryInTraditionalChinese",
+                   "3",
+                   "10000000",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kHistory, kAppSettings},
+                   {0, 4, 8}},
+        RowSetCase{"FareAndAlbum",
+                   "2",
+                   "00000100",
+                   "1",
+                   {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kAlbum, kAppSettings},
+                   {0, 3, 7}},
+        RowSetCase{
+            "Everything",
+            "3",
+            "1111011101",
+            "1",
+            {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kHistory, kAlbum, kAppSettings},
+            {0, 3, 8}},
+        RowSetCase{
+            "EverythingForTheK4Family",
+            "2",
+            "1111011101",
+            "2",
+            {kProfile, kSettings, kHealth, kAbout, kBook, kFare, kFences, kHistory, kAlbum, kAppSettings},
+            {0, 3, 8}}),
     caseName);
 
 TEST_F(MenuTest, ATapReadsTheLanguageAtTheMomentOfTheTap) {

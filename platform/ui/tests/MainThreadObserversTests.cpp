@@ -1,7 +1,6 @@
-#include "platform/ui/MainThreadObservers.h"
-
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Harness.h"
