@@ -295,6 +295,7 @@ TEST_F(LeftMenuChangeTest, TheRowsFollowHalfASecondAfterTheChange) {
 // thread only (the thread sanitizer checks it).
 TEST_F(LeftMenuChangeTest, AChangePostedOnAnotherThreadChangesTheRowsOnTheMainThread) {
     std::thread poller([] { core::NotificationCenter::defaultCenter().post("changeHeadImage"); });
+    core::NotificationCenter::defaultCenter().post("changeHeadImage"); // a screen of the main thread, meanwhile
     const std::vector<std::string> during = labels();
     poller.join();
     EXPECT_EQ(during.size(), 7u);
