@@ -143,8 +143,9 @@ void HomePoll::stopAndJoin() {
         thread_->stop();
         thread_->join();
         timer_->invalidate(); // its thread is gone: nothing else can
-        // The loop goes with the thread, and with it the requests it still carried.
+        // The loop goes with the thread, and with it the requests it still carried (they hold the poll).
         thread_.reset();
+        loop_.reset();
     }
     positionQueue_.reset(); // runs the positions already given, then joins
 }

@@ -142,7 +142,8 @@ private:
     mutable std::mutex mutex_;
     HomeScreenState state_;
 
-    // Set once by newThread, before any other thread can read them.
+    // Set by newThread before any other thread can read them; the loop is let go by stopAndJoin once
+    // its thread has ended.
     std::shared_ptr<core::RunLoop> loop_;
     std::shared_ptr<core::Timer> timer_;
     std::optional<std::thread::id> threadId_;
