@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
 #include "shell/AppDelegate.h"
+#include "shell/CenterViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
@@ -238,6 +239,29 @@ TEST_F(SignedInAppDelegateTest, MalformedPayloadsAreAnsweredAndIgnored) {
     EXPECT_EQ(defaults().string("Type3"), "1");
     EXPECT_EQ(defaults().string("binnumber"), "860000000000001");
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST_F(SignedInAppDelegateTest, TheEndOfTheRunStopsAndJoinsEveryPollBeforeTheProcessEnds) {
+    const auto container = std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController());
+    ASSERT_NE(container, nullptr);
+    const auto& screen = container->mainControl();
+    ASSERT_TRUE(screen->isPolling());
+    // A home screen left over from an earlier sign-in, still alive, polls too.
+    auto earlier = SideslipViewController::makeSignedIn();
+    ASSERT_TRUE(earlier->mainControl()->isPolling());
+
+    app->applicationWillTerminate();
+    EXPECT_FALSE(screen->isPolling());
+    EXPECT_FALSE(earlier->mainControl()->isPolling());
+    const auto polls = [&] {
+        std::size_t count = 0;
+        for (const auto& request : service.requests())
+            count += request.action == "GetNotification";
+        return count;
+    };
+    const std::size_t before = polls();
+    harness.advance(12.0);
+    EXPECT_EQ(polls(), before) << "no poll asks anything after the end";
 }
 
 } // namespace
