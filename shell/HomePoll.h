@@ -37,8 +37,9 @@ struct HomeScreenState {
     std::string address_str;                       // the last address received, without the time
     std::string severTimer;                        // the time text of the shown position
     std::vector<LocationCache> locationcacheArray; // the address cache as loaded at building
-    std::optional<LocationCache> locationcache, locationcache_lately; // its first and last row
-    bool isGPS = true;                                                // the watch has satellite positioning
+    bool isGPS = true;                             // the watch has satellite positioning
+    // The first and the last row of the address cache as loaded.
+    std::optional<LocationCache> locationcache, locationcache_lately;
 };
 
 // The home screen's 5-second poll of the service, and the reply handler of every request of the
