@@ -37,7 +37,7 @@ constexpr double kToastSeconds = 3.0;
 constexpr double kToastOffset = 50;
 constexpr double kSpinnerSeconds = 5.0;
 
-core::UserSettings& settings() { return core::UserSettings::standard(); }
+core::UserSettings& settings() { return core::UserSettings::shared(); }
 std::string setting(const std::string& key) {
     return settings().string(key).value_or("");
 }
@@ -72,7 +72,7 @@ void CenterViewController::send(const ServiceRequest& request, std::int64_t tag)
 }
 
 void CenterViewController::post(const std::string& name) {
-    core::NotificationCenter::defaultCenter().post(name, weak_from_this());
+    core::NotificationCenter::shared().post(name, weak_from_this());
 }
 
 void CenterViewController::loadView() {

@@ -31,7 +31,7 @@ constexpr double kUnboundToastSeconds = 2.0;
 constexpr double kToastOffset = 50;
 
 core::UserSettings& settings() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 std::optional<std::string> textOf(const json& object, const char* key) {
@@ -97,7 +97,7 @@ void HomePoll::send(const ServiceRequest& request, std::int64_t tag) {
 }
 
 void HomePoll::post(const std::string& name) const {
-    core::NotificationCenter::defaultCenter().post(name, screen_);
+    core::NotificationCenter::shared().post(name, screen_);
 }
 
 void HomePoll::newThread() {
@@ -340,11 +340,11 @@ void HomePoll::handleNewListEntry(const json& entry, bool numberedBadge) {
         screen.showVoiceBadge(voice, numberedBadge);
     });
     if (message >= 1) {
-        core::NotificationCenter::defaultCenter().post("refreshMessage", message);
+        core::NotificationCenter::shared().post("refreshMessage", message);
         toScreen([](CenterViewController& screen) { screen.showMessageDot(true); });
     }
     if (sms >= 1)
-        core::NotificationCenter::defaultCenter().post("refreshSMS", sms);
+        core::NotificationCenter::shared().post("refreshSMS", sms);
     if (message < 1 && sms < 1)
         toScreen([](CenterViewController& screen) { screen.showMessageDot(false); });
     if (net::jsonInteger(entry, "Photo") >= 1)

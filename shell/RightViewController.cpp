@@ -79,7 +79,7 @@ void RightViewController::refreshSMS(const std::any& object) {
 }
 
 void RightViewController::post(const char* name) {
-    core::NotificationCenter::defaultCenter().post(name, weak_from_this());
+    core::NotificationCenter::shared().post(name, weak_from_this());
 }
 
 void RightViewController::showSettAction() {

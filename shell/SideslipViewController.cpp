@@ -31,7 +31,7 @@ constexpr double kOpenCenterX = 380;
 constexpr double kToastOffset = 50;
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 } // namespace
@@ -52,7 +52,7 @@ SideslipViewController::initWithLeftViewAndMainViewAndRightViewAndBackgroundImag
 
     // The first use of the container's view: its loading runs here.
     container->backgroundView_ = std::make_shared<ui::ImageView>(std::move(backgroundImage));
-    container->backgroundView_->setFrame(ui::Screen::main().bounds());
+    container->backgroundView_->setFrame(ui::Screen::shared().bounds());
     container->view()->addSubview(container->backgroundView_);
 
     const ui::View::Ptr& mainView = container->mainControl_->view();
@@ -92,7 +92,7 @@ void SideslipViewController::viewDidLoad() {
     if (!current.empty())
         deviceModel_ = current.front();
     else
-        core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+        core::NotificationCenter::shared().post("poptoroot", weak_from_this());
     view()->setBackgroundColor(ui::Color::fromRGB255(93, 0, 96));
     observeRoutes();
     getDeviceList();
@@ -106,7 +106,7 @@ void SideslipViewController::viewWillAppear(bool) {
 }
 
 void SideslipViewController::viewDidAppear(bool) {
-    if (defaults().integer("goSowMain") == 1 && ui::Device::current().systemVersionNumber() < 8.0) {
+    if (defaults().integer("goSowMain") == 1 && ui::Device::shared().systemVersionNumber() < 8.0) {
         showMainView();
         scalef_ = 0;
         defaults().set("goSowMain", "0");
@@ -183,7 +183,7 @@ void SideslipViewController::showLeftView() {
         leftControl_->view()->setHidden(false);
         const ui::View::Ptr& mainView = mainControl_->view();
         mainView->setTransform(ui::AffineTransform::scale(kOpenScale, kOpenScale));
-        mainView->setCenter({kOpenCenterX, ui::Screen::main().bounds().height() / 2});
+        mainView->setCenter({kOpenCenterX, ui::Screen::shared().bounds().height() / 2});
     });
     defaults().set("showLeft", "1");
 }
@@ -292,7 +292,7 @@ void SideslipViewController::WebServiceGetCompleted(WebService& request) {
     switch (net::jsonInteger(*reply, "Code")) {
     case 0:
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
-        core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+        core::NotificationCenter::shared().post("poptoroot", weak_from_this());
         break;
     case 1:
         if (tag == kLinkDeviceCheckTag) {

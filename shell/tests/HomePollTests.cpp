@@ -38,7 +38,7 @@ class Posts {
 public:
     explicit Posts(std::vector<std::string> names) {
         for (const std::string& name : names) {
-            core::NotificationCenter::defaultCenter().addObserver(
+            core::NotificationCenter::shared().addObserver(
                 owner_, name, [this, name](const core::Notification& posted) {
                     const auto* count = std::any_cast<long long>(&posted.object);
                     std::lock_guard lock(mutex_);
@@ -87,7 +87,7 @@ std::vector<simulator::RecordedRequest> followUps(const simulator::SimulatedServ
 }
 
 std::optional<std::string> setting(const std::string& key) {
-    return core::UserSettings::standard().string(key);
+    return core::UserSettings::shared().string(key);
 }
 
 // The service's copy of the demo watch, changed.

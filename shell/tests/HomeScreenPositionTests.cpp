@@ -66,7 +66,7 @@ TEST_P(HomeScreenIconTest, TheBatteryAndTheFixKindFollowTheStoredPosition) {
     });
     // Building shows the position before it tests the watch's capabilities; a change of the watch
     // shows it again with them.
-    core::NotificationCenter::defaultCenter().post("changeHeadImage");
+    core::NotificationCenter::shared().post("changeHeadImage");
     ASSERT_TRUE(screen->batImage()->image());
     EXPECT_EQ(screen->batImage()->image()->name(), icons.battery);
     if (icons.fix) {
@@ -178,7 +178,7 @@ TEST_P(HomeScreenFamilyTest, AK4WatchHidesChatAndGuardianAndNamesItsFamilyForThe
                                                                    family.k4 ? "1" : "2", watch.BindNumber);
     DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "CurrentFirmware", "K3",
                                                                    watch.BindNumber);
-    core::NotificationCenter::defaultCenter().post("changeHeadImage");
+    core::NotificationCenter::shared().post("changeHeadImage");
     EXPECT_EQ(defaults().integer("deviceModelType"), family.k4 ? 0 : 1);
     EXPECT_EQ(screen->audioBtn()->isHidden(), !family.k4);
     EXPECT_EQ(screen->shouhuBtn()->isHidden(), !family.k4);
@@ -197,15 +197,15 @@ TEST_F(HomeScreenTest, TheK4WatchIgnoresTheChatAndGuardianButtons) {
     watch.DeviceType = "2";
     build();
     int opened = 0;
-    auto token = core::NotificationCenter::defaultCenter().addObserver(
+    auto token = core::NotificationCenter::shared().addObserver(
         screen, "showAudio", [&](const core::Notification&) { ++opened; });
-    auto guardian = core::NotificationCenter::defaultCenter().addObserver(
+    auto guardian = core::NotificationCenter::shared().addObserver(
         screen, "showSchool", [&](const core::Notification&) { ++opened; });
     screen->showAudioView();
     screen->showSchoolView();
     EXPECT_EQ(opened, 0);
-    core::NotificationCenter::defaultCenter().removeObserver(token);
-    core::NotificationCenter::defaultCenter().removeObserver(guardian);
+    core::NotificationCenter::shared().removeObserver(token);
+    core::NotificationCenter::shared().removeObserver(guardian);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ void HomeScreenTest::TearDown() {
 }
 
 core::UserSettings& HomeScreenTest::defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 void HomeScreenTest::build(const std::function<void(DataManager&)>& adjust) {

@@ -21,7 +21,7 @@ namespace {
 using core::localized;
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 // A row as the menu should offer it: label key, the K4 family's label key, icon and what it opens.
@@ -59,7 +59,7 @@ class Posted {
 public:
     explicit Posted(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            core::NotificationCenter::defaultCenter().addObserver(owner_, name,
+            core::NotificationCenter::shared().addObserver(owner_, name,
                                                                   [this, name](const core::Notification&) {
                                                                       std::lock_guard lock(mutex_);
                                                                       names_.push_back(name);
@@ -281,7 +281,7 @@ protected:
 
 TEST_F(LeftMenuChangeTest, TheRowsFollowHalfASecondAfterTheChange) {
     ASSERT_EQ(labels().size(), 7u);
-    core::NotificationCenter::defaultCenter().post("changeHeadImage");
+    core::NotificationCenter::shared().post("changeHeadImage");
     harness.advance(0.4);
     EXPECT_EQ(labels().size(), 7u) << "the previous watch's rows stay a moment";
     EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch"));
@@ -294,8 +294,8 @@ TEST_F(LeftMenuChangeTest, TheRowsFollowHalfASecondAfterTheChange) {
 // The poll posts the change on its own thread: the menu reads and changes its rows on the main
 // thread only (the thread sanitizer checks it).
 TEST_F(LeftMenuChangeTest, AChangePostedOnAnotherThreadChangesTheRowsOnTheMainThread) {
-    std::thread poller([] { core::NotificationCenter::defaultCenter().post("changeHeadImage"); });
-    core::NotificationCenter::defaultCenter().post("changeHeadImage"); // a screen of the main thread, meanwhile
+    std::thread poller([] { core::NotificationCenter::shared().post("changeHeadImage"); });
+    core::NotificationCenter::shared().post("changeHeadImage"); // a screen of the main thread, meanwhile
     const std::vector<std::string> during = labels();
     poller.join();
     EXPECT_EQ(during.size(), 7u);
@@ -313,16 +313,16 @@ TEST_F(MenuTest, TheRightMenusDotsFollowCountsPostedOnAnotherThreadWithoutThePos
     harness.show(menu);
     // The main thread is busy joining the poster: had the poster waited for it, this would hang.
     std::thread([] {
-        core::NotificationCenter::defaultCenter().post("refreshMessage", 3LL);
-        core::NotificationCenter::defaultCenter().post("refreshSMS", std::string("2"));
+        core::NotificationCenter::shared().post("refreshMessage", 3LL);
+        core::NotificationCenter::shared().post("refreshSMS", std::string("2"));
     }).join();
     EXPECT_TRUE(menu->messageCircle()->isHidden()) << "not yet: the dots change on the main thread";
     harness.runPending();
     EXPECT_FALSE(menu->messageCircle()->isHidden());
     EXPECT_FALSE(menu->SMSCircle()->isHidden());
     std::thread([] {
-        core::NotificationCenter::defaultCenter().post("refreshMessage", 0LL);
-        core::NotificationCenter::defaultCenter().post("refreshSMS", -1LL);
+        core::NotificationCenter::shared().post("refreshMessage", 0LL);
+        core::NotificationCenter::shared().post("refreshSMS", -1LL);
     }).join();
     harness.runPending();
     EXPECT_TRUE(menu->messageCircle()->isHidden());

@@ -34,7 +34,7 @@ private:
 };
 
 void postFromAnotherThread(const std::string& name, std::any object) {
-    std::thread([&] { core::NotificationCenter::defaultCenter().post(name, object); }).join();
+    std::thread([&] { core::NotificationCenter::shared().post(name, object); }).join();
 }
 
 class MainThreadObserversTest : public ::testing::Test {
@@ -45,7 +45,7 @@ protected:
 TEST_F(MainThreadObserversTest, APostOnTheMainThreadIsHandledAtOnce) {
     auto screen = std::make_shared<Titled>();
     harness.show(screen);
-    core::NotificationCenter::defaultCenter().post("rename", std::string("Lily"));
+    core::NotificationCenter::shared().post("rename", std::string("Lily"));
     EXPECT_EQ(screen->label()->text(), "Lily");
     EXPECT_TRUE(screen->onMainThread);
 }
@@ -55,7 +55,7 @@ TEST_F(MainThreadObserversTest, PostsFromAnotherThreadReachTheScreenOnTheMainThr
     harness.show(screen);
     std::thread poster([] {
         for (const char* name : {"first", "second", "third"})
-            core::NotificationCenter::defaultCenter().post("rename", std::string(name));
+            core::NotificationCenter::shared().post("rename", std::string(name));
     });
     poster.join();
     EXPECT_EQ(screen->calls, 0) << "the poster's thread never touches the screen";
