@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
 
     if (desktop) {
         host->run();
+        app->applicationWillTerminate();
         device::SystemSounds::shared().setPlayer(nullptr); // let go before the window takes SDL down
         return 0;
     }
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     std::cout << "Quorvane: no display; walking the main road as " << options.account << ", screenshots in "
               << options.screenshots.string() << std::endl;
     const bool reached = HeadlessWalk(app, options.screenshots).run(options.account, *password);
+    app->applicationWillTerminate();
     std::cout << (reached ? "Quorvane: every step reached" : "Quorvane: the walk stopped early") << std::endl;
     return reached ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/kit/NotificationBanner.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
+#include "shell/HomePoll.h"
 #include "shell/LaunchSettings.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "shell/PlaceholderScreens.h"
@@ -74,6 +75,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
     return true;
 }
 
+void AppDelegate::applicationWillTerminate() {
+    HomePoll::stopAll();
+}
+
 void AppDelegate::chooseFirstScreen() {
     auto login = std::make_shared<LoginViewController>();
     const bool signedInBefore = ui::Device::shared().systemVersionNumber() < 8.0 &&
@@ -126,7 +131,6 @@ void AppDelegate::showPushAlert(const std::string& message, int tag) {
 }
 
 void AppDelegate::setBadge(long long number) {
-    device::RemoteNotifications::shared().setApplicationIconBadgeNumber(static_cast<int>(number));
     ui::Application::shared().setApplicationIconBadgeNumber(number);
 }
 

@@ -27,6 +27,9 @@ public:
 
     // The launch, on the main thread; the payload is the push the application was started from.
     bool applicationDidFinishLaunchingWithOptions(const std::optional<nlohmann::json>& remoteNotification);
+    // The end of the run, on the main thread: every thread the screens started is stopped and
+    // joined, so that none is left running while the process's objects are destroyed.
+    void applicationWillTerminate();
 
     // The window of the run; a host may give one before the launch, else the launch makes it.
     const std::shared_ptr<ui::Window>& window() const { return window_; }

@@ -1,19 +1,11 @@
 #include "shell/CenterViewController.h"
 
-#include "account/WatchListImport.h"
-#include "account/WatchRecords.h"
-
-#include "location/AddressText.h"
 #include "location/MylocationAnnotationView.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Configuration.h"
-#include "platform/core/Dates.h"
-#include "platform/core/DispatchQueue.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
-#include "platform/core/Thread.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/LocationManager.h"
@@ -23,8 +15,6 @@
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/map/UserLocation.h"
-#include "platform/net/Json.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -33,59 +23,30 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
-#include "service/WebService.h"
+#include "shell/HomePoll.h"
+#include "shell/HomeScreenTexts.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 #include "widgets/PulseSpinnerView.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace {
 
-using nlohmann::json;
-
 constexpr double kToastSeconds = 3.0;
-constexpr double kUnboundToastSeconds = 2.0;
 constexpr double kToastOffset = 50;
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
+constexpr double kSpinnerSeconds = 5.0;
 
 core::UserSettings& settings() { return core::UserSettings::shared(); }
-std::string setting(const std::string& key) { return settings().string(key).value_or(""); }
-void post(const std::string& name, std::any object = {}) {
-    core::NotificationCenter::shared().post(name, std::move(object));
-}
-
-
-// A coordinate text read as a number; an empty or unreadable text gives 0.
-double degrees(const std::optional<std::string>& text) {
-    if (!text || text->empty())
-        return 0;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    return error == std::errc{} && std::isfinite(value) ? value : 0;
+std::string setting(const std::string& key) {
+    return settings().string(key).value_or("");
 }
 
 long long integerOf(const std::optional<std::string>& text) { return core::leadingInteger(text.value_or("")); }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            return parts;
-        start = at + 1;
-    }
-}
-
 std::string part(const std::vector<std::string>& parts, std::size_t index) {
     return index < parts.size() ? parts[index] : std::string{};
 }
-
-std::optional<std::string> textOf(const json& object, const char* key) { return net::jsonText(object, key); }
 
 std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame) {
     auto button = std::make_shared<ui::Button>(frame);
@@ -95,44 +56,23 @@ std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame)
 
 } // namespace
 
-
 CenterViewController::CenterViewController() = default;
 
 CenterViewController::~CenterViewController() {
-    threadExit();
-    if (pollThread_ && pollThread_->id() == std::this_thread::get_id()) {
-        // The poll released the screen: its thread cannot join itself, so the main thread does.
-        std::shared_ptr<core::Thread> thread(std::move(pollThread_));
-        core::DispatchQueue::main().async([thread] {});
-    }
+    if (poll_)
+        poll_->stopAndJoin();
 }
 
 std::shared_ptr<CenterViewController> CenterViewController::self() {
     return std::static_pointer_cast<CenterViewController>(shared_from_this());
 }
 
-std::shared_ptr<WebServiceProtocol> CenterViewController::delegateSelf() {
-    if (core::RunLoop::isMainThread())
-        return std::shared_ptr<WebServiceProtocol>(shared_from_this(), static_cast<WebServiceProtocol*>(this));
-    // A poll request ends on the poll thread; the screen it keeps alive is let go on the main thread,
-    // where views and controllers end.
-    return std::shared_ptr<WebServiceProtocol>(static_cast<WebServiceProtocol*>(this),
-                                               [keep = self()](WebServiceProtocol*) mutable { releaseOnMain(std::move(keep)); });
+void CenterViewController::send(const ServiceRequest& request, std::int64_t tag) {
+    request.send(std::static_pointer_cast<WebServiceProtocol>(self()), tag);
 }
 
-void CenterViewController::releaseOnMain(std::shared_ptr<CenterViewController>&& screen) {
-    if (screen && !core::RunLoop::isMainThread())
-        core::DispatchQueue::main().async([screen = std::move(screen)] {});
-}
-
-void CenterViewController::send(const ServiceRequest& request, std::int64_t tag) { request.send(delegateSelf(), tag); }
-
-void CenterViewController::onMain(std::function<void()> work) {
-    if (core::RunLoop::isMainThread()) {
-        work();
-        return;
-    }
-    core::DispatchQueue::main().async([keep = self(), work = std::move(work)] { work(); });
+void CenterViewController::post(const std::string& name) {
+    core::NotificationCenter::shared().post(name, weak_from_this());
 }
 
 void CenterViewController::loadView() {
@@ -220,72 +160,60 @@ void CenterViewController::loadView() {
 }
 
 void CenterViewController::viewDidLoad() {
+    poll_ = std::make_shared<HomePoll>(self());
     second_ = 60;
-    isGPS_ = true;
-    WatchCapabilities::setIsK4Watch(false);
+    poll_->withState([](HomeScreenState& state) { state.isGPS = true; });
+    // The flag alone: deviceModelType is written once the tests below have run on the watch.
+    WatchCapabilities::resetIsK4Watch();
     mapType_ = 0;
     addressLabel_->setText(core::localized("get_location_b"));
     settings().set("addSuccess", "0");
 
-    const std::vector<std::string> version = split(core::Configuration::current().appVersion, '.');
+    const std::vector<std::string> version = core::split(core::Configuration::current().appVersion, ".");
     ver_ = static_cast<int>(core::leadingInteger(part(version, 0)) * 10000 +
                             core::leadingInteger(part(version, 1)) * 100 + core::leadingInteger(part(version, 2)));
-    send(ServiceActions::checkAppVersion(), 100);
+    send(ServiceActions::checkAppVersion(), HomePoll::kCheckAppVersionTag);
 
     DataManager& store = DataManager::shareInstance();
     const auto watches = store.isSelect(settings().string("binnumber"));
-    if (watches.empty()) {
-        post("poptoroot", self());
-    } else {
-        std::lock_guard lock(mutex_);
-        deviceModel_ = watches.front();
-    }
-    const auto positions = store.isSelectLocationTable(deviceModel_.DeviceID);
-    if (positions.empty()) {
-        post("poptoroot", self());
-    } else {
-        std::lock_guard lock(mutex_);
-        locationModel_ = positions.front();
-    }
+    if (watches.empty())
+        post("poptoroot");
+    else
+        poll_->withState([&](HomeScreenState& state) { state.deviceModel = watches.front(); });
+    const DeviceModel watch = currentWatch();
+    const auto positions = store.isSelectLocationTable(watch.DeviceID);
+    if (positions.empty())
+        post("poptoroot");
+    else
+        poll_->withState([&](HomeScreenState& state) { state.locationModel = positions.front(); });
     mapView_->setDelegate(std::static_pointer_cast<map::MapViewDelegate>(self()));
-    nameLabel_->setText(nameText(deviceModel_));
-    showWatchHead(deviceModel_);
+    nameLabel_->setText(nameText(watch));
+    showWatchHead(watch);
     mapView_->setShowsScale(true);
     getLocation();
     FirstLocation();
 
-    const auto cache = store.isSelectLocationCacheWithDeviceID(deviceModel_.DeviceID);
-    {
-        std::lock_guard lock(mutex_);
-        locationcacheArray_ = cache;
+    const auto cache = store.isSelectLocationCacheWithDeviceID(watch.DeviceID);
+    poll_->withState([&](HomeScreenState& state) {
+        state.locationcacheArray = cache;
         if (!cache.empty()) {
-            locationcache_ = cache.front();
-            locationcache_lately_ = cache.back();
+            state.locationcache = cache.front();
+            state.locationcache_lately = cache.back();
         }
-    }
+    });
     if (cache.empty())
-        post("poptoroot", self());
+        post("poptoroot");
 
-    auto& center = core::NotificationCenter::shared();
     const std::weak_ptr<CenterViewController> weak = self();
-    center.addObserver(weak, "changeHeadImage", [weak](const core::Notification&) {
-        if (auto screen = weak.lock()) {
-            screen->ChangeHead();
-            releaseOnMain(std::move(screen));
-        }
-    });
-    center.addObserver(weak, "refreshBook", [weak](const core::Notification&) {
-        if (auto screen = weak.lock()) {
-            screen->getContant();
-            releaseOnMain(std::move(screen));
-        }
-    });
-    center.addObserver(weak, "threadExit", [weak](const core::Notification&) {
-        if (auto screen = weak.lock()) {
-            screen->threadExit();
-            releaseOnMain(std::move(screen));
-        }
-    });
+    observers_.observe<CenterViewController>(
+        weak, "changeHeadImage",
+        [](CenterViewController& screen, const core::Notification&) { screen.ChangeHead(); });
+    observers_.observe<CenterViewController>(
+        weak, "refreshBook",
+        [](CenterViewController& screen, const core::Notification&) { screen.getContant(); });
+    observers_.observe<CenterViewController>(
+        weak, "threadExit",
+        [](CenterViewController& screen, const core::Notification&) { screen.threadExit(); });
     newThread();
     setEdgesForExtendedLayout(ui::RectEdgeNone);
 
@@ -299,21 +227,19 @@ void CenterViewController::viewDidLoad() {
         mapView_->setShowsUserLocation(true);
         mapView_->setZoomEnabled(true);
         mapView_->setScrollEnabled(true);
-
-        second_label_->setText("");
-        shouhu_label_->setText(core::localized("school_defend"));
-        weilliao_Label_->setText(core::localized("chat"));
-        DeviceModel watch;
-        {
-            std::lock_guard lock(mutex_);
-            watch = deviceModel_;
-        }
-        applyCapabilities(watch, true);
-        std::lock_guard lock(mutex_);
-        deviceModel_.CurrentFirmware = watch.CurrentFirmware;
-        if (locationCar_old_ == device::Coordinate{})
-            locationCar_old_ = kDefaultPoint;
     }
+    // The captions and the capability tests apply whether or not location services are on, so that
+    // deviceModelType always names the current watch's family.
+    second_label_->setText("");
+    shouhu_label_->setText(core::localized("school_defend"));
+    weilliao_Label_->setText(core::localized("chat"));
+    DeviceModel tested = currentWatch();
+    applyCapabilities(tested, true);
+    poll_->withState([&](HomeScreenState& state) {
+        state.deviceModel.CurrentFirmware = tested.CurrentFirmware;
+        if (state.locationCar_old == device::Coordinate{})
+            state.locationCar_old = kDefaultPoint;
+    });
 }
 
 void CenterViewController::applyCapabilities(DeviceModel& watch, bool replaceEmptyFirmware) {
@@ -321,16 +247,12 @@ void CenterViewController::applyCapabilities(DeviceModel& watch, bool replaceEmp
         watch.CurrentFirmware = WatchCapabilities::kDefaultFirmware;
     const bool gps = !WatchCapabilities::firmwareContainsAny(watch, WatchCapabilities::noSatelliteTags());
     const bool k4 = WatchCapabilities::computeIsK4Watch(watch);
-    {
-        std::lock_guard lock(mutex_);
-        isGPS_ = gps;
-    }
+    poll_->withState([gps](HomeScreenState& state) { state.isGPS = gps; });
     WatchCapabilities::setIsK4Watch(k4);
-    onMain([this, k4] {
-        for (ui::View* view : std::initializer_list<ui::View*>{weilliao_Label_.get(), shouhu_label_.get(),
-                                                                shouhuBtn_.get(), audioBtn_.get(), cirbgImage_.get()})
-            view->setHidden(k4);
-    });
+    for (ui::View* view :
+         std::initializer_list<ui::View*>{weilliao_Label_.get(), shouhu_label_.get(), shouhuBtn_.get(),
+                                          audioBtn_.get(), cirbgImage_.get()})
+        view->setHidden(k4);
 }
 
 std::string CenterViewController::nameText(const DeviceModel& watch) const {
@@ -355,61 +277,24 @@ void CenterViewController::ChangeHead() {
     if (watches.empty())
         return; // no current watch: the screen keeps what it shows
     DeviceModel watch = watches.front();
-    {
-        std::lock_guard lock(mutex_);
-        deviceModel_ = watch;
-    }
+    poll_->withState([&watch](HomeScreenState& state) { state.deviceModel = watch; });
     applyCapabilities(watch, false);
-    onMain([this, watch] {
-        showWatchHead(watch);
-        nameLabel_->setText(nameText(watch));
-        getLocation();
-    });
+    showWatchHead(watch);
+    nameLabel_->setText(nameText(watch));
+    getLocation();
 }
 
 device::Coordinate CenterViewController::locationCar() const {
-    std::lock_guard lock(mutex_);
-    return locationCar_;
+    return poll_ ? poll_->withState([](const HomeScreenState& state) { return state.locationCar; })
+                 : device::Coordinate{};
 }
 
-std::optional<std::thread::id> CenterViewController::pollThreadId() const {
-    if (!pollThread_)
-        return std::nullopt;
-    return pollThread_->id();
-}
-
-std::string CenterViewController::timeText(const LocationModel& position) const {
-    const std::string deviceTime = position.DeviceTime.value_or("");
-    if (deviceTime.empty())
-        return {};
-    const std::string serverDay = position.ServerTime.value_or("").substr(0, 10);
-    const std::string today = core::formatDate(core::wallNow(), "yyyy/MM/dd");
-    const auto parsed = core::parseDate(deviceTime, "yyyy/MM/dd HH:mm:ss");
-    if (!parsed)
-        return {};
-    if (serverDay == today)
-        return core::formatDate(*parsed, "HH:mm");
-    if (settings().integer("currentLanguage_phone") == 1) {
-        const long long month = core::leadingInteger(core::formatDate(*parsed, "M"));
-        return core::formatDate(*parsed, "d") + " " + kMonthNames[(month + 11) % 12] + "," +
-               core::formatDate(*parsed, "yyyy HH:mm");
-    }
-    return core::formatDate(*parsed, "yyyy") + "年" + core::formatDate(*parsed, "M") + "月" +
-           core::formatDate(*parsed, "d") + "日 " + core::formatDate(*parsed, "HH:mm");
+bool CenterViewController::isGPS() const {
+    return !poll_ || poll_->withState([](const HomeScreenState& state) { return state.isGPS; });
 }
 
 DeviceModel CenterViewController::currentWatch() const {
-    std::lock_guard lock(mutex_);
-    return deviceModel_;
-}
-
-std::string CenterViewController::typeIconFor(long long locationType, const DeviceModel& watch) const {
-    if (locationType == 1)
-        return "gps_icon";
-    if (locationType == 3)
-        return "WIFI_icon";
-    std::lock_guard lock(mutex_);
-    return watch.DeviceType.value_or("") == "1" && !isGPS_ ? "gps_icon" : "lbs_icon";
+    return poll_->withState([](const HomeScreenState& state) { return state.deviceModel; });
 }
 
 void CenterViewController::stopLocateLock() {
@@ -427,71 +312,56 @@ void CenterViewController::stopLocateLock() {
 void CenterViewController::getLocation() {
     stopLocateLock();
     mapView_->removeAnnotations(mapView_->annotations());
-    DeviceModel watch;
-    {
-        std::lock_guard lock(mutex_);
-        watch = deviceModel_;
-    }
+    const DeviceModel watch = currentWatch();
     const auto positions = DataManager::shareInstance().isSelectLocationTable(watch.DeviceID);
+    const std::string noData = core::localized("Temporarily_no_data") + "...";
     LocationModel position;
-    {
-        std::lock_guard lock(mutex_);
+    device::Coordinate car;
+    bool gps = true;
+    std::vector<LocationCache> cache;
+    poll_->withState([&](HomeScreenState& state) {
         if (!positions.empty())
-            locationModel_ = positions.front();
-        if (locationModel_)
-            position = *locationModel_;
-        locationCar_ = {degrees(position.Latitude), degrees(position.Longitude)};
-    }
-    const std::string time = timeText(position);
-    device::Coordinate car = {degrees(position.Latitude), degrees(position.Longitude)};
-    {
-        std::lock_guard lock(mutex_);
-        severTimer_ = time;
+            state.locationModel = positions.front();
+        if (state.locationModel)
+            position = *state.locationModel;
+        car = {coordinateDegrees(position.Latitude), coordinateDegrees(position.Longitude)};
         // A latitude beyond the pole cannot be centred on; the screen falls back to the default point.
         if (std::fabs(car.latitude) > 90 || std::fabs(car.longitude) > 180) {
-            locationCar_old_ = kDefaultPoint;
-            locationCar_ = car = {};
+            state.locationCar_old = kDefaultPoint;
+            car = {};
         }
-    }
+        state.locationCar = car;
+        gps = state.isGPS;
+        cache = state.locationcacheArray;
+    });
+    const std::string time = positionTimeText(position, settings().integer("currentLanguage_phone"));
+    poll_->withState([&time](HomeScreenState& state) { state.severTimer = time; });
     if (car.latitude != 0 && car.longitude != 0) {
         theSpan_ = {kWatchSpan, kWatchSpan};
         mapView_->setRegion({car, theSpan_});
         mapView_->addAnnotation(std::make_shared<map::PointAnnotation>(car));
     }
-    const long long electricity = integerOf(position.Electricity);
-    const char* battery = electricity < 0 || electricity > 100 ? "bat_255"
-                          : electricity <= 25                  ? "bat_0"
-                          : electricity <= 50                  ? "bat_1"
-                          : electricity <= 75                  ? "bat_2"
-                                                               : "bat_3";
-    batImage_->setImage(gfx::Image::named(battery));
-    const long long locationType = integerOf(position.LocationType);
-    if (locationType >= 1 && locationType <= 3) {
-        typeImage_->setImage(gfx::Image::named(typeIconFor(locationType, watch)));
+    batImage_->setImage(gfx::Image::named(batteryIconName(integerOf(position.Electricity))));
+    if (const auto icon = fixIconName(integerOf(position.LocationType), watch, gps)) {
+        typeImage_->setImage(gfx::Image::named(*icon));
     } else {
-        addressLabel_->setText(time + " " + core::localized("Temporarily_no_data") + "...");
-        std::lock_guard lock(mutex_);
-        address_str_ = core::localized("Temporarily_no_data") + "...";
+        addressLabel_->setText(time + " " + noData);
+        poll_->withState([&noData](HomeScreenState& state) { state.address_str = noData; });
     }
     nameLabel_->setText(nameText(watch));
 
-    std::vector<LocationCache> cache;
-    {
-        std::lock_guard lock(mutex_);
-        cache = locationcacheArray_;
-    }
     for (const LocationCache& row : cache) {
         if (row.LatitudeCache == position.Latitude && row.LongitudeCache == position.Longitude) {
-            {
-                std::lock_guard lock(mutex_);
-                locationCar_ = {degrees(row.LatitudeCache), degrees(row.LongitudeCache)};
-            }
+            poll_->withState([&row](HomeScreenState& state) {
+                state.locationCar = {coordinateDegrees(row.LatitudeCache),
+                                     coordinateDegrees(row.LongitudeCache)};
+            });
             addressLabel_->setText(time + "  " + row.LocationAddress.value_or(""));
             return;
         }
     }
     if (!position.Latitude.value_or("").empty() && !position.Longitude.value_or("").empty())
-        send(ServiceActions::getAddress(position.Latitude, position.Longitude), 1112);
+        send(ServiceActions::getAddress(position.Latitude, position.Longitude), HomePoll::kAddressTag);
 }
 
 bool CenterViewController::isLocationOutOfChina(const device::Coordinate& coordinate) {
@@ -542,399 +412,93 @@ CenterViewController::mapViewViewForAnnotation(map::MapView& mapView, const std:
 }
 
 void CenterViewController::newThread() {
-    if (pollThread_)
-        return; // one poll per screen
-    const std::weak_ptr<CenterViewController> weak = self();
-    pollThread_ = std::make_unique<core::Thread>("poll", [this, weak] {
-        pollLoop_ = core::RunLoop::currentShared();
-        // The timer holds the screen weakly: a screen that is gone stops its own poll.
-        timer_ = core::Timer::scheduledTimer(kPollSeconds, true, [weak](core::Timer& timer) {
-            if (auto screen = weak.lock()) {
-                screen->ChangeNotifitication();
-                releaseOnMain(std::move(screen));
-            } else
-                timer.invalidate();
-        });
-    });
+    poll_->newThread();
 }
-
-bool CenterViewController::isPolling() const { return timer_ && timer_->isValid(); }
-
-void CenterViewController::threadExit() {
-    if (!pollLoop_ || !timer_)
-        return;
-    // The timer belongs to the polling thread's loop, so it is stopped there.
-    pollLoop_->post([timer = timer_] { timer->invalidate(); });
-}
-
 void CenterViewController::ChangeNotifitication() {
-    std::optional<std::pair<std::string, std::string>> fallbackLine;
-    std::optional<std::string> fallbackIcon;
-    {
-        std::lock_guard lock(mutex_);
-        DataManager& store = DataManager::shareInstance();
-        if (locationCar_.latitude != 0 && locationCar_.longitude != 0) {
-            if (locationcacheArray_.size() >= kAddressCacheLimit) {
-                store.deleteLocationCacheWithDeviceCacheID(locationcache_->ServerTimeCache);
-            } else if (locationCar_ != locationCar_old_ && locationModel_) {
-                locationCar_old_ = locationCar_;
-                store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-                    deviceModel_.DeviceID, locationModel_->Latitude, locationModel_->Longitude, address_str_,
-                    locationModel_->LocationType, locationModel_->ServerTime);
-            }
-        }
-        if (locationCar_ == device::Coordinate{}) {
-            const auto& first = locationcache_;
-            if (first && first->LatitudeCache == "0" && first->LongitudeCache == "0") {
-                locationCar_ = kDefaultPoint;
-            } else if (!first || first->LatitudeCache.value_or("").empty() ||
-                       first->LongitudeCache.value_or("").empty()) {
-                locationCar_ = kDefaultPoint;
-            } else {
-                const LocationCache& last = *locationcache_lately_;
-                if (degrees(last.LatitudeCache) == 0 || degrees(last.LongitudeCache) == 0) {
-                    locationCar_ = kDefaultPoint;
-                } else {
-                    locationCar_ = {degrees(last.LatitudeCache), degrees(last.LongitudeCache)};
-                    if (!locationModel_)
-                        locationModel_ = LocationModel{};
-                    locationModel_->LocationType = last.LocationCacheType;
-                    locationModel_->ServerTime = last.ServerTimeCache;
-                }
-                fallbackLine = {last.ServerTimeCache.value_or(""), last.LocationAddress.value_or("")};
-                if (locationModel_ && integerOf(locationModel_->LocationType) == 2)
-                    fallbackIcon = deviceModel_.DeviceType.value_or("") == "1" && !isGPS_ ? "gps_icon" : "lbs_icon";
-            }
-        }
-    }
-    if (fallbackLine || fallbackIcon) {
-        onMain([this, fallbackLine, fallbackIcon] {
-            if (fallbackLine)
-                addressLabel_->setText(fallbackLine->first + "  " + fallbackLine->second);
-            if (fallbackIcon)
-                typeImage_->setImage(gfx::Image::named(*fallbackIcon));
-        });
-    }
-    send(ServiceActions::getNotification(), 0);
+    poll_->ChangeNotifitication();
 }
-
-void CenterViewController::showFailure(const json& reply) {
-    const std::string message = textOf(reply, "Message").value_or("");
-    onMain([message] { ui::kit::Toast::show(message, kToastSeconds, kToastOffset); });
+void CenterViewController::threadExit() {
+    if (poll_)
+        poll_->threadExit();
 }
-
+bool CenterViewController::isPolling() const {
+    return poll_ && poll_->isPolling();
+}
+std::optional<std::thread::id> CenterViewController::pollThreadId() const {
+    return poll_ ? poll_->pollThreadId() : std::nullopt;
+}
 void CenterViewController::WebServiceGetCompleted(WebService& request) {
-    const std::string text = request.soapResults().value_or("");
-    if (text.empty())
+    poll_->WebServiceGetCompleted(request);
+}
+
+void CenterViewController::showAddressLine(const std::string& line) {
+    addressLabel_->setText(line);
+}
+
+void CenterViewController::showFixIcon(const std::string& imageName) {
+    typeImage_->setImage(gfx::Image::named(imageName));
+}
+
+void CenterViewController::showVoiceBadge(long long voice, bool numbered) {
+    if (bageView_)
+        bageView_->removeFromSuperview();
+    bageView_.reset();
+    if (voice < 1)
         return;
-    const auto reply = net::parseJsonObject(text);
-    if (!reply)
+    auto badge = std::make_shared<ui::kit::BadgeView>(numbered ? std::to_string(voice) : std::string{});
+    badge->placeAtTopRightOf(*audioBtn_);
+    audioBtn_->addSubview(badge);
+    bageView_ = badge;
+}
+
+void CenterViewController::showMessageDot(bool shown) {
+    cirCleImage_->setHidden(!shown);
+}
+
+void CenterViewController::showAssociationAlert(const std::string& message) {
+    auto alert = std::make_shared<ui::AlertView>(
+        core::localized("prompt"), message, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+        core::localized("cancel"), std::vector<std::string>{core::localized("OK")});
+    alert->setTag(kAssociationAlertTag);
+    alert->show();
+}
+
+void CenterViewController::offerUpdate(long long latestVersion) {
+    if (ver_ >= latestVersion)
         return;
-    const long long code = net::jsonInteger(*reply, "Code");
-    const std::int64_t tag = request.tag();
-    if (code == 0) {
-        if (tag == 1112) {
-            std::string time;
-            {
-                std::lock_guard lock(mutex_);
-                time = severTimer_;
-                address_str_ = time;
-            }
-            onMain([this, time] { addressLabel_->setText(time); });
-            return;
-        }
-        showFailure(*reply);
-        threadExit();
-        post("poptoroot", self());
-        return;
-    }
-    if (code != 1) {
-        if (tag != 1112)
-            showFailure(*reply);
-        return;
-    }
-    switch (tag) {
-    case 0: handlePollReply(*reply); break;
-    case 1: handleProfileReply(*reply); break;
-    case 2: handleSettingsReply(*reply); break;
-    case 3: handleContactsReply(*reply); break;
-    case 100: handleVersionReply(*reply); break;
-    case 102: handleReimportReply(*reply); break;
-    case 1111: handleLocateReply(); break;
-    case 1112: handleAddressReply(*reply); break;
-    default: break;
-    }
+    auto alert = std::make_shared<ui::AlertView>(
+        core::localized("have_new_versions"), core::localized("have_new_versions"),
+        std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt,
+        std::vector<std::string>{core::localized("update_latter"), core::localized("update_now")});
+    alert->setTag(kUpdateAlertTag);
+    alert->show();
 }
 
-void CenterViewController::showVoiceBadge(long long voice) {
-    const bool numbered = [this] {
-        std::lock_guard lock(mutex_);
-        return deviceModel_.DeviceType.value_or("") == "1";
-    }();
-    onMain([this, voice, numbered] {
-        if (bageView_)
-            bageView_->removeFromSuperview();
-        bageView_.reset();
-        if (voice < 1)
-            return;
-        auto badge = std::make_shared<ui::kit::BadgeView>(numbered ? std::to_string(voice) : std::string{});
-        badge->placeAtTopRightOf(*audioBtn_);
-        audioBtn_->addSubview(badge);
-        bageView_ = badge;
-    });
-}
-
-void CenterViewController::handlePollReply(const json& reply) {
-    const long long badge = net::jsonInteger(reply, "New");
-    onMain([badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
-    std::string deviceId;
-    {
-        std::lock_guard lock(mutex_);
-        deviceId = deviceModel_.DeviceID.value_or("");
-    }
-    const auto listOf = [&reply](const char* key) {
-        const auto found = reply.find(key);
-        return found != reply.end() && found->is_array() ? *found : json::array();
-    };
-    for (const json& entry : listOf("NewList")) {
-        if (!entry.is_object() || textOf(entry, "DeviceID").value_or("") != deviceId)
-            continue;
-        const long long voice = net::jsonInteger(entry, "Voice");
-        const long long message = net::jsonInteger(entry, "Message");
-        const long long sms = net::jsonInteger(entry, "SMS");
-        if (voice >= 1)
-            post("refreshIIIIII", self());
-        showVoiceBadge(voice);
-        if (message >= 1) {
-            post("refreshMessage", message);
-            onMain([this] { cirCleImage_->setHidden(false); });
-        }
-        if (sms >= 1)
-            post("refreshSMS", sms);
-        if (message < 1 && sms < 1)
-            onMain([this] { cirCleImage_->setHidden(true); });
-        if (net::jsonInteger(entry, "Photo") >= 1)
-            post("refreshPhoto", self());
-    }
-    for (const json& state : listOf("DeviceState")) {
-        if (state.is_object() && textOf(state, "DeviceID").value_or("") == deviceId)
-            storePosition(state);
-    }
-    for (const json& entry : listOf("Notification")) {
-        if (entry.is_object())
-            handleNotificationEntry(entry);
-    }
-}
-
-void CenterViewController::storePosition(const json& state) {
-    DeviceModel watch;
-    {
-        std::lock_guard lock(mutex_);
-        watch = deviceModel_;
-    }
-    LocationModel row;
-    row.Device = watch.DeviceID;
-    row.Altitude = textOf(state, "Altitude");
-    row.Course = textOf(state, "Course");
-    row.LocationType = textOf(state, "LocationType");
-    row.CreateTime = textOf(state, "DeviceTime");
-    row.Electricity = textOf(state, "Electricity");
-    row.GSM = textOf(state, "GSM");
-    row.Step = textOf(state, "Step");
-    row.Health = textOf(state, "Health");
-    row.Latitude = textOf(state, "Latitude");
-    row.Longitude = textOf(state, "Longitude");
-    row.Online = textOf(state, "Online");
-    row.SatelliteNumber = textOf(state, "SatelliteNumber");
-    row.ServerTime = textOf(state, "ServerTime");
-    row.Speed = textOf(state, "Speed");
-    row.DeviceTime = textOf(state, "DeviceTime");
-    // One serial queue of its own per position; it waits for the main thread, never the reverse.
-    auto queue = std::make_shared<core::DispatchQueue>("name");
-    queue->async([screen = self(), row, queue]() mutable {
-        DataManager& store = DataManager::shareInstance();
-        store.deleteLocationWithDeviceID(row.Device);
-        store.addLocationDeviceID(row);
-        core::DispatchQueue::main().sync([&screen] { screen->getLocation(); });
-        // The queue's own thread cannot join itself: the main thread lets it go.
-        core::DispatchQueue::main().async([queue = std::move(queue), screen = std::move(screen)] {});
-    });
-}
-
-void CenterViewController::handleNotificationEntry(const json& entry) {
-    const long long type = net::jsonInteger(entry, "Type");
-    const std::string deviceId = textOf(entry, "DeviceID").value_or("");
-    switch (type) {
-    case 230:
-        settings().set("NODeviceID", deviceId);
-        getBabyList();
-        break;
-    case 231:
-        settings().set("NODeviceID", deviceId);
-        getDevieSet();
-        break;
-    case 232:
-        settings().set("NODeviceID", deviceId);
-        if (settings().integer("addSuccess") == 1)
-            settings().set("addSuccess", "0");
-        else
-            getContant();
-        break;
-    case 2: {
-        if (settings().integer("Type2") != 1)
-            break;
-        const std::vector<std::string> content = split(textOf(entry, "Content").value_or(""), ',');
-        const std::string message = textOf(entry, "Message").value_or("");
-        onMain([this, message] {
-            auto alert = std::make_shared<ui::AlertView>(
-                core::localized("prompt"), message, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
-                core::localized("cancel"), std::vector<std::string>{core::localized("OK")});
-            alert->setTag(102);
-            alert->show();
-        });
-        settings().set("NODeviceID", deviceId);
-        settings().set("NOUseID", part(content, 0));
-        ContactModel pending;
-        pending.BindNumber = settings().string("binnumber");
-        pending.DeviceContactId = "100000000";
-        pending.Relationship = part(content, 1);
-        pending.Photo = "8";
-        pending.PhoneNumber = core::localized("to_agree_with_associated_equipment");
-        DataManager::shareInstance().addContactTable(pending);
-        settings().set("addSuccess", "1");
-        break;
-    }
-    case 9:
-        if (settings().integer("Type9") != 1)
-            break;
-        onMain([] { ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds, kToastOffset); });
-        settings().set("binnumber", "");
-        settings().set("QVloginScaleKey", "0");
-        post("poptoroot", self());
-        break;
-    case 3:
-        if (settings().integer("Type3") != 1)
-            break;
-        settings().set("selectDeviceID", deviceId);
-        send(ServiceActions::getDeviceList(), 102);
-        break;
-    default:
-        break;
-    }
-}
-
-void CenterViewController::handleProfileReply(const json& reply) {
-    static constexpr const char* kColumns[] = {
-        "BabyName", "BindNumber", "DeviceType", "Birthday", "CreateTime", "CurrentFirmware", "SetVersionNO",
-        "ContactVersionNO", "OperatorType", "SmsNumber", "SmsBalanceKey", "SmsFlowKey", "DeviceID", "UserId",
-        "DeviceModelID", "Firmware", "Gender", "Grade", "HireExpireDate", "HomeAddress", "HomeLat", "HomeLng",
-        "IsGuard", "Password", "PhoneCornet", "PhoneNumber", "Photo", "SchoolAddress", "SchoolLat", "SchoolLng",
-        "SerialNumber", "UpdateTime", "LatestTime"};
-    const auto deviceId = settings().string("NODeviceID");
-    for (const char* column : kColumns)
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndDevice("favourite_info", column, textOf(reply, column), deviceId);
-    post("changeHeadImage", self());
-}
-
-void CenterViewController::handleSettingsReply(const json& reply) {
-    DataManager& store = DataManager::shareInstance();
-    const auto watches = store.isSelectFaWithDevice(settings().string("NODeviceID"));
-    if (watches.empty())
-        return;
-    const auto bind = watches.front().BindNumber;
-    const auto set = [&](const char* column, const std::optional<std::string>& value) {
-        store.updataSQLAndTypeAndValueAndBindle("device_set", column, value, bind);
-    };
-    static constexpr const char* kFlags[] = {"WatchInformationShock", "WatchInformationSound", "WatchCallVibrate",
-                                             "WatchCallVoice", "WatchOffAlarm", "RefusedStrangerCalls",
-                                             "TimeSwitchMachine", "ClassDisable", "ExtendEmergencyPower",
-                                             "BodyFeelingAnswer", "ReportCallsPosition", "AutoAnswer"};
-    const auto flags = split(textOf(reply, "SetInfo").value_or(""), '-');
-    for (int i = 11; i >= 0; --i)
-        set(kFlags[i], part(flags, static_cast<std::size_t>(i)));
-    const auto morning = split(textOf(reply, "ClassDisabled1").value_or(""), '-');
-    const auto afternoon = split(textOf(reply, "ClassDisabled2").value_or(""), '-');
-    set("ClassDisabled1", part(morning, 0));
-    set("ClassDisabled2", part(morning, 1));
-    set("ClassDisabled3", part(afternoon, 0));
-    set("ClassDisabled4", part(afternoon, 1));
-    for (const char* key : {"WeekDisabled", "TimerOpen", "TimerClose", "BrightScreen", "WeekAlarm1", "WeekAlarm2",
-                            "WeekAlarm3", "Alarm1", "Alarm2", "Alarm3", "LocationMode", "LocationTime",
-                            "FlowerNumber", "StepCalculate", "SleepCalculate", "HrCalculate", "SosMsgswitch"})
-        set(key, textOf(reply, key));
-    set("TimeZone", std::string{});
-    set("Language", std::string{});
-}
-
-void CenterViewController::handleContactsReply(const json& reply) {
-    DataManager& store = DataManager::shareInstance();
-    const auto watches = store.isSelectFaWithDevice(settings().string("NODeviceID"));
-    if (watches.empty())
-        return;
-    const auto bind = watches.front().BindNumber;
-    store.removeContactTable(bind);
-    const auto contacts = reply.find("ContactArr");
-    if (contacts == reply.end() || !contacts->is_array())
-        return;
-    for (const json& item : *contacts) {
-        if (item.is_object())
-            store.addContactTable(contactRecord(bind, item));
-    }
-}
-
-void CenterViewController::handleReimportReply(const json& reply) {
-    const auto watch = WatchListImport::reimportSelectedDevice(DataManager::shareInstance(), reply,
-                                                               settings().string("selectDeviceID").value_or(""));
-    if (!watch)
-        return;
-    {
-        std::lock_guard lock(mutex_);
-        deviceModel_ = *watch;
-    }
-    post("changeHeadImage", self());
-}
-
-void CenterViewController::handleAddressReply(const json& reply) {
-    const std::string address = formatAddressText(reply);
-    std::string time;
-    {
-        std::lock_guard lock(mutex_);
-        address_str_ = address;
-        time = severTimer_;
-    }
-    onMain([this, line = time + "  " + address] { addressLabel_->setText(line); });
-}
-
-void CenterViewController::handleVersionReply(const json& reply) {
-    settings().set("AppleUrl", textOf(reply, "AppleUrl"));
-    if (ver_ >= net::jsonInteger(reply, "AppleVersion"))
-        return;
-    onMain([this] {
-        auto alert = std::make_shared<ui::AlertView>(
-            core::localized("have_new_versions"), core::localized("have_new_versions"),
-            std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt,
-            std::vector<std::string>{core::localized("update_latter"), core::localized("update_now")});
-        alert->setTag(0);
-        alert->show();
-    });
-}
-
-void CenterViewController::handleLocateReply() {
+void CenterViewController::showLocateSpinner() {
     auto spinner = std::make_shared<PulseSpinnerView>();
     spinner->setCenter(locationBtn_->superview()->convertPointToView(locationBtn_->center(), view().get()));
     spinner->startAnimating();
     view()->addSubview(spinner);
-    doubleBounceTimer_ = core::Timer::scheduledTimer(5.0, false, [spinner](core::Timer&) { spinner->stopAnimating(); });
+    doubleBounceTimer_ = core::Timer::scheduledTimer(kSpinnerSeconds, false,
+                                                     [spinner](core::Timer&) { spinner->stopAnimating(); });
 }
 
-void CenterViewController::FirstLocation() { send(ServiceActions::refreshDeviceState(currentWatch().DeviceID), 0); }
-void CenterViewController::getBabyList() { send(ServiceActions::getDeviceDetail(settings().string("NODeviceID")), 1); }
-void CenterViewController::getDevieSet() { send(ServiceActions::getDeviceSet(settings().string("NODeviceID")), 2); }
-void CenterViewController::getContant() { send(ServiceActions::getDeviceContact(settings().string("NODeviceID")), 3); }
+void CenterViewController::FirstLocation() {
+    send(ServiceActions::refreshDeviceState(currentWatch().DeviceID), HomePoll::kNotificationTag);
+}
+void CenterViewController::getBabyList() {
+    send(ServiceActions::getDeviceDetail(settings().string("NODeviceID")), HomePoll::kDeviceDetailTag);
+}
+void CenterViewController::getDevieSet() {
+    send(ServiceActions::getDeviceSet(settings().string("NODeviceID")), HomePoll::kDeviceSetTag);
+}
+void CenterViewController::getContant() {
+    send(ServiceActions::getDeviceContact(settings().string("NODeviceID")), HomePoll::kDeviceContactTag);
+}
 
 void CenterViewController::showLeftAction() {
     settings().set("showLeft", "0");
-    post("showLeft", self());
+    post("showLeft");
 }
 
 void CenterViewController::showTelPhone() {
@@ -945,7 +509,7 @@ void CenterViewController::showTelPhone() {
         core::localized("cancel"), std::nullopt,
         std::vector<std::string>{core::localized(k4 ? "watch_no_k4" : "watch_no"),
                                  core::localized(k4 ? "watch_short_phone_k4" : "watch_short_phone")});
-    sheet->setTag(5);
+    sheet->setTag(kCallSheetTag);
     sheet->showInView(view());
 }
 
@@ -955,7 +519,7 @@ void CenterViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int butt
     if (buttonIndex == 0) {
         if (!watch.PhoneNumber.value_or("").empty()) {
             settings().set("telType", "0");
-            post("showTelPhone", self());
+            post("showTelPhone");
         } else {
             ui::kit::Toast::show(core::localized(k4 ? "edit_watch_no_first_k4" : "edit_watch_no_first"), kToastSeconds,
                                  kToastOffset);
@@ -963,7 +527,7 @@ void CenterViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int butt
     } else if (buttonIndex == 1) {
         if (!watch.PhoneCornet.value_or("").empty()) {
             settings().set("telType", "1");
-            post("showTelPhone", self());
+            post("showTelPhone");
         } else {
             ui::kit::Toast::show(core::localized(k4 ? "edit_watch_cornet_first_k4" : "edit_watch_cornet_first"),
                                  kToastSeconds, kToastOffset);
@@ -974,27 +538,27 @@ void CenterViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int butt
 void CenterViewController::showAudioView() {
     if (currentWatch().DeviceType.value_or("") == "2")
         return;
-    if (bageView_)
-        bageView_->removeFromSuperview();
-    bageView_.reset();
-    post("showAudio", self());
+    showVoiceBadge(0, false);
+    post("showAudio");
 }
 
 void CenterViewController::showSchoolView() {
     if (currentWatch().DeviceType.value_or("") != "2")
-        post("showSchool", self());
+        post("showSchool");
 }
 
 void CenterViewController::showRecord() {
     cirCleImage_->setHidden(true);
-    post("showMessageRecord", self());
+    post("showMessageRecord");
 }
 
-void CenterViewController::showPhoto() { post("showPhotoView", self()); }
+void CenterViewController::showPhoto() {
+    post("showPhotoView");
+}
 
 void CenterViewController::watchPhone() {
     second_ = 60;
-    send(ServiceActions::refreshDeviceState(currentWatch().DeviceID), 1111);
+    send(ServiceActions::refreshDeviceState(currentWatch().DeviceID), HomePoll::kLocateTag);
     locationBtn_->setEnabled(false);
     addressLabel_->setText(core::localized("get_location_b"));
     const std::weak_ptr<CenterViewController> weak = self();
@@ -1017,9 +581,13 @@ void CenterViewController::changeSecondLabel() {
         second_label_->setText("");
     } else if (n == 2) {
         // The last second: a shown position the poll already cached gets its address back.
-        std::lock_guard lock(mutex_);
-        if (locationCar_ == locationCar_old_ && locationcache_)
-            addressLabel_->setText(severTimer_ + "  " + locationcache_->LocationAddress.value_or(""));
+        const auto line = poll_->withState([](const HomeScreenState& state) -> std::optional<std::string> {
+            if (state.locationCar == state.locationCar_old && state.locationcache)
+                return state.severTimer + "  " + state.locationcache->LocationAddress.value_or("");
+            return std::nullopt;
+        });
+        if (line)
+            addressLabel_->setText(*line);
     } else {
         second_label_->setText(std::to_string(second_));
     }
@@ -1043,7 +611,7 @@ void CenterViewController::findWatch() {
         core::localized("prompt"), core::localized(k4 ? "sure_find_watch_k4" : "sure_find_watch"),
         std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt,
         std::vector<std::string>{core::localized("cancel"), core::localized("OK")});
-    alert->setTag(12);
+    alert->setTag(kFindAlertTag);
     alert->show();
 }
 
@@ -1052,12 +620,13 @@ void CenterViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertVie
         return;
     const DeviceModel watch = currentWatch();
     switch (alertView.tag()) {
-    case 12:
-        send(ServiceActions::sendDeviceCommand(watch.DeviceID, ServiceActions::DeviceCommand::Find), 1200);
+    case kFindAlertTag:
+        send(ServiceActions::sendDeviceCommand(watch.DeviceID, ServiceActions::DeviceCommand::Find),
+             HomePoll::kFindTag);
         break;
-    case 102:
+    case kAssociationAlertTag:
         settings().set("editWatch", 4);
-        post("showEditHeadAndName", self());
+        post("showEditHeadAndName");
         break;
     default:
         device::UrlOpener::shared().openURL(setting("AppleUrl"));

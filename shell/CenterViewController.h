@@ -5,27 +5,20 @@
 #include "platform/map/CoordinateRegion.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
-#include "store/LocationCache.h"
-#include "store/LocationModel.h"
 
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <thread>
 #include <string>
-#include <vector>
+#include <thread>
 
 namespace core {
-class RunLoop;
-class Thread;
 class Timer;
-} // namespace core
+}
 namespace device {
 class LocationManager;
 }
@@ -37,17 +30,19 @@ class Button;
 class ImageView;
 class Label;
 } // namespace ui
-class PulseSpinnerView;
+class HomePoll;
 struct ServiceRequest;
 
 // The home screen: the current watch on the map with its battery, fix kind, time and address, the
-// phone's own position, the 5-second poll of the service and the screen's commands. The root
-// container adds its view as the main view without making it a child screen.
+// phone's own position, and the screen's commands. The root container adds its view as the main view
+// without making it a child screen. Its 5-second poll of the service, and the handling of every
+// reply of its requests, is its HomePoll; the operations of the poll kept here only delegate to it.
 //
-// Threads: building, buttons, map and location callbacks run on the main thread. The poll runs on a
-// thread of its own with its own run loop; its requests answer there, store writes stay there, and
-// every view change it causes is handed to the main thread. The position fields shared by both
-// are read and written under one lock.
+// Thread: the main thread only: building, buttons, alerts, map and location callbacks, the replies
+// of the requests it sends and its observers (a post on another thread reaches it on the main
+// thread). The poll hands it every view change on the main queue.
+// Ownership: the container owns it; a running request keeps it too. It owns its poll and the poll
+// holds it weakly; its end stops and joins the poll's thread and queue.
 class CenterViewController : public ui::ViewController,
                              public WebServiceProtocol,
                              public map::MapViewDelegate,
@@ -58,31 +53,37 @@ public:
     static constexpr device::Coordinate kDefaultPoint{39.908692, 116.397477};
     static constexpr double kWatchSpan = 0.006;
     static constexpr double kPhoneRegionMetres = 600;
-    static constexpr double kPollSeconds = 5.0;
-    static constexpr std::size_t kAddressCacheLimit = 200;
+    // Alert and sheet tags.
+    static constexpr int kUpdateAlertTag = 0;
+    static constexpr int kCallSheetTag = 5;
+    static constexpr int kFindAlertTag = 12;
+    static constexpr int kAssociationAlertTag = 102;
+
     CenterViewController();
     ~CenterViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;
 
-    // Observer of changeHeadImage: reloads the current watch (any thread; the view part runs on main).
+    // Observer of changeHeadImage: reloads the current watch.
     void ChangeHead();
-    // Shows the current watch's stored position (main thread).
+    // Shows the current watch's stored position.
     void getLocation();
     // True outside the box in which the phone's coordinate shift applies.
     static bool isLocationOutOfChina(const device::Coordinate& coordinate);
     // The phone's coordinate moved into the map's frame; (0, 0) outside the box.
     static device::Coordinate offsetPhoneCoordinate(const device::Coordinate& coordinate);
 
-    // The poll.
+    // The poll (HomePoll).
     void newThread();
     void ChangeNotifitication();
-    // Observer of threadExit: stops the poll (from any thread).
+    // Observer of threadExit: stops the poll.
     void threadExit();
     bool isPolling() const;
+    // The thread the poll runs on, once started.
+    std::optional<std::thread::id> pollThreadId() const;
 
-    // WebServiceProtocol: every reply of the screen's requests, by tag.
+    // WebServiceProtocol: the replies of the requests the screen sends, read by the poll's rules.
     void WebServiceGetCompleted(WebService& request) override;
 
     // Buttons.
@@ -108,6 +109,18 @@ public:
     void changeSecondLabel();
     void changeBtnUse();
 
+    // The view changes the poll and the replies hand to the screen.
+    void showAddressLine(const std::string& line);
+    void showFixIcon(const std::string& imageName);
+    // The voice badge on the chat button: removed below 1, else a new one, numbered or blank.
+    void showVoiceBadge(long long voice, bool numbered);
+    void showMessageDot(bool shown);
+    void showAssociationAlert(const std::string& message);
+    // The update alert when the application is older than the service's latest version.
+    void offerUpdate(long long latestVersion);
+    // The two-circle spinner on the locate button for 5 seconds.
+    void showLocateSpinner();
+
     // map::MapViewDelegate
     std::shared_ptr<map::AnnotationView>
     mapViewViewForAnnotation(map::MapView& mapView, const std::shared_ptr<map::Annotation>& annotation) override;
@@ -127,50 +140,36 @@ public:
     const std::shared_ptr<ui::Label>& addressLabel() const { return addressLabel_; }
     const std::shared_ptr<ui::Label>& secondLabel() const { return second_label_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    const std::shared_ptr<ui::Label>& chatCaption() const { return weilliao_Label_; }
+    const std::shared_ptr<ui::Label>& guardianCaption() const { return shouhu_label_; }
     const std::shared_ptr<ui::ImageView>& batImage() const { return batImage_; }
     const std::shared_ptr<ui::ImageView>& typeImage() const { return typeImage_; }
     const std::shared_ptr<ui::ImageView>& headView() const { return headView_; }
+    const std::shared_ptr<ui::ImageView>& cirbgImage() const { return cirbgImage_; }
     const std::shared_ptr<ui::ImageView>& cirCleImage() const { return cirCleImage_; }
     const std::shared_ptr<ui::Button>& locationBtn() const { return locationBtn_; }
     const std::shared_ptr<ui::Button>& audioBtn() const { return audioBtn_; }
     const std::shared_ptr<ui::Button>& shouhuBtn() const { return shouhuBtn_; }
     const std::shared_ptr<ui::Button>& mapTypeBtn() const { return mapTypeBtn_; }
+    const std::shared_ptr<ui::View>& bageView() const { return bageView_; }
+    // The poll, once the screen is built; a running request of the poll holds it too.
+    const std::shared_ptr<HomePoll>& poll() const { return poll_; }
     device::Coordinate locationCar() const;
     device::Coordinate myLocation() const { return myLocation_; }
-    bool isGPS() const { return isGPS_; }
+    bool isGPS() const;
     int version() const { return ver_; }
-    // The thread the poll runs on, once started.
-    std::optional<std::thread::id> pollThreadId() const;
 
 private:
     std::shared_ptr<CenterViewController> self();
-    // A strong reference taken on another thread is let go on the main thread.
-    static void releaseOnMain(std::shared_ptr<CenterViewController>&& screen);
-    std::shared_ptr<WebServiceProtocol> delegateSelf();
     void send(const ServiceRequest& request, std::int64_t tag);
-    // Runs the work on the main thread: at once when already there, else queued in order.
-    void onMain(std::function<void()> work);
+    // Posts with the screen, held weakly, as the object.
+    void post(const std::string& name);
     void applyCapabilities(DeviceModel& watch, bool replaceEmptyFirmware);
     void showWatchHead(const DeviceModel& watch);
     std::string nameText(const DeviceModel& watch) const;
-    std::string typeIconFor(long long locationType, const DeviceModel& watch) const;
-    // A copy of the current watch, taken under the lock: the poll may replace it at any time.
+    // A copy of the current watch: the poll may replace it at any time.
     DeviceModel currentWatch() const;
-    std::string timeText(const LocationModel& position) const;
     void stopLocateLock();
-    void showFailure(const nlohmann::json& reply);
-
-    void handlePollReply(const nlohmann::json& reply);
-    void handleNotificationEntry(const nlohmann::json& entry);
-    void storePosition(const nlohmann::json& state);
-    void handleProfileReply(const nlohmann::json& reply);
-    void handleSettingsReply(const nlohmann::json& reply);
-    void handleContactsReply(const nlohmann::json& reply);
-    void handleReimportReply(const nlohmann::json& reply);
-    void handleAddressReply(const nlohmann::json& reply);
-    void handleVersionReply(const nlohmann::json& reply);
-    void handleLocateReply();
-    void showVoiceBadge(long long voice);
 
     // Controls.
     std::shared_ptr<map::MapView> mapView_;
@@ -179,19 +178,7 @@ private:
     std::shared_ptr<ui::Button> locationBtn_, audioBtn_, shouhuBtn_, mapTypeBtn_, photo_btn_;
     std::shared_ptr<ui::View> bageView_;
 
-    // Shared with the polling thread, under mutex_.
-    mutable std::mutex mutex_;
-    DeviceModel deviceModel_;
-    std::optional<LocationModel> locationModel_;
-    device::Coordinate locationCar_;
-    device::Coordinate locationCar_old_;
-    std::string address_str_;
-    std::string severTimer_;
-    std::vector<LocationCache> locationcacheArray_;
-    std::optional<LocationCache> locationcache_, locationcache_lately_;
-    bool isGPS_ = true;
-
-    // Main thread only.
+    // The screen's own.
     device::Coordinate myLocation_;
     device::Coordinate myLocation_old_;
     map::CoordinateSpan theSpan_;
@@ -201,8 +188,7 @@ private:
     std::shared_ptr<core::Timer> refreshTimer_, secondTimer_, doubleBounceTimer_;
     std::shared_ptr<device::LocationManager> locationManager_;
 
-    // The poll.
-    std::unique_ptr<core::Thread> pollThread_;
-    std::shared_ptr<core::RunLoop> pollLoop_;
-    std::shared_ptr<core::Timer> timer_;
+    // The poll, with the state it shares with the screen.
+    std::shared_ptr<HomePoll> poll_;
+    ui::MainThreadObservers observers_;
 };

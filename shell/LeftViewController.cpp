@@ -64,9 +64,7 @@ bool fareShown() {
 
 LeftViewController::LeftViewController() = default;
 
-LeftViewController::~LeftViewController() {
-    core::NotificationCenter::shared().removeObserver(static_cast<const void*>(this));
-}
+LeftViewController::~LeftViewController() = default;
 
 void LeftViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::fromRGB255(93, 0, 96));
@@ -98,12 +96,9 @@ void LeftViewController::viewDidLoad() {
         showPicture();
     }
 
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    core::NotificationCenter::shared().addObserver(
-        weakSelf, "changeHeadImage", [weakSelf](const core::Notification&) {
-            if (const auto self = std::static_pointer_cast<LeftViewController>(weakSelf.lock()))
-                self->ChangeHead();
-        });
+    observers_.observe<LeftViewController>(
+        std::static_pointer_cast<LeftViewController>(shared_from_this()), "changeHeadImage",
+        [](LeftViewController& self, const core::Notification&) { self.ChangeHead(); });
 
     const auto dataSource = std::static_pointer_cast<LeftViewController>(shared_from_this());
     tableView_->setDataSource(dataSource);

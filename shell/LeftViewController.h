@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "store/DeviceModel.h"
@@ -17,6 +18,7 @@ class Label;
 // The left menu of the root container: the current watch's picture, the change-watch and add-watch
 // buttons, and one row per screen that can be opened for the current watch. It opens nothing
 // itself: every tap posts the in-app notification that the container routes.
+// Thread: the main thread only, like every view and its data; so is its end.
 class LeftViewController : public ui::ViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate {
@@ -39,7 +41,8 @@ public:
     ~LeftViewController() override;
 
     void viewDidLoad() override;
-    // Observer of changeHeadImage (any thread): the rows and the picture follow 0.5 s later.
+    // Observer of changeHeadImage, reached on the main thread whichever thread posts: the stored
+    // watches are read at once, the rows and the picture follow 0.5 s later.
     void ChangeHead();
     void selectBaby();
     void addWatch();
@@ -78,4 +81,5 @@ private:
     std::vector<std::string> iconArray_;
     bool isPhoto_ = false;
     bool isHistory_ = false;
+    ui::MainThreadObservers observers_;
 };

@@ -1,9 +1,7 @@
 #include "shell/RightViewController.h"
 
-#include "platform/core/DispatchQueue.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
@@ -24,21 +22,11 @@ long long countOf(const std::any& object) {
     return 0;
 }
 
-// Runs the work on the main thread and returns once it has run.
-void onMainThreadAndWait(const std::function<void()>& work) {
-    if (core::RunLoop::isMainThread())
-        work();
-    else
-        core::DispatchQueue::main().sync(work);
-}
-
 } // namespace
 
 RightViewController::RightViewController() = default;
 
-RightViewController::~RightViewController() {
-    core::NotificationCenter::shared().removeObserver(static_cast<const void*>(this));
-}
+RightViewController::~RightViewController() = default;
 
 void RightViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::fromRGB255(93, 0, 96));
@@ -57,16 +45,15 @@ void RightViewController::viewDidLoad() {
     SMSCircle_->setHidden(true);
     view()->addSubview(SMSCircle_);
 
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto& center = core::NotificationCenter::shared();
-    center.addObserver(weakSelf, "refreshMessage", [weakSelf](const core::Notification& notification) {
-        if (const auto self = std::static_pointer_cast<RightViewController>(weakSelf.lock()))
-            self->refreshMessage(notification.object);
-    });
-    center.addObserver(weakSelf, "refreshSMS", [weakSelf](const core::Notification& notification) {
-        if (const auto self = std::static_pointer_cast<RightViewController>(weakSelf.lock()))
-            self->refreshSMS(notification.object);
-    });
+    const auto self = std::static_pointer_cast<RightViewController>(shared_from_this());
+    observers_.observe<RightViewController>(
+        self, "refreshMessage", [](RightViewController& menu, const core::Notification& notification) {
+            menu.refreshMessage(notification.object);
+        });
+    observers_.observe<RightViewController>(
+        self, "refreshSMS", [](RightViewController& menu, const core::Notification& notification) {
+            menu.refreshSMS(notification.object);
+        });
 }
 
 std::shared_ptr<ui::Button> RightViewController::addButton(double y, const char* titleKey,
@@ -84,13 +71,11 @@ std::shared_ptr<ui::Button> RightViewController::addButton(double y, const char*
 }
 
 void RightViewController::refreshMessage(const std::any& object) {
-    const bool hidden = countOf(object) <= 0;
-    onMainThreadAndWait([this, hidden] { messageCircle_->setHidden(hidden); });
+    messageCircle_->setHidden(countOf(object) <= 0);
 }
 
 void RightViewController::refreshSMS(const std::any& object) {
-    const bool hidden = countOf(object) <= 0;
-    onMainThreadAndWait([this, hidden] { SMSCircle_->setHidden(hidden); });
+    SMSCircle_->setHidden(countOf(object) <= 0);
 }
 
 void RightViewController::post(const char* name) {

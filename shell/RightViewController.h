@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
 
 #include <any>
@@ -12,6 +13,8 @@ class ImageView;
 
 // The right menu: built and loaded with the root container, which never shows it. Its buttons post
 // the notifications of the screens they name; its two dots follow the poll's unread counts.
+// Thread: the main thread only; so is its end. The poll's posts reach its observers on the main
+// thread, queued without the poll waiting for them.
 class RightViewController : public ui::ViewController {
 public:
     RightViewController();
@@ -19,8 +22,7 @@ public:
 
     void viewDidLoad() override;
 
-    // Observers (any thread): the dot shows while the notification's object, read as an integer, is 1
-    // or more; the change is made on the main thread before the observer returns.
+    // Observers: the dot shows while the notification's object, read as an integer, is 1 or more.
     void refreshMessage(const std::any& object);
     void refreshSMS(const std::any& object);
 
@@ -40,4 +42,5 @@ private:
 
     std::shared_ptr<ui::ImageView> messageCircle_;
     std::shared_ptr<ui::ImageView> SMSCircle_;
+    ui::MainThreadObservers observers_;
 };

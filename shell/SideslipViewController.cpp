@@ -3,10 +3,8 @@
 #include "account/BindNumberFromScan.h"
 #include "account/LoginViewController.h"
 #include "account/WatchListImport.h"
-#include "platform/core/DispatchQueue.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/net/Json.h"
@@ -39,21 +37,11 @@ core::UserSettings& defaults() {
     return core::UserSettings::shared();
 }
 
-// Runs the work on the main thread: at once when called there, else queued to it.
-void onMainThread(std::function<void()> work) {
-    if (core::RunLoop::isMainThread())
-        work();
-    else
-        core::DispatchQueue::main().async(std::move(work));
-}
-
 } // namespace
 
 SideslipViewController::SideslipViewController() = default;
 
-SideslipViewController::~SideslipViewController() {
-    core::NotificationCenter::shared().removeObserver(static_cast<const void*>(this));
-}
+SideslipViewController::~SideslipViewController() = default;
 
 std::shared_ptr<SideslipViewController>
 SideslipViewController::initWithLeftViewAndMainViewAndRightViewAndBackgroundImage(
@@ -129,16 +117,12 @@ void SideslipViewController::viewDidAppear(bool) {
 }
 
 void SideslipViewController::observeRoutes() {
-    auto& center = core::NotificationCenter::shared();
-    const std::weak_ptr<const void> owner = weak_from_this();
+    // The routes change screens, so they run on the main thread whichever thread posts.
+    const auto container = std::static_pointer_cast<SideslipViewController>(shared_from_this());
     const auto observe = [&](const std::string& name, std::function<void(SideslipViewController&)> handler) {
-        std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-        center.addObserver(owner, name, [weakSelf, handler](const core::Notification&) {
-            onMainThread([weakSelf, handler] {
-                if (const auto self = std::static_pointer_cast<SideslipViewController>(weakSelf.lock()))
-                    handler(*self);
-            });
-        });
+        observers_.observe<SideslipViewController>(
+            container, name,
+            [handler](SideslipViewController& self, const core::Notification&) { handler(self); });
     };
     for (const ScreenRoute& route : ScreenRoutes::pushed()) {
         observe(route.notification, [&route](SideslipViewController& self) {

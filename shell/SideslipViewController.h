@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
@@ -26,6 +27,8 @@ class TapGestureRecognizer;
 // by a pan to the right or by showLeft), and a right menu that is built but never shown. It sits
 // in the navigation stack right above the sign-in screen and pushes every screen that the menus
 // and the home screen ask for with in-app notifications; poptoroot returns to the sign-in screen.
+// Thread: the main thread only; so is its end. Posts from the home screen's poll reach its routes
+// on the main thread.
 class SideslipViewController : public ui::ViewController,
                                public WebServiceProtocol,
                                public ui::AlertViewDelegate {
@@ -94,4 +97,5 @@ private:
     std::optional<DeviceModel> deviceModel_;
     std::weak_ptr<QRCodeViewController> vc_;
     std::shared_ptr<ui::AlertView> alertView_;
+    ui::MainThreadObservers observers_;
 };

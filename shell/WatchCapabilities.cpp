@@ -41,4 +41,8 @@ void setIsK4Watch(bool k4) {
     core::UserSettings::shared().set("deviceModelType", k4 ? 1 : 0);
 }
 
+void resetIsK4Watch() {
+    k4Watch.store(false);
+}
+
 } // namespace WatchCapabilities

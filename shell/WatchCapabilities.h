@@ -25,5 +25,8 @@ bool deviceModelFlag(const DeviceModel& watch, std::size_t position);
 bool isK4Watch();
 // Sets the flag and the integer user setting deviceModelType (1 or 0) together.
 void setIsK4Watch(bool k4);
+// The flag alone back to false, as the home screen starts building: deviceModelType keeps its value
+// until the tests run on the current watch.
+void resetIsK4Watch();
 
 } // namespace WatchCapabilities

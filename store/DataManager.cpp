@@ -48,8 +48,8 @@ template <class Record> Record recordOf(const db::Row& row) {
 } // namespace
 
 DataManager& DataManager::shareInstance() {
-    static DataManager instance;
-    return instance;
+    static auto* instance = new DataManager(); // never destroyed: a thread may still reach it at exit
+    return *instance;
 }
 
 DataManager::DataManager() : database_("store.database") {}

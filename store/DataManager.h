@@ -27,7 +27,8 @@ class DataManager {
 public:
     using Text = std::optional<std::string>;
 
-    // The one instance, created on first use (exactly once, whatever the threads); it opens nothing.
+    // The one instance, created on first use (exactly once, whatever the threads) and never destroyed,
+    // so that no thread still running at exit can reach a destroyed store; it opens nothing.
     static DataManager& shareInstance();
 
     DataManager();

@@ -4,6 +4,7 @@
 #include "platform/core/UserSettings.h"
 #include "platform/device/PushChannel.h"
 #include "platform/device/RemoteNotifications.h"
+#include "platform/ui/Application.h"
 #include "platform/device/SystemSounds.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -141,7 +142,7 @@ TEST_F(PushDeliveryTest, APushOfAnotherTypeOnlyShowsItsBannerAndBadge) {
     ASSERT_TRUE(service.sendPush("1001", 4, "2001", "", "Lily's watch battery is low"));
     ASSERT_TRUE(waitForBanners(1));
     EXPECT_EQ(ui::kit::NotificationBanner::shown()[0].detail, "Lily's watch battery is low");
-    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 3);
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 3);
     EXPECT_EQ(defaults().string("NoType"), "4");
     EXPECT_EQ(harness.alert(), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()), nullptr);

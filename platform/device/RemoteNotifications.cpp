@@ -114,16 +114,6 @@ std::optional<nlohmann::json> RemoteNotifications::launchRemoteNotification() co
     return launchPayload_;
 }
 
-int RemoteNotifications::applicationIconBadgeNumber() const {
-    std::lock_guard lock(mutex_);
-    return badgeNumber_;
-}
-
-void RemoteNotifications::setApplicationIconBadgeNumber(int number) {
-    std::lock_guard lock(mutex_);
-    badgeNumber_ = number;
-}
-
 void RemoteNotifications::reset() {
     std::lock_guard lock(mutex_);
     delegate_.reset();
@@ -132,7 +122,6 @@ void RemoteNotifications::reset() {
     registrationFails_ = false;
     fetchResults_.clear();
     launchPayload_.reset();
-    badgeNumber_ = 0;
 }
 
 } // namespace device

@@ -53,10 +53,6 @@ public:
     void setLaunchRemoteNotification(std::optional<nlohmann::json> payload);
     std::optional<nlohmann::json> launchRemoteNotification() const;
 
-    // The number on the application's icon.
-    int applicationIconBadgeNumber() const;
-    void setApplicationIconBadgeNumber(int number);
-
     // Forgets the delegate and everything recorded (between tests).
     void reset();
 
@@ -74,7 +70,6 @@ private:
     bool registrationFails_ = false;
     std::vector<BackgroundFetchResult> fetchResults_;
     std::optional<nlohmann::json> launchPayload_;
-    int badgeNumber_ = 0;
 };
 
 } // namespace device

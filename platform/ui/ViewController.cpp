@@ -14,6 +14,7 @@ namespace ui {
 ViewController::ViewController() = default;
 
 ViewController::~ViewController() {
+    assertMainThread(); // a controller ends where its views live
     for (const Ptr& child : children_) {
         child->parent_.reset();
     }

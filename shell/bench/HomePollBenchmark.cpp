@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/testing/Harness.h"
 #include "shell/CenterViewController.h"
+#include "shell/HomePoll.h"
 #include "shell/tests/HomeScreenStore.h"
 #include "simulator/SimulatedService.h"
 
@@ -64,7 +65,7 @@ public:
     // is over once the new position is shown and nothing but the test and the window holds the screen.
     bool pollOnce() {
         const device::Coordinate shown = screen_->locationCar();
-        harness_.advance(CenterViewController::kPollSeconds);
+        harness_.advance(HomePoll::kPollSeconds);
         const bool done = core::RunLoop::main().runUntil(
             [&] { return screen_->locationCar() != shown && screen_.use_count() <= restingHolders_; });
         requests_ += service_.requestCount();

@@ -13,6 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
+#include "shell/CenterViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
@@ -133,7 +134,7 @@ TEST_F(AppDelegateTest, AStartFromAnAssociationPushAsksAboutIt) {
     EXPECT_EQ(defaults().string("NODeviceID"), "2001");
     EXPECT_EQ(defaults().string("NOUseID"), "1005");
     EXPECT_EQ(harness.requireAlert().message(), "Grandma asks to follow Lily");
-    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
 }
 
 TEST_F(AppDelegateTest, AStartFromATypeNinePushShowsNothing) {
@@ -163,7 +164,7 @@ TEST_F(SignedInAppDelegateTest, AnAssociationPushAddsThePendingRowAndOpensTheRel
     EXPECT_EQ(ui::kit::NotificationBanner::shown()[0].duration, 3.0);
     EXPECT_EQ(defaults().string("Type2"), "0");
     EXPECT_EQ(defaults().string("NOUseID"), "1005");
-    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 3);
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 3);
 
     const auto contacts = DataManager::shareInstance().isSelectContactTable("860000000000001");
     ASSERT_EQ(contacts.size(), 3u);
@@ -187,7 +188,7 @@ TEST_F(SignedInAppDelegateTest, SoundsFollowThePreferences) {
     defaults().set("NotificationVibration", "0");
     push({{"Content", {5, 2001}}});
     EXPECT_EQ(device::SystemSounds::shared().played(), (std::vector<int>{4095}));
-    EXPECT_EQ(device::RemoteNotifications::shared().applicationIconBadgeNumber(), 0); // no badge: cleared
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0); // no badge: cleared
 }
 
 TEST_F(SignedInAppDelegateTest, RemovalOfTheCurrentWatchReturnsToSignIn) {
@@ -240,6 +241,29 @@ TEST_F(SignedInAppDelegateTest, MalformedPayloadsAreAnsweredAndIgnored) {
     EXPECT_EQ(defaults().string("Type3"), "1");
     EXPECT_EQ(defaults().string("binnumber"), "860000000000001");
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST_F(SignedInAppDelegateTest, TheEndOfTheRunStopsAndJoinsEveryPollBeforeTheProcessEnds) {
+    const auto container = std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController());
+    ASSERT_NE(container, nullptr);
+    const auto& screen = container->mainControl();
+    ASSERT_TRUE(screen->isPolling());
+    // A home screen left over from an earlier sign-in, still alive, polls too.
+    auto earlier = SideslipViewController::makeSignedIn();
+    ASSERT_TRUE(earlier->mainControl()->isPolling());
+
+    app->applicationWillTerminate();
+    EXPECT_FALSE(screen->isPolling());
+    EXPECT_FALSE(earlier->mainControl()->isPolling());
+    const auto polls = [&] {
+        std::size_t count = 0;
+        for (const auto& request : service.requests())
+            count += request.action == "GetNotification";
+        return count;
+    };
+    const std::size_t before = polls();
+    harness.advance(12.0);
+    EXPECT_EQ(polls(), before) << "no poll asks anything after the end";
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/testing/Harness.h"
 #include "shell/CenterViewController.h"
-#include "shell/tests/HomeScreenStore.h"
+#include "shell/tests/HomeScreenTest.h"
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
 #include "widgets/PulseSpinnerView.h"
@@ -27,58 +27,7 @@
 
 namespace {
 
-class CenterViewControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(service.start()) << service.problem();
-        service.useAsServiceEndpoint();
-        auto& settings = core::UserSettings::shared();
-        settings.set("LoginId", "1001");
-        settings.set("binnumber", "860000000000001");
-        settings.set("Type2", "1");
-        settings.set("Type3", "1");
-        settings.set("Type9", "1");
-        shell::testing::storeForHomeScreen(shell::testing::demoWatch());
-    }
-
-    void TearDown() override {
-        if (screen) {
-            stopPolling();
-            settle();
-        }
-        service.stop();
-    }
-
-    // Builds the screen and waits until the service has the requests that building always sends.
-    void build() {
-        screen = std::make_shared<CenterViewController>();
-        harness.show(screen);
-        EXPECT_TRUE(
-            waitFor([&] { return countOf("CheckAppVersion") >= 1 && countOf("RefreshDeviceState") >= 1; }));
-        settle();
-    }
-    // Stops the poll and waits until its thread has let its timer go.
-    void stopPolling() {
-        screen->threadExit();
-        EXPECT_TRUE(waitFor([&] { return !screen->isPolling(); }));
-    }
-
-    // Lets replies arrive over loopback and their main-thread work run.
-    bool waitFor(const std::function<bool()>& condition) { return core::RunLoop::main().runUntil(condition); }
-    // Runs what the poll and the replies have handed to the main thread so far. It does not wait for
-    // replies still on their way: a test waits for the outcome it needs.
-    void settle() { harness.runPending(); }
-    std::size_t countOf(const std::string& action) {
-        std::size_t count = 0;
-        for (const auto& request : service.requests())
-            count += request.action == action;
-        return count;
-    }
-
-    ui::testing::Harness harness;
-    simulator::SimulatedService service;
-    std::shared_ptr<CenterViewController> screen;
-};
+using CenterViewControllerTest = HomeScreenTest;
 
 TEST_F(CenterViewControllerTest, BuildingShowsTheStoredPositionWithItsIconsAndAskedAddress) {
     build();

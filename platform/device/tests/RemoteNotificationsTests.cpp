@@ -109,17 +109,13 @@ TEST_F(RemoteNotificationsTest, WithoutADelegateAPayloadIsDropped) {
     EXPECT_TRUE(notifications.fetchResults().empty());
 }
 
-TEST_F(RemoteNotificationsTest, TheLaunchPayloadAndTheIconBadgeAreKeptForTheApplication) {
+TEST_F(RemoteNotificationsTest, TheLaunchPayloadIsKeptForTheApplication) {
     EXPECT_FALSE(notifications.launchRemoteNotification().has_value());
     const nlohmann::json payload = {{"aps", {{"alert", "bound"}}}, {"Content", {"4", "17", ""}}};
     notifications.setLaunchRemoteNotification(payload);
     EXPECT_EQ(notifications.launchRemoteNotification(), payload);
-
-    notifications.setApplicationIconBadgeNumber(5);
-    EXPECT_EQ(notifications.applicationIconBadgeNumber(), 5);
     notifications.reset();
     EXPECT_FALSE(notifications.launchRemoteNotification().has_value());
-    EXPECT_EQ(notifications.applicationIconBadgeNumber(), 0);
 }
 
 } // namespace

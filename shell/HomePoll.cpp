@@ -1,0 +1,527 @@
+#include "shell/HomePoll.h"
+
+#include "account/WatchListImport.h"
+#include "account/WatchRecords.h"
+#include "location/AddressText.h"
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Text.h"
+#include "platform/core/Thread.h"
+#include "platform/core/Timer.h"
+#include "platform/core/UserSettings.h"
+#include "platform/net/Json.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/WebService.h"
+#include "shell/CenterViewController.h"
+#include "shell/HomeScreenTexts.h"
+#include "store/DataManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double kToastSeconds = 3.0;
+constexpr double kUnboundToastSeconds = 2.0;
+constexpr double kToastOffset = 50;
+
+core::UserSettings& settings() {
+    return core::UserSettings::shared();
+}
+
+std::optional<std::string> textOf(const json& object, const char* key) {
+    return net::jsonText(object, key);
+}
+
+std::string part(const std::vector<std::string>& parts, std::size_t index) {
+    return index < parts.size() ? parts[index] : std::string{};
+}
+
+// A list of the reply; a missing key, or one that is not a list, counts as an empty list.
+json listOf(const json& reply, const char* key) {
+    const auto found = reply.find(key);
+    return found != reply.end() && found->is_array() ? *found : json::array();
+}
+
+// The polls of the process, so that its exit can stop every one; never destroyed.
+struct Polls {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<HomePoll>> running;
+};
+Polls& polls() {
+    static auto* all = new Polls();
+    return *all;
+}
+
+} // namespace
+
+HomePoll::HomePoll(std::weak_ptr<CenterViewController> screen) : screen_(std::move(screen)) {}
+
+HomePoll::~HomePoll() {
+    stopAndJoin();
+}
+
+void HomePoll::toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change) {
+    onMain([screen, change = std::move(change)] {
+        if (const auto shown = screen.lock()) // taken, and let go, on the main thread
+            change(*shown);
+    });
+}
+
+void HomePoll::onMain(std::function<void()> work) {
+    if (core::RunLoop::isMainThread())
+        work();
+    else
+        core::DispatchQueue::main().async(std::move(work));
+}
+
+void HomePoll::releaseOnMain(std::shared_ptr<HomePoll>&& poll) {
+    if (poll && !core::RunLoop::isMainThread())
+        core::DispatchQueue::main().async([poll = std::move(poll)] {});
+}
+
+void HomePoll::send(const ServiceRequest& request, std::int64_t tag) {
+    std::shared_ptr<HomePoll> self = weak_from_this().lock();
+    if (!self)
+        return; // ending: nothing more is asked
+    HomePoll* const poll = self.get();
+    request.send(
+        std::shared_ptr<WebServiceProtocol>(
+            poll, [keep = std::move(self)](WebServiceProtocol*) mutable { releaseOnMain(std::move(keep)); }),
+        tag);
+}
+
+void HomePoll::post(const std::string& name) const {
+    core::NotificationCenter::shared().post(name, screen_);
+}
+
+void HomePoll::newThread() {
+    if (thread_)
+        return; // one poll per screen
+    positionQueue_ = std::make_unique<core::DispatchQueue>("name");
+    const std::weak_ptr<HomePoll> weak = weak_from_this();
+    thread_ = std::make_unique<core::Thread>("poll", [this, weak] {
+        loop_ = core::RunLoop::currentShared();
+        timer_ = core::Timer::scheduledTimer(kPollSeconds, true, [weak](core::Timer& timer) {
+            std::shared_ptr<HomePoll> poll = weak.lock();
+            if (!poll) {
+                timer.invalidate();
+                return;
+            }
+            poll->ChangeNotifitication();
+            releaseOnMain(std::move(poll));
+        });
+    });
+    threadId_ = thread_->id();
+    std::lock_guard lock(polls().mutex);
+    std::erase_if(polls().running, [](const std::weak_ptr<HomePoll>& poll) { return poll.expired(); });
+    polls().running.push_back(weak);
+}
+
+bool HomePoll::isPolling() const {
+    return timer_ && timer_->isValid();
+}
+
+std::optional<std::thread::id> HomePoll::pollThreadId() const {
+    return threadId_;
+}
+
+void HomePoll::threadExit() {
+    if (!loop_ || !timer_)
+        return;
+    // The timer belongs to the poll thread's loop, so it is stopped there.
+    loop_->post([timer = timer_] { timer->invalidate(); });
+}
+
+void HomePoll::stopAndJoin() {
+    if (thread_) {
+        thread_->stop();
+        thread_->join();
+        timer_->invalidate(); // its thread is gone: nothing else can
+        // The loop goes with the thread, and with it the requests it still carried (they hold the poll).
+        thread_.reset();
+        loop_.reset();
+    }
+    positionQueue_.reset(); // runs the positions already given, then joins
+}
+
+void HomePoll::stopAll() {
+    std::vector<std::weak_ptr<HomePoll>> running;
+    {
+        std::lock_guard lock(polls().mutex);
+        running.swap(polls().running);
+    }
+    for (const auto& weak : running) {
+        if (const auto poll = weak.lock())
+            poll->stopAndJoin();
+    }
+}
+
+void HomePoll::ChangeNotifitication() {
+    keepAddressCache();
+    fallBackPosition();
+    send(ServiceActions::getNotification(), kNotificationTag);
+}
+
+void HomePoll::keepAddressCache() {
+    struct Upkeep {
+        std::optional<std::optional<std::string>> deleteServerTime; // the oldest loaded row's time stamp
+        std::optional<std::string> deviceId;
+        std::optional<LocationCache> add;
+    };
+    const Upkeep upkeep = withState([](HomeScreenState& state) {
+        Upkeep todo;
+        if (state.locationCar.latitude == 0 || state.locationCar.longitude == 0)
+            return todo;
+        if (state.locationcacheArray.size() >= kAddressCacheLimit) {
+            todo.deleteServerTime = state.locationcache->ServerTimeCache;
+        } else if (state.locationCar != state.locationCar_old && state.locationModel) {
+            state.locationCar_old = state.locationCar;
+            todo.deviceId = state.deviceModel.DeviceID;
+            todo.add = LocationCache{state.locationModel->Latitude, state.locationModel->Longitude,
+                                     state.address_str, state.locationModel->LocationType,
+                                     state.locationModel->ServerTime};
+        }
+        return todo;
+    });
+    DataManager& store = DataManager::shareInstance();
+    if (upkeep.deleteServerTime)
+        store.deleteLocationCacheWithDeviceCacheID(*upkeep.deleteServerTime);
+    if (const auto& row = upkeep.add) {
+        store
+            .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
+                upkeep.deviceId, row->LatitudeCache, row->LongitudeCache, row->LocationAddress,
+                row->LocationCacheType, row->ServerTimeCache);
+    }
+}
+
+void HomePoll::fallBackPosition() {
+    struct Shown {
+        std::optional<std::string> line;
+        std::optional<std::string> icon;
+    };
+    const Shown shown = withState([](HomeScreenState& state) {
+        Shown change;
+        if (state.locationCar != device::Coordinate{})
+            return change;
+        const auto& first = state.locationcache;
+        if (first && first->LatitudeCache == "0" && first->LongitudeCache == "0") {
+            state.locationCar = CenterViewController::kDefaultPoint;
+            return change;
+        }
+        if (!first || first->LatitudeCache.value_or("").empty() ||
+            first->LongitudeCache.value_or("").empty()) {
+            state.locationCar = CenterViewController::kDefaultPoint;
+            return change;
+        }
+        const LocationCache& last = *state.locationcache_lately;
+        const device::Coordinate cached{coordinateDegrees(last.LatitudeCache),
+                                        coordinateDegrees(last.LongitudeCache)};
+        if (cached.latitude == 0 || cached.longitude == 0) {
+            state.locationCar = CenterViewController::kDefaultPoint;
+        } else {
+            state.locationCar = cached;
+            if (!state.locationModel)
+                state.locationModel = LocationModel{};
+            state.locationModel->LocationType = last.LocationCacheType;
+            state.locationModel->ServerTime = last.ServerTimeCache;
+        }
+        change.line = last.ServerTimeCache.value_or("") + "  " + last.LocationAddress.value_or("");
+        if (state.locationModel && core::leadingInteger(state.locationModel->LocationType.value_or("")) == 2)
+            change.icon = fixIconName(2, state.deviceModel, state.isGPS);
+        return change;
+    });
+    if (!shown.line && !shown.icon)
+        return;
+    toScreen([shown](CenterViewController& screen) {
+        if (shown.line)
+            screen.showAddressLine(*shown.line);
+        if (shown.icon)
+            screen.showFixIcon(*shown.icon);
+    });
+}
+
+void HomePoll::showFailure(const json& reply) const {
+    onMain([message = textOf(reply, "Message").value_or("")] {
+        ui::kit::Toast::show(message, kToastSeconds, kToastOffset);
+    });
+}
+
+void HomePoll::WebServiceGetCompleted(WebService& request) {
+    const std::string text = request.soapResults().value_or("");
+    if (text.empty())
+        return;
+    const auto reply = net::parseJsonObject(text);
+    if (!reply)
+        return;
+    const long long code = net::jsonInteger(*reply, "Code");
+    const std::int64_t tag = request.tag();
+    if (code == 0) {
+        if (tag == kAddressTag) {
+            const std::string time = withState([](HomeScreenState& state) {
+                state.address_str = state.severTimer;
+                return state.severTimer;
+            });
+            toScreen([time](CenterViewController& screen) { screen.showAddressLine(time); });
+            return;
+        }
+        showFailure(*reply);
+        threadExit();
+        post("poptoroot");
+        return;
+    }
+    if (code != 1) {
+        if (tag != kAddressTag)
+            showFailure(*reply);
+        return;
+    }
+    switch (tag) {
+    case kNotificationTag:
+        handlePollReply(*reply);
+        break;
+    case kDeviceDetailTag:
+        handleProfileReply(*reply);
+        break;
+    case kDeviceSetTag:
+        handleSettingsReply(*reply);
+        break;
+    case kDeviceContactTag:
+        handleContactsReply(*reply);
+        break;
+    case kCheckAppVersionTag:
+        handleVersionReply(*reply);
+        break;
+    case kDeviceListTag:
+        handleReimportReply(*reply);
+        break;
+    case kLocateTag:
+        toScreen([](CenterViewController& screen) { screen.showLocateSpinner(); });
+        break;
+    case kAddressTag:
+        handleAddressReply(*reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void HomePoll::handlePollReply(const json& reply) {
+    const long long badge = net::jsonInteger(reply, "New");
+    onMain([badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
+    const DeviceModel watch = withState([](const HomeScreenState& state) { return state.deviceModel; });
+    const std::string deviceId = watch.DeviceID.value_or("");
+    const bool numberedBadge = watch.DeviceType.value_or("") == "1";
+    for (const json& entry : listOf(reply, "NewList")) {
+        if (entry.is_object() && textOf(entry, "DeviceID").value_or("") == deviceId)
+            handleNewListEntry(entry, numberedBadge);
+    }
+    for (const json& deviceState : listOf(reply, "DeviceState")) {
+        if (deviceState.is_object() && textOf(deviceState, "DeviceID").value_or("") == deviceId)
+            storePosition(deviceState);
+    }
+    for (const json& entry : listOf(reply, "Notification")) {
+        if (entry.is_object())
+            handleNotificationEntry(entry);
+    }
+}
+
+void HomePoll::handleNewListEntry(const json& entry, bool numberedBadge) {
+    const long long voice = net::jsonInteger(entry, "Voice");
+    const long long message = net::jsonInteger(entry, "Message");
+    const long long sms = net::jsonInteger(entry, "SMS");
+    if (voice >= 1)
+        post("refreshIIIIII");
+    toScreen([voice, numberedBadge](CenterViewController& screen) {
+        screen.showVoiceBadge(voice, numberedBadge);
+    });
+    if (message >= 1) {
+        core::NotificationCenter::shared().post("refreshMessage", message);
+        toScreen([](CenterViewController& screen) { screen.showMessageDot(true); });
+    }
+    if (sms >= 1)
+        core::NotificationCenter::shared().post("refreshSMS", sms);
+    if (message < 1 && sms < 1)
+        toScreen([](CenterViewController& screen) { screen.showMessageDot(false); });
+    if (net::jsonInteger(entry, "Photo") >= 1)
+        post("refreshPhoto");
+}
+
+void HomePoll::storePosition(const json& deviceState) {
+    if (!positionQueue_)
+        return; // stopped
+    LocationModel row;
+    row.Device = withState([](const HomeScreenState& state) { return state.deviceModel.DeviceID; });
+    row.Altitude = textOf(deviceState, "Altitude");
+    row.Course = textOf(deviceState, "Course");
+    row.LocationType = textOf(deviceState, "LocationType");
+    row.CreateTime = textOf(deviceState, "DeviceTime");
+    row.Electricity = textOf(deviceState, "Electricity");
+    row.GSM = textOf(deviceState, "GSM");
+    row.Step = textOf(deviceState, "Step");
+    row.Health = textOf(deviceState, "Health");
+    row.Latitude = textOf(deviceState, "Latitude");
+    row.Longitude = textOf(deviceState, "Longitude");
+    row.Online = textOf(deviceState, "Online");
+    row.SatelliteNumber = textOf(deviceState, "SatelliteNumber");
+    row.ServerTime = textOf(deviceState, "ServerTime");
+    row.Speed = textOf(deviceState, "Speed");
+    row.DeviceTime = textOf(deviceState, "DeviceTime");
+    // The queue hands the showing to the main thread without waiting for it, so that the main thread
+    // can join the queue when the poll ends.
+    positionQueue_->async([screen = screen_, row] {
+        DataManager& store = DataManager::shareInstance();
+        store.deleteLocationWithDeviceID(row.Device);
+        store.addLocationDeviceID(row);
+        toScreen(screen, [](CenterViewController& shown) { shown.getLocation(); });
+    });
+}
+
+void HomePoll::handleNotificationEntry(const json& entry) {
+    const std::string deviceId = textOf(entry, "DeviceID").value_or("");
+    switch (net::jsonInteger(entry, "Type")) {
+    case 230:
+        settings().set("NODeviceID", deviceId);
+        send(ServiceActions::getDeviceDetail(deviceId), kDeviceDetailTag);
+        break;
+    case 231:
+        settings().set("NODeviceID", deviceId);
+        send(ServiceActions::getDeviceSet(deviceId), kDeviceSetTag);
+        break;
+    case 232:
+        settings().set("NODeviceID", deviceId);
+        if (settings().integer("addSuccess") == 1)
+            settings().set("addSuccess", "0");
+        else
+            send(ServiceActions::getDeviceContact(deviceId), kDeviceContactTag);
+        break;
+    case 2: {
+        if (settings().integer("Type2") != 1)
+            break;
+        const std::vector<std::string> content = core::split(textOf(entry, "Content").value_or(""), ",");
+        toScreen([message = textOf(entry, "Message").value_or("")](CenterViewController& screen) {
+            screen.showAssociationAlert(message);
+        });
+        settings().set("NODeviceID", deviceId);
+        settings().set("NOUseID", part(content, 0));
+        ContactModel pending;
+        pending.BindNumber = settings().string("binnumber");
+        pending.DeviceContactId = "100000000";
+        pending.Relationship = part(content, 1);
+        pending.Photo = "8";
+        pending.PhoneNumber = core::localized("to_agree_with_associated_equipment");
+        DataManager::shareInstance().addContactTable(pending);
+        settings().set("addSuccess", "1");
+        break;
+    }
+    case 9:
+        if (settings().integer("Type9") != 1)
+            break;
+        onMain([] {
+            ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds,
+                                 kToastOffset);
+        });
+        settings().set("binnumber", "");
+        settings().set("QVloginScaleKey", "0");
+        post("poptoroot");
+        break;
+    case 3:
+        if (settings().integer("Type3") != 1)
+            break;
+        settings().set("selectDeviceID", deviceId);
+        send(ServiceActions::getDeviceList(), kDeviceListTag);
+        break;
+    default:
+        break;
+    }
+}
+
+void HomePoll::handleProfileReply(const json& reply) {
+    static constexpr const char* kColumns[] = {
+        "BabyName",     "BindNumber",      "DeviceType",     "Birthday",
+        "CreateTime",   "CurrentFirmware", "SetVersionNO",   "ContactVersionNO",
+        "OperatorType", "SmsNumber",       "SmsBalanceKey",  "SmsFlowKey",
+        "DeviceID",     "UserId",          "DeviceModelID",  "Firmware",
+        "Gender",       "Grade",           "HireExpireDate", "HomeAddress",
+        "HomeLat",      "HomeLng",         "IsGuard",        "Password",
+        "PhoneCornet",  "PhoneNumber",     "Photo",          "SchoolAddress",
+        "SchoolLat",    "SchoolLng",       "SerialNumber",   "UpdateTime",
+        "LatestTime"};
+    const auto deviceId = settings().string("NODeviceID");
+    for (const char* column : kColumns)
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndDevice("favourite_info", column,
+                                                                       textOf(reply, column), deviceId);
+    post("changeHeadImage");
+}
+
+void HomePoll::handleSettingsReply(const json& reply) {
+    DataManager& store = DataManager::shareInstance();
+    const auto watches = store.isSelectFaWithDevice(settings().string("NODeviceID"));
+    if (watches.empty())
+        return;
+    const auto bind = watches.front().BindNumber;
+    const auto set = [&](const char* column, const std::optional<std::string>& value) {
+        store.updataSQLAndTypeAndValueAndBindle("device_set", column, value, bind);
+    };
+    static constexpr const char* kFlags[] = {
+        "WatchInformationShock", "WatchInformationSound", "WatchCallVibrate",    "WatchCallVoice",
+        "WatchOffAlarm",         "RefusedStrangerCalls",  "TimeSwitchMachine",   "ClassDisable",
+        "ExtendEmergencyPower",  "BodyFeelingAnswer",     "ReportCallsPosition", "AutoAnswer"};
+    const auto flags = core::split(textOf(reply, "SetInfo").value_or(""), "-");
+    for (int i = 11; i >= 0; --i)
+        set(kFlags[i], part(flags, static_cast<std::size_t>(i)));
+    const auto morning = core::split(textOf(reply, "ClassDisabled1").value_or(""), "-");
+    const auto afternoon = core::split(textOf(reply, "ClassDisabled2").value_or(""), "-");
+    set("ClassDisabled1", part(morning, 0));
+    set("ClassDisabled2", part(morning, 1));
+    set("ClassDisabled3", part(afternoon, 0));
+    set("ClassDisabled4", part(afternoon, 1));
+    for (const char* key :
+         {"WeekDisabled", "TimerOpen", "TimerClose", "BrightScreen", "WeekAlarm1", "WeekAlarm2", "WeekAlarm3",
+          "Alarm1", "Alarm2", "Alarm3", "LocationMode", "LocationTime", "FlowerNumber", "StepCalculate",
+          "SleepCalculate", "HrCalculate", "SosMsgswitch"})
+        set(key, textOf(reply, key));
+    set("TimeZone", std::string{});
+    set("Language", std::string{});
+}
+
+void HomePoll::handleContactsReply(const json& reply) {
+    DataManager& store = DataManager::shareInstance();
+    const auto watches = store.isSelectFaWithDevice(settings().string("NODeviceID"));
+    if (watches.empty())
+        return;
+    const auto bind = watches.front().BindNumber;
+    store.removeContactTable(bind);
+    for (const json& item : listOf(reply, "ContactArr")) {
+        if (item.is_object())
+            store.addContactTable(contactRecord(bind, item));
+    }
+}
+
+void HomePoll::handleReimportReply(const json& reply) {
+    const auto watch = WatchListImport::reimportSelectedDevice(
+        DataManager::shareInstance(), reply, settings().string("selectDeviceID").value_or(""));
+    if (!watch)
+        return;
+    withState([&watch](HomeScreenState& state) { state.deviceModel = *watch; });
+    post("changeHeadImage");
+}
+
+void HomePoll::handleAddressReply(const json& reply) {
+    const std::string address = formatAddressText(reply);
+    const std::string time = withState([&address](HomeScreenState& state) {
+        state.address_str = address;
+        return state.severTimer;
+    });
+    toScreen([line = time + "  " + address](CenterViewController& screen) { screen.showAddressLine(line); });
+}
+
+void HomePoll::handleVersionReply(const json& reply) {
+    settings().set("AppleUrl", textOf(reply, "AppleUrl"));
+    const long long latest = net::jsonInteger(reply, "AppleVersion");
+    toScreen([latest](CenterViewController& screen) { screen.offerUpdate(latest); });
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "platform/device/Coordinate.h"
+#include "service/WebServiceProtocol.h"
+#include "store/DeviceModel.h"
+#include "store/LocationCache.h"
+#include "store/LocationModel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace core {
+class DispatchQueue;
+class RunLoop;
+class Thread;
+class Timer;
+} // namespace core
+class CenterViewController;
+struct ServiceRequest;
+
+// What the home screen and its poll share. The screen writes it on the main thread (building,
+// getLocation, ChangeHead); the poll's tick and replies read and write it on theirs.
+struct HomeScreenState {
+    DeviceModel deviceModel;                       // the current watch
+    std::optional<LocationModel> locationModel;    // its stored last position
+    device::Coordinate locationCar;                // the watch position on the map; (0, 0) none
+    device::Coordinate locationCar_old;            // the position last added to the address cache
+    std::string address_str;                       // the last address received, without the time
+    std::string severTimer;                        // the time text of the shown position
+    std::vector<LocationCache> locationcacheArray; // the address cache as loaded at building
+    bool isGPS = true;                             // the watch has satellite positioning
+    // The first and the last row of the address cache as loaded.
+    std::optional<LocationCache> locationcache, locationcache_lately;
+};
+
+// The home screen's 5-second poll of the service, and the reply handler of every request of the
+// screen. The tick keeps the address cache small, falls back to a cached or the default position and
+// sends "GetNotification"; its reply sets the icon badge, the voice badge and the message dot,
+// stores the current watch's new position, follows the notification entries (the watch's profile,
+// settings and phone book fetched again, the association alert, the watch's removal, the re-import)
+// and tells other screens by in-app notifications that new items wait.
+//
+// Thread: it lives on the poll thread, a core::Thread whose loop carries its timer, the tick, the
+// requests the poll sends and their replies. A reply is handled on the thread that started its
+// request, so the replies of the screen's own requests are handled on the main thread. Positions
+// are stored on one serial queue that lasts as long as the poll. Every view change goes to the
+// screen on the main queue, in the order in which the poll makes it; neither the poll thread nor the
+// queue ever waits for the main thread, so the main thread may join them. The shared state is read
+// and written under one lock (withState), from any thread; in-app notifications are posted on the
+// thread that handles the reply, with the screen held weakly as their object.
+//
+// Ownership: the screen makes it, starts it and owns it; a running request of the poll keeps it too.
+// It ends on the main thread only (a reference let go on another thread is handed there), and its
+// end stops and joins its thread and its queue. It holds the screen weakly and reaches it on the
+// main thread only, so the poll can never be the last holder of a view.
+class HomePoll : public WebServiceProtocol, public std::enable_shared_from_this<HomePoll> {
+public:
+    // Request tags: which request a reply answers.
+    static constexpr std::int64_t kNotificationTag = 0; // "GetNotification"; the start-up locate request
+    static constexpr std::int64_t kDeviceDetailTag = 1;
+    static constexpr std::int64_t kDeviceSetTag = 2;
+    static constexpr std::int64_t kDeviceContactTag = 3;
+    static constexpr std::int64_t kCheckAppVersionTag = 100;
+    static constexpr std::int64_t kDeviceListTag = 102; // the type-3 re-import
+    static constexpr std::int64_t kLocateTag = 1111;    // "RefreshDeviceState" from the locate button
+    static constexpr std::int64_t kAddressTag = 1112;
+    static constexpr std::int64_t kFindTag = 1200; // "SendDeviceCommand" "Find"
+
+    static constexpr double kPollSeconds = 5.0;
+    static constexpr std::size_t kAddressCacheLimit = 200;
+
+    explicit HomePoll(std::weak_ptr<CenterViewController> screen);
+    ~HomePoll() override;
+    HomePoll(const HomePoll&) = delete;
+    HomePoll& operator=(const HomePoll&) = delete;
+
+    // Starts the poll thread with its repeating timer; the first tick comes one period later. Once
+    // only, on the main thread.
+    void newThread();
+    // The tick: address-cache upkeep, the fallback position, then "GetNotification".
+    void ChangeNotifitication();
+    // Stops the timer (from any thread: the stop is handed to the poll thread); the thread ends once
+    // its requests have ended.
+    void threadExit();
+    bool isPolling() const;
+    std::optional<std::thread::id> pollThreadId() const;
+    // Stops the thread and the position queue at once and joins them (main thread): at the screen's
+    // end and at the application's exit. Replies still on their way are not handled.
+    void stopAndJoin();
+    // Every poll of the process stopped and joined: the application's exit (main thread).
+    static void stopAll();
+
+    // WebServiceProtocol: every reply of the home screen's requests, by "Code" and by tag.
+    void WebServiceGetCompleted(WebService& request) override;
+
+    // Runs the work with the shared state under the lock and answers what it answers.
+    template <typename Work> auto withState(Work&& work) {
+        std::lock_guard lock(mutex_);
+        return work(state_);
+    }
+    template <typename Work> auto withState(Work&& work) const {
+        std::lock_guard lock(mutex_);
+        return work(std::as_const(state_));
+    }
+
+private:
+    using ScreenChange = std::function<void(CenterViewController&)>;
+    // Runs the change on the main thread with the screen, if it is still there: at once when called
+    // there, else queued in order.
+    static void toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change);
+    void toScreen(ScreenChange change) const { toScreen(screen_, std::move(change)); }
+    static void onMain(std::function<void()> work);
+    // A reference taken on another thread is let go on the main thread, where the poll ends.
+    static void releaseOnMain(std::shared_ptr<HomePoll>&& poll);
+    void send(const ServiceRequest& request, std::int64_t tag);
+    void post(const std::string& name) const;
+
+    void keepAddressCache();
+    void fallBackPosition();
+    void showFailure(const nlohmann::json& reply) const;
+    void handlePollReply(const nlohmann::json& reply);
+    void handleNewListEntry(const nlohmann::json& entry, bool numberedBadge);
+    void handleNotificationEntry(const nlohmann::json& entry);
+    void storePosition(const nlohmann::json& deviceState);
+    void handleProfileReply(const nlohmann::json& reply);
+    void handleSettingsReply(const nlohmann::json& reply);
+    void handleContactsReply(const nlohmann::json& reply);
+    void handleReimportReply(const nlohmann::json& reply);
+    void handleAddressReply(const nlohmann::json& reply);
+    void handleVersionReply(const nlohmann::json& reply);
+
+    const std::weak_ptr<CenterViewController> screen_;
+
+    mutable std::mutex mutex_;
+    HomeScreenState state_;
+
+    // Set by newThread before any other thread can read them; the loop is let go by stopAndJoin once
+    // its thread has ended.
+    std::shared_ptr<core::RunLoop> loop_;
+    std::shared_ptr<core::Timer> timer_;
+    std::optional<std::thread::id> threadId_;
+    // Main thread only: made by newThread, let go by stopAndJoin.
+    std::unique_ptr<core::Thread> thread_;
+    std::unique_ptr<core::DispatchQueue> positionQueue_;
+};
