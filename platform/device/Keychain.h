@@ -12,10 +12,10 @@ namespace device {
 class Keychain {
 public:
     // False when the name is empty or holds control characters, or the file cannot be written.
-    static bool set(std::string_view name, std::string_view value);
+    [[nodiscard]] static bool set(std::string_view name, std::string_view value);
     static std::optional<std::string> get(std::string_view name);
     // True when the item is gone afterwards (also when there was none).
-    static bool remove(std::string_view name);
+    [[nodiscard]] static bool remove(std::string_view name);
 
     static std::filesystem::path file();
 };

@@ -1,11 +1,11 @@
-// The store's share of a watch-list import at sign-in, for 1, 20 and 200 watches: the tables reset
-// or created in the import's order, then per watch its row, its settings, its phone book of ten
-// entries and its position. Beside it, the same rows written with raw sqlite3 in one transaction,
-// as a floor. Each reports the CPU of every thread of the process per import ("cpu_us"), since the
-// store does its work on its own queue; "Time" is what the calling thread waits.
+// The store's share of a watch-list import at sign-in, for 1, 20 and 200 watches, in one
+// transaction as the sign-in makes it: the tables reset or created in the import's order, then per
+// watch its row, its settings, its phone book of ten entries and its position. Beside it, the same rows
+// written with raw sqlite3 in one transaction, as a floor. Each reports the CPU of every thread of the
+// process per import ("cpu_us"), since the store does its work on its own queue; "Time" is what the calling
+// thread waits.
 
 #include "ProcessThreadsCpu.h"
-
 #include "platform/core/Paths.h"
 #include "store/DataManager.h"
 #include "store/Schema.h"
@@ -72,23 +72,25 @@ void reportPerImport(benchmark::State& state, double cpuAtStart) {
 }
 
 void importThroughStore(DataManager& store, const std::vector<Watch>& list) {
-    store.createDeviceTable();
-    store.createContactTable();
-    store.createFriendListTable();
-    store.createDeviceSetTable();
-    store.createAudioTable();
-    store.createMessageRecord();
-    store.createShortMessage();
-    store.dropLocation();
-    store.createLocation();
-    store.createLocationCache();
-    for (const Watch& watch : list) {
-        store.addFavourite(watch.device);
-        store.addDeviceSetTable(watch.settings);
-        for (const ContactModel& contact : watch.contacts)
-            store.addContactTable(contact);
-        store.addLocationDeviceID(watch.position);
-    }
+    store.inTransaction([&] {
+        store.createDeviceTable();
+        store.createContactTable();
+        store.createFriendListTable();
+        store.createDeviceSetTable();
+        store.createAudioTable();
+        store.createMessageRecord();
+        store.createShortMessage();
+        store.dropLocation();
+        store.createLocation();
+        store.createLocationCache();
+        for (const Watch& watch : list) {
+            store.addFavourite(watch.device);
+            store.addDeviceSetTable(watch.settings);
+            for (const ContactModel& contact : watch.contacts)
+                store.addContactTable(contact);
+            store.addLocationDeviceID(watch.position);
+        }
+    });
 }
 
 void ImportThroughDataManager(benchmark::State& state) {
