@@ -147,6 +147,17 @@ TEST_F(LoginViewControllerTest, EveryFileASignInLeavesIsTheUsersAlone) {
     EXPECT_GE(files, 5u) << "the store's three files, the settings and the keychain";
 }
 
+TEST_F(LoginViewControllerTest, APasswordTheKeychainCannotKeepIsReportedWithoutIt) {
+    std::filesystem::create_directories(device::Keychain::file()); // a folder where the file should be
+    ::testing::internal::CaptureStderr();
+    signInAsDemo();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(containerShown());
+    EXPECT_NE(said.find("the password could not be kept in the keychain"), std::string::npos) << said;
+    EXPECT_EQ(said.find(kDemoPassword), std::string::npos);
+}
+
 TEST_F(LoginViewControllerTest, TheSameAccountKeepsItsWatchAnotherTakesTheFirst) {
     defaults().set("QVusername", kDemoAccount);
     defaults().set("binnumber", "860000000000002");
