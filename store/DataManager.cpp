@@ -61,11 +61,15 @@ template <class Record> constexpr std::size_t columnIndex(std::optional<std::str
 }
 
 // Field i from column i of a whole-row query.
-template <class Record> Record recordOf(const db::Row& row) {
+template <class Record> Record recordOf(db::Row&& row) {
+    std::vector<db::Row::Column> values = std::move(row).takeColumns();
     Record record;
     std::size_t index = 0;
-    for (const auto& column : RecordTable<Record>::columns)
-        record.*column.field = row.column(index++);
+    for (const auto& column : RecordTable<Record>::columns) {
+        if (index < values.size())
+            record.*column.field = std::move(values[index]);
+        ++index;
+    }
     return record;
 }
 
@@ -184,10 +188,10 @@ template <class Record>
 std::vector<Record> DataManager::select(std::string_view sql, std::span<const db::Value> arguments) {
     std::vector<Record> records;
     auto work = [&](db::Connection& connection) {
-        if (const auto rows = connection.query(sql, arguments)) {
+        if (auto rows = connection.query(sql, arguments)) {
             records.reserve(rows->size());
-            for (const db::Row& row : *rows)
-                records.push_back(recordOf<Record>(row));
+            for (db::Row& row : *rows)
+                records.push_back(recordOf<Record>(std::move(row)));
         }
     };
     withConnection(work);
