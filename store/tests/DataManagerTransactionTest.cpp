@@ -56,11 +56,15 @@ TEST_F(DataManagerTransactionTest, WithoutADatabaseTheWorkStillRunsAndItsWritesF
 TEST_F(DataManagerTransactionTest, AnImportCutShortLeavesTheStoreAsItWas) {
     store_.addFavourite(DeviceModel{.BabyName = "before", .BindNumber = "A"});
     store_.addContactTable(ContactModel{.BindNumber = "A", .DeviceContactId = "1"});
+    // The child runs the test afresh in a home of its own; it is told the parent's (and keeps it,
+    // since its own run of these lines does not overwrite it).
+    constexpr const char* parentHome = "QUORVANE_TEST_CUT_SHORT_HOME";
+    ::setenv(parentHome, home_.c_str(), 0);
     const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            // A store of the child's own: the parent's queue thread is not in the forked process.
+            core::Paths::setHome(std::getenv(parentHome));
             DataManager cutShort;
             cutShort.createDataBaseAndTable();
             cutShort.inTransaction([&] {
@@ -75,6 +79,7 @@ TEST_F(DataManagerTransactionTest, AnImportCutShortLeavesTheStoreAsItWas) {
         },
         ::testing::ExitedWithCode(3), "");
     GTEST_FLAG_SET(death_test_style, style);
+    ::unsetenv(parentHome);
 
     EXPECT_GT(std::filesystem::file_size(core::Paths::documents() / "vesk.data-wal"), 1'000'000u)
         << "the rows reached the log before the end";
