@@ -173,6 +173,18 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
     return true;
 }
 
+bool writeFileInPlace(const fs::path& path, std::string_view bytes) {
+    if (path.has_parent_path())
+        createPrivateFolders(path.parent_path());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    bool written = fd >= 0 && writeAll(fd, bytes);
+    if (fd >= 0 && ::close(fd) != 0)
+        written = false;
+    if (!written)
+        std::cerr << "quorvane: cannot write " << path << ": " << std::strerror(errno) << '\n';
+    return written;
+}
+
 std::optional<std::string> readFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -29,6 +29,9 @@ bool createPrivateFolders(const std::filesystem::path& folder);
 // Writes a file by a temporary sibling, fsync and a rename, so that a crash leaves the old or the new
 // text. The parent folder is created (0700); a replaced file keeps its permissions, a new one is 0600.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Writes a file in place, without the rename and the fsyncs: for files that can be made again
+// (screenshots). The parent folder is created (0700); a new file is 0600.
+bool writeFileInPlace(const std::filesystem::path& path, std::string_view bytes);
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

@@ -94,7 +94,15 @@ TEST_F(PathsTest, FoldersAreTheUsersAloneAndOldOpenOnesAreClosed) {
     EXPECT_EQ(modeOf(home() / "new"), 0700u);
     EXPECT_TRUE(createPrivateFolders(newHome / "a" / "b"));
     EXPECT_EQ(modeOf(newHome / "a" / "b"), 0700u);
+    const fs::path shot = home() / "shots" / "one.png";
+    ASSERT_TRUE(writeFileInPlace(shot, "longer first"));
+    ASSERT_TRUE(writeFileInPlace(shot, "png"));
+    EXPECT_EQ(readFile(shot), std::optional<std::string>("png"));
+    EXPECT_EQ(modeOf(shot), 0600u);
+    EXPECT_EQ(modeOf(shot.parent_path()), 0700u);
+
     ASSERT_TRUE(writeFileAtomically(home() / "plain-file", "x"));
+    EXPECT_FALSE(writeFileInPlace(home() / "plain-file" / "below", "y"));
     EXPECT_FALSE(createPrivateFolders(home() / "plain-file" / "below"));
 }
 

@@ -54,7 +54,7 @@ bool Screenshot::writePNG(View& view, const std::filesystem::path& path, const S
         return false;
     }
     // A screenshot shows the children's names and positions: private like the rest of the app's files.
-    return core::writeFileAtomically(path, bytes);
+    return core::writeFileInPlace(path, bytes);
 }
 
 void Screenshot::drawInto(View& view, cairo_surface_t* surface, const ScreenshotOptions& options) {
