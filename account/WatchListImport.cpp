@@ -159,7 +159,7 @@ std::optional<DeviceModel> WatchListImport::reimportSelectedDevice(DataManager& 
     });
     if (stored.empty())
         return std::nullopt;
-    core::UserSettings::standard().set("binnumber", stored.front().BindNumber);
+    core::UserSettings::shared().set("binnumber", stored.front().BindNumber);
     return stored.front();
 }
 
