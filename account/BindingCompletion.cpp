@@ -16,12 +16,10 @@ void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch
         return; // the service lists at least the watch just bound: an empty list keeps what is stored
     DataManager& manager = DataManager::shareInstance();
     core::UserSettings& defaults = core::UserSettings::shared();
-    WatchListImport::resetWatchTables(manager, false);
     const bool choose = rule == CurrentWatch::FirstListed || defaults.string("binnumber").value_or("").empty();
     if (choose)
         defaults.set("binnumber", net::jsonText(entries.front(), "BindNumber").value_or(""));
-    for (const nlohmann::json& entry : entries)
-        WatchListImport::importDeviceList(manager, entry);
+    WatchListImport::replaceWatchList(manager, entries, false);
 }
 
 void BindingCompletion::leaveForRootContainer(ui::ViewController& screen) {

@@ -22,6 +22,8 @@
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 
+#include <cstdio>
+
 bool LoginViewController::isForgotPasswordFlow = false;
 
 namespace {
@@ -256,10 +258,12 @@ void LoginViewController::handleLogin(const nlohmann::json& reply, long long cod
 }
 
 void LoginViewController::handleDeviceList(const nlohmann::json& reply, long long code) {
-    DataManager& manager = DataManager::shareInstance();
-    WatchListImport::resetWatchTables(manager, true);
     const std::vector<nlohmann::json> entries = WatchListImport::deviceEntries(reply);
-    if (code == 1 && !entries.empty()) {
+    const bool listed = code == 1 && !entries.empty();
+    // The tables are emptied whatever the reply, and filled in the same transaction.
+    WatchListImport::replaceWatchList(DataManager::shareInstance(), listed ? entries : std::vector<nlohmann::json>{},
+                                      true);
+    if (listed) {
         const std::string account = userTextfield_->text();
         const std::string kept = defaults().string("binnumber").value_or("");
         const bool keptIsListed =
@@ -268,11 +272,10 @@ void LoginViewController::handleDeviceList(const nlohmann::json& reply, long lon
             });
         if (account != defaults().string("QVusername").value_or("") || kept.empty() || !keptIsListed)
             defaults().set("binnumber", net::jsonText(entries.front(), "BindNumber"));
-        for (const nlohmann::json& entry : entries)
-            WatchListImport::importDeviceList(manager, entry);
         finishWaiting();
         defaults().set("QVusername", account);
-        device::Keychain::set(kPasswordItem, passwordTextField_->text());
+        if (!device::Keychain::set(kPasswordItem, passwordTextField_->text()))
+            std::fprintf(stderr, "quorvane: sign-in: the password could not be kept in the keychain\n");
         const auto container = SideslipViewController::makeSignedIn();
         defaults().set("QVloginScaleKey", "1");
         if (const auto navigation = navigationController())

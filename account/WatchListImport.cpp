@@ -1,11 +1,12 @@
 #include "account/WatchListImport.h"
 
 #include "account/WatchRecords.h"
-
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
 #include "store/DataManager.h"
+
+#include <utility>
 
 namespace {
 
@@ -17,73 +18,154 @@ const json& nested(const json& entry, const char* key, const json& fallback) {
     return found != entry.end() && found->is_object() ? *found : fallback;
 }
 
-} // namespace
+// The rows of one entry, built before the store's queue is entered, so that the transaction holds
+// the queue only while it writes.
+struct WatchRows {
+    DeviceModel watch;
+    DeviceSetModel settings;
+    std::vector<ContactModel> contacts;
+    LocationModel state;
+};
 
-void WatchListImport::importDeviceList(DataManager& manager, const json& entry) {
+std::optional<WatchRows> rowsOf(const json& entry) {
     if (!entry.is_object())
-        return;
+        return std::nullopt;
     static const json none = json::object();
-    const DeviceModel watch = watchRecord(entry);
-    manager.addFavourite(watch);
-    manager.addDeviceSetTable(settingsRecord(watch.BindNumber, nested(entry, "DeviceSet", none)));
+    WatchRows rows;
+    rows.watch = watchRecord(entry);
+    rows.settings = settingsRecord(rows.watch.BindNumber, nested(entry, "DeviceSet", none));
     const auto contacts = entry.find("ContactArr");
     if (contacts != entry.end() && contacts->is_array()) {
         for (const json& item : *contacts) {
             if (item.is_object())
-                manager.addContactTable(contactRecord(watch.BindNumber, item));
+                rows.contacts.push_back(contactRecord(rows.watch.BindNumber, item));
         }
     }
-    manager.addLocationDeviceID(stateRecord(watch.DeviceID, nested(entry, "DeviceState", none)));
+    rows.state = stateRecord(rows.watch.DeviceID, nested(entry, "DeviceState", none));
+    return rows;
 }
 
-void WatchListImport::replaceDeviceListEntry(DataManager& manager, const json& entry) {
-    if (!entry.is_object())
-        return;
+std::vector<WatchRows> rowsOf(const std::vector<json>& entries) {
+    std::vector<WatchRows> all;
+    all.reserve(entries.size());
+    for (const json& entry : entries) {
+        if (auto rows = rowsOf(entry))
+            all.push_back(std::move(*rows));
+    }
+    return all;
+}
+
+// The four operations of one entry, in the order the import makes them.
+bool store(DataManager& manager, const WatchRows& rows) {
+    bool stored = manager.addFavourite(rows.watch);
+    stored = manager.addDeviceSetTable(rows.settings) && stored;
+    for (const ContactModel& contact : rows.contacts)
+        stored = manager.addContactTable(contact) && stored;
+    return manager.addLocationDeviceID(rows.state) && stored;
+}
+
+bool resetTables(DataManager& manager, bool withFriendList) {
+    bool reset = manager.createDeviceTable();
+    reset = manager.createContactTable() && reset;
+    if (withFriendList)
+        reset = manager.createFriendListTable() && reset;
+    reset = manager.createDeviceSetTable() && reset;
+    reset = manager.createAudioTable() && reset;
+    reset = manager.createMessageRecord() && reset;
+    reset = manager.createShortMessage() && reset;
+    reset = manager.dropLocation() && reset;
+    reset = manager.createLocation() && reset;
+    return manager.createLocationCache() && reset;
+}
+
+// Removes the watch's profile, settings and phone book, keeping aside its pending-association rows.
+bool removeWatch(DataManager& manager, const Text& bindNumber, std::vector<ContactModel>& pending) {
+    for (ContactModel& contact : manager.isSelectContactTable(bindNumber)) {
+        if (contact.DeviceContactId == pendingAssociationContactId)
+            pending.push_back(std::move(contact));
+    }
+    bool removed = manager.removeFavourite(bindNumber);
+    removed = manager.deleDeviceSetItem(bindNumber) && removed;
+    return manager.removeContactTable(bindNumber) && removed;
+}
+
+bool replace(DataManager& manager, const json& entry, const WatchRows& rows) {
     const Text bindNumber = net::jsonText(entry, "BindNumber");
     const Text deviceId = net::jsonText(entry, "DeviceID");
-    if (bindNumber) {
-        manager.removeFavourite(bindNumber);
-        manager.deleDeviceSetItem(bindNumber);
-        manager.removeContactTable(bindNumber);
-    }
+    std::vector<ContactModel> pending;
+    bool stored = true;
+    if (bindNumber)
+        stored = removeWatch(manager, bindNumber, pending);
     if (deviceId) {
-        for (const DeviceModel& stale : manager.isSelectFaWithDevice(deviceId)) {
-            manager.removeFavourite(stale.BindNumber);
-            manager.deleDeviceSetItem(stale.BindNumber);
-            manager.removeContactTable(stale.BindNumber);
-        }
-        manager.deleteLocationWithDeviceID(deviceId);
+        for (const DeviceModel& stale : manager.isSelectFaWithDevice(deviceId))
+            stored = removeWatch(manager, stale.BindNumber, pending) && stored;
+        stored = manager.deleteLocationWithDeviceID(deviceId) && stored;
     }
-    importDeviceList(manager, entry);
+    stored = store(manager, rows) && stored;
+    // The request still waits for an answer: the watch keeps the row under its bind number.
+    for (ContactModel& contact : pending) {
+        if (bindNumber)
+            contact.BindNumber = bindNumber;
+        stored = manager.addContactTable(contact) && stored;
+    }
+    return stored;
+}
+
+} // namespace
+
+bool WatchListImport::importDeviceList(DataManager& manager, const json& entry) {
+    const auto rows = rowsOf(entry);
+    if (!rows)
+        return true;
+    bool stored = false;
+    return manager.inTransaction([&] { stored = store(manager, *rows); }) && stored;
+}
+
+bool WatchListImport::replaceWatchList(DataManager& manager, const std::vector<json>& entries,
+                                       bool withFriendList) {
+    const std::vector<WatchRows> all = rowsOf(entries);
+    bool stored = false;
+    return manager.inTransaction([&] {
+        stored = resetTables(manager, withFriendList);
+        for (const WatchRows& rows : all)
+            stored = store(manager, rows) && stored;
+    }) && stored;
+}
+
+bool WatchListImport::replaceDeviceListEntry(DataManager& manager, const json& entry) {
+    const auto rows = rowsOf(entry);
+    if (!rows)
+        return true;
+    bool stored = false;
+    return manager.inTransaction([&] { stored = replace(manager, entry, *rows); }) && stored;
 }
 
 std::optional<DeviceModel> WatchListImport::reimportSelectedDevice(DataManager& manager, const json& reply,
                                                                    const std::string& selectDeviceID) {
     const long long selected = core::leadingInteger(selectDeviceID);
-    for (const json& entry : deviceEntries(reply)) {
+    std::vector<std::pair<json, WatchRows>> replacements;
+    for (json& entry : deviceEntries(reply)) {
         const auto id = entry.find("DeviceID");
-        if (id != entry.end() && net::jsonInteger(*id) == selected)
-            replaceDeviceListEntry(manager, entry);
+        if (id == entry.end() || net::jsonInteger(*id) != selected)
+            continue;
+        if (auto rows = rowsOf(entry))
+            replacements.emplace_back(std::move(entry), std::move(*rows));
     }
-    const std::vector<DeviceModel> stored = manager.isSelectFaWithDevice(selectDeviceID);
+    std::vector<DeviceModel> stored;
+    manager.inTransaction([&] {
+        for (const auto& [entry, rows] : replacements)
+            replace(manager, entry, rows);
+        stored = manager.isSelectFaWithDevice(selectDeviceID);
+    });
     if (stored.empty())
         return std::nullopt;
     core::UserSettings::shared().set("binnumber", stored.front().BindNumber);
     return stored.front();
 }
 
-void WatchListImport::resetWatchTables(DataManager& manager, bool withFriendList) {
-    manager.createDeviceTable();
-    manager.createContactTable();
-    if (withFriendList)
-        manager.createFriendListTable();
-    manager.createDeviceSetTable();
-    manager.createAudioTable();
-    manager.createMessageRecord();
-    manager.createShortMessage();
-    manager.dropLocation();
-    manager.createLocation();
-    manager.createLocationCache();
+bool WatchListImport::resetWatchTables(DataManager& manager, bool withFriendList) {
+    bool reset = false;
+    return manager.inTransaction([&] { reset = resetTables(manager, withFriendList); }) && reset;
 }
 
 std::vector<json> WatchListImport::deviceEntries(const json& reply) {

@@ -3,46 +3,78 @@
 #include "platform/core/Paths.h"
 #include "store/Schema.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
-template <class Record> std::string createStatement() {
-    std::string sql = "create table if not exists " + std::string(RecordTable<Record>::table) + " (";
-    const char* separator = "";
-    for (const auto& column : RecordTable<Record>::columns) {
-        sql += separator + std::string(column.name) + " varchar(" + std::to_string(column.declaredSize) + ")";
-        separator = ", ";
-    }
-    return sql + ")";
+template <class Record> const std::string& createStatement() {
+    static const std::string sql = [] {
+        std::string text = "create table if not exists " + std::string(RecordTable<Record>::table) + " (";
+        const char* separator = "";
+        for (const auto& column : RecordTable<Record>::columns) {
+            text += separator + std::string(column.name) + " varchar(" + std::to_string(column.declaredSize) +
+                    ")";
+            separator = ", ";
+        }
+        return text + ")";
+    }();
+    return sql;
 }
 
-template <class Record> std::string insertStatement() {
-    std::string names;
-    std::string placeholders;
-    for (const auto& column : RecordTable<Record>::columns) {
-        names += (names.empty() ? "" : ", ") + std::string(column.name);
-        placeholders += placeholders.empty() ? "?" : ", ?";
-    }
-    return "insert into " + std::string(RecordTable<Record>::table) + " (" + names + ") values (" +
-           placeholders + ")";
+// "if exists": a missing table is already what a drop leaves.
+template <class Record> const std::string& dropStatement() {
+    static const std::string sql = "drop table if exists " + std::string(RecordTable<Record>::table);
+    return sql;
 }
 
-template <class Record> std::vector<db::Value> valuesOf(const Record& record) {
-    std::vector<db::Value> values;
-    values.reserve(RecordTable<Record>::columns.size());
+template <class Record> const std::string& insertStatement() {
+    static const std::string sql = [] {
+        std::string names;
+        std::string placeholders;
+        for (const auto& column : RecordTable<Record>::columns) {
+            names += (names.empty() ? "" : ", ") + std::string(column.name);
+            placeholders += placeholders.empty() ? "?" : ", ?";
+        }
+        return "insert into " + std::string(RecordTable<Record>::table) + " (" + names + ") values (" +
+               placeholders + ")";
+    }();
+    return sql;
+}
+
+// The record's fields in column order, bound without copies (the record outlives the statement).
+template <class Record> auto valuesOf(const Record& record) {
+    std::array<db::Value, RecordTable<Record>::columns.size()> values;
+    std::size_t index = 0;
     for (const auto& column : RecordTable<Record>::columns)
-        values.emplace_back(record.*column.field);
+        values[index++] = db::Value::borrowing(record.*column.field);
     return values;
 }
 
+template <class Record> constexpr std::size_t columnIndex(std::optional<std::string> Record::*field) {
+    std::size_t index = 0;
+    while (RecordTable<Record>::columns[index].field != field)
+        ++index;
+    return index;
+}
+
 // Field i from column i of a whole-row query.
-template <class Record> Record recordOf(const db::Row& row) {
+template <class Record> Record recordOf(db::Row&& row) {
+    std::vector<db::Row::Column> values = std::move(row).takeColumns();
     Record record;
     std::size_t index = 0;
-    for (const auto& column : RecordTable<Record>::columns)
-        record.*column.field = row.column(index++);
+    for (const auto& column : RecordTable<Record>::columns) {
+        if (index < values.size())
+            record.*column.field = std::move(values[index]);
+        ++index;
+    }
     return record;
+}
+
+void reportFailure(const char* operation, const std::string& reason) {
+    std::fprintf(stderr, "quorvane: store: %s failed: %s\n", operation, reason.c_str());
 }
 
 } // namespace
@@ -56,38 +88,113 @@ DataManager::DataManager() : database_("store.database") {}
 
 DataManager::~DataManager() = default;
 
-void DataManager::createDataBaseAndTable() {
-    database_.open(core::Paths::documents() / "vesk.data");
+bool DataManager::createDataBaseAndTable() {
+    return database_.open(core::Paths::documents() / "vesk.data");
 }
 
-template <class Record> void DataManager::create() {
-    database_.execute(createStatement<Record>());
+template <class Work> bool DataManager::withConnection(Work& work) {
+    // transaction_ is read only on the queue, where it is written.
+    if (database_.isOnQueue() && transaction_) {
+        work(*transaction_);
+        return true;
+    }
+    return database_.inDatabase(std::ref(work));
 }
 
-template <class Record> void DataManager::drop() {
-    database_.execute("drop table " + std::string(RecordTable<Record>::table));
+template <class Statements> bool DataManager::write(const char* operation, Statements statements) {
+    bool succeeded = false;
+    std::string reason;
+    auto work = [&](db::Connection& connection) {
+        if (transaction_ && !connection.isInTransaction()) {
+            reason = "its transaction was rolled back before it";
+            return;
+        }
+        succeeded = statements(connection);
+        if (!succeeded)
+            reason = connection.lastError();
+    };
+    if (!withConnection(work))
+        reason = "no database is open";
+    if (!succeeded)
+        reportFailure(operation, reason);
+    return succeeded;
 }
 
-template <class Record> void DataManager::reset() {
-    database_.inDatabase([](db::Connection& connection) {
-        connection.execute("drop table " + std::string(RecordTable<Record>::table));
-        connection.execute(createStatement<Record>());
+bool DataManager::inTransaction(const std::function<void()>& work) {
+    if (database_.isOnQueue() && transaction_) {
+        work();
+        return true;
+    }
+    bool began = false;
+    bool committed = false;
+    std::string reason;
+    auto run = [&](db::Connection& connection) {
+        committed = connection.transaction([&] {
+            began = true;
+            transaction_ = &connection;
+            work();
+            transaction_ = nullptr;
+            return connection.isInTransaction();
+        });
+        if (!committed)
+            reason = connection.lastError();
+    };
+    if (!database_.inDatabase(std::ref(run))) {
+        work();
+        return false;
+    }
+    if (!began) {
+        reportFailure("a transaction", reason + "; its operations run one by one");
+        work();
+        return false;
+    }
+    if (!committed)
+        reportFailure("a transaction", reason);
+    return committed;
+}
+
+bool DataManager::execute(const char* operation, std::string_view sql, const Text& key) {
+    return write(operation, [&](db::Connection& connection) {
+        return connection.execute(sql, {db::Value::borrowing(key)});
     });
 }
 
-template <class Record> void DataManager::insert(const Record& record) {
-    static const std::string sql = insertStatement<Record>();
-    database_.execute(sql, valuesOf(record));
+template <class Record> bool DataManager::create(const char* operation) {
+    return write(operation,
+                 [](db::Connection& connection) { return connection.execute(createStatement<Record>()); });
+}
+
+template <class Record> bool DataManager::drop(const char* operation) {
+    return write(operation,
+                 [](db::Connection& connection) { return connection.execute(dropStatement<Record>()); });
+}
+
+template <class Record> bool DataManager::reset(const char* operation) {
+    return write(operation, [](db::Connection& connection) {
+        return connection.execute(dropStatement<Record>()) && connection.execute(createStatement<Record>());
+    });
+}
+
+template <class Record> bool DataManager::insert(const char* operation, const Record& record) {
+    auto values = valuesOf(record);
+    if constexpr (std::is_same_v<Record, DeviceModel>)
+        values[columnIndex<DeviceModel>(&DeviceModel::Password)] = db::Value(); // a secret no screen reads
+    return write(operation, [&](db::Connection& connection) {
+        return connection.execute(insertStatement<Record>(), values);
+    });
 }
 
 template <class Record>
-std::vector<Record> DataManager::select(std::string_view sql, std::vector<db::Value> arguments) {
+std::vector<Record> DataManager::select(std::string_view sql, std::span<const db::Value> arguments) {
     std::vector<Record> records;
-    if (const auto rows = database_.query(sql, std::move(arguments))) {
-        records.reserve(rows->size());
-        for (const db::Row& row : *rows)
-            records.push_back(recordOf<Record>(row));
-    }
+    auto work = [&](db::Connection& connection) {
+        if (auto rows = connection.query(sql, arguments)) {
+            records.reserve(rows->size());
+            for (db::Row& row : *rows)
+                records.push_back(recordOf<Record>(std::move(row)));
+        }
+    };
+    withConnection(work);
     return records;
 }
 
@@ -95,41 +202,50 @@ template <class Record>
 std::vector<Record> DataManager::selectWhere(std::string_view keyColumn, const Text& key) {
     const std::string sql = "select * from " + std::string(RecordTable<Record>::table) + " where " +
                             std::string(keyColumn) + "=?";
-    return select<Record>(sql, {key});
+    const db::Value argument = db::Value::borrowing(key);
+    return select<Record>(sql, {&argument, 1});
 }
 
-void DataManager::updateColumn(std::string_view table, std::string_view column, const Text& value,
-                               std::string_view keyColumn, const Text& key) {
+bool DataManager::updateColumn(const char* operation, std::string_view table, std::string_view column,
+                               const Text& value, std::string_view keyColumn, const Text& key) {
     // Only names the schema declares reach the statement's text, spelled as declared.
     const TableSchema* schema = findStoreTable(table);
-    if (!schema)
-        return;
-    const auto declaredColumn = findStoreColumn(*schema, column);
-    const auto declaredKey = findStoreColumn(*schema, keyColumn);
-    if (!declaredColumn || !declaredKey)
-        return;
+    const auto declaredColumn = schema ? findStoreColumn(*schema, column) : std::nullopt;
+    const auto declaredKey = schema ? findStoreColumn(*schema, keyColumn) : std::nullopt;
+    if (!declaredColumn || !declaredKey) {
+        reportFailure(operation, "no column " + std::string(column) + " keyed by " + std::string(keyColumn) +
+                                     " in a table " + std::string(table));
+        return false;
+    }
     const bool isSecret = schema->name == RecordTable<DeviceModel>::table && *declaredColumn == "Password";
-    database_.execute("update " + std::string(schema->name) + " set " + std::string(*declaredColumn) +
-                          "=? where " + std::string(*declaredKey) + "=?",
-                      {isSecret ? Text() : value, key});
+    const std::string sql = "update " + std::string(schema->name) + " set " + std::string(*declaredColumn) +
+                            "=? where " + std::string(*declaredKey) + "=?";
+    return write(operation, [&](db::Connection& connection) {
+        return connection.execute(
+            sql, {isSecret ? db::Value() : db::Value::borrowing(value), db::Value::borrowing(key)});
+    });
 }
 
 // favourite_info
 
-void DataManager::createDeviceTable() {
-    reset<DeviceModel>();
+bool DataManager::createDeviceTable() {
+    return reset<DeviceModel>("createDeviceTable");
 }
 
-void DataManager::addFavourite(const DeviceModel& watch) {
-    DeviceModel kept = watch;
-    kept.Password.reset();
-    insert(kept);
+bool DataManager::addFavourite(const DeviceModel& watch) {
+    return insert("addFavourite", watch);
 }
 
 bool DataManager::isFavourite(const Text& bindNumber) {
-    const auto rows = database_.query("select count(*) from favourite_info where BindNumber=?", {bindNumber});
-    return rows && !rows->empty() &&
-           std::strtoll(rows->front().column(0).value_or("0").c_str(), nullptr, 10) > 0;
+    bool found = false;
+    auto work = [&](db::Connection& connection) {
+        const auto rows = connection.query("select count(*) from favourite_info where BindNumber=?",
+                                           {db::Value::borrowing(bindNumber)});
+        found = rows && !rows->empty() &&
+                std::strtoll(rows->front().column(0).value_or("0").c_str(), nullptr, 10) > 0;
+    };
+    withConnection(work);
+    return found;
 }
 
 std::vector<DeviceModel> DataManager::isSelect(const Text& bindNumber) {
@@ -144,88 +260,96 @@ std::vector<DeviceModel> DataManager::getAllFavourie() {
     return select<DeviceModel>("select * from favourite_info", {});
 }
 
-void DataManager::removeFavourite(const Text& bindNumber) {
-    database_.execute("delete from favourite_info where BindNumber=?", {bindNumber});
+bool DataManager::removeFavourite(const Text& bindNumber) {
+    return execute("removeFavourite", "delete from favourite_info where BindNumber=?", bindNumber);
 }
 
 // device_set
 
-void DataManager::createDeviceSetTable() {
-    reset<DeviceSetModel>();
+bool DataManager::createDeviceSetTable() {
+    return reset<DeviceSetModel>("createDeviceSetTable");
 }
 
-void DataManager::addDeviceSetTable(const DeviceSetModel& settings) {
-    insert(settings);
+bool DataManager::addDeviceSetTable(const DeviceSetModel& settings) {
+    return insert("addDeviceSetTable", settings);
 }
 
 std::vector<DeviceSetModel> DataManager::isSelectDeviceSetTable(const Text& bindNumber) {
     return selectWhere<DeviceSetModel>("BindNumber", bindNumber);
 }
 
-void DataManager::deleDeviceSetItem(const Text& bindNumber) {
-    database_.execute("delete from device_set where BindNumber=?", {bindNumber});
+bool DataManager::deleDeviceSetItem(const Text& bindNumber) {
+    return execute("deleDeviceSetItem", "delete from device_set where BindNumber=?", bindNumber);
 }
 
 // contact_tal
 
-void DataManager::createContactTable() {
-    reset<ContactModel>();
+bool DataManager::createContactTable() {
+    return reset<ContactModel>("createContactTable");
 }
 
-void DataManager::addContactTable(const ContactModel& contact) {
-    insert(contact);
+bool DataManager::addContactTable(const ContactModel& contact) {
+    return insert("addContactTable", contact);
 }
 
 std::vector<ContactModel> DataManager::isSelectContactTable(const Text& bindNumber) {
     return selectWhere<ContactModel>("BindNumber", bindNumber);
 }
 
-void DataManager::deleContactItem(const Text& deviceContactId) {
-    database_.execute("delete from contact_tal where DeviceContactId=?", {deviceContactId});
+bool DataManager::deleContactItem(const Text& deviceContactId) {
+    return execute("deleContactItem", "delete from contact_tal where DeviceContactId=?", deviceContactId);
 }
 
-void DataManager::deleContactItem(const Text& deviceContactId, const Text& bindNumber) {
-    database_.execute("delete from contact_tal where DeviceContactId=? and BindNumber=?", {deviceContactId, bindNumber});
+bool DataManager::deleContactItem(const Text& deviceContactId, const Text& bindNumber) {
+    return write("deleContactItem", [&](db::Connection& connection) {
+        return connection.execute("delete from contact_tal where DeviceContactId=? and BindNumber=?",
+                                  {db::Value::borrowing(deviceContactId), db::Value::borrowing(bindNumber)});
+    });
 }
 
-void DataManager::removeContactTable(const Text& bindNumber) {
-    database_.execute("delete from contact_tal where BindNumber=?", {bindNumber});
+bool DataManager::removeContactTable(const Text& bindNumber) {
+    return execute("removeContactTable", "delete from contact_tal where BindNumber=?", bindNumber);
 }
 
 // friendlist_tal
 
-void DataManager::createFriendListTable() {
-    reset<Friendlist>();
+bool DataManager::createFriendListTable() {
+    return reset<Friendlist>("createFriendListTable");
 }
 
-void DataManager::addFriendListTableAndDeviceFriendIdAndPhoneAndFriendDevicedIdAndRelationshipAndName(
+bool DataManager::addFriendListTableAndDeviceFriendIdAndPhoneAndFriendDevicedIdAndRelationshipAndName(
     const Text& bindNumber, const Text& deviceFriendId, const Text& phone, const Text& friendDevicedId,
     const Text& relationship, const Text& name) {
-    database_.execute("insert into friendlist_tal (BindNumber, DeviceFriendId, Phone, FriendDevicedId, "
-                      "Relationship, Name) values (?, ?, ?, ?, ?, ?)",
-                      {bindNumber, deviceFriendId, phone, friendDevicedId, relationship, name});
+    return write("addFriendListTable", [&](db::Connection& connection) {
+        return connection.execute(
+            "insert into friendlist_tal (BindNumber, DeviceFriendId, Phone, FriendDevicedId, "
+            "Relationship, Name) values (?, ?, ?, ?, ?, ?)",
+            {db::Value::borrowing(bindNumber), db::Value::borrowing(deviceFriendId),
+             db::Value::borrowing(phone), db::Value::borrowing(friendDevicedId),
+             db::Value::borrowing(relationship), db::Value::borrowing(name)});
+    });
 }
 
 std::vector<Friendlist> DataManager::isSelectFriendListTable(const Text& bindNumber) {
     return selectWhere<Friendlist>("BindNumber", bindNumber);
 }
 
-void DataManager::deleFriendListItem(const Text& deviceFriendId) {
-    database_.execute("delete from friendlist_tal where DeviceFriendId=?", {deviceFriendId});
+bool DataManager::deleFriendListItem(const Text& deviceFriendId) {
+    return execute("deleFriendListItem", "delete from friendlist_tal where DeviceFriendId=?", deviceFriendId);
 }
 
 // audio_table
 
-void DataManager::createAudioTable() {
-    create<AudioModel>();
+bool DataManager::createAudioTable() {
+    return create<AudioModel>("createAudioTable");
 }
 
-void DataManager::dropAudioTable() {
-    drop<AudioModel>();
+bool DataManager::dropAudioTable() {
+    return drop<AudioModel>("dropAudioTable");
 }
 
-void DataManager::addAudioWithDeviceVoiceId(const AudioModel& audio) {
-    insert(audio);
+bool DataManager::addAudioWithDeviceVoiceId(const AudioModel& audio) {
+    return insert("addAudioWithDeviceVoiceId", audio);
 }
 
 std::vector<AudioModel> DataManager::isSelectAudioTable(const Text& deviceId) {
@@ -234,18 +358,19 @@ std::vector<AudioModel> DataManager::isSelectAudioTable(const Text& deviceId) {
 
 // message_tab
 
-void DataManager::createMessageRecord() {
-    create<MessageModel>();
+bool DataManager::createMessageRecord() {
+    return create<MessageModel>("createMessageRecord");
 }
 
-void DataManager::dropMessage() {
-    drop<MessageModel>();
+bool DataManager::dropMessage() {
+    return drop<MessageModel>("dropMessage");
 }
 
-void DataManager::addMessageDeviceIDAndTypeAndAddDeviceAndContentAndMessageAndCreateTime(
+bool DataManager::addMessageDeviceIDAndTypeAndAddDeviceAndContentAndMessageAndCreateTime(
     const Text& deviceId, const Text& type, const Text& addDevice, const Text& content, const Text& message,
     const Text& createTime) {
-    insert(MessageModel{deviceId, type, addDevice, content, message, createTime});
+    return insert("addMessageDeviceID",
+                  MessageModel{deviceId, type, addDevice, content, message, createTime});
 }
 
 std::vector<MessageModel> DataManager::getAllMessageTable() {
@@ -256,130 +381,139 @@ std::vector<MessageModel> DataManager::isSelectWithDeviceID(const Text& addDevic
     return selectWhere<MessageModel>("AddDevice", addDevice);
 }
 
-void DataManager::deleteMessageWithCreatTime(const Text& createTime) {
-    database_.execute("delete from message_tab where CreateTime=?", {createTime});
+bool DataManager::deleteMessageWithCreatTime(const Text& createTime) {
+    return execute("deleteMessageWithCreatTime", "delete from message_tab where CreateTime=?", createTime);
 }
 
 // short_message
 
-void DataManager::createShortMessage() {
-    create<ShortMessageModel>();
+bool DataManager::createShortMessage() {
+    return create<ShortMessageModel>("createShortMessage");
 }
 
-void DataManager::dropShortMessage() {
-    drop<ShortMessageModel>();
+bool DataManager::dropShortMessage() {
+    return drop<ShortMessageModel>("dropShortMessage");
 }
 
-void DataManager::addShortMessageDeviceID(const ShortMessageModel& shortMessage) {
-    insert(shortMessage);
+bool DataManager::addShortMessageDeviceID(const ShortMessageModel& shortMessage) {
+    return insert("addShortMessageDeviceID", shortMessage);
 }
 
 std::vector<ShortMessageModel> DataManager::isSelectShortMessageWithDeviceID(const Text& device) {
     return selectWhere<ShortMessageModel>("Device", device);
 }
 
-void DataManager::deleteShortMessageWithDeviceSMSID(const Text& deviceSmsId) {
-    database_.execute("delete from short_message where DeviceSMSID=?", {deviceSmsId});
+bool DataManager::deleteShortMessageWithDeviceSMSID(const Text& deviceSmsId) {
+    return execute("deleteShortMessageWithDeviceSMSID", "delete from short_message where DeviceSMSID=?",
+                   deviceSmsId);
 }
 
-void DataManager::deleteShortMessageWithCreateTime(const Text& createTime) {
-    database_.execute("delete from short_message where CreateTime=?", {createTime});
+bool DataManager::deleteShortMessageWithCreateTime(const Text& createTime) {
+    return execute("deleteShortMessageWithCreateTime", "delete from short_message where CreateTime=?",
+                   createTime);
 }
 
 // location_cache
 
-void DataManager::createLocationCache() {
-    create<LocationCache>();
+bool DataManager::createLocationCache() {
+    return create<LocationCache>("createLocationCache");
 }
 
-void DataManager::dropLocationCache() {
-    drop<LocationCache>();
+bool DataManager::dropLocationCache() {
+    return drop<LocationCache>("dropLocationCache");
 }
 
-void DataManager::
+bool DataManager::
     addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
         const Text& /*deviceId*/, const Text& latitudeCache, const Text& longitudeCache,
         const Text& locationAddress, const Text& locationCacheType, const Text& serverTimeCache) {
-    insert(LocationCache{latitudeCache, longitudeCache, locationAddress, locationCacheType, serverTimeCache});
+    return insert("addLocationCacheID", LocationCache{latitudeCache, longitudeCache, locationAddress,
+                                                      locationCacheType, serverTimeCache});
 }
 
 std::vector<LocationCache> DataManager::isSelectLocationCacheWithDeviceID(const Text& /*deviceId*/) {
     return select<LocationCache>("select * from location_cache", {});
 }
 
-void DataManager::deleteLocationCacheWithDeviceCacheID(const Text& serverTimeCache) {
-    database_.execute("delete from location_cache where ServerTimeCache=?", {serverTimeCache});
+bool DataManager::deleteLocationCacheWithDeviceCacheID(const Text& serverTimeCache) {
+    return execute("deleteLocationCacheWithDeviceCacheID",
+                   "delete from location_cache where ServerTimeCache=?", serverTimeCache);
 }
 
 // locaion_table
 
-void DataManager::dropLocation() {
-    drop<LocationModel>();
+bool DataManager::dropLocation() {
+    return drop<LocationModel>("dropLocation");
 }
 
-void DataManager::createLocation() {
-    create<LocationModel>();
+bool DataManager::createLocation() {
+    return create<LocationModel>("createLocation");
 }
 
-void DataManager::addLocationDeviceID(const LocationModel& location) {
-    insert(location);
+bool DataManager::addLocationDeviceID(const LocationModel& location) {
+    return insert("addLocationDeviceID", location);
 }
 
 std::vector<LocationModel> DataManager::isSelectLocationTable(const Text& device) {
     return selectWhere<LocationModel>("Device", device);
 }
 
-void DataManager::deleteLocationWithDeviceID(const Text& device) {
-    database_.inTransaction([&](db::Connection& connection) {
-        connection.execute("delete from locaion_table where Device=?", {device});
-        return true;
+bool DataManager::deleteLocationWithDeviceID(const Text& device) {
+    bool deleted = false;
+    inTransaction([&] {
+        deleted = execute("deleteLocationWithDeviceID", "delete from locaion_table where Device=?", device);
     });
+    return deleted;
 }
 
 // photo_table
 
-void DataManager::createPhoto() {
-    create<PhotoModel>();
+bool DataManager::createPhoto() {
+    return create<PhotoModel>("createPhoto");
 }
 
-void DataManager::dropPhotoTable() {
-    drop<PhotoModel>();
+bool DataManager::dropPhotoTable() {
+    return drop<PhotoModel>("dropPhotoTable");
 }
 
-void DataManager::addPhotoPhotoId(const PhotoModel& photo) {
-    insert(photo);
+bool DataManager::addPhotoPhotoId(const PhotoModel& photo) {
+    return insert("addPhotoPhotoId", photo);
 }
 
 std::vector<PhotoModel> DataManager::isSelectPhotoTable(const Text& deviceId) {
     return selectWhere<PhotoModel>("DeviceID", deviceId);
 }
 
-void DataManager::deletePhotoWithPhotoID(const Text& devicePhotoId) {
-    database_.inTransaction([&](db::Connection& connection) {
-        connection.execute("delete from photo_table where DevicePhotoId=?", {devicePhotoId});
-        return true;
+bool DataManager::deletePhotoWithPhotoID(const Text& devicePhotoId) {
+    bool deleted = false;
+    inTransaction([&] {
+        deleted =
+            execute("deletePhotoWithPhotoID", "delete from photo_table where DevicePhotoId=?", devicePhotoId);
     });
+    return deleted;
 }
 
 // Column updates
 
-void DataManager::updataSQLAndTypeAndValueAndBindle(std::string_view table, std::string_view column,
+bool DataManager::updataSQLAndTypeAndValueAndBindle(std::string_view table, std::string_view column,
                                                     const Text& value, const Text& bindNumber) {
-    updateColumn(table, column, value, "BindNumber", bindNumber);
+    return updateColumn("updataSQLAndTypeAndValueAndBindle", table, column, value, "BindNumber", bindNumber);
 }
 
-void DataManager::updataSQLAndTypeAndValueAndDevice(std::string_view table, std::string_view column,
+bool DataManager::updataSQLAndTypeAndValueAndDevice(std::string_view table, std::string_view column,
                                                     const Text& value, const Text& deviceId) {
-    updateColumn(table, column, value, "DeviceID", deviceId);
+    return updateColumn("updataSQLAndTypeAndValueAndDevice", table, column, value, "DeviceID", deviceId);
 }
 
-void DataManager::updataCONTACTSQLAndTypeAndValueAndDeviceConID(std::string_view table,
+bool DataManager::updataCONTACTSQLAndTypeAndValueAndDeviceConID(std::string_view table,
                                                                 std::string_view column, const Text& value,
                                                                 const Text& deviceContactId) {
-    updateColumn(table, column, value, "DeviceContactId", deviceContactId);
+    return updateColumn("updataCONTACTSQLAndTypeAndValueAndDeviceConID", table, column, value,
+                        "DeviceContactId", deviceContactId);
 }
 
-void DataManager::updataSQLAndTypeAndValueAndDevicePhotoId(std::string_view table, std::string_view column,
+bool DataManager::updataSQLAndTypeAndValueAndDevicePhotoId(std::string_view table, std::string_view column,
                                                            const Text& value, const Text& devicePhotoId) {
-    updateColumn(table, column, value, "DevicePhotoId", devicePhotoId);
+    return updateColumn("updataSQLAndTypeAndValueAndDevicePhotoId", table, column, value, "DevicePhotoId",
+                        devicePhotoId);
 }

@@ -12,17 +12,21 @@
 #include "store/PhotoModel.h"
 #include "store/ShortMessageModel.h"
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The local store: the file "vesk.data" in the documents folder, behind one connection on one
 // serial queue. Every operation is synchronous for its caller and may be called from any thread.
-// Failures are silent: a write that fails has no effect, a query that fails answers an empty list.
+// A write that fails has no effect; it answers false and says so, with the operation and SQLite's
+// reason (never a value), on standard error. A query that fails answers an empty list.
 // Every value and key is bound as a statement argument; an absent one is NULL and matches no row.
 // A reset drops a table and creates it again (the two statements commit one by one); a create
-// keeps an existing table with its rows.
+// keeps an existing table with its rows. Outside inTransaction each operation is one trip to the
+// queue and commits on its own.
 class DataManager {
 public:
     using Text = std::optional<std::string>;
@@ -37,117 +41,135 @@ public:
     DataManager& operator=(const DataManager&) = delete;
 
     // Opens documents/"vesk.data", creating the file when missing; it creates no table. Until it
-    // has run, and for good when the file cannot be opened, writes do nothing and queries answer
-    // empty lists.
-    void createDataBaseAndTable();
+    // has run, and for good when the file cannot be opened (false), writes do nothing and queries
+    // answer empty lists.
+    bool createDataBaseAndTable();
+
+    // Runs the work on the store's queue as one transaction: the operations it calls (on this
+    // store) run there at once, in order, and commit together, so the calling thread makes one
+    // trip and one commit, and a reader on another thread, waiting its turn, sees all of them or
+    // none. Each operation keeps its own effect: one that fails changes nothing and the others
+    // stand. A transaction that SQLite ends by itself (a full disk) skips the operations after
+    // it and commits nothing. Called from inside another transaction's work, the work joins it.
+    // Without a database, or when the transaction cannot begin, the work runs on the calling
+    // thread, each operation on its own. The work must not throw and must not wait for another
+    // thread that uses the store. Answers whether the transaction committed.
+    bool inTransaction(const std::function<void()>& work);
 
     // favourite_info. The watch's Password is never kept: it is stored as NULL.
-    void createDeviceTable();
-    void addFavourite(const DeviceModel& watch);
+    bool createDeviceTable();
+    bool addFavourite(const DeviceModel& watch);
     bool isFavourite(const Text& bindNumber);
     std::vector<DeviceModel> isSelect(const Text& bindNumber);
     std::vector<DeviceModel> isSelectFaWithDevice(const Text& deviceId);
     std::vector<DeviceModel> getAllFavourie();
-    void removeFavourite(const Text& bindNumber);
+    bool removeFavourite(const Text& bindNumber);
 
     // device_set
-    void createDeviceSetTable();
-    void addDeviceSetTable(const DeviceSetModel& settings);
+    bool createDeviceSetTable();
+    bool addDeviceSetTable(const DeviceSetModel& settings);
     std::vector<DeviceSetModel> isSelectDeviceSetTable(const Text& bindNumber);
-    void deleDeviceSetItem(const Text& bindNumber);
+    bool deleDeviceSetItem(const Text& bindNumber);
 
     // contact_tal
-    void createContactTable();
-    void addContactTable(const ContactModel& contact);
+    bool createContactTable();
+    bool addContactTable(const ContactModel& contact);
     std::vector<ContactModel> isSelectContactTable(const Text& bindNumber);
-    void deleContactItem(const Text& deviceContactId);
+    bool deleContactItem(const Text& deviceContactId);
     // The entry of one watch's phone book only (the pending-request row has one id for every watch).
-    void deleContactItem(const Text& deviceContactId, const Text& bindNumber);
-    void removeContactTable(const Text& bindNumber);
+    bool deleContactItem(const Text& deviceContactId, const Text& bindNumber);
+    bool removeContactTable(const Text& bindNumber);
 
     // friendlist_tal; the insert takes its values in this order, unlike the table's.
-    void createFriendListTable();
-    void addFriendListTableAndDeviceFriendIdAndPhoneAndFriendDevicedIdAndRelationshipAndName(
+    bool createFriendListTable();
+    bool addFriendListTableAndDeviceFriendIdAndPhoneAndFriendDevicedIdAndRelationshipAndName(
         const Text& bindNumber, const Text& deviceFriendId, const Text& phone, const Text& friendDevicedId,
         const Text& relationship, const Text& name);
     std::vector<Friendlist> isSelectFriendListTable(const Text& bindNumber);
-    void deleFriendListItem(const Text& deviceFriendId);
+    bool deleFriendListItem(const Text& deviceFriendId);
 
     // audio_table
-    void createAudioTable();
-    void dropAudioTable();
-    void addAudioWithDeviceVoiceId(const AudioModel& audio);
+    bool createAudioTable();
+    bool dropAudioTable();
+    bool addAudioWithDeviceVoiceId(const AudioModel& audio);
     std::vector<AudioModel> isSelectAudioTable(const Text& deviceId);
 
     // message_tab
-    void createMessageRecord();
-    void dropMessage();
-    void addMessageDeviceIDAndTypeAndAddDeviceAndContentAndMessageAndCreateTime(
+    bool createMessageRecord();
+    bool dropMessage();
+    bool addMessageDeviceIDAndTypeAndAddDeviceAndContentAndMessageAndCreateTime(
         const Text& deviceId, const Text& type, const Text& addDevice, const Text& content,
         const Text& message, const Text& createTime);
     std::vector<MessageModel> getAllMessageTable();
     // The rows whose AddDevice is the watch's id.
     std::vector<MessageModel> isSelectWithDeviceID(const Text& addDevice);
-    void deleteMessageWithCreatTime(const Text& createTime);
+    bool deleteMessageWithCreatTime(const Text& createTime);
 
     // short_message
-    void createShortMessage();
-    void dropShortMessage();
-    void addShortMessageDeviceID(const ShortMessageModel& shortMessage);
+    bool createShortMessage();
+    bool dropShortMessage();
+    bool addShortMessageDeviceID(const ShortMessageModel& shortMessage);
     // The rows whose Device is the watch's id.
     std::vector<ShortMessageModel> isSelectShortMessageWithDeviceID(const Text& device);
-    void deleteShortMessageWithDeviceSMSID(const Text& deviceSmsId);
-    void deleteShortMessageWithCreateTime(const Text& createTime);
+    bool deleteShortMessageWithDeviceSMSID(const Text& deviceSmsId);
+    bool deleteShortMessageWithCreateTime(const Text& createTime);
 
     // location_cache: its rows serve every watch, so the watch's id is accepted and not used.
-    void createLocationCache();
-    void dropLocationCache();
-    void
+    bool createLocationCache();
+    bool dropLocationCache();
+    bool
     addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
         const Text& deviceId, const Text& latitudeCache, const Text& longitudeCache,
         const Text& locationAddress, const Text& locationCacheType, const Text& serverTimeCache);
     std::vector<LocationCache> isSelectLocationCacheWithDeviceID(const Text& deviceId);
-    void deleteLocationCacheWithDeviceCacheID(const Text& serverTimeCache);
+    bool deleteLocationCacheWithDeviceCacheID(const Text& serverTimeCache);
 
     // locaion_table
-    void dropLocation();
-    void createLocation();
-    void addLocationDeviceID(const LocationModel& location);
+    bool dropLocation();
+    bool createLocation();
+    bool addLocationDeviceID(const LocationModel& location);
     // The rows whose Device is the watch's id.
     std::vector<LocationModel> isSelectLocationTable(const Text& device);
     // In a transaction of its own.
-    void deleteLocationWithDeviceID(const Text& device);
+    bool deleteLocationWithDeviceID(const Text& device);
 
     // photo_table
-    void createPhoto();
-    void dropPhotoTable();
-    void addPhotoPhotoId(const PhotoModel& photo);
+    bool createPhoto();
+    bool dropPhotoTable();
+    bool addPhotoPhotoId(const PhotoModel& photo);
     std::vector<PhotoModel> isSelectPhotoTable(const Text& deviceId);
     // In a transaction of its own.
-    void deletePhotoWithPhotoID(const Text& devicePhotoId);
+    bool deletePhotoWithPhotoID(const Text& devicePhotoId);
 
     // Column updates: in the named table, set the named column to the value in every row whose key
     // column equals the key. Table and column are matched against the store's tables without
     // regard to case and refused (no effect) when unknown or when the table lacks the key column.
-    void updataSQLAndTypeAndValueAndBindle(std::string_view table, std::string_view column, const Text& value,
+    bool updataSQLAndTypeAndValueAndBindle(std::string_view table, std::string_view column, const Text& value,
                                            const Text& bindNumber);
-    void updataSQLAndTypeAndValueAndDevice(std::string_view table, std::string_view column, const Text& value,
+    bool updataSQLAndTypeAndValueAndDevice(std::string_view table, std::string_view column, const Text& value,
                                            const Text& deviceId);
-    void updataCONTACTSQLAndTypeAndValueAndDeviceConID(std::string_view table, std::string_view column,
+    bool updataCONTACTSQLAndTypeAndValueAndDeviceConID(std::string_view table, std::string_view column,
                                                        const Text& value, const Text& deviceContactId);
-    void updataSQLAndTypeAndValueAndDevicePhotoId(std::string_view table, std::string_view column,
+    bool updataSQLAndTypeAndValueAndDevicePhotoId(std::string_view table, std::string_view column,
                                                   const Text& value, const Text& devicePhotoId);
 
 private:
-    template <class Record> void reset();
-    template <class Record> void create();
-    template <class Record> void drop();
-    template <class Record> void insert(const Record& record);
+    // Runs the work with the connection: at once inside this store's transaction on the queue,
+    // else by one trip to the queue. False when no database is open.
+    template <class Work> bool withConnection(Work& work);
+    // Runs the statements (they answer whether they succeeded) and reports a failure.
+    template <class Statements> bool write(const char* operation, Statements statements);
+    bool execute(const char* operation, std::string_view sql, const Text& key);
+    template <class Record> bool reset(const char* operation);
+    template <class Record> bool create(const char* operation);
+    template <class Record> bool drop(const char* operation);
+    template <class Record> bool insert(const char* operation, const Record& record);
     template <class Record>
-    std::vector<Record> select(std::string_view sql, std::vector<db::Value> arguments);
+    std::vector<Record> select(std::string_view sql, std::span<const db::Value> arguments);
     template <class Record> std::vector<Record> selectWhere(std::string_view keyColumn, const Text& key);
-    void updateColumn(std::string_view table, std::string_view column, const Text& value,
-                      std::string_view keyColumn, const Text& key);
+    bool updateColumn(const char* operation, std::string_view table, std::string_view column,
+                      const Text& value, std::string_view keyColumn, const Text& key);
 
     db::Database database_;
+    db::Connection* transaction_ = nullptr; // while inTransaction's work runs; touched only on the queue
 };

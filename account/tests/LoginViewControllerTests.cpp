@@ -134,6 +134,38 @@ TEST_F(LoginViewControllerTest, ThePasswordIsRememberedInTheKeychainOnly) {
     EXPECT_EQ(afterSignOut->passwordTextField()->text(), "");
 }
 
+// What a sign-in leaves (the store with its log, the settings, the keychain) is the user's alone.
+TEST_F(LoginViewControllerTest, EveryFileASignInLeavesIsTheUsersAlone) {
+    signInAsDemo();
+
+    const auto documents = core::Paths::documents();
+    for (const char* name : {"vesk.data", "vesk.data-wal", "vesk.data-shm"})
+        EXPECT_TRUE(std::filesystem::exists(documents / name)) << name;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(core::Paths::home())) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+        if (S_ISDIR(status.st_mode)) {
+            EXPECT_EQ(status.st_mode & 0777, 0700u) << entry.path();
+        } else {
+            EXPECT_EQ(status.st_mode & 0777, 0600u) << entry.path();
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 5u) << "the store's three files, the settings and the keychain";
+}
+
+TEST_F(LoginViewControllerTest, APasswordTheKeychainCannotKeepIsReportedWithoutIt) {
+    std::filesystem::create_directories(device::Keychain::file()); // a folder where the file should be
+    ::testing::internal::CaptureStderr();
+    signInAsDemo();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(containerShown());
+    EXPECT_NE(said.find("the password could not be kept in the keychain"), std::string::npos) << said;
+    EXPECT_EQ(said.find(kDemoPassword), std::string::npos);
+}
+
 TEST_F(LoginViewControllerTest, TheSameAccountKeepsItsWatchAnotherTakesTheFirst) {
     defaults().set("QVusername", kDemoAccount);
     defaults().set("binnumber", "860000000000002");

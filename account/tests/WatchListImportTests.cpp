@@ -135,6 +135,61 @@ TEST_F(WatchListImportTest, ReimportReplacesTheWatchAndMakesItCurrent) {
     EXPECT_EQ(state[0].Latitude, "22.6000");
 }
 
+// The row that stands for an association request waiting for an answer is the phone's own: the
+// service's phone book never lists it, so fetching the watch again must not lose it.
+TEST_F(WatchListImportTest, ReimportKeepsThePendingAssociationRow) {
+    WatchListImport::importDeviceList(manager, watchEntry("860001", "2001"));
+    const ContactModel pending{.BindNumber = "860001",
+                               .DeviceContactId = "100000000",
+                               .Relationship = "Grandpa",
+                               .Photo = "8",
+                               .PhoneNumber = "to agree"};
+    manager.addContactTable(pending);
+
+    json changed = watchEntry("860001", "2001");
+    changed["ContactArr"] = json::array({{{"DeviceContactId", "3009"}}});
+    const json reply{{"Code", 1}, {"deviceList", json::array({changed})}};
+    ASSERT_TRUE(WatchListImport::reimportSelectedDevice(manager, reply, "2001").has_value());
+
+    const auto contacts = manager.isSelectContactTable("860001");
+    ASSERT_EQ(contacts.size(), 2u);
+    EXPECT_EQ(contacts[0].DeviceContactId, "3009");
+    EXPECT_EQ(contacts[1].DeviceContactId, pending.DeviceContactId);
+    EXPECT_EQ(contacts[1].Relationship, pending.Relationship);
+    EXPECT_EQ(contacts[1].Photo, pending.Photo);
+    EXPECT_EQ(contacts[1].PhoneNumber, pending.PhoneNumber);
+    EXPECT_EQ(contacts[1].HeadImg, std::nullopt);
+
+    // Listed under a new bind number, the watch takes the row along.
+    changed["BindNumber"] = "860009";
+    WatchListImport::replaceDeviceListEntry(manager, changed);
+    EXPECT_TRUE(manager.isSelectContactTable("860001").empty());
+    const auto moved = manager.isSelectContactTable("860009");
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[1].DeviceContactId, pending.DeviceContactId);
+}
+
+TEST_F(WatchListImportTest, ASignInImportReplacesTheWholeListInOneGo) {
+    WatchListImport::importDeviceList(manager, watchEntry("860001", "2001"));
+    manager.addMessageDeviceIDAndTypeAndAddDeviceAndContentAndMessageAndCreateTime("2001", "1", "2001", "c",
+                                                                                   "m", "t");
+    EXPECT_TRUE(WatchListImport::replaceWatchList(
+        manager, {watchEntry("860002", "2002"), json::array(), watchEntry("860003", "2003")}, true));
+
+    const auto watches = manager.getAllFavourie();
+    ASSERT_EQ(watches.size(), 2u);
+    EXPECT_EQ(watches[0].BindNumber, "860002");
+    EXPECT_EQ(watches[1].BindNumber, "860003");
+    EXPECT_TRUE(manager.isSelectContactTable("860001").empty());
+    EXPECT_EQ(manager.isSelectContactTable("860003").size(), 2u);
+    EXPECT_EQ(manager.isSelectLocationTable("2003").size(), 1u);
+    EXPECT_TRUE(manager.isSelectLocationTable("2001").empty());
+    EXPECT_EQ(manager.getAllMessageTable().size(), 1u);
+
+    EXPECT_TRUE(WatchListImport::replaceWatchList(manager, {}, true)) << "an empty list leaves empty tables";
+    EXPECT_TRUE(manager.getAllFavourie().empty());
+}
+
 TEST_F(WatchListImportTest, ReimportOfAnUnknownWatchChangesNothing) {
     WatchListImport::importDeviceList(manager, watchEntry("860001", "2001"));
     core::UserSettings::shared().set("binnumber", "860001");

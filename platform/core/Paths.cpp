@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace core {
 
@@ -51,19 +52,31 @@ fs::path homeWithLock() {
     return fs::path(userHome) / ".local" / "share" / "quorvane";
 }
 
+// Takes group and other access away from a folder of the application's own.
+void keepToUser(const fs::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0 && (status.st_mode & 077) != 0 &&
+        ::chmod(folder.c_str(), status.st_mode & 07700) != 0)
+        std::cerr << "quorvane: cannot make " << folder << " private: " << std::strerror(errno) << '\n';
+}
+
 // Folders are made every time they are asked for, so that one removed while running (a cleared
 // cache) comes back; under the mutex, so that two threads never race to make the same one.
-fs::path existingFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        std::cerr << "quorvane: cannot create " << folder << ": " << error.message() << '\n';
+fs::path existingFolder(const fs::path& home, const fs::path& relative) {
+    const fs::path folder = relative.empty() ? home : home / relative;
+    if (!createPrivateFolders(folder))
+        std::cerr << "quorvane: cannot create " << folder << ": " << std::strerror(errno) << '\n';
+    fs::path inHome = home;
+    for (const fs::path& part : relative) {
+        inHome /= part;
+        keepToUser(inHome);
+    }
     return folder;
 }
 
 fs::path folderInHome(const fs::path& relative) {
     const std::lock_guard lock(pathsMutex());
-    return existingFolder(relative.empty() ? homeWithLock() : homeWithLock() / relative);
+    return existingFolder(homeWithLock(), relative);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -88,6 +101,21 @@ void syncFolder(const fs::path& folder) {
 }
 
 } // namespace
+
+bool createPrivateFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path part = folder; !part.empty() && !fs::is_directory(part, error); part = part.parent_path()) {
+        missing.push_back(part);
+        if (part == part.parent_path())
+            break;
+    }
+    for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+        if (::mkdir(part->c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    }
+    return fs::is_directory(folder, error);
+}
 
 void Paths::setHome(const fs::path& home) {
     const std::lock_guard lock(pathsMutex());
@@ -118,8 +146,7 @@ fs::path Paths::resources() {
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::error_code error;
-    fs::create_directories(folder, error);
+    createPrivateFolders(folder);
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -144,6 +171,18 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
     }
     syncFolder(folder);
     return true;
+}
+
+bool writeFileInPlace(const fs::path& path, std::string_view bytes) {
+    if (path.has_parent_path())
+        createPrivateFolders(path.parent_path());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    bool written = fd >= 0 && writeAll(fd, bytes);
+    if (fd >= 0 && ::close(fd) != 0)
+        written = false;
+    if (!written)
+        std::cerr << "quorvane: cannot write " << path << ": " << std::strerror(errno) << '\n';
+    return written;
 }
 
 std::optional<std::string> readFile(const fs::path& path) {

@@ -8,7 +8,9 @@
 namespace core {
 
 // The application's home and its standard folders. The home comes from setHome(), else from
-// QUORVANE_HOME, else ~/.local/share/quorvane. Each folder is created on first use.
+// QUORVANE_HOME, else ~/.local/share/quorvane. Each folder is created on first use, readable by the
+// user alone (0700), since they hold children's names, positions and phone books; a standard folder
+// found open to others (left by an earlier version) is made so.
 class Paths {
 public:
     static void setHome(const std::filesystem::path& home);
@@ -21,9 +23,15 @@ public:
     static std::filesystem::path resources();
 };
 
+// Creates the folder and its missing parents, each 0700; true when the folder exists afterwards.
+bool createPrivateFolders(const std::filesystem::path& folder);
+
 // Writes a file by a temporary sibling, fsync and a rename, so that a crash leaves the old or the new
-// text. The parent folder is created; a replaced file keeps its permissions, a new one is 0600.
+// text. The parent folder is created (0700); a replaced file keeps its permissions, a new one is 0600.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Writes a file in place, without the rename and the fsyncs: for files that can be made again
+// (screenshots). The parent folder is created (0700); a new file is 0600.
+bool writeFileInPlace(const std::filesystem::path& path, std::string_view bytes);
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

@@ -1,6 +1,12 @@
 #include "platform/db/Connection.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -10,7 +16,7 @@ namespace {
 constexpr std::size_t maximumKeptStatements = 128;
 
 // Resets a statement when it goes out of use, so that it holds no lock (a pending statement would
-// keep "drop table" from running).
+// keep "drop table" from running) and no pointer to the caller's arguments.
 class ResetOnExit {
 public:
     explicit ResetOnExit(Statement& statement) : statement_(statement) {}
@@ -22,22 +28,75 @@ private:
     Statement& statement_;
 };
 
+bool isInMemory(const std::filesystem::path& file) {
+    return file.empty() || file == ":memory:";
+}
+
+// Takes group and other access away from a file that exists.
+bool keepToOwner(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return errno == ENOENT;
+    return (status.st_mode & 077) == 0 || ::chmod(file.c_str(), status.st_mode & 07700) == 0;
+}
+
+// The file exists and is its owner's alone before SQLite opens it: SQLite would create it 0644,
+// and it makes the -wal and -shm files with the mode of the file. Those two may be left from
+// before, with a wider mode.
+bool preparePrivateFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        std::fprintf(stderr, "quorvane: db: cannot open %s: %s\n", file.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat status {};
+    bool isPrivate = ::fstat(fd, &status) == 0 &&
+                     ((status.st_mode & 077) == 0 || ::fchmod(fd, status.st_mode & 07700) == 0);
+    ::close(fd);
+    for (const char* suffix : {"-wal", "-shm"})
+        isPrivate = keepToOwner(std::filesystem::path(file) += suffix) && isPrivate;
+    if (!isPrivate)
+        std::fprintf(stderr, "quorvane: db: cannot make %s private to its owner: %s\n", file.c_str(),
+                     std::strerror(errno));
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) {
+    if (!isInMemory(file) && !preparePrivateFile(file))
+        return nullptr;
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "quorvane: db: cannot open %s: %s\n", file.c_str(),
+                     handle ? sqlite3_errmsg(handle) : "out of memory");
         sqlite3_close(handle);
         return nullptr;
     }
+    sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
     std::unique_ptr<Connection> connection(new Connection(handle));
-    // SQLite reads the file lazily: these statements are where a file that is no database, or
+    // SQLite reads the file lazily: the journal mode is where a file that is no database, or
     // cannot be written, shows.
-    if (!connection->execute("PRAGMA journal_mode=WAL") ||
-        !connection->execute("PRAGMA synchronous=NORMAL") ||
-        !connection->query("SELECT count(*) FROM sqlite_master"))
+    const auto mode = connection->query("PRAGMA journal_mode=WAL");
+    if (!mode || mode->empty()) {
+        std::fprintf(stderr, "quorvane: db: cannot use %s: %s\n", file.c_str(),
+                     connection->lastError().c_str());
         return nullptr;
+    }
+    const auto journal = mode->front().column(0).value_or("");
+    const bool inWal = journal == "wal";
+    if (!inWal && !isInMemory(file))
+        std::fprintf(stderr,
+                     "quorvane: db: %s stays in journal mode \"%s\", not WAL; commits wait for the disk\n",
+                     file.c_str(), journal.c_str());
+    // NORMAL is durable enough only with the write-ahead log; a rollback journal needs FULL.
+    if (!connection->execute(inWal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL") ||
+        !connection->query("SELECT count(*) FROM sqlite_master")) {
+        std::fprintf(stderr, "quorvane: db: cannot use %s: %s\n", file.c_str(),
+                     connection->lastError().c_str());
+        return nullptr;
+    }
     return connection;
 }
 
@@ -46,25 +105,36 @@ Connection::~Connection() {
     sqlite3_close(handle_);
 }
 
-Statement* Connection::statementFor(std::string_view sql) {
-    const std::string key(sql);
-    if (auto found = statements_.find(key); found != statements_.end())
-        return found->second.get();
-    auto statement = Statement::prepare(handle_, sql);
-    if (!statement)
-        return nullptr;
-    if (statements_.size() >= maximumKeptStatements)
-        statements_.clear();
-    return statements_.emplace(key, std::move(statement)).first->second.get();
+void Connection::failed() {
+    lastError_ = sqlite3_errmsg(handle_);
 }
 
-bool Connection::execute(std::string_view sql, const std::vector<Value>& arguments) {
+void Connection::failed(std::string reason) {
+    lastError_ = std::move(reason);
+}
+
+Statement* Connection::statementFor(std::string_view sql) {
+    if (auto found = statements_.find(sql); found != statements_.end())
+        return found->second.get();
+    auto statement = Statement::prepare(handle_, sql);
+    if (!statement) {
+        failed();
+        return nullptr;
+    }
+    if (statements_.size() >= maximumKeptStatements)
+        statements_.clear();
+    return statements_.emplace(std::string(sql), std::move(statement)).first->second.get();
+}
+
+bool Connection::execute(std::string_view sql, std::span<const Value> arguments) {
     Statement* statement = statementFor(sql);
     if (!statement)
         return false;
     ResetOnExit resetOnExit(*statement);
-    if (!statement->bind(arguments))
+    if (!statement->bind(arguments)) {
+        failed("the statement takes another number of arguments");
         return false;
+    }
     for (;;) {
         switch (statement->step()) {
         case Statement::Step::Row:
@@ -72,18 +142,21 @@ bool Connection::execute(std::string_view sql, const std::vector<Value>& argumen
         case Statement::Step::Done:
             return true;
         case Statement::Step::Failed:
+            failed();
             return false;
         }
     }
 }
 
-std::optional<std::vector<Row>> Connection::query(std::string_view sql, const std::vector<Value>& arguments) {
+std::optional<std::vector<Row>> Connection::query(std::string_view sql, std::span<const Value> arguments) {
     Statement* statement = statementFor(sql);
     if (!statement)
         return std::nullopt;
     ResetOnExit resetOnExit(*statement);
-    if (!statement->bind(arguments))
+    if (!statement->bind(arguments)) {
+        failed("the statement takes another number of arguments");
         return std::nullopt;
+    }
     std::vector<Row> rows;
     for (;;) {
         switch (statement->step()) {
@@ -93,18 +166,26 @@ std::optional<std::vector<Row>> Connection::query(std::string_view sql, const st
         case Statement::Step::Done:
             return rows;
         case Statement::Step::Failed:
+            failed();
             return std::nullopt;
         }
     }
 }
 
 bool Connection::transaction(const std::function<bool()>& work) {
-    if (!execute("BEGIN"))
+    if (!execute("BEGIN IMMEDIATE"))
         return false;
     if (work() && execute("COMMIT"))
         return true;
-    execute("ROLLBACK");
+    const std::string reason = lastError_;
+    if (isInTransaction())
+        execute("ROLLBACK");
+    lastError_ = reason;
     return false;
+}
+
+bool Connection::isInTransaction() const {
+    return sqlite3_get_autocommit(handle_) == 0;
 }
 
 long long Connection::changes() const {

@@ -11,68 +11,74 @@ Database::~Database() {
     close();
 }
 
-void Database::runOnQueue(const std::function<void()>& work) {
+void Database::refuseCallFromOwnQueue() const {
     // Checked in every build: a queue waiting for its own work would hang the thread silently.
     if (queue_.isCurrent()) {
         std::fprintf(stderr, "db::Database: called from inside the work of its own queue \"%s\"\n",
                      queue_.label().c_str());
         std::abort();
     }
-    queue_.sync(work);
 }
 
 bool Database::open(const std::filesystem::path& file) {
     bool opened = false;
-    runOnQueue([&] {
+    auto work = [&] {
         connection_.reset();
         connection_ = Connection::open(file);
         opened = connection_ != nullptr;
-    });
+    };
+    runOnQueue(work);
     return opened;
 }
 
 void Database::close() {
-    runOnQueue([&] { connection_.reset(); });
+    auto work = [&] { connection_.reset(); };
+    runOnQueue(work);
 }
 
 bool Database::isOpen() {
     bool open = false;
-    runOnQueue([&] { open = connection_ != nullptr; });
+    auto work = [&] { open = connection_ != nullptr; };
+    runOnQueue(work);
     return open;
 }
 
-bool Database::execute(std::string_view sql, std::vector<Value> arguments) {
+bool Database::execute(std::string_view sql, std::span<const Value> arguments) {
     bool succeeded = false;
-    runOnQueue([&] { succeeded = connection_ && connection_->execute(sql, arguments); });
+    auto work = [&] { succeeded = connection_ && connection_->execute(sql, arguments); };
+    runOnQueue(work);
     return succeeded;
 }
 
-std::optional<std::vector<Row>> Database::query(std::string_view sql, std::vector<Value> arguments) {
+std::optional<std::vector<Row>> Database::query(std::string_view sql, std::span<const Value> arguments) {
     std::optional<std::vector<Row>> rows;
-    runOnQueue([&] {
+    auto work = [&] {
         if (connection_)
             rows = connection_->query(sql, arguments);
-    });
+    };
+    runOnQueue(work);
     return rows;
 }
 
 bool Database::inDatabase(const std::function<void(Connection&)>& work) {
     bool ran = false;
-    runOnQueue([&] {
+    auto run = [&] {
         if (!connection_)
             return;
         work(*connection_);
         ran = true;
-    });
+    };
+    runOnQueue(run);
     return ran;
 }
 
 bool Database::inTransaction(const std::function<bool(Connection&)>& work) {
     bool committed = false;
-    runOnQueue([&] {
+    auto run = [&] {
         if (connection_)
             committed = connection_->transaction([&] { return work(*connection_); });
-    });
+    };
+    runOnQueue(run);
     return committed;
 }
 

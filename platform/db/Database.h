@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,8 @@ namespace db {
 // A database file behind one connection and one serial queue. Every call runs its work on the
 // queue and returns once it has run, so statements from any thread never overlap and each sees the
 // effects of those before it. Calling in from the queue's own work is a programming error: it
-// aborts with a message instead of waiting for itself for ever.
+// aborts with a message instead of waiting for itself for ever. Arguments are bound without copies
+// of their texts, since the caller waits until its statement has run.
 class Database {
 public:
     explicit Database(std::string queueLabel = "db.database");
@@ -33,18 +36,32 @@ public:
     bool isOpen();
 
     // One statement; false when closed or when it fails.
-    bool execute(std::string_view sql, std::vector<Value> arguments = {});
+    bool execute(std::string_view sql, std::span<const Value> arguments = {});
+    bool execute(std::string_view sql, std::initializer_list<Value> arguments) {
+        return execute(sql, std::span<const Value>(arguments.begin(), arguments.size()));
+    }
     // Every row of one statement; absent when closed or when it fails.
-    std::optional<std::vector<Row>> query(std::string_view sql, std::vector<Value> arguments = {});
+    std::optional<std::vector<Row>> query(std::string_view sql, std::span<const Value> arguments = {});
+    std::optional<std::vector<Row>> query(std::string_view sql, std::initializer_list<Value> arguments) {
+        return query(sql, std::span<const Value>(arguments.begin(), arguments.size()));
+    }
     // Runs a group of statements on the queue, each committing on its own; false, without running
     // the work, when closed.
     bool inDatabase(const std::function<void(Connection&)>& work);
-    // Runs the work inside one transaction; it answers whether to commit. False when closed or not
-    // committed.
+    // Runs the work inside one transaction; it answers whether to commit. False when closed (the
+    // work does not run) or not committed.
     bool inTransaction(const std::function<bool(Connection&)>& work);
 
+    // Whether the calling thread is the queue's, running work given to it.
+    bool isOnQueue() const { return queue_.isCurrent(); }
+
 private:
-    void runOnQueue(const std::function<void()>& work);
+    void refuseCallFromOwnQueue() const;
+    // Runs the work on the queue without wrapping it in a copy.
+    template <class Work> void runOnQueue(Work& work) {
+        refuseCallFromOwnQueue();
+        queue_.sync(std::ref(work));
+    }
 
     core::DispatchQueue queue_;
     std::unique_ptr<Connection> connection_; // touched only on the queue

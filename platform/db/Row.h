@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -20,6 +21,8 @@ public:
     // Absent for NULL and for a position past the last column.
     const Column& column(std::size_t index) const;
     const std::vector<Column>& columns() const { return columns_; }
+    // The columns, handed over instead of copied.
+    std::vector<Column> takeColumns() && { return std::move(columns_); }
 
 private:
     std::vector<Column> columns_;

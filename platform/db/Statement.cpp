@@ -1,6 +1,8 @@
 #include "platform/db/Statement.h"
 
 #include <sqlite3.h>
+#include <type_traits>
+#include <variant>
 
 namespace db {
 
@@ -19,23 +21,29 @@ Statement::~Statement() {
     sqlite3_finalize(statement_);
 }
 
-bool Statement::bind(const std::vector<Value>& arguments) {
-    sqlite3_clear_bindings(statement_);
+bool Statement::bind(std::span<const Value> arguments) {
     if (static_cast<int>(arguments.size()) != sqlite3_bind_parameter_count(statement_))
         return false;
     int index = 1;
     for (const Value& argument : arguments) {
-        const Value::Storage& storage = argument.storage();
         int result = SQLITE_OK;
-        if (const auto* text = std::get_if<std::string>(&storage))
-            result = sqlite3_bind_text64(statement_, index, text->data(), text->size(), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-        else if (const auto* integer = std::get_if<long long>(&storage))
-            result = sqlite3_bind_int64(statement_, index, *integer);
-        else if (const auto* real = std::get_if<double>(&storage))
-            result = sqlite3_bind_double(statement_, index, *real);
-        else
-            result = sqlite3_bind_null(statement_, index);
+        std::visit(
+            [&](const auto& value) {
+                using Kind = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Kind, std::string> || std::is_same_v<Kind, std::string_view>) {
+                    // A null pointer would bind NULL, not the empty text.
+                    const char* text = value.data() ? value.data() : "";
+                    result = sqlite3_bind_text64(statement_, index, text, value.size(), SQLITE_STATIC,
+                                                 SQLITE_UTF8);
+                } else if constexpr (std::is_same_v<Kind, long long>) {
+                    result = sqlite3_bind_int64(statement_, index, value);
+                } else if constexpr (std::is_same_v<Kind, double>) {
+                    result = sqlite3_bind_double(statement_, index, value);
+                } else {
+                    result = sqlite3_bind_null(statement_, index);
+                }
+            },
+            argument.storage());
         if (result != SQLITE_OK)
             return false;
         ++index;

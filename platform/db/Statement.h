@@ -4,8 +4,8 @@
 #include "platform/db/Value.h"
 
 #include <memory>
+#include <span>
 #include <string_view>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,7 +24,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Binds the arguments to the placeholders in order; false when their number does not match.
-    bool bind(const std::vector<Value>& arguments);
+    // Texts are bound without a copy: the arguments stay alive until reset() has run.
+    bool bind(std::span<const Value> arguments);
     Step step();
     // The row the last step produced.
     Row row() const;

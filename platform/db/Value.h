@@ -7,10 +7,12 @@
 
 namespace db {
 
-// One argument bound to a statement's placeholder: NULL, an integer, a real or a text.
+// One argument bound to a statement's placeholder: NULL, an integer, a real or a text. A text is
+// either owned or borrowed; a borrowed one is bound without a copy, so the caller keeps it alive
+// until the statement it is bound to has run (the length of one call of Connection or Database).
 class Value {
 public:
-    using Storage = std::variant<std::monostate, long long, double, std::string>;
+    using Storage = std::variant<std::monostate, long long, double, std::string, std::string_view>;
 
     Value() = default;
     Value(std::nullopt_t) {}
@@ -25,6 +27,16 @@ public:
     Value(long long number) : storage_(number) {}
     Value(int number) : storage_(static_cast<long long>(number)) {}
     Value(double number) : storage_(number) {}
+
+    // The text without a copy; an absent one binds NULL.
+    static Value borrowing(std::string_view text) {
+        Value value;
+        value.storage_ = text;
+        return value;
+    }
+    static Value borrowing(const std::optional<std::string>& text) {
+        return text ? borrowing(std::string_view(*text)) : Value();
+    }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(storage_); }
     const Storage& storage() const { return storage_; }

@@ -1,7 +1,11 @@
-// The store's share of a watch-list import at sign-in: the tables reset or created in the import's
-// order, then per watch its row, its settings, its phone book of ten entries and its position.
-// Beside it, the same rows written with raw sqlite3 in one transaction, as a floor.
+// The store's share of a watch-list import at sign-in, for 1, 20 and 200 watches, in one
+// transaction as the sign-in makes it: the tables reset or created in the import's order, then per
+// watch its row, its settings, its phone book of ten entries and its position. Beside it, the same rows
+// written with raw sqlite3 in one transaction, as a floor. Each reports the CPU of every thread of the
+// process per import ("cpu_us"), since the store does its work on its own queue; "Time" is what the calling
+// thread waits.
 
+#include "ProcessThreadsCpu.h"
 #include "platform/core/Paths.h"
 #include "store/DataManager.h"
 #include "store/Schema.h"
@@ -14,7 +18,6 @@
 
 namespace {
 
-constexpr int watches = 20;
 constexpr int contactsPerWatch = 10;
 
 template <class Record> Record filledRecord(const std::string& tag) {
@@ -31,9 +34,9 @@ struct Watch {
     LocationModel position;
 };
 
-std::vector<Watch> watchList() {
+std::vector<Watch> watchList(long long watches) {
     std::vector<Watch> list;
-    for (int w = 0; w < watches; ++w) {
+    for (long long w = 0; w < watches; ++w) {
         const std::string tag = std::to_string(w);
         Watch watch{filledRecord<DeviceModel>(tag),
                     filledRecord<DeviceSetModel>(tag),
@@ -59,13 +62,17 @@ std::filesystem::path benchmarkHome(const char* name) {
     return home;
 }
 
-void ImportThroughDataManager(benchmark::State& state) {
-    const auto home = benchmarkHome("store");
-    core::Paths::setHome(home);
-    const auto list = watchList();
-    DataManager store;
-    store.createDataBaseAndTable();
-    for (auto _ : state) {
+// Rows and CPU of every thread per import, from the CPU spent since cpuAtStart.
+void reportPerImport(benchmark::State& state, double cpuAtStart) {
+    const double cpuSeconds = processThreadsCpuSeconds() - cpuAtStart;
+    const auto imports = static_cast<double>(state.iterations());
+    state.counters["cpu_us"] = cpuSeconds * 1e6 / imports;
+    state.counters["rows"] = static_cast<double>(state.range(0) * (3 + contactsPerWatch));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (3 + contactsPerWatch));
+}
+
+void importThroughStore(DataManager& store, const std::vector<Watch>& list) {
+    store.inTransaction([&] {
         store.createDeviceTable();
         store.createContactTable();
         store.createFriendListTable();
@@ -83,11 +90,23 @@ void ImportThroughDataManager(benchmark::State& state) {
                 store.addContactTable(contact);
             store.addLocationDeviceID(watch.position);
         }
-    }
-    state.SetItemsProcessed(state.iterations() * watches * (3 + contactsPerWatch));
+    });
+}
+
+void ImportThroughDataManager(benchmark::State& state) {
+    const auto home = benchmarkHome("store");
+    core::Paths::setHome(home);
+    const auto list = watchList(state.range(0));
+    DataManager store;
+    store.createDataBaseAndTable();
+    importThroughStore(store, list);
+    const double cpuAtStart = processThreadsCpuSeconds();
+    for (auto _ : state)
+        importThroughStore(store, list);
+    reportPerImport(state, cpuAtStart);
     std::filesystem::remove_all(home);
 }
-BENCHMARK(ImportThroughDataManager)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportThroughDataManager)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 template <class Record> std::string createSql() {
     std::string sql = "create table if not exists " + std::string(RecordTable<Record>::table) + " (";
@@ -120,7 +139,7 @@ template <class Record> void insertRaw(sqlite3_stmt* statement, const Record& re
 
 void ImportRawInOneTransaction(benchmark::State& state) {
     const auto home = benchmarkHome("raw");
-    const auto list = watchList();
+    const auto list = watchList(state.range(0));
     sqlite3* db = nullptr;
     sqlite3_open((home / "raw.data").c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -131,7 +150,7 @@ void ImportRawInOneTransaction(benchmark::State& state) {
     const std::string drops = "drop table if exists favourite_info; drop table if exists contact_tal; "
                               "drop table if exists friendlist_tal; drop table if exists device_set; "
                               "drop table if exists locaion_table;";
-    for (auto _ : state) {
+    const auto importRaw = [&] {
         sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
         sqlite3_exec(db, drops.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, creates.c_str(), nullptr, nullptr, nullptr);
@@ -153,11 +172,15 @@ void ImportRawInOneTransaction(benchmark::State& state) {
         for (sqlite3_stmt* statement : {device, settings, contact, position})
             sqlite3_finalize(statement);
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    }
-    state.SetItemsProcessed(state.iterations() * watches * (3 + contactsPerWatch));
+    };
+    importRaw();
+    const double cpuAtStart = processThreadsCpuSeconds();
+    for (auto _ : state)
+        importRaw();
+    reportPerImport(state, cpuAtStart);
     sqlite3_close(db);
     std::filesystem::remove_all(home);
 }
-BENCHMARK(ImportRawInOneTransaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportRawInOneTransaction)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

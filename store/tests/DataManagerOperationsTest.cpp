@@ -106,7 +106,7 @@ TEST_F(DataManagerOperationsTest, QueriesAndDeletesUseTheirKeyColumn) {
     const auto query = [](auto operation) {
         return [operation](DataManager& store, const Text& key) { return (store.*operation)(key).size(); };
     };
-    const auto remove = [](void (DataManager::*operation)(const DataManager::Text&)) {
+    const auto remove = [](bool (DataManager::*operation)(const DataManager::Text&)) {
         return [operation](DataManager& store, const Text& key) {
             (store.*operation)(key);
             return std::size_t{0};

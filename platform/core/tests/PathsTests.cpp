@@ -69,6 +69,43 @@ TEST_F(PathsTest, AtomicWriteKeepsTheModeOfAReplacedFileAndMakesNewOnesPrivate) 
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
+unsigned modeOf(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+TEST_F(PathsTest, FoldersAreTheUsersAloneAndOldOpenOnesAreClosed) {
+    fs::create_directories(home() / "Library");
+    ASSERT_EQ(::chmod((home() / "Library").c_str(), 0755), 0); // as an earlier version left it
+    const fs::path nested = home() / "Library" / "Caches" / "images" / "a.png";
+    ASSERT_TRUE(writeFileAtomically(nested, "x"));
+    EXPECT_EQ(modeOf(nested), 0600u);
+    EXPECT_EQ(modeOf(nested.parent_path()), 0700u);
+    EXPECT_EQ(modeOf(home() / "Library" / "Caches"), 0700u);
+    EXPECT_EQ(modeOf(home() / "Library"), 0755u) << "only asking for the folder closes it";
+
+    for (const fs::path& folder : {Paths::documents(), Paths::library(), Paths::caches(), Paths::tmp()})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder;
+
+    const fs::path newHome = home() / "new" / "home";
+    Paths::setHome(newHome);
+    EXPECT_EQ(Paths::home(), newHome);
+    EXPECT_EQ(modeOf(newHome), 0700u);
+    EXPECT_EQ(modeOf(home() / "new"), 0700u);
+    EXPECT_TRUE(createPrivateFolders(newHome / "a" / "b"));
+    EXPECT_EQ(modeOf(newHome / "a" / "b"), 0700u);
+    const fs::path shot = home() / "shots" / "one.png";
+    ASSERT_TRUE(writeFileInPlace(shot, "longer first"));
+    ASSERT_TRUE(writeFileInPlace(shot, "png"));
+    EXPECT_EQ(readFile(shot), std::optional<std::string>("png"));
+    EXPECT_EQ(modeOf(shot), 0600u);
+    EXPECT_EQ(modeOf(shot.parent_path()), 0700u);
+
+    ASSERT_TRUE(writeFileAtomically(home() / "plain-file", "x"));
+    EXPECT_FALSE(writeFileInPlace(home() / "plain-file" / "below", "y"));
+    EXPECT_FALSE(createPrivateFolders(home() / "plain-file" / "below"));
+}
+
 TEST_F(PathsTest, FailuresAreValues) {
     EXPECT_EQ(readFile(home() / "missing"), std::nullopt);
     EXPECT_EQ(readFile(home()), std::nullopt) << "a folder is not a file";

@@ -64,9 +64,11 @@ TEST_F(DatabaseTest, FailingStatementsAnswerFalseOrNothing) {
     EXPECT_TRUE(all().empty());
 }
 
-TEST_F(DatabaseTest, OpensInWalModeWithNormalSynchronous) {
+TEST_F(DatabaseTest, OpensInWalModeWithNormalSynchronousAndWaitsForABusyFile) {
     EXPECT_EQ(database_.query("PRAGMA journal_mode")->front().column(0), Text("wal"));
     EXPECT_EQ(database_.query("PRAGMA synchronous")->front().column(0), Text("1"));
+    EXPECT_EQ(database_.query("PRAGMA busy_timeout")->front().column(0),
+              Text(std::to_string(Connection::busyTimeoutMilliseconds)));
 }
 
 TEST_F(DatabaseTest, TransactionCommitsOrRollsBackAsTheWorkAnswers) {

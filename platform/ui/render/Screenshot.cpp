@@ -1,5 +1,6 @@
 #include "platform/ui/render/Screenshot.h"
 
+#include "platform/core/Paths.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MediaTime.h"
 #include "platform/ui/Screen.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/render/ViewRenderer.h"
 
 #include <cairo.h>
-#include <fstream>
 
 namespace ui::render {
 
@@ -53,14 +53,8 @@ bool Screenshot::writePNG(View& view, const std::filesystem::path& path, const S
     if (bytes.empty()) {
         return false;
     }
-    std::error_code error;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), error);
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return file.good();
+    // A screenshot shows the children's names and positions: private like the rest of the app's files.
+    return core::writeFileInPlace(path, bytes);
 }
 
 void Screenshot::drawInto(View& view, cairo_surface_t* surface, const ScreenshotOptions& options) {
