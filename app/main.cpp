@@ -1,6 +1,6 @@
 // The application: the start-up of the phone application on this machine's stand-in platform, in a
 // desktop window when a display is present, else a headless walk along the main road.
-//   quorvane [--headless] [--screenshots FOLDER] [--account PHONE --password PASSWORD]
+//   quorvane [--headless [--first-screen]] [--screenshots FOLDER] [--account PHONE --password PASSWORD]
 //            [--launch-push PAYLOAD]
 #include "app/HeadlessWalk.h"
 #include "app/SdlSystemSoundPlayer.h"
@@ -25,6 +25,8 @@ namespace {
 
 struct Options {
     bool headless = false;
+    // Headless, only the first screen's picture, then the end: a start as a benchmark times it.
+    bool firstScreen = false;
     std::filesystem::path screenshots;
     std::string account = "13800000001";
     std::string password = "123456";
@@ -35,8 +37,9 @@ struct Options {
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option == "--headless") {
+        if (option == "--headless" || option == "--first-screen") {
             options.headless = true;
+            options.firstScreen = options.firstScreen || option == "--first-screen";
             continue;
         }
         if (i + 1 >= argc)
@@ -64,11 +67,11 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::cerr
-            << "usage: quorvane [--headless] [--screenshots FOLDER] [--account PHONE --password PASSWORD]\n"
-               "                [--launch-push PAYLOAD]\n"
-               "  --launch-push  start as if opened from this push, a JSON object such as\n"
-               "                 {\"aps\":{\"alert\":\"Hello\"},\"Content\":[4,\"2001\",\"\"]}\n";
+        std::cerr << "usage: quorvane [--headless [--first-screen]] [--screenshots FOLDER]\n"
+                     "                [--account PHONE --password PASSWORD] [--launch-push PAYLOAD]\n"
+                     "  --first-screen  headless: write the first screen's picture and end\n"
+                     "  --launch-push  start as if opened from this push, a JSON object such as\n"
+                     "                 {\"aps\":{\"alert\":\"Hello\"},\"Content\":[4,\"2001\",\"\"]}\n";
         return 2;
     }
     const core::Configuration configuration = core::Configuration::current();
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
     }
     if (options.screenshots.empty())
         options.screenshots = core::Paths::caches() / "screenshots";
+    if (options.firstScreen)
+        return HeadlessWalk(app, options.screenshots).captureFirstScreen() ? 0 : 1;
     std::cout << "Quorvane: no display; walking the main road as " << options.account << ", screenshots in "
               << options.screenshots.string() << std::endl;
     const bool reached = HeadlessWalk(app, options.screenshots).run(options.account, options.password);

@@ -11,7 +11,7 @@ namespace gfx {
 namespace {
 
 constexpr int kCompressionLevel = 1;
-constexpr unsigned char kSubFilter = 1;
+constexpr unsigned char kNoFilter = 0;
 
 void appendBigEndian(std::string& out, std::uint32_t value) {
     const char bytes[] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
@@ -28,31 +28,25 @@ void appendChunk(std::string& out, const char (&type)[5], const std::string& dat
     appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, typed, static_cast<uInt>(out.size() - start))));
 }
 
-// One row as the file keeps it: the filter byte, then each pixel's RGBA, not premultiplied, each
-// byte less the byte of the pixel before it.
-void filterRow(const unsigned char* argb, int width, std::vector<unsigned char>& row) {
-    row[0] = kSubFilter;
-    unsigned char previous[4] = {0, 0, 0, 0};
-    for (int x = 0; x < width; ++x) {
+// One row of premultiplied ARGB as RGBA, not premultiplied. Most pixels of a screen are opaque and
+// are only reordered.
+void unpremultiplyRow(const unsigned char* argb, int width, unsigned char* rgba) {
+    for (int x = 0; x < width; ++x, rgba += 4) {
         std::uint32_t pixel;
         std::memcpy(&pixel, argb + 4 * x, sizeof pixel);
         const unsigned alpha = pixel >> 24;
-        unsigned char rgba[4] = {0, 0, 0, static_cast<unsigned char>(alpha)};
-        if (alpha == 255) {
-            rgba[0] = static_cast<unsigned char>(pixel >> 16);
-            rgba[1] = static_cast<unsigned char>(pixel >> 8);
-            rgba[2] = static_cast<unsigned char>(pixel);
-        } else if (alpha != 0) {
-            for (int channel = 0; channel < 3; ++channel) {
-                const unsigned value = (pixel >> (16 - 8 * channel)) & 0xff;
-                rgba[channel] = static_cast<unsigned char>((value * 255 + alpha / 2) / alpha);
-            }
+        unsigned red = (pixel >> 16) & 0xff;
+        unsigned green = (pixel >> 8) & 0xff;
+        unsigned blue = pixel & 0xff;
+        if (alpha != 255 && alpha != 0) {
+            red = (red * 255 + alpha / 2) / alpha;
+            green = (green * 255 + alpha / 2) / alpha;
+            blue = (blue * 255 + alpha / 2) / alpha;
         }
-        unsigned char* out = row.data() + 1 + 4 * x;
-        for (int channel = 0; channel < 4; ++channel) {
-            out[channel] = static_cast<unsigned char>(rgba[channel] - previous[channel]);
-            previous[channel] = rgba[channel];
-        }
+        rgba[0] = static_cast<unsigned char>(red);
+        rgba[1] = static_cast<unsigned char>(green);
+        rgba[2] = static_cast<unsigned char>(blue);
+        rgba[3] = static_cast<unsigned char>(alpha);
     }
 }
 
@@ -90,10 +84,12 @@ std::string encodePNG(cairo_surface_t* surface) {
         return {};
     }
     std::string compressed;
+    // Each row as the file keeps it: its filter byte, then its pixels.
     std::vector<unsigned char> row(1 + 4 * static_cast<std::size_t>(width));
+    row[0] = kNoFilter;
     bool good = true;
     for (int y = 0; y < height && good; ++y) {
-        filterRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, row);
+        unpremultiplyRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, row.data() + 1);
         stream.next_in = row.data();
         stream.avail_in = static_cast<uInt>(row.size());
         good = deflateInto(stream, compressed, Z_NO_FLUSH);
