@@ -32,14 +32,16 @@ public:
     }
 };
 
+// The home screen's map has no overlays; a safety area's screen shows its circle.
 class HomeMap {
 public:
-    HomeMap() {
+    explicit HomeMap(bool withCircle = true) {
         auto screen = std::make_shared<ui::ViewController>();
         map_ = std::make_shared<map::MapView>(screen->view()->bounds());
         map_->setDelegate(delegate_);
         map_->setRegion(map::CoordinateRegion::withDistance(kWatch, 600, 600));
-        map_->addOverlay(std::make_shared<map::Circle>(kWatch, 150));
+        if (withCircle)
+            map_->addOverlay(std::make_shared<map::Circle>(kWatch, 150));
         map_->addAnnotation(std::make_shared<map::PointAnnotation>(kWatch, "watch"));
         map_->addAnnotation(
             std::make_shared<map::PointAnnotation>(map::Coordinate{39.9096, 116.3975}, "phone"));
@@ -76,13 +78,13 @@ void MapMovedAndLaidOut(benchmark::State& state) {
 BENCHMARK(MapMovedAndLaidOut)->Unit(benchmark::kMicrosecond);
 
 void WindowWithMapDrawn(benchmark::State& state) {
-    HomeMap home;
+    HomeMap home(state.range(0) != 0);
     const double cpu = bench::processCpuSeconds();
     for (auto _ : state)
         benchmark::DoNotOptimize(ui::render::Screenshot::image(home.window()));
     countCpu(state, cpu);
 }
-BENCHMARK(WindowWithMapDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WindowWithMapDrawn)->ArgName("circle")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A screenshot as the headless walk writes it: drawn, then encoded as PNG.
 void WindowWithMapEncoded(benchmark::State& state) {
