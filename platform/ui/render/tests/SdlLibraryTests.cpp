@@ -33,7 +33,7 @@ TEST(SdlLibraryTest, OpenedOnlyWhenADisplayIsNamed) {
     }
     ASSERT_FALSE(sdlIsMapped());
     EXPECT_FALSE(ui::render::DesktopHost::hasDisplay());
-    ui::render::DesktopHost host(std::make_shared<ui::Window>(ui::Screen::main().bounds()));
+    ui::render::DesktopHost host(std::make_shared<ui::Window>(ui::Screen::shared().bounds()));
     EXPECT_FALSE(host.open());
     EXPECT_FALSE(sdlIsMapped());
 
