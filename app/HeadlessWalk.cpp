@@ -38,6 +38,11 @@ bool HeadlessWalk::capture(const std::string& name) {
     return written;
 }
 
+bool HeadlessWalk::captureFirstScreen() {
+    core::RunLoop::main().runPending();
+    return capture("first-screen");
+}
+
 bool HeadlessWalk::run(const std::string& account, const std::string& password) {
     const auto navigation = app_->nav();
     auto login = std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().front());

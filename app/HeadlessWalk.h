@@ -14,6 +14,9 @@ class HeadlessWalk {
 public:
     HeadlessWalk(std::shared_ptr<AppDelegate> app, std::filesystem::path folder);
     bool run(const std::string& account, const std::string& password);
+    // Only the first screen, once the start's posted work has run: writes its picture and answers
+    // whether it was written (how long a start takes to show something; see app/bench).
+    bool captureFirstScreen();
 
 private:
     bool capture(const std::string& name);

@@ -1,11 +1,13 @@
 #include "app/SdlSystemSoundPlayer.h"
 
 #include "app/SystemSoundTones.h"
+#include "platform/ui/render/SdlLibrary.h"
 
-#include <SDL.h>
+using ui::render::SdlLibrary;
 
 std::shared_ptr<SdlSystemSoundPlayer> SdlSystemSoundPlayer::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    const SdlLibrary* sdl = SdlLibrary::load();
+    if (!sdl || sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     SDL_AudioSpec wanted{};
     wanted.freq = 44100;
@@ -14,25 +16,25 @@ std::shared_ptr<SdlSystemSoundPlayer> SdlSystemSoundPlayer::open() {
     wanted.samples = 1024;
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the device takes.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    const SDL_AudioDeviceID device = sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    SDL_PauseAudioDevice(device, 0);
-    return std::shared_ptr<SdlSystemSoundPlayer>(new SdlSystemSoundPlayer(device, obtained.freq));
+    sdl->PauseAudioDevice(device, 0);
+    return std::shared_ptr<SdlSystemSoundPlayer>(new SdlSystemSoundPlayer(*sdl, device, obtained.freq));
 }
 
 SdlSystemSoundPlayer::~SdlSystemSoundPlayer() {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_.CloseAudioDevice(device_);
+    sdl_.QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSystemSoundPlayer::play(int soundId) {
-    const auto waitingBytes = SDL_GetQueuedAudioSize(device_);
+    const auto waitingBytes = sdl_.GetQueuedAudioSize(device_);
     if (waitingBytes > static_cast<Uint32>(sampleRate_) * sizeof(std::int16_t))
         return;
     const std::vector<std::int16_t> tone = SystemSoundTones::samples(soundId, sampleRate_);
     if (!tone.empty())
-        SDL_QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
+        sdl_.QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
 }

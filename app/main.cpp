@@ -1,6 +1,6 @@
 // The application: the start-up of the phone application on this machine's stand-in platform, in a
 // desktop window when a display is present, else a headless walk along the main road.
-//   quorvane [--headless] [--screenshots FOLDER] [--account PHONE] [--launch-push PAYLOAD]
+//   quorvane [--headless [--first-screen]] [--screenshots FOLDER] [--account PHONE] [--launch-push PAYLOAD]
 // The headless walk's password comes from QUORVANE_DEMO_PASSWORD or standard input (DemoPassword).
 #include "app/DemoPassword.h"
 #include "app/HeadlessWalk.h"
@@ -26,6 +26,8 @@ namespace {
 
 struct Options {
     bool headless = false;
+    // Headless, only the first screen's picture, then the end: a start as a benchmark times it.
+    bool firstScreen = false;
     std::filesystem::path screenshots;
     std::string account = "13800000001";
     // The push the application is started from, as when a person opens it from a notification.
@@ -38,6 +40,10 @@ core::CommandLine commandLine(Options& options) {
                     "  walks the main road as the account and writes a screenshot of each step; its password\n"
                     "  comes from QUORVANE_DEMO_PASSWORD or standard input.");
     line.flag("headless", "walk the main road without a window", [&options] { options.headless = true; });
+    line.flag("first-screen", "only write the first screen headless and end (to time the start)", [&options] {
+        options.headless = true;
+        options.firstScreen = true;
+    });
     line.option("screenshots", "FOLDER", "where the walk writes its screenshots",
                 [&options](const std::string& value) {
                     options.screenshots = value;
@@ -101,6 +107,11 @@ int main(int argc, char** argv) {
     }
     if (options.screenshots.empty())
         options.screenshots = core::Paths::caches() / "screenshots";
+    if (options.firstScreen) {
+        const bool drawn = HeadlessWalk(app, options.screenshots).captureFirstScreen();
+        app->applicationWillTerminate();
+        return drawn ? 0 : 1;
+    }
     const auto password = demoPassword(std::cin);
     if (!password) {
         std::cerr << "Quorvane: no password for the walk: set QUORVANE_DEMO_PASSWORD or give it on standard input"

@@ -114,6 +114,7 @@ std::filesystem::path UserSettings::file() const {
 
 void UserSettings::load() {
     values_.clear();
+    saved_ = true; // nothing kept that the file lacks
     const std::optional<std::string> text = readFile(file_);
     if (!text)
         return;
@@ -136,7 +137,8 @@ void UserSettings::save() const {
         document[key] = toJson(value);
     // Invalid UTF-8 in a text is replaced rather than refused, so a save never fails on it.
     const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    if (!writeFileAtomically(file_, text))
+    saved_ = writeFileAtomically(file_, text);
+    if (!saved_)
         std::cerr << "quorvane: settings could not be saved to " << file_ << '\n';
 }
 
@@ -214,6 +216,11 @@ bool UserSettings::boolean(const std::string& key) const {
 
 void UserSettings::store(const std::string& key, Value value) {
     const std::lock_guard lock(mutex_);
+    // A value set again as it is kept and saved changes nothing, so nothing is written: each start
+    // sets its launch values again, and each save waits for the disk twice.
+    const auto found = values_.find(key);
+    if (saved_ && found != values_.end() && found->second == value)
+        return;
     values_.insert_or_assign(key, std::move(value));
     save();
 }

@@ -59,6 +59,9 @@ private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
+    // Whether the file holds values_ (a failed save is tried again at the next set, even of a value
+    // already kept).
+    mutable bool saved_ = true;
 };
 
 } // namespace core

@@ -6,7 +6,7 @@
 namespace gfx {
 
 // Geometry in points (floating point), origin at the top left, y growing downwards, as the view
-// tree measures it. Bitmap contexts may flip their own y axis (see BitmapContext).
+// tree measures it. Drawing contexts may flip their own y axis (see GraphicsContext).
 struct Point {
     double x = 0;
     double y = 0;

@@ -1,6 +1,7 @@
 #include "platform/gfx/Image.h"
 
 #include "platform/core/Paths.h"
+#include "platform/gfx/PngEncoder.h"
 
 #include <cairo.h>
 #include <cstring>
@@ -23,11 +24,6 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
     }
     std::memcpy(data, reader->bytes.data() + reader->at, length);
     reader->at += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-cairo_status_t writePng(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -142,9 +138,7 @@ int Image::pixelHeight() const {
 }
 
 std::string Image::pngData() const {
-    std::string bytes;
-    cairo_surface_write_to_png_stream(surface_, writePng, &bytes);
-    return bytes;
+    return encodePNG(surface_);
 }
 
 std::uint32_t Image::pixelARGB(int x, int y) const {

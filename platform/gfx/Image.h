@@ -42,7 +42,7 @@ public:
     // The resource name the image was loaded by; empty for decoded or drawn images.
     const std::string& name() const { return name_; }
 
-    // The picture as PNG bytes (8 bits per channel, with alpha).
+    // The picture as PNG bytes (8 bits per channel, with alpha), written quickly (see PngEncoder).
     std::string pngData() const;
     // One pixel, premultiplied 0xAARRGGBB; 0 outside the picture.
     std::uint32_t pixelARGB(int x, int y) const;

@@ -1,6 +1,6 @@
 #include "platform/map/CircleRenderer.h"
 
-#include "platform/gfx/BitmapContext.h"
+#include "platform/gfx/GraphicsContext.h"
 #include "platform/map/MapViewport.h"
 
 #include <numbers>
@@ -13,7 +13,7 @@ std::shared_ptr<Circle> CircleRenderer::circle() const {
     return std::static_pointer_cast<Circle>(overlay());
 }
 
-void CircleRenderer::addPath(gfx::BitmapContext& context, const MapViewport& viewport) const {
+void CircleRenderer::addPath(gfx::GraphicsContext& context, const MapViewport& viewport) const {
     const auto shape = circle();
     if (!shape || viewport.isEmpty()) {
         return;

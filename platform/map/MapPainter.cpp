@@ -17,7 +17,7 @@ double degreesOfLongitude(double mapX) {
     return mapX / kWorldSize * 360.0 - 180.0;
 }
 
-void drawMeridians(gfx::BitmapContext& context, const MapViewport& viewport, double step) {
+void drawMeridians(gfx::GraphicsContext& context, const MapViewport& viewport, double step) {
     const MapRect& visible = viewport.visibleMapRect();
     const double scale = viewport.mapPointsPerPoint();
     const double first = std::ceil(degreesOfLongitude(visible.minX()) / step) * step;
@@ -33,7 +33,7 @@ void drawMeridians(gfx::BitmapContext& context, const MapViewport& viewport, dou
     context.strokePath();
 }
 
-void drawParallels(gfx::BitmapContext& context, const MapViewport& viewport, double step) {
+void drawParallels(gfx::GraphicsContext& context, const MapViewport& viewport, double step) {
     const MapRect& visible = viewport.visibleMapRect();
     const double scale = viewport.mapPointsPerPoint();
     const double south = coordinateForMapPoint({0, visible.maxY()}).latitude;
@@ -91,7 +91,7 @@ double MapPainter::gridStepDegrees(const MapViewport& viewport) {
     return 10 * power;
 }
 
-void MapPainter::paint(const MapView& map, gfx::BitmapContext& context) {
+void MapPainter::paint(const MapView& map, gfx::GraphicsContext& context) {
     const MapViewport viewport = map.viewport();
     if (viewport.isEmpty()) {
         return;

@@ -5,7 +5,7 @@
 #include "platform/map/MapTypes.h"
 
 namespace gfx {
-class BitmapContext;
+class GraphicsContext;
 }
 
 namespace map {
@@ -27,7 +27,7 @@ public:
     static double gridStepDegrees(const MapViewport& viewport);
 
     // Into a context whose user space is the view's bounds (origin at the top left).
-    static void paint(const MapView& map, gfx::BitmapContext& context);
+    static void paint(const MapView& map, gfx::GraphicsContext& context);
     // The content as a picture of the view's size at the scale.
     static gfx::ImagePtr contentImage(const MapView& map, double scale);
 };

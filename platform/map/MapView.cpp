@@ -1,7 +1,6 @@
 #include "platform/map/MapView.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/gfx/BitmapContext.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/CalloutView.h"
 #include "platform/map/MapGestureDelegate.h"
@@ -13,11 +12,9 @@
 #include "platform/map/StandardAnnotationView.h"
 #include "platform/map/UserLocation.h"
 #include "platform/map/UserLocationFeed.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
-#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,7 +165,6 @@ void MapView::showVisibleRect(const MapRect& rect) {
     visible_ = rect;
     placeAnnotationViews();
     updateScale();
-    invalidateContent();
 }
 
 void MapView::setBounds(const ui::Rect& newBounds) {
@@ -191,47 +187,18 @@ void MapView::setBounds(const ui::Rect& newBounds) {
     }
     placeAnnotationViews();
     updateScale();
-    invalidateContent();
 }
 
 void MapView::layoutSubviews() {
     placeAnnotationViews();
-    if (contentDirty_) {
-        paintContent();
-    }
+}
+
+void MapView::draw(gfx::GraphicsContext& context) const {
+    MapPainter::paint(*this, context);
 }
 
 void MapView::setMapType(MapType type) {
-    if (type != mapType_) {
-        mapType_ = type;
-        invalidateContent();
-    }
-}
-
-// Painted at the next layout, once however many changes came before it.
-void MapView::invalidateContent() {
-    contentDirty_ = true;
-    setNeedsLayout();
-}
-
-void MapView::paintContent() {
-    if (isEmpty(bounds().size)) {
-        return;
-    }
-    if (!content_) {
-        content_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, bounds().width(), bounds().height()});
-        content_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-        insertSubviewAt(content_, 0);
-    }
-    // One canvas while the size lasts: a fresh bitmap for every change costs more than the drawing.
-    const double scale = ui::Screen::shared().scale();
-    if (!canvas_ || canvasSize_ != bounds().size || canvas_->scale() != scale) {
-        canvas_ = std::make_unique<gfx::BitmapContext>(bounds().size, scale);
-        canvasSize_ = bounds().size;
-    }
-    MapPainter::paint(*this, *canvas_);
-    content_->setImage(canvas_->makeImage());
-    contentDirty_ = false;
+    mapType_ = type;
 }
 
 // Flags.
@@ -261,7 +228,7 @@ void MapView::setShowsScale(bool shows) {
     if (container_) {
         insertSubviewAbove(scaleView_, container_.get());
     } else {
-        insertSubviewAt(scaleView_, content_ ? 1 : 0);
+        insertSubviewAt(scaleView_, 0);
     }
     updateScale();
 }
@@ -606,7 +573,7 @@ ui::View& MapView::annotationContainer() {
     if (!container_) {
         container_ = std::make_shared<View>(ui::Rect{0, 0, bounds().width(), bounds().height()});
         container_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-        insertSubviewAt(container_, content_ ? 1 : 0); // above the painted content
+        insertSubviewAt(container_, 0);
     }
     return *container_;
 }
@@ -738,9 +705,7 @@ void MapView::addOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays)
 
 void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
     ui::assertMainThread();
-    if (std::erase_if(overlays_, [&](const OverlayEntry& entry) { return entry.overlay == overlay; }) > 0) {
-        invalidateContent();
-    }
+    std::erase_if(overlays_, [&](const OverlayEntry& entry) { return entry.overlay == overlay; });
 }
 
 void MapView::removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays) {
@@ -776,7 +741,6 @@ void MapView::provideRenderers() {
                                [&](const OverlayEntry& entry) { return entry.overlay == overlay; });
         if (at != overlays_.end() && renderer) {
             at->renderer = std::move(renderer);
-            invalidateContent();
         }
     }
 }

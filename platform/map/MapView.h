@@ -18,11 +18,10 @@ struct Location;
 }
 
 namespace gfx {
-class BitmapContext;
+class GraphicsContext;
 }
 
 namespace ui {
-class ImageView;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
 } // namespace ui
@@ -43,8 +42,8 @@ class UserLocationFeed;
 // region, annotations shown by annotation views (ordinary subviews, placed on their coordinates),
 // overlays drawn by renderers, the user's position from the phone's location services, and pan and
 // pinch gestures that move and zoom the map. No map tiles exist: the map's own content, a projected
-// grid and the overlays (see MapPainter), is painted into an image view beneath the other subviews
-// when the map lays out after a change, so that the view renderer draws it like any picture.
+// grid and the overlays (see MapPainter), is drawn by the map itself beneath its subviews whenever
+// the window is drawn (draw), so that a change costs nothing until someone looks.
 //
 // The visible area adapts to the view's aspect ratio: a region that is set is widened in one
 // direction until it has the view's proportions, so region() answers what is really shown. A size
@@ -132,16 +131,14 @@ public:
     void removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays);
     std::shared_ptr<OverlayRenderer> rendererForOverlay(const std::shared_ptr<Overlay>& overlay) const;
 
-    // The picture of the map's own content, the bottom subview; none before the first layout with a
-    // size.
-    const std::shared_ptr<ui::ImageView>& contentView() const { return content_; }
-
     // Between coordinates and points of another view (null: the window).
     ui::Point convertCoordinateToPointToView(const Coordinate& coordinate, const ui::View* view) const;
     Coordinate convertPointToCoordinateFromView(ui::Point point, const ui::View* view) const;
 
     void setBounds(const ui::Rect& bounds) override;
     void layoutSubviews() override;
+    // The map's own content as it stands now (see MapPainter).
+    void draw(gfx::GraphicsContext& context) const override;
     // A tap on the map beside the annotation views deselects.
     void touchesBegan(const ui::Touches& touches) override;
     void touchesMoved(const ui::Touches& touches) override;
@@ -185,8 +182,6 @@ private:
     void showSelection(const std::shared_ptr<AnnotationView>& view, bool animated);
     void placeCallout();
     void updateScale();
-    void invalidateContent();
-    void paintContent();
 
     void receiveUserFix(const device::Location& fix);
     void receiveUserError(device::LocationError error);
@@ -211,10 +206,6 @@ private:
     std::shared_ptr<Annotation> selected_;
     std::shared_ptr<CalloutView> callout_;
 
-    std::shared_ptr<ui::ImageView> content_;
-    bool contentDirty_ = true;
-    std::unique_ptr<gfx::BitmapContext> canvas_;
-    ui::Size canvasSize_;
     std::shared_ptr<View> container_;
     std::shared_ptr<ScaleView> scaleView_;
     std::shared_ptr<UserLocation> userLocation_;

@@ -1,6 +1,6 @@
 #include "platform/map/OverlayRenderer.h"
 
-#include "platform/gfx/BitmapContext.h"
+#include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ void OverlayRenderer::setAlpha(double alpha) {
     alpha_ = std::clamp(alpha, 0.0, 1.0);
 }
 
-void OverlayRenderer::draw(gfx::BitmapContext& context, const MapViewport& viewport) const {
+void OverlayRenderer::draw(gfx::GraphicsContext& context, const MapViewport& viewport) const {
     if (!overlay_ || alpha_ <= 0) {
         return;
     }

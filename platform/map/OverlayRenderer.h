@@ -8,7 +8,7 @@
 #include <optional>
 
 namespace gfx {
-class BitmapContext;
+class GraphicsContext;
 }
 
 namespace map {
@@ -37,11 +37,11 @@ public:
     void setAlpha(double alpha);
 
     // Draws into a context whose user space is the map view's bounds.
-    void draw(gfx::BitmapContext& context, const MapViewport& viewport) const;
+    void draw(gfx::GraphicsContext& context, const MapViewport& viewport) const;
 
 protected:
     // Adds the overlay's outline to the context's path, in the viewport's points.
-    virtual void addPath(gfx::BitmapContext& context, const MapViewport& viewport) const = 0;
+    virtual void addPath(gfx::GraphicsContext& context, const MapViewport& viewport) const = 0;
     // Lines are stroked, never filled.
     virtual bool fillsPath() const { return true; }
 

@@ -1,6 +1,6 @@
 #include "platform/map/PolylineRenderer.h"
 
-#include "platform/gfx/BitmapContext.h"
+#include "platform/gfx/GraphicsContext.h"
 #include "platform/map/MapViewport.h"
 
 namespace map {
@@ -12,7 +12,7 @@ std::shared_ptr<Polyline> PolylineRenderer::polyline() const {
     return std::static_pointer_cast<Polyline>(overlay());
 }
 
-void PolylineRenderer::addPath(gfx::BitmapContext& context, const MapViewport& viewport) const {
+void PolylineRenderer::addPath(gfx::GraphicsContext& context, const MapViewport& viewport) const {
     const auto line = polyline();
     if (!line || line->pointCount() < 2 || viewport.isEmpty()) {
         return;

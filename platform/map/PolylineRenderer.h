@@ -13,7 +13,7 @@ public:
     std::shared_ptr<Polyline> polyline() const;
 
 protected:
-    void addPath(gfx::BitmapContext& context, const MapViewport& viewport) const override;
+    void addPath(gfx::GraphicsContext& context, const MapViewport& viewport) const override;
     bool fillsPath() const override { return false; }
 };
 

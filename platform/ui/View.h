@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace gfx {
+class GraphicsContext;
+}
+
 namespace ui {
 
 class GestureRecognizer;
@@ -108,6 +112,12 @@ public:
     void layoutIfNeeded();
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
+
+    // The view's own drawing, for views that paint what no view kind shows (a map's ground): the
+    // renderer calls it each time it draws the window, above the background and beneath the
+    // subviews, with the user space on the view's bounds. Nothing is drawn when nothing draws the
+    // window. Draws nothing by default.
+    virtual void draw(gfx::GraphicsContext&) const {}
 
     // Coordinates. A null view means the window (or the root of a tree without window).
     Point convertPointToView(Point point, const View* view) const;

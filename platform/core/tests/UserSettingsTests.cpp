@@ -4,12 +4,20 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
 namespace core {
 namespace {
+
+// Each atomic save puts a new file in place.
+ino_t readInode(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+}
 
 using UserSettingsTest = testing::TemporaryHome;
 
@@ -85,6 +93,29 @@ TEST_F(UserSettingsTest, EveryChangeIsOnDiskAtOnce) {
 
     settings.clear();
     EXPECT_EQ(UserSettings(file).value("a"), std::nullopt);
+}
+
+TEST_F(UserSettingsTest, AValueSetAgainAsItIsWritesNothingUnlessTheLastSaveFailed) {
+    const auto folder = home() / "prefs";
+    const auto file = folder / "settings.json";
+    const auto inode = [&] { return std::filesystem::exists(file) ? readInode(file) : 0; };
+    UserSettings settings(file);
+    settings.set("passType", "1");
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    settings.set("passType", "1");
+    EXPECT_EQ(inode(), written) << "the same value again";
+    settings.set("passType", 1);
+    EXPECT_NE(inode(), written) << "the same digits as another kind are a change";
+
+    // A save that fails leaves the value unsaved: setting it again saves it.
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(writeFileAtomically(folder, "a file where the folder was"));
+    settings.set("Type2", "1");
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(folder);
+    settings.set("Type2", "1");
+    EXPECT_EQ(UserSettings(file).string("Type2"), std::optional<std::string>("1"));
 }
 
 TEST_F(UserSettingsTest, ExtremeNumbersKeepTheirValues) {

@@ -1,7 +1,10 @@
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/BitmapContext.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PngEncoder.h"
 
+#include <cairo.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -42,6 +45,55 @@ TEST(Image, PngRoundTrip) {
     EXPECT_EQ(decoded->size(), (gfx::Size{1.5, 1}));
     EXPECT_EQ(decoded->pixelARGB(1, 1), red->pixelARGB(1, 1));
     EXPECT_NEAR(decoded->pixelColor(0, 0).alpha, 0.5, 0.01);
+}
+
+// Every alpha and colour value, and noise enough that the compressed rows pass zlib's output buffer
+// many times: the file decodes to the pixels cairo's own writer's file decodes to.
+TEST(Image, PngDecodesAsCairosOwnFileDoes) {
+    constexpr int kSide = 300;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const std::uint32_t alpha = y < 256 ? static_cast<std::uint32_t>(y) : noise >> 24;
+            auto channel = [&](int shift) { return ((noise >> shift) & 0xff) * alpha / 255; };
+            const std::uint32_t pixel = alpha << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+            std::memcpy(data + y * stride + 4 * x, &pixel, sizeof pixel);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    const auto picture = gfx::Image::adoptSurface(surface, 1);
+    std::string cairos;
+    cairo_surface_write_to_png_stream(
+        picture->surface(),
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &cairos);
+
+    const std::string ours = picture->pngData();
+    EXPECT_GT(ours.size(), 1u << 16);
+    const auto decoded = gfx::Image::fromPNGData(ours);
+    const auto expected = gfx::Image::fromPNGData(cairos);
+    ASSERT_TRUE(decoded);
+    ASSERT_TRUE(expected);
+    ASSERT_EQ(decoded->pixelWidth(), kSide);
+    ASSERT_EQ(decoded->pixelHeight(), kSide);
+    int differing = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            differing += decoded->pixelARGB(x, y) != expected->pixelARGB(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 2);
+    EXPECT_EQ(gfx::encodePNG(opaque), "") << "only the pictures' own format";
+    cairo_surface_destroy(opaque);
 }
 
 TEST(BitmapContext, PicturesStayUprightWhicheverWayYPoints) {

@@ -1,3 +1,4 @@
+#include "platform/gfx/BitmapContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/map/Circle.h"
 #include "platform/map/CircleRenderer.h"
@@ -6,6 +7,7 @@
 #include "platform/map/PolylineRenderer.h"
 #include "platform/map/Projection.h"
 #include "platform/map/tests/MapFixture.h"
+#include "platform/ui/render/Screenshot.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -167,35 +169,63 @@ TEST_F(OverlayOnMapTest, ThePainterDrawsTheGridByMapTypeThenTheOverlays) {
                  0.1);
 }
 
-TEST_F(OverlayOnMapTest, TheMapShowsItsPaintedContentBeneathTheAnnotationViews) {
-    auto fence = std::make_shared<Circle>(Coordinate{39.9063, kSchool.longitude + 0.0023}, 60);
-    delegate->makeRenderer = [](MapView&, const std::shared_ptr<Overlay>& overlay) {
-        auto renderer = std::make_shared<CircleRenderer>(std::static_pointer_cast<Circle>(overlay));
+// A circle's renderer that counts how often the map draws it.
+class CountingCircleRenderer : public CircleRenderer {
+public:
+    using CircleRenderer::CircleRenderer;
+    mutable int paths = 0;
+
+protected:
+    void addPath(gfx::GraphicsContext& context, const MapViewport& viewport) const override {
+        ++paths;
+        CircleRenderer::addPath(context, viewport);
+    }
+};
+
+TEST_F(OverlayOnMapTest, TheMapDrawsItsContentBeneathTheAnnotationViewsOnlyWhenItIsDrawn) {
+    const Coordinate middleOfFence{39.9063, kSchool.longitude + 0.0023};
+    auto fence = std::make_shared<Circle>(middleOfFence, 60);
+    std::shared_ptr<CountingCircleRenderer> renderer;
+    delegate->makeRenderer = [&](MapView&, const std::shared_ptr<Overlay>& overlay) {
+        renderer = std::make_shared<CountingCircleRenderer>(std::static_pointer_cast<Circle>(overlay));
         renderer->setFillColor(gfx::Color{1, 0.5, 0, 1});
         return renderer;
     };
+    gfx::BitmapContext square({6, 6}, 2);
+    square.setFillColor({0, 0, 1, 1});
+    square.fillRect({0, 0, 6, 6});
+    const ui::ImagePtr blue = square.makeImage();
+    delegate->makeView = [&](MapView&, const std::shared_ptr<Annotation>& annotation) {
+        auto view = std::make_shared<AnnotationView>(annotation);
+        view->setImage(blue);
+        return view;
+    };
     map->addOverlay(fence);
-    map->addAnnotation(std::make_shared<PointAnnotation>(kSchool, "school"));
+    map->addAnnotation(std::make_shared<PointAnnotation>(middleOfFence, "fence"));
     harness.runPending();
-
-    const auto& content = map->contentView();
-    ASSERT_NE(content, nullptr);
-    EXPECT_EQ(map->subviews().front(), content);
-    EXPECT_EQ(content->frame(), map->bounds());
-    EXPECT_TRUE(map->viewForAnnotation(map->annotations().front())->isDescendantOf(map.get()));
-    const ui::Point middle = map->viewport().pointForCoordinate(fence->coordinate());
-    const double scale = content->image()->scale();
-    EXPECT_DOUBLE_EQ(scale, 2);
-    expectColour(
-        content->image()->pixelColor(static_cast<int>(middle.x * scale), static_cast<int>(middle.y * scale)),
-        {1, 0.5, 0, 1});
-
-    // The next layout paints the new state.
     map->setMapType(MapType::satellite);
-    const ui::ImagePtr before = content->image();
+    map->setCenterCoordinate(middleOfFence);
     harness.runPending();
-    EXPECT_NE(content->image(), before);
-    expectColour(content->image()->pixelColor(2, 2), MapPainter::backgroundColor(MapType::satellite), 0.15);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->paths, 0) << "changes and layouts draw nothing";
+
+    const auto picture = ui::render::Screenshot::image(*map);
+    EXPECT_GT(renderer->paths, 0);
+    ASSERT_DOUBLE_EQ(picture->scale(), 2);
+    const auto pixel = [&](ui::Point point) {
+        return picture->pixelColor(static_cast<int>(point.x * 2), static_cast<int>(point.y * 2));
+    };
+    const ui::Point middle = map->viewport().pointForCoordinate(middleOfFence);
+    expectColour(pixel(middle), {0, 0, 1, 1});
+    expectColour(pixel({middle.x + 10, middle.y}), {1, 0.5, 0, 1});
+    expectColour(pixel({2, 2}), MapPainter::backgroundColor(MapType::satellite), 0.15);
+    // The map's own content is what the painter draws on its own.
+    const auto painted = MapPainter::contentImage(*map, 2);
+    EXPECT_EQ(painted->pixelColor(static_cast<int>(middle.x * 2) + 20, static_cast<int>(middle.y * 2)),
+              picture->pixelColor(static_cast<int>(middle.x * 2) + 20, static_cast<int>(middle.y * 2)));
+
+    // Drawing leaves the renderer's state as it found it: a second picture is the same.
+    EXPECT_EQ(ui::render::Screenshot::pngData(*map), picture->pngData());
 }
 
 TEST(MapPainterTest, GridLinesStandAtRoundStepsAtLeastSomePointsApart) {

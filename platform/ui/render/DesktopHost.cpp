@@ -4,9 +4,9 @@
 #include "platform/core/Timer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/SdlLibrary.h"
 #include "platform/ui/render/TextLayout.h"
 
-#include <SDL.h>
 #include <cairo.h>
 #include <cstdlib>
 
@@ -24,9 +24,9 @@ bool environmentNamesDisplay() {
     return false;
 }
 
-double fittingZoom(Size points) {
+double fittingZoom(const SdlLibrary* sdl, Size points) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    if (sdl->GetDisplayUsableBounds(0, &usable) != 0) {
         return 1;
     }
     for (const double zoom : {2.0, 1.5}) {
@@ -40,6 +40,7 @@ double fittingZoom(Size points) {
 } // namespace
 
 struct DesktopHost::Desktop {
+    const SdlLibrary* sdl = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -56,24 +57,25 @@ struct DesktopHost::Desktop {
             cairo_surface_destroy(frame);
         }
         if (texture) {
-            SDL_DestroyTexture(texture);
+            sdl->DestroyTexture(texture);
         }
         if (renderer) {
-            SDL_DestroyRenderer(renderer);
+            sdl->DestroyRenderer(renderer);
         }
         if (window) {
-            SDL_DestroyWindow(window);
+            sdl->DestroyWindow(window);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl->QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
 bool DesktopHost::hasDisplay() {
-    if (!environmentNamesDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const SdlLibrary* sdl = environmentNamesDisplay() ? SdlLibrary::load() : nullptr;
+    if (!sdl || sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    const bool found = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const bool found = sdl->GetNumVideoDisplays() > 0;
+    sdl->QuitSubSystem(SDL_INIT_VIDEO);
     return found;
 }
 
@@ -96,42 +98,44 @@ bool DesktopHost::open() {
     if (desktop_) {
         return true;
     }
-    if (!window_ || !environmentNamesDisplay()) {
+    const SdlLibrary* sdl = window_ && environmentNamesDisplay() ? SdlLibrary::load() : nullptr;
+    if (!sdl) {
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    sdl->SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
     auto desktop = std::make_unique<Desktop>();
+    desktop->sdl = sdl;
     const Size points = window_->bounds().size;
-    desktop->zoom = options_.zoom > 0 ? options_.zoom : fittingZoom(points);
+    desktop->zoom = options_.zoom > 0 ? options_.zoom : fittingZoom(sdl, points);
     desktop->window =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         static_cast<int>(points.width * desktop->zoom),
-                         static_cast<int>(points.height * desktop->zoom), SDL_WINDOW_ALLOW_HIGHDPI);
+        sdl->CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          static_cast<int>(points.width * desktop->zoom),
+                          static_cast<int>(points.height * desktop->zoom), SDL_WINDOW_ALLOW_HIGHDPI);
     if (!desktop->window) {
         return false;
     }
-    desktop->renderer = SDL_CreateRenderer(desktop->window, -1, 0);
+    desktop->renderer = sdl->CreateRenderer(desktop->window, -1, 0);
     if (!desktop->renderer) {
-        desktop->renderer = SDL_CreateRenderer(desktop->window, -1, SDL_RENDERER_SOFTWARE);
+        desktop->renderer = sdl->CreateRenderer(desktop->window, -1, SDL_RENDERER_SOFTWARE);
     }
     int pixelWidth = 0;
     int pixelHeight = 0;
-    if (!desktop->renderer || SDL_GetRendererOutputSize(desktop->renderer, &pixelWidth, &pixelHeight) != 0) {
+    if (!desktop->renderer || sdl->GetRendererOutputSize(desktop->renderer, &pixelWidth, &pixelHeight) != 0) {
         return false;
     }
     // Cairo's ARGB32 is SDL's ARGB8888 on this machine's byte order: the frame goes over as it is.
-    desktop->texture = SDL_CreateTexture(desktop->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
+    desktop->texture = sdl->CreateTexture(desktop->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
     desktop->frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
     if (!desktop->texture || cairo_surface_status(desktop->frame) != CAIRO_STATUS_SUCCESS) {
         return false;
     }
     TextLayout::installAsFontMeasurer();
-    SDL_StartTextInput();
+    sdl->StartTextInput();
     desktop_ = std::move(desktop);
     return true;
 }
@@ -151,16 +155,17 @@ void DesktopHost::frame() {
     if (!desktop_) {
         return;
     }
+    const SdlLibrary* sdl = desktop_->sdl;
     int windowWidth = 1;
     int windowHeight = 1;
-    SDL_GetWindowSize(desktop_->window, &windowWidth, &windowHeight);
+    sdl->GetWindowSize(desktop_->window, &windowWidth, &windowHeight);
     const Size points = window_->bounds().size;
     auto toPoints = [&](int x, int y) {
         return Point{x * points.width / std::max(1, windowWidth),
                      y * points.height / std::max(1, windowHeight)};
     };
     SDL_Event event;
-    while (desktop_ && SDL_PollEvent(&event)) {
+    while (desktop_ && sdl->PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
             close();
@@ -177,7 +182,7 @@ void DesktopHost::frame() {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 input_.pointerDown(toPoints(event.button.x, event.button.y),
-                                   (SDL_GetModState() & KMOD_CTRL) != 0);
+                                   (sdl->GetModState() & KMOD_CTRL) != 0);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -193,7 +198,7 @@ void DesktopHost::frame() {
         case SDL_MOUSEWHEEL: {
             int x = 0;
             int y = 0;
-            SDL_GetMouseState(&x, &y);
+            sdl->GetMouseState(&x, &y);
             const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
             input_.wheel(toPoints(x, y), -flip * event.wheel.x, flip * event.wheel.y);
             break;
@@ -230,11 +235,11 @@ void DesktopHost::frame() {
     ScreenshotOptions options;
     options.backdrop = Color::black();
     Screenshot::drawInto(*window_, desktop_->frame, options);
-    SDL_UpdateTexture(desktop_->texture, nullptr, cairo_image_surface_get_data(desktop_->frame),
-                      cairo_image_surface_get_stride(desktop_->frame));
-    SDL_RenderClear(desktop_->renderer);
-    SDL_RenderCopy(desktop_->renderer, desktop_->texture, nullptr, nullptr);
-    SDL_RenderPresent(desktop_->renderer);
+    sdl->UpdateTexture(desktop_->texture, nullptr, cairo_image_surface_get_data(desktop_->frame),
+                       cairo_image_surface_get_stride(desktop_->frame));
+    sdl->RenderClear(desktop_->renderer);
+    sdl->RenderCopy(desktop_->renderer, desktop_->texture, nullptr, nullptr);
+    sdl->RenderPresent(desktop_->renderer);
 }
 
 void DesktopHost::close() {

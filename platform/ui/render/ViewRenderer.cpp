@@ -1,5 +1,6 @@
 #include "platform/ui/render/ViewRenderer.h"
 
+#include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/render/ContentPainter.h"
 #include "platform/ui/render/Drawing.h"
 #include "platform/ui/render/Presentation.h"
@@ -103,6 +104,10 @@ void ViewRenderer::drawLayerAndContents(cairo_t* cr, View& view, double alpha, d
     }
     ContentPainter painter(cr, *this);
     painter.paintContent(view);
+    {
+        gfx::GraphicsContext context(cr);
+        view.draw(context);
+    }
     // Painting may have laid out or added views (a table's cells): draw what is there now.
     const std::vector<View::Ptr> subviews = view.subviews();
     for (const View::Ptr& subview : subviews) {

@@ -8,8 +8,8 @@ namespace ui::render {
 
 // Draws a view tree with cairo, back to front, as the views show at one media time: each view's
 // layer (shadow, background with its corner radius, clipping), then its own content (text, picture,
-// control), its subviews, and its border on top. Hidden and fully transparent views are skipped
-// with their subtrees.
+// control, then what the view draws itself: View::draw), its subviews, and its border on top.
+// Hidden and fully transparent views are skipped with their subtrees.
 class ViewRenderer {
 public:
     explicit ViewRenderer(double mediaTime);
