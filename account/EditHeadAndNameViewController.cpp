@@ -1,6 +1,7 @@
 #include "account/EditHeadAndNameViewController.h"
 
 #include "account/BindingCompletion.h"
+#include "account/PendingAssociationRow.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
@@ -296,10 +297,5 @@ void EditHeadAndNameViewController::changeEditedRelation() {
 }
 
 void EditHeadAndNameViewController::removePendingRow() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto watches = manager.isSelectFaWithDevice(defaults().string("NODeviceID"));
-    // The request's watch when it is stored, else the current one (where the row was filed).
-    const std::optional<std::string> bindNumber =
-        watches.empty() ? defaults().string("binnumber") : watches.front().BindNumber;
-    manager.deleContactItem(std::string(kPendingRowContactId), bindNumber);
+    PendingAssociationRow::remove(DataManager::shareInstance(), defaults().string("NODeviceID").value_or(""));
 }

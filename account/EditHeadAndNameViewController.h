@@ -43,8 +43,6 @@ public:
     // The custom form of address is at most this many UTF-16 units.
     static constexpr std::size_t kCustomNameLimit = 8;
     static constexpr int kCustomTag = 6;
-    // The phone book's row of a pending association request.
-    static constexpr const char* kPendingRowContactId = "100000000";
 
     struct Relation {
         const char* key;

@@ -1,5 +1,6 @@
 #include "account/WatchListImport.h"
 
+#include "account/PendingAssociationRow.h"
 #include "account/WatchRecords.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
@@ -81,7 +82,7 @@ bool resetTables(DataManager& manager, bool withFriendList) {
 // Removes the watch's profile, settings and phone book, keeping aside its pending-association rows.
 bool removeWatch(DataManager& manager, const Text& bindNumber, std::vector<ContactModel>& pending) {
     for (ContactModel& contact : manager.isSelectContactTable(bindNumber)) {
-        if (contact.DeviceContactId == pendingAssociationContactId)
+        if (contact.DeviceContactId == PendingAssociationRow::kDeviceContactId)
             pending.push_back(std::move(contact));
     }
     bool removed = manager.removeFavourite(bindNumber);

@@ -13,10 +13,6 @@
 // The store rows of one "GetDeviceList" entry, values as received and absent keys as no value.
 // Kept apart from the import so that screens refetching one part of a watch build the same rows.
 
-// The DeviceContactId of the phone-book row that stands for a pending association request: a row of
-// the phone only, which the service's phone books never list.
-inline constexpr std::string_view pendingAssociationContactId = "100000000";
-
 // The profile row of an entry.
 DeviceModel watchRecord(const nlohmann::json& entry);
 

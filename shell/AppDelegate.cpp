@@ -1,5 +1,7 @@
 #include "shell/AppDelegate.h"
 
+#include "account/PendingAssociationRow.h"
+
 #include "account/LoginViewController.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Configuration.h"
@@ -157,13 +159,8 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
         showPushAlert(payload.alert, kAssociationAlertTag);
         defaults().set("NODeviceID", payload.deviceId);
         defaults().set("NOUseID", payload.requesterId());
-        ContactModel pending;
-        pending.BindNumber = defaults().string("binnumber");
-        pending.DeviceContactId = "100000000";
-        pending.Relationship = payload.requesterName();
-        pending.Photo = "8";
-        pending.PhoneNumber = core::localized("to_agree_with_associated_equipment");
-        DataManager::shareInstance().addContactTable(pending);
+        DataManager& manager = DataManager::shareInstance();
+        manager.addContactTable(PendingAssociationRow::make(manager, payload.deviceId, payload.requesterName()));
         break;
     }
     case 9:

@@ -1,5 +1,6 @@
 #include "shell/HomePoll.h"
 
+#include "account/PendingAssociationRow.h"
 #include "account/WatchListImport.h"
 #include "account/WatchRecords.h"
 #include "location/AddressText.h"
@@ -408,13 +409,8 @@ void HomePoll::handleNotificationEntry(const json& entry) {
         });
         settings().set("NODeviceID", deviceId);
         settings().set("NOUseID", part(content, 0));
-        ContactModel pending;
-        pending.BindNumber = settings().string("binnumber");
-        pending.DeviceContactId = "100000000";
-        pending.Relationship = part(content, 1);
-        pending.Photo = "8";
-        pending.PhoneNumber = core::localized("to_agree_with_associated_equipment");
-        DataManager::shareInstance().addContactTable(pending);
+        DataManager& manager = DataManager::shareInstance();
+        manager.addContactTable(PendingAssociationRow::make(manager, deviceId, part(content, 1)));
         settings().set("addSuccess", "1");
         break;
     }

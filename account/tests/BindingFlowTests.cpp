@@ -2,6 +2,7 @@
 #include "account/BindingCompletion.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
+#include "account/PendingAssociationRow.h"
 #include "account/WatchListImport.h"
 #include "account/tests/BindingTest.h"
 #include "platform/core/Localization.h"
@@ -213,7 +214,7 @@ TEST_F(BindingFlowTest, TheAdministratorsConfirmationRemovesThatWatchsPendingRow
         manager.addFavourite(watch);
         ContactModel pending;
         pending.BindNumber = bindNumber;
-        pending.DeviceContactId = EditHeadAndNameViewController::kPendingRowContactId;
+        pending.DeviceContactId = PendingAssociationRow::kDeviceContactId;
         manager.addContactTable(pending);
     }
     ASSERT_TRUE(service.requestAssociation("2001", "1002"));
