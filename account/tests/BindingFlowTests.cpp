@@ -345,3 +345,18 @@ TEST_F(BindingFlowTest, AnEmptyWatchListKeepsTheStoredWatches) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BindingFlowTest, APendingRequestIsFiledUnderTheRequestedWatchWhenItIsStored) {
+    DataManager& manager = DataManager::shareInstance();
+    DeviceModel requested;
+    requested.DeviceID = "2002";
+    requested.BindNumber = "860000000000002";
+    manager.addFavourite(requested);
+    defaults().set("binnumber", kAdministeredWatch);
+    EXPECT_EQ(PendingAssociationRow::make(manager, "2002", "Grandma").BindNumber, "860000000000002");
+    EXPECT_EQ(PendingAssociationRow::make(manager, "2999", "Grandma").BindNumber, kAdministeredWatch);
+}
+
+} // namespace
