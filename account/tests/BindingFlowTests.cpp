@@ -234,12 +234,7 @@ TEST_F(BindingFlowTest, TheAdministratorsConfirmationRemovesThatWatchsPendingRow
     EXPECT_EQ(manager.isSelectContactTable(std::string("860000000000002")).size(), 1u);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_EQ(lastParameters("LinkDeviceConfirm").back(), (std::pair<std::string, std::string>{"confirm", "1"}));
-    bool bound = false;
-    service.withStore([&](simulator::SimulatorStore& store) {
-        const auto accounts = store.accountsOf("2001");
-        bound = std::find(accounts.begin(), accounts.end(), "1002") != accounts.end();
-    });
-    EXPECT_TRUE(bound);
+    EXPECT_EQ(watchesBoundTo("1002"), std::vector<std::string>{"2001"});
 }
 
 TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {

@@ -13,12 +13,8 @@ std::vector<std::string> BindingTest::actionsReceived() const {
 }
 
 std::vector<std::pair<std::string, std::string>> BindingTest::lastParameters(const std::string& action) const {
-    const auto requests = service.requests();
-    for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
-        if (request->action == action)
-            return request->parameters;
-    }
-    return {};
+    const auto request = lastRequest(action);
+    return request ? request->parameters : std::vector<std::pair<std::string, std::string>>{};
 }
 
 void BindingTest::savePicture(const std::string& name) {

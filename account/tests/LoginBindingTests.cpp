@@ -44,15 +44,6 @@ protected:
 
     bool signInFormShown() const { return navigation->topViewController() == login; }
 
-    std::vector<std::string> watchesOfTheAccount() {
-        std::vector<std::string> ids;
-        service.withStore([&](simulator::SimulatorStore& store) {
-            for (const json& watch : store.devicesOf("1002"))
-                ids.push_back(net::jsonText(watch, "DeviceID").value_or(""));
-        });
-        return ids;
-    }
-
     std::shared_ptr<LoginViewController> login;
 };
 
@@ -95,7 +86,7 @@ TEST_F(LoginBindingTest, ANewWatchIsNamedAndBoundAndTheFormComesBack) {
     ASSERT_TRUE(waitFor([&] { return signInFormShown(); }));
     EXPECT_EQ(harness.toasts().size(), shown) << "a binding that succeeds shows no message";
     EXPECT_TRUE(login->loginBtn()->isEnabled());
-    EXPECT_EQ(watchesOfTheAccount(), std::vector<std::string>{"2009"});
+    EXPECT_EQ(watchesBoundTo("1002"), std::vector<std::string>{"2009"});
 
     // The container comes only with the next sign-in, which finds the watch and makes it current.
     harness.settle();

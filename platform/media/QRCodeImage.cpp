@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <qrencode.h>
 
 namespace media {
@@ -48,17 +49,21 @@ bool paintCode(cairo_t* cairo, const QRcode& code, double x, double y, int sideP
     return true;
 }
 
-} // namespace
-
-gfx::ImagePtr QRCodeImage::imageForText(std::string_view text, double widthPoints, double scale) {
+// A picture of width x height pixels: the background (none: transparent) and the code in a square of
+// sidePixels at (x, y). No picture when the text cannot be encoded or a module would be under a pixel.
+gfx::ImagePtr pictureWithCode(std::string_view text, int width, int height, std::optional<gfx::Color> background,
+                              double x, double y, int sidePixels, double scale) {
     const QRcodePtr code = encode(text);
-    const int side = static_cast<int>(std::lround(widthPoints * scale));
-    if (!code || side <= 0) {
+    if (!code || width <= 0 || height <= 0) {
         return nullptr;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cairo = cairo_create(surface);
-    const bool painted = paintCode(cairo, *code, 0, 0, side);
+    if (background) {
+        cairo_set_source_rgba(cairo, background->red, background->green, background->blue, background->alpha);
+        cairo_paint(cairo);
+    }
+    const bool painted = paintCode(cairo, *code, x, y, sidePixels);
     cairo_destroy(cairo);
     if (!painted) {
         cairo_surface_destroy(surface);
@@ -68,28 +73,21 @@ gfx::ImagePtr QRCodeImage::imageForText(std::string_view text, double widthPoint
     return gfx::Image::adoptSurface(surface, scale);
 }
 
+} // namespace
+
+gfx::ImagePtr QRCodeImage::imageForText(std::string_view text, double widthPoints, double scale) {
+    const int side = static_cast<int>(std::lround(widthPoints * scale));
+    return pictureWithCode(text, side, side, std::nullopt, 0, 0, side, scale);
+}
+
 gfx::ImagePtr QRCodeImage::frameWithCode(std::string_view text, gfx::Size sizePoints, gfx::Point windowOrigin,
                                          double windowSide, double scale) {
-    const QRcodePtr code = encode(text);
-    const int width = static_cast<int>(std::lround(sizePoints.width * scale));
-    const int height = static_cast<int>(std::lround(sizePoints.height * scale));
-    if (!code || width <= 0 || height <= 0) {
-        return nullptr;
-    }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cairo = cairo_create(surface);
-    cairo_set_source_rgb(cairo, 0.35, 0.37, 0.4);
-    cairo_paint(cairo);
-    const bool painted = paintCode(cairo, *code, std::round(windowOrigin.x * scale),
-                                   std::round(windowOrigin.y * scale),
-                                   static_cast<int>(std::lround(windowSide * scale)));
-    cairo_destroy(cairo);
-    if (!painted) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    cairo_surface_flush(surface);
-    return gfx::Image::adoptSurface(surface, scale);
+    // A dim grey desk around the code.
+    return pictureWithCode(text, static_cast<int>(std::lround(sizePoints.width * scale)),
+                           static_cast<int>(std::lround(sizePoints.height * scale)),
+                           gfx::Color{0.35, 0.37, 0.4, 1}, std::round(windowOrigin.x * scale),
+                           std::round(windowOrigin.y * scale), static_cast<int>(std::lround(windowSide * scale)),
+                           scale);
 }
 
 } // namespace media

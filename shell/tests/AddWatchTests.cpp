@@ -51,28 +51,9 @@ protected:
         harness.settle();
     }
 
-    // The last request of the action the simulator received (the home screen's poll runs beside).
-    std::optional<simulator::RecordedRequest> lastRequest(const std::string& action) const {
-        const auto requests = service.requests();
-        for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
-            if (request->action == action)
-                return *request;
-        }
-        return std::nullopt;
-    }
-
     std::vector<std::string> toastsSince(std::size_t first) const {
         const auto all = harness.toasts();
         return {all.begin() + static_cast<std::ptrdiff_t>(first), all.end()};
-    }
-
-    std::vector<std::string> watchesOfTheDemoAccount() {
-        std::vector<std::string> ids;
-        service.withStore([&](simulator::SimulatorStore& store) {
-            for (const json& watch : store.devicesOf("1001"))
-                ids.push_back(net::jsonText(watch, "DeviceID").value_or(""));
-        });
-        return ids;
     }
 
     std::shared_ptr<SideslipViewController> container;
@@ -137,7 +118,7 @@ TEST_F(AddWatchTest, ANewWatchIsNamedBoundAndTheScannerClosed) {
     harness.settle();
     EXPECT_EQ(harness.lastToast(), core::localized("bind_success"));
     EXPECT_EQ(navigation->topViewController(), container);
-    EXPECT_EQ(watchesOfTheDemoAccount(), (std::vector<std::string>{"2001", "2002", "2009"}));
+    EXPECT_EQ(watchesBoundTo("1001"), (std::vector<std::string>{"2001", "2002", "2009"}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/CaptureSession.h"
 #include "platform/media/InjectedFrameSource.h"
+#include "platform/net/Json.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -28,6 +29,24 @@ void ScreenTest::TearDown() {
     harness.runPending();
     service.stop();
     media::CaptureDevice::setDefaultVideoDeviceFactory({});
+}
+
+std::optional<simulator::RecordedRequest> ScreenTest::lastRequest(const std::string& action) const {
+    const auto requests = service.requests();
+    for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+        if (request->action == action)
+            return *request;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> ScreenTest::watchesBoundTo(const std::string& loginId) {
+    std::vector<std::string> ids;
+    service.withStore([&](simulator::SimulatorStore& store) {
+        for (const nlohmann::json& watch : store.devicesOf(loginId))
+            ids.push_back(net::jsonText(watch, "DeviceID").value_or(""));
+    });
+    return ids;
 }
 
 media::InjectedFrameSource& ScreenTest::feedCamera() {

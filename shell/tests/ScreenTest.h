@@ -7,7 +7,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 class NavigationController;
@@ -45,6 +47,11 @@ protected:
     void signIn(const std::string& account, const std::string& password);
     // Signs the demo account in and waits for the root container.
     void signInAsDemo();
+
+    // The latest request of the action the simulated service received (the home poll runs beside).
+    std::optional<simulator::RecordedRequest> lastRequest(const std::string& action) const;
+    // The ids of the watches the simulated service has bound to the account, in binding order.
+    std::vector<std::string> watchesBoundTo(const std::string& loginId);
 
     // The camera of the scanners opened from now on: the frames the test pushes.
     media::InjectedFrameSource& feedCamera();

@@ -5,6 +5,7 @@
 #include "simulator/actions/Replies.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace simulator {
@@ -58,14 +59,30 @@ void addContactFor(SimulatorStore& store, json& watch, const std::string& loginI
     watch["ContactArr"] = std::move(contacts);
 }
 
+// The watch of "bindNumber" when the account may ask for it; else the refusal to answer.
+struct WatchToBind {
+    std::optional<json> watch;
+    std::string deviceId;
+    std::optional<json> refusal;
+};
+
+WatchToBind watchToBind(const ServiceCall& call, SimulatorStore& store) {
+    WatchToBind found{store.deviceByBindNumber(call.value("bindNumber")), "", std::nullopt};
+    if (!found.watch) {
+        found.refusal = reply(3, "device_no_exist");
+        return found;
+    }
+    found.deviceId = text(*found.watch, "DeviceID");
+    if (isBoundTo(store, call.value("loginId"), found.deviceId))
+        found.refusal = reply(4, "equipment_has_been_associated");
+    return found;
+}
+
 json linkDeviceCheck(const ServiceCall& call, SimulatorStore& store) {
-    const auto watch = store.deviceByBindNumber(call.value("bindNumber"));
-    if (!watch)
-        return reply(3, "device_no_exist");
-    const std::string deviceId = text(*watch, "DeviceID");
+    const auto [watch, deviceId, refusal] = watchToBind(call, store);
+    if (refusal)
+        return *refusal;
     const std::string& loginId = call.value("loginId");
-    if (isBoundTo(store, loginId, deviceId))
-        return reply(4, "equipment_has_been_associated");
     if (store.hasAssociationRequest(deviceId, loginId))
         return reply(5, "wait_admin_confirm");
     // The watch's id comes with both answers that lead on to a binding.
@@ -77,13 +94,10 @@ json linkDeviceCheck(const ServiceCall& call, SimulatorStore& store) {
 }
 
 json linkDevice(const ServiceCall& call, SimulatorStore& store) {
-    auto watch = store.deviceByBindNumber(call.value("bindNumber"));
-    if (!watch)
-        return reply(3, "device_no_exist");
-    const std::string deviceId = text(*watch, "DeviceID");
+    auto [watch, deviceId, refusal] = watchToBind(call, store);
+    if (refusal)
+        return *refusal;
     const std::string& loginId = call.value("loginId");
-    if (isBoundTo(store, loginId, deviceId))
-        return reply(4, "equipment_has_been_associated");
     const bool relationForm = call.has("photo");
     const std::string& name = call.value("name");
     if (const auto administrator = store.administratorOf(deviceId)) {
