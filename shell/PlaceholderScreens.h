@@ -16,7 +16,6 @@ class AboutWatchViewController : public ui::ViewController {};
 class BookViewController : public ui::ViewController {};
 class WatchPhoneViewController : public ui::ViewController {};
 class ElectronicViewController : public ui::ViewController {};
-class HistoryViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};
 class APPSetViewController : public ui::ViewController {};
 class BabySelectViewController : public ui::ViewController {};

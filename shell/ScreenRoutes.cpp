@@ -2,6 +2,7 @@
 
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
+#include "location/HistoryViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "location/HistoryViewController.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/PlaceholderScreens.h"

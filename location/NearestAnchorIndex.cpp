@@ -1,0 +1,106 @@
+#include "location/NearestAnchorIndex.h"
+
+#include "location/DistanceInMeters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A cell is larger than the reach in latitude, so a close anchor lies in the cell's row or the
+// rows beside it.
+constexpr double kCellDegrees = 0.004;
+constexpr std::int64_t kColumns = 90000; // 360 / kCellDegrees
+// Degrees of latitude per metre on the sphere the distance uses, with a margin.
+constexpr double kDegreesPerMetre = 1.1 * 180 / (std::numbers::pi * 6378137);
+// Nearer the poles the columns narrow too much to be worth it: such anchors are scanned directly.
+constexpr double kPolarBand = 80;
+
+std::int64_t rowOf(double latitude) { return static_cast<std::int64_t>(std::floor(latitude / kCellDegrees)); }
+
+std::int64_t columnOf(double longitude) {
+    const double wrapped = longitude - 360 * std::floor(longitude / 360);
+    return std::min(kColumns - 1, static_cast<std::int64_t>(wrapped / kCellDegrees));
+}
+
+std::int64_t keyOf(std::int64_t row, std::int64_t column) { return row * kColumns + column; }
+
+bool inGrid(const HistoryPoint& point) {
+    return std::isfinite(point.latitude) && std::isfinite(point.longitude) && std::abs(point.latitude) < kPolarBand &&
+           std::abs(point.longitude) <= 720;
+}
+
+} // namespace
+
+NearestAnchorIndex::NearestAnchorIndex(const std::vector<HistoryPoint>& track, std::vector<std::size_t> anchors)
+    : track_(track), anchors_(std::move(anchors)), cellOfAnchor_(anchors_.size()) {
+    for (std::size_t position = 0; position < anchors_.size(); ++position)
+        insert(position);
+}
+
+std::optional<NearestAnchorIndex::CellKey> NearestAnchorIndex::cellOf(const HistoryPoint& point) const {
+    if (!inGrid(point))
+        return std::nullopt;
+    return keyOf(rowOf(point.latitude), columnOf(point.longitude));
+}
+
+void NearestAnchorIndex::insert(std::size_t listPosition) {
+    const auto key = cellOf(track_[anchors_[listPosition]]);
+    cellOfAnchor_[listPosition] = key;
+    auto& bucket = key ? cells_[*key] : outside_;
+    bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), listPosition), listPosition);
+}
+
+void NearestAnchorIndex::erase(std::size_t listPosition) {
+    const auto key = cellOfAnchor_[listPosition];
+    auto& bucket = key ? cells_[*key] : outside_;
+    const auto found = std::lower_bound(bucket.begin(), bucket.end(), listPosition);
+    if (found != bucket.end() && *found == listPosition)
+        bucket.erase(found);
+}
+
+void NearestAnchorIndex::moved(std::size_t listPosition) {
+    const auto key = cellOf(track_[anchors_[listPosition]]);
+    if (key == cellOfAnchor_[listPosition])
+        return;
+    erase(listPosition);
+    insert(listPosition);
+}
+
+std::optional<std::size_t> NearestAnchorIndex::firstWithin(const HistoryPoint& point, double reachMetres) const {
+    std::optional<std::size_t> best;
+    const auto consider = [&](const std::vector<std::size_t>& bucket) {
+        for (const std::size_t position : bucket) {
+            if (best && position >= *best)
+                return; // the bucket is ascending
+            if (distanceInMeters(track_[anchors_[position]], point) <= reachMetres) {
+                best = position;
+                return;
+            }
+        }
+    };
+    consider(outside_);
+    if (!inGrid(point) || reachMetres > kMaxReachMetres) {
+        for (const auto& [key, bucket] : cells_)
+            consider(bucket);
+    } else {
+        const double reachDegrees = reachMetres * kDegreesPerMetre;
+        const std::int64_t firstRow = rowOf(point.latitude - reachDegrees);
+        const std::int64_t lastRow = rowOf(point.latitude + reachDegrees);
+        const double widest = std::min(89.9, std::abs(point.latitude) + reachDegrees);
+        const double reachColumns = reachDegrees / std::cos(widest * std::numbers::pi / 180) / kCellDegrees;
+        const std::int64_t spread = static_cast<std::int64_t>(std::ceil(reachColumns)) + 1;
+        const std::int64_t column = columnOf(point.longitude);
+        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+            for (std::int64_t step = -spread; step <= spread; ++step) {
+                const std::int64_t wrapped = ((column + step) % kColumns + kColumns) % kColumns;
+                if (const auto found = cells_.find(keyOf(row, wrapped)); found != cells_.end())
+                    consider(found->second);
+            }
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return anchors_[*best];
+}
