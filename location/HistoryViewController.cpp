@@ -145,11 +145,11 @@ void HistoryViewController::buildLayout() {
     zoomOutButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 100, 40, 40});
     zoomOutButton_->setAutoresizingMask(ui::FlexibleLeftMargin);
     zoomOutButton_->setBackgroundImage(gfx::Image::named("home_zoom_out"));
-    hidelbs_Btn_ = std::make_shared<ui::Button>(ui::Rect{10, 10, 90, 31});
+    hidelbs_Btn_ = std::make_shared<ui::Button>(ui::Rect{10, 36, 90, 31});
     hidelbs_Btn_->setTitleColor(ui::Color::darkGray());
     hidelbs_Btn_->titleLabel()->setFont(ui::Font::systemFont(13));
     hidelbs_Btn_->setBackgroundColor(ui::Color::white(0.8));
-    hidelbsSwitch_ = std::make_shared<ui::Switch>(ui::Rect{104, 10, 51, 31});
+    hidelbsSwitch_ = std::make_shared<ui::Switch>(ui::Rect{104, 36, 51, 31});
     hidelbsSwitch_->setOn(true);
     hidelbsSwitch_->setOnTintColor(kGreen);
     const std::weak_ptr<HistoryViewController> weak = self();
