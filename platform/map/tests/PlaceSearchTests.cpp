@@ -5,6 +5,7 @@
 #include "platform/map/LocalSearch.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <thread>
 
 namespace map {
@@ -116,6 +117,43 @@ TEST_F(PlaceSearchTest, TheGazetteerFindsPlacesByNameKeywordOrAddressInsideTheRe
     ASSERT_TRUE(two.bounding);
     EXPECT_TRUE(two.bounding->contains({39.95, 116.45}));
     EXPECT_TRUE(two.bounding->contains({39.901, 116.401}));
+}
+
+// Remembers the region it was asked about.
+class RegionRecorder : public PlaceProvider {
+public:
+    std::optional<CoordinateRegion> asked;
+    void searchPlaces(const LocalSearchRequest& request, MapItemsReply reply) override {
+        asked = request.region;
+        reply(std::vector<MapItem>{});
+    }
+    void reverseGeocode(const Coordinate&, PlacemarksReply reply) override { reply(std::nullopt); }
+    void geocodeAddress(const std::string&, PlacemarksReply reply) override { reply(std::nullopt); }
+};
+
+TEST_F(PlaceSearchTest, ARegionWiderThanTheEarthIsClampedToTheWorld) {
+    struct Case {
+        const char* name;
+        CoordinateRegion region;
+        CoordinateRegion asked;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"the free-text search's", CoordinateRegion::withDistance(kPhone, 5e13, 5e14), {kPhone, {180, 360}}},
+        {"near a pole", CoordinateRegion::withDistance({89.9999, 10}, 5e13, 5e14), {{89.9999, 10}, {180, 360}}},
+        {"spans not finite", {{10, 190}, {nan, -1}}, {{10, -170}, {180, 0}}},
+        {"a centre not finite", {{nan, 3}, {1, 1}}, {{0, 0}, {1, 1}}},
+        {"a region on the earth stays", {kPhone, {0.5, 0.7}}, {kPhone, {0.5, 0.7}}},
+    };
+    for (const Case& c : cases) {
+        auto recorder = std::make_shared<RegionRecorder>();
+        search("school", c.region, recorder);
+        ASSERT_TRUE(recorder->asked) << c.name;
+        EXPECT_NEAR(recorder->asked->center.latitude, c.asked.center.latitude, 1e-9) << c.name;
+        EXPECT_NEAR(recorder->asked->center.longitude, c.asked.center.longitude, 1e-9) << c.name;
+        EXPECT_EQ(recorder->asked->span, c.asked.span) << c.name;
+        EXPECT_TRUE(recorder->asked->isValid()) << c.name;
+    }
 }
 
 TEST_F(PlaceSearchTest, NothingFoundABlankQueryAndAFailingProviderAreErrors) {
