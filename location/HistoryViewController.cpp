@@ -60,7 +60,8 @@ std::shared_ptr<ui::Label> panelLabel(const ui::Rect& frame) {
 
 } // namespace
 
-HistoryViewController::HistoryViewController() = default;
+// The content starts below the navigation bar (read before the view loads).
+HistoryViewController::HistoryViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
 
 HistoryViewController::~HistoryViewController() {
     if (timer_)
@@ -72,7 +73,6 @@ std::shared_ptr<HistoryViewController> HistoryViewController::self() {
 }
 
 void HistoryViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     view()->setBackgroundColor(ui::Color::white());
     mapType_ = 0;
     isShow_ = false;

@@ -27,12 +27,12 @@ constexpr double kLabelHeight = 60;
 
 } // namespace
 
-LocationViewController::LocationViewController() = default;
+// The content starts below the navigation bar (read before the view loads).
+LocationViewController::LocationViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
 
 LocationViewController::~LocationViewController() = default;
 
 void LocationViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     const ui::Rect area = view()->bounds();
     view()->setBackgroundColor(ui::Color::white());
     mapVIew_ = std::make_shared<map::MapView>(ui::Rect{0, 0, area.width(), area.height() - kLabelHeight});

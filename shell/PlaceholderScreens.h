@@ -26,6 +26,10 @@ class SchoolGuardianViewController : public ui::ViewController {};
 class EditHeadAndNameViewController : public ui::ViewController {};
 class ResignOneViewController : public ui::ViewController {};
 class ForgetOneViewController : public ui::ViewController {};
+// The map pickers that open the place search and to which it returns.
+class ScoolMapViewController : public ui::ViewController {};
+class HomeViewController : public ui::ViewController {};
+class ElectronicMapViewController : public ui::ViewController {};
 
 // The QR scanner's place: it reads nothing yet, but carries the three callbacks its openers give it
 // (a scanned text, a failure, a cancel), so that their flows can be driven.
