@@ -30,7 +30,8 @@ Cartesian onSphere(double latitude, double longitude) {
 double distanceInMeters(double latitude1, double longitude1, double latitude2, double longitude2) {
     const Cartesian a = onSphere(latitude1, longitude1);
     const Cartesian b = onSphere(latitude2, longitude2);
-    const double chordSquared = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
+    const double chordSquared =
+        (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
     // Rounding can carry the cosine just past 1 for a point and itself.
     const double cosine = std::clamp((kTwiceRadiusSquared - chordSquared) / kTwiceRadiusSquared, -1.0, 1.0);
     return kRadius * std::acos(cosine);

@@ -17,7 +17,7 @@ std::shared_ptr<ui::Label> bubbleLabel(const ui::Rect& frame, const std::string&
 } // namespace
 
 void HistoryAnntaionView::createUIWithNameAndTypeAndTime(const std::string& name, const std::string& type,
-                                                          const std::string& time) {
+                                                         const std::string& time) {
     setCanShowCallout(false);
     setBounds(ui::Rect{0, 0, 100, 120});
     setCenterOffset(ui::Point{-23, -52});

@@ -15,7 +15,8 @@ class HistoryAnntaionView : public map::AnnotationView {
 public:
     using map::AnnotationView::AnnotationView;
 
-    void createUIWithNameAndTypeAndTime(const std::string& name, const std::string& type, const std::string& time);
+    void createUIWithNameAndTypeAndTime(const std::string& name, const std::string& type,
+                                        const std::string& time);
 
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& typeLabel() const { return typeLabel_; }

@@ -7,7 +7,7 @@
 // point whose true latitude is that value minus 90: such a point is kept, with its true position,
 // for the correction, but never pinned or replayed, and it stays marked whatever rule moves it.
 struct HistoryPoint {
-    double latitude = 0;  // the true (effective) latitude
+    double latitude = 0; // the true (effective) latitude
     double longitude = 0;
     bool marked = false;  // received above 90
     int locationType = 0; // 1 GPS, 2 LBS, 3 WIFI; any other is treated as LBS by the correction

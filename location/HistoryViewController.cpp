@@ -40,7 +40,9 @@ constexpr double kPanelHeight = 150;
 constexpr double kFailureToastSeconds = 3.0;
 constexpr double kToastOffset = 50;
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
 std::shared_ptr<ui::Button> panelButton(const ui::Rect& frame) {
     auto button = std::make_shared<ui::Button>(frame);
@@ -61,7 +63,9 @@ std::shared_ptr<ui::Label> panelLabel(const ui::Rect& frame) {
 } // namespace
 
 // The content starts below the navigation bar (read before the view loads).
-HistoryViewController::HistoryViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+HistoryViewController::HistoryViewController() {
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
 
 HistoryViewController::~HistoryViewController() {
     if (timer_)
@@ -162,8 +166,8 @@ void HistoryViewController::buildLayout() {
     mapTypeButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::mapTypeAction));
     zoomInButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::zoomIn));
     zoomOutButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::zoomOut));
-    for (const auto& control : std::vector<std::shared_ptr<ui::View>>{mapTypeButton_, zoomInButton_, zoomOutButton_,
-                                                                        hidelbs_Btn_, hidelbsSwitch_})
+    for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
+             mapTypeButton_, zoomInButton_, zoomOutButton_, hidelbs_Btn_, hidelbsSwitch_})
         view()->addSubview(control);
 
     bgView_ = std::make_shared<ui::View>(ui::Rect{10, 50, area.width() - 20, 300});
@@ -182,7 +186,8 @@ void HistoryViewController::buildLayout() {
 
 void HistoryViewController::buildReplayPanel() {
     const ui::Rect area = view()->bounds();
-    bottomBgView_ = std::make_shared<ui::View>(ui::Rect{0, area.height() - kPanelHeight, area.width(), kPanelHeight});
+    bottomBgView_ =
+        std::make_shared<ui::View>(ui::Rect{0, area.height() - kPanelHeight, area.width(), kPanelHeight});
     bottomBgView_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     bottomBgView_->setBackgroundColor(ui::Color::white(0.92));
     const double width = area.width();
@@ -205,9 +210,9 @@ void HistoryViewController::buildReplayPanel() {
     follow_Btn_->titleLabel()->setFont(ui::Font::systemFont(13));
     gensuiSwitch_ = std::make_shared<ui::Switch>(ui::Rect{94, 112, 51, 31});
     gensuiSwitch_->setOnTintColor(kGreen);
-    for (const auto& part : std::vector<std::shared_ptr<ui::View>>{pross_Label_, uiProgress_index_, cancel_Btn_,
-                                                                     speed_Label_, uiSlider_Speed_, startbtn_, stop_Btn_,
-                                                                     back_Btn_, forward_Btn_, follow_Btn_, gensuiSwitch_})
+    for (const auto& part : std::vector<std::shared_ptr<ui::View>>{
+             pross_Label_, uiProgress_index_, cancel_Btn_, speed_Label_, uiSlider_Speed_, startbtn_,
+             stop_Btn_, back_Btn_, forward_Btn_, follow_Btn_, gensuiSwitch_})
         bottomBgView_->addSubview(part);
     bottomBgView_->setHidden(true);
     view()->addSubview(bottomBgView_);
@@ -226,7 +231,8 @@ void HistoryViewController::buildReplayPanel() {
     back_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::backAction));
     uiSlider_Speed_->addAction(ui::ControlEventValueChanged, on(&HistoryViewController::slideAction));
     // Holding a step button replays on a faster timer; its lift-off is no tap.
-    const auto hold = [&](const std::shared_ptr<ui::Button>& button, void (HistoryViewController::*action)()) {
+    const auto hold = [&](const std::shared_ptr<ui::Button>& button,
+                          void (HistoryViewController::*action)()) {
         auto press = std::make_shared<ui::LongPressGestureRecognizer>();
         press->addAction([weak, action](ui::GestureRecognizer& recognizer) {
             if (recognizer.state() != ui::GestureRecognizer::State::Began)
@@ -258,9 +264,12 @@ void HistoryViewController::viewWillDisappear(bool) {
     }
 }
 
-bool HistoryViewController::calendarHaveEvent(ui::kit::MonthCalendar&, const ui::kit::CalendarDate&) { return false; }
+bool HistoryViewController::calendarHaveEvent(ui::kit::MonthCalendar&, const ui::kit::CalendarDate&) {
+    return false;
+}
 
-void HistoryViewController::calendarDidDateSelected(ui::kit::MonthCalendar&, const ui::kit::CalendarDate& date) {
+void HistoryViewController::calendarDidDateSelected(ui::kit::MonthCalendar&,
+                                                    const ui::kit::CalendarDate& date) {
     startTime_ = date.text();
     setStartTitle("start");
     start_ = false;
@@ -281,7 +290,8 @@ void HistoryViewController::showNext() {
 void HistoryViewController::loadData() {
     ui::kit::LoadingOverlay::showInView(view(), core::localized("load"));
     removeLines();
-    ServiceActions::getDeviceHistory(model_.DeviceID, startTime_ + " 00:00:00", startTime_ + " 23:59:59", "1", "99999")
+    ServiceActions::getDeviceHistory(model_.DeviceID, startTime_ + " 00:00:00", startTime_ + " 23:59:59", "1",
+                                     "99999")
         .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
@@ -316,14 +326,17 @@ void HistoryViewController::setDataArray(std::vector<HistoryPoint> track) {
     trackMayHoldLbs_ = true;
 }
 
-void HistoryViewController::correctTrack() { TrackCorrection::correctTrack(dataArray_, isGPS_); }
+void HistoryViewController::correctTrack() {
+    TrackCorrection::correctTrack(dataArray_, isGPS_);
+}
 
 void HistoryViewController::showView() {
     std::erase_if(dataArray_, [](const HistoryPoint& point) { return point.marked; });
     std::vector<std::shared_ptr<map::Annotation>> pins;
     pins.reserve(dataArray_.size());
     for (const HistoryPoint& point : dataArray_)
-        pins.push_back(std::make_shared<map::PointAnnotation>(map::Coordinate{point.latitude, point.longitude}));
+        pins.push_back(
+            std::make_shared<map::PointAnnotation>(map::Coordinate{point.latitude, point.longitude}));
     mapView_->addAnnotations(pins);
     // The map ends centred on the last pin; the regions set on the way there are never seen.
     if (!dataArray_.empty()) {
@@ -355,9 +368,13 @@ void HistoryViewController::setviewinfo() {
         navigation->popViewController(true);
 }
 
-void HistoryViewController::zoomOut() { MapControls::halveSpan(*mapView_); }
+void HistoryViewController::zoomOut() {
+    MapControls::halveSpan(*mapView_);
+}
 
-void HistoryViewController::zoomIn() { MapControls::doubleSpan(*mapView_); }
+void HistoryViewController::zoomIn() {
+    MapControls::doubleSpan(*mapView_);
+}
 
 void HistoryViewController::mapTypeAction() {
     if (mapType_ == 0) {
@@ -373,9 +390,13 @@ void HistoryViewController::mapTypeAction() {
 
 // The replay.
 
-float HistoryViewController::speed() const { return uiSlider_Speed_->value(); }
+float HistoryViewController::speed() const {
+    return uiSlider_Speed_->value();
+}
 
-void HistoryViewController::setStartTitle(const std::string& key) { startbtn_->setTitle(core::localized(key)); }
+void HistoryViewController::setStartTitle(const std::string& key) {
+    startbtn_->setTitle(core::localized(key));
+}
 
 void HistoryViewController::stopTimer() {
     if (timer_)
@@ -471,11 +492,17 @@ void HistoryViewController::backlongressAction() {
     scheduleTimer(ReplayTiming::holdInterval(dataArray_.size(), speed()), Step::HoldBack);
 }
 
-void HistoryViewController::doHistory() { step(Step::Tick); }
+void HistoryViewController::doHistory() {
+    step(Step::Tick);
+}
 
-void HistoryViewController::doHistoryforward() { step(Step::HoldForward); }
+void HistoryViewController::doHistoryforward() {
+    step(Step::HoldForward);
+}
 
-void HistoryViewController::doHistoryback() { step(Step::HoldBack); }
+void HistoryViewController::doHistoryback() {
+    step(Step::HoldBack);
+}
 
 void HistoryViewController::step(Step kind) {
     const auto n = static_cast<long long>(dataArray_.size());
@@ -502,9 +529,13 @@ void HistoryViewController::returnToStopped() {
     setStartTitle("start");
 }
 
-void HistoryViewController::showDevice() { placeMarker(true); }
+void HistoryViewController::showDevice() {
+    placeMarker(true);
+}
 
-void HistoryViewController::showDeviceback() { placeMarker(false); }
+void HistoryViewController::showDeviceback() {
+    placeMarker(false);
+}
 
 void HistoryViewController::placeMarker(bool drawLine) {
     if (index_ < 0 || index_ >= static_cast<long long>(dataArray_.size()))
@@ -553,12 +584,13 @@ std::string HistoryViewController::typeText(int locationType) const {
 }
 
 std::shared_ptr<map::AnnotationView>
-HistoryViewController::mapViewViewForAnnotation(map::MapView& mapView, const std::shared_ptr<map::Annotation>& annotation) {
+HistoryViewController::mapViewViewForAnnotation(map::MapView& mapView,
+                                                const std::shared_ptr<map::Annotation>& annotation) {
     hidelbs();
     if (const auto marker = std::dynamic_pointer_cast<CustomAnnotation>(annotation)) {
         auto view = std::make_shared<HistoryAnntaionView>(annotation, kMarkerReuseIdentifier);
-        view->createUIWithNameAndTypeAndTime(model_.BabyName.value_or(""), typeText(marker->point().locationType),
-                                             marker->point().time);
+        view->createUIWithNameAndTypeAndTime(model_.BabyName.value_or(""),
+                                             typeText(marker->point().locationType), marker->point().time);
         marker->setAnnotationView(view);
         return view;
     }
@@ -570,8 +602,8 @@ HistoryViewController::mapViewViewForAnnotation(map::MapView& mapView, const std
     return view;
 }
 
-std::shared_ptr<map::OverlayRenderer> HistoryViewController::mapViewViewForOverlay(map::MapView&,
-                                                                                   const std::shared_ptr<map::Overlay>& overlay) {
+std::shared_ptr<map::OverlayRenderer>
+HistoryViewController::mapViewViewForOverlay(map::MapView&, const std::shared_ptr<map::Overlay>& overlay) {
     const auto line = std::dynamic_pointer_cast<map::Polyline>(overlay);
     if (!line)
         return nullptr;

@@ -87,10 +87,11 @@ public:
     void showDevice();
     void showDeviceback();
 
-    std::shared_ptr<map::AnnotationView> mapViewViewForAnnotation(map::MapView& mapView,
-                                                                  const std::shared_ptr<map::Annotation>& annotation) override;
-    std::shared_ptr<map::OverlayRenderer> mapViewViewForOverlay(map::MapView& mapView,
-                                                                const std::shared_ptr<map::Overlay>& overlay) override;
+    std::shared_ptr<map::AnnotationView>
+    mapViewViewForAnnotation(map::MapView& mapView,
+                             const std::shared_ptr<map::Annotation>& annotation) override;
+    std::shared_ptr<map::OverlayRenderer>
+    mapViewViewForOverlay(map::MapView& mapView, const std::shared_ptr<map::Overlay>& overlay) override;
 
     // What the screen holds, for tests and benchmarks.
     const std::vector<HistoryPoint>& dataArray() const { return dataArray_; }

@@ -21,14 +21,18 @@
 
 namespace {
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
 constexpr double kLabelHeight = 60;
 
 } // namespace
 
 // The content starts below the navigation bar (read before the view loads).
-LocationViewController::LocationViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+LocationViewController::LocationViewController() {
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
 
 LocationViewController::~LocationViewController() = default;
 
@@ -38,7 +42,8 @@ void LocationViewController::viewDidLoad() {
     mapVIew_ = std::make_shared<map::MapView>(ui::Rect{0, 0, area.width(), area.height() - kLabelHeight});
     mapVIew_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(mapVIew_);
-    addressLabel_ = std::make_shared<ui::Label>(ui::Rect{10, area.height() - kLabelHeight, area.width() - 20, kLabelHeight});
+    addressLabel_ = std::make_shared<ui::Label>(
+        ui::Rect{10, area.height() - kLabelHeight, area.width() - 20, kLabelHeight});
     addressLabel_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     addressLabel_->setFont(ui::Font::systemFont(14));
     addressLabel_->setNumberOfLines(0);
@@ -85,7 +90,8 @@ void LocationViewController::viewWillAppear(bool) {
     DataManager& manager = DataManager::shareInstance();
     const auto watches = manager.isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    const auto locations = watches.empty() ? std::vector<LocationModel>{} : manager.isSelectLocationTable(deviceModel_.DeviceID);
+    const auto locations =
+        watches.empty() ? std::vector<LocationModel>{} : manager.isSelectLocationTable(deviceModel_.DeviceID);
     locationModel_ = locations.empty() ? std::nullopt : std::optional<LocationModel>(locations.front());
     getLocation();
 }
@@ -95,7 +101,9 @@ void LocationViewController::viewWillDisappear(bool) {
     mapVIew_->setDelegate({});
 }
 
-void LocationViewController::viewDidDisappear(bool) { mapVIew_->removeFromSuperview(); }
+void LocationViewController::viewDidDisappear(bool) {
+    mapVIew_->removeFromSuperview();
+}
 
 void LocationViewController::getLocation() {
     locationCar_ = {defaults().doubleValue("MapLat"), defaults().doubleValue("MapLng")};
@@ -105,11 +113,12 @@ void LocationViewController::getLocation() {
     mapVIew_->removeAnnotations(mapVIew_->annotations());
     const auto pin = std::make_shared<map::PointAnnotation>(locationCar_);
     mapVIew_->addAnnotation(pin);
-    const long long type = locationModel_ ? core::leadingInteger(locationModel_->LocationType.value_or("")) : 0;
+    const long long type =
+        locationModel_ ? core::leadingInteger(locationModel_->LocationType.value_or("")) : 0;
     if (type == 0)
         mapVIew_->removeAnnotation(pin);
-    AddressLookup::send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), defaults().string("MapLat"),
-                        defaults().string("MapLng"));
+    AddressLookup::send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()),
+                        defaults().string("MapLat"), defaults().string("MapLng"));
     if (type < 1 || type > 3)
         addressLabel_->setText(core::localized("Temporarily_no_data"));
 }
@@ -119,14 +128,18 @@ void LocationViewController::WebServiceGetCompleted(WebService& request) {
         return;
     serviceReplyConvention(
         request, *this,
-        [this](const ServiceReply& reply) { addressLabel_->setText(formatAddressText(reply.object) + " " + severTimer_); },
+        [this](const ServiceReply& reply) {
+            addressLabel_->setText(formatAddressText(reply.object) + " " + severTimer_);
+        },
         [this](const ServiceReply&) {
-            addressLabel_->setText(core::localized("failed_to_get_the_location_information") + " " + severTimer_);
+            addressLabel_->setText(core::localized("failed_to_get_the_location_information") + " " +
+                                   severTimer_);
         });
 }
 
 std::shared_ptr<map::AnnotationView>
-LocationViewController::mapViewViewForAnnotation(map::MapView& mapView, const std::shared_ptr<map::Annotation>& annotation) {
+LocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
+                                                 const std::shared_ptr<map::Annotation>& annotation) {
     auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
     if (!view)
         view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
@@ -147,9 +160,13 @@ void LocationViewController::mapTypeAction() {
     }
 }
 
-void LocationViewController::zoomOut() { MapControls::halveSpan(*mapVIew_); }
+void LocationViewController::zoomOut() {
+    MapControls::halveSpan(*mapVIew_);
+}
 
-void LocationViewController::zoomIn() { MapControls::doubleSpan(*mapVIew_); }
+void LocationViewController::zoomIn() {
+    MapControls::doubleSpan(*mapVIew_);
+}
 
 void LocationViewController::setviewinfo() {
     if (const auto navigation = navigationController())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/map/MapViewDelegate.h"
 #include "platform/map/CoordinateRegion.h"
+#include "platform/map/MapViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
@@ -23,7 +23,9 @@ class Label;
 // "MapLat", "MapLng", written by its opener with "MapTime") and, in the address label, the
 // position's address from "GetAddress" with the alarm's time. It changes nothing in the store.
 // Main thread only.
-class LocationViewController : public ui::ViewController, public WebServiceProtocol, public map::MapViewDelegate {
+class LocationViewController : public ui::ViewController,
+                               public WebServiceProtocol,
+                               public map::MapViewDelegate {
 public:
     static constexpr const char* kReuseIdentifier = "4rrrn";
     static constexpr double kSpan = 0.006;
@@ -38,8 +40,9 @@ public:
 
     void getLocation();
     void WebServiceGetCompleted(WebService& request) override;
-    std::shared_ptr<map::AnnotationView> mapViewViewForAnnotation(map::MapView& mapView,
-                                                                  const std::shared_ptr<map::Annotation>& annotation) override;
+    std::shared_ptr<map::AnnotationView>
+    mapViewViewForAnnotation(map::MapView& mapView,
+                             const std::shared_ptr<map::Annotation>& annotation) override;
     void mapTypeAction();
     void zoomOut();
     void zoomIn();

@@ -6,7 +6,9 @@
 
 namespace {
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
 } // namespace
 
@@ -27,9 +29,12 @@ MapPickHandoff::Picker MapPickHandoff::waitingPicker() {
 
 std::string MapPickHandoff::prefix(Picker picker) {
     switch (picker) {
-    case Picker::School: return "school";
-    case Picker::Home: return "home";
-    case Picker::Fence: return "ele";
+    case Picker::School:
+        return "school";
+    case Picker::Home:
+        return "home";
+    case Picker::Fence:
+        return "ele";
     }
     return "ele";
 }
@@ -54,7 +59,9 @@ bool MapPickHandoff::writeWatchPosition(const std::optional<LocationModel>& posi
     return true;
 }
 
-void MapPickHandoff::writePhonePosition() { defaults().set(prefix(waitingPicker()) + "MapType", "3"); }
+void MapPickHandoff::writePhonePosition() {
+    defaults().set(prefix(waitingPicker()) + "MapType", "3");
+}
 
 void MapPickHandoff::writeBackFromSearch() {
     for (const char* key : {"schoolMapType", "homeMapType", "eleMapType"})

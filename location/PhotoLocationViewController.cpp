@@ -58,10 +58,13 @@ void PhotoLocationViewController::viewDidLoad() {
     mapView_->addAnnotation(std::make_shared<map::PointAnnotation>(position));
 }
 
-void PhotoLocationViewController::viewWillAppear(bool) { PushedScreenBar::tint(*this); }
+void PhotoLocationViewController::viewWillAppear(bool) {
+    PushedScreenBar::tint(*this);
+}
 
 std::shared_ptr<map::AnnotationView>
-PhotoLocationViewController::mapViewViewForAnnotation(map::MapView& mapView, const std::shared_ptr<map::Annotation>& annotation) {
+PhotoLocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
+                                                      const std::shared_ptr<map::Annotation>& annotation) {
     auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
     if (!view)
         view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);

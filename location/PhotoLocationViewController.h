@@ -34,8 +34,9 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    std::shared_ptr<map::AnnotationView> mapViewViewForAnnotation(map::MapView& mapView,
-                                                                  const std::shared_ptr<map::Annotation>& annotation) override;
+    std::shared_ptr<map::AnnotationView>
+    mapViewViewForAnnotation(map::MapView& mapView,
+                             const std::shared_ptr<map::Annotation>& annotation) override;
     void setviewinfo();
 
     const std::shared_ptr<map::MapView>& mapView() const { return mapView_; }

@@ -36,7 +36,8 @@ std::shared_ptr<ui::Button> PushedScreenBar::rightButton(ui::ViewController& scr
     button->setTitle(title);
     button->setTitleColor(ui::Color::fromRGB255(255, 255, 0));
     button->titleLabel()->setFont(ui::Font::systemFont(13));
-    button->addAction(ui::ControlEventTouchUpInside, [action = std::move(action)](ui::Control&) { action(); });
+    button->addAction(ui::ControlEventTouchUpInside,
+                      [action = std::move(action)](ui::Control&) { action(); });
     screen.navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(button));
     return button;
 }

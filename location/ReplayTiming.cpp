@@ -26,7 +26,9 @@ float ReplayTiming::replayLength(std::size_t n, float speed) {
     return points / speed;
 }
 
-float ReplayTiming::tickInterval(std::size_t n, float speed) { return perPoint(replayLength(n, speed), n); }
+float ReplayTiming::tickInterval(std::size_t n, float speed) {
+    return perPoint(replayLength(n, speed), n);
+}
 
 float ReplayTiming::holdInterval(std::size_t n, float speed) {
     if (!(speed > 0))

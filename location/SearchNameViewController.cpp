@@ -13,9 +13,12 @@ namespace {
 // The picker waiting for the choice, by its class.
 bool isWaitingPicker(const ui::ViewController& screen, MapPickHandoff::Picker picker) {
     switch (picker) {
-    case MapPickHandoff::Picker::School: return dynamic_cast<const ScoolMapViewController*>(&screen) != nullptr;
-    case MapPickHandoff::Picker::Home: return dynamic_cast<const HomeViewController*>(&screen) != nullptr;
-    case MapPickHandoff::Picker::Fence: return dynamic_cast<const ElectronicMapViewController*>(&screen) != nullptr;
+    case MapPickHandoff::Picker::School:
+        return dynamic_cast<const ScoolMapViewController*>(&screen) != nullptr;
+    case MapPickHandoff::Picker::Home:
+        return dynamic_cast<const HomeViewController*>(&screen) != nullptr;
+    case MapPickHandoff::Picker::Fence:
+        return dynamic_cast<const ElectronicMapViewController*>(&screen) != nullptr;
     }
     return false;
 }
@@ -39,17 +42,20 @@ void SearchNameViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 }
 
-int SearchNameViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(nameArr_.size()); }
+int SearchNameViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(nameArr_.size());
+}
 
-std::shared_ptr<ui::TableViewCell> SearchNameViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                   const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+SearchNameViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<SearchTableViewCell>(
         tableView.dequeueReusableCell(SearchViewController::kCellIdentifier, indexPath));
     cell->nameLabel()->setText(nameArr_.at(static_cast<std::size_t>(indexPath.row)).name);
     return cell;
 }
 
-std::optional<double> SearchNameViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+std::optional<double> SearchNameViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                        const ui::IndexPath&) {
     return SearchViewController::kRowHeight;
 }
 

@@ -15,7 +15,9 @@
 
 namespace {
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
 constexpr double kChoiceHeight = 44;
 
@@ -29,7 +31,8 @@ std::shared_ptr<ui::Label> choiceLabel(const ui::Rect& frame) {
 
 void SearchViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
-    const std::weak_ptr<SearchViewController> weak = std::static_pointer_cast<SearchViewController>(shared_from_this());
+    const std::weak_ptr<SearchViewController> weak =
+        std::static_pointer_cast<SearchViewController>(shared_from_this());
     PushedScreenBar::install(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
@@ -50,8 +53,8 @@ void SearchViewController::viewDidLoad() {
         if (!positions.empty())
             locationModel_ = positions.front();
     }
-    watch_address_Label_->setText(
-        core::localized(deviceModel_.DeviceType.value_or("") == "2" ? "watch_location_k4" : "watch_location"));
+    watch_address_Label_->setText(core::localized(
+        deviceModel_.DeviceType.value_or("") == "2" ? "watch_location_k4" : "watch_location"));
     phone_address_label_->setText(core::localized("phone_location"));
     around_address_label_->setText(core::localized("nearby_school"));
 }
@@ -76,7 +79,8 @@ void SearchViewController::buildLayout() {
     y += 30;
     tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, y, width, view()->bounds().height() - y});
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    const std::weak_ptr<SearchViewController> weak = std::static_pointer_cast<SearchViewController>(shared_from_this());
+    const std::weak_ptr<SearchViewController> weak =
+        std::static_pointer_cast<SearchViewController>(shared_from_this());
     watchButton_->addAction(ui::ControlEventTouchUpInside, [weak](ui::Control&) {
         if (const auto screen = weak.lock())
             screen->showLocation();
@@ -85,18 +89,23 @@ void SearchViewController::buildLayout() {
         if (const auto screen = weak.lock())
             screen->showPhoneLocation();
     });
-    for (const auto& part :
-         std::vector<std::shared_ptr<ui::View>>{searchBar_, watchButton_, phoneButton_, around_address_label_, tableView_})
+    for (const auto& part : std::vector<std::shared_ptr<ui::View>>{searchBar_, watchButton_, phoneButton_,
+                                                                   around_address_label_, tableView_})
         view()->addSubview(part);
 }
 
-void SearchViewController::viewWillAppear(bool) { PushedScreenBar::tint(*this); }
+void SearchViewController::viewWillAppear(bool) {
+    PushedScreenBar::tint(*this);
+}
 
-int SearchViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(nameArr_.size()); }
+int SearchViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(nameArr_.size());
+}
 
-std::shared_ptr<ui::TableViewCell> SearchViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                               const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<SearchTableViewCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+std::shared_ptr<ui::TableViewCell>
+SearchViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<SearchTableViewCell>(
+        tableView.dequeueReusableCell(kCellIdentifier, indexPath));
     cell->nameLabel()->setText(nameArr_.at(static_cast<std::size_t>(indexPath.row)).name);
     return cell;
 }
@@ -130,17 +139,23 @@ void SearchViewController::popToPicker() {
         navigation->popViewController(true);
 }
 
-void SearchViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
+void SearchViewController::touchesBegan(const ui::Touches&) {
+    view()->endEditing(true);
+}
 
 void SearchViewController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) {
-    const map::Coordinate phone{defaults().doubleValue("mylocationLa"), defaults().doubleValue("mylocationLo")};
-    const auto region = map::CoordinateRegion::withDistance(phone, kSearchNorthSouthMetres, kSearchEastWestMetres);
-    const std::weak_ptr<SearchViewController> weak = std::static_pointer_cast<SearchViewController>(shared_from_this());
+    const map::Coordinate phone{defaults().doubleValue("mylocationLa"),
+                                defaults().doubleValue("mylocationLo")};
+    const auto region =
+        map::CoordinateRegion::withDistance(phone, kSearchNorthSouthMetres, kSearchEastWestMetres);
+    const std::weak_ptr<SearchViewController> weak =
+        std::static_pointer_cast<SearchViewController>(shared_from_this());
     map::LocalSearch::create({searchBar.text(), region})
-        ->start([weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
-            if (const auto screen = weak.lock())
-                screen->showResults(response ? response->mapItems : std::vector<map::MapItem>{});
-        });
+        ->start(
+            [weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
+                if (const auto screen = weak.lock())
+                    screen->showResults(response ? response->mapItems : std::vector<map::MapItem>{});
+            });
     view()->endEditing(true);
 }
 

@@ -42,8 +42,11 @@ public:
     const std::vector<map::MapItem>& searchResults() const { return searchResults_; }
 
     int numberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return kRowHeight;
+    }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
     void searchBarSearchButtonClicked(ui::SearchBar& searchBar) override;
     void touchesBegan(const ui::Touches& touches) override;

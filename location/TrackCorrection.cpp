@@ -5,7 +5,9 @@
 
 namespace {
 
-bool isLbs(const HistoryPoint& point) { return !point.isAnchorType(); }
+bool isLbs(const HistoryPoint& point) {
+    return !point.isAnchorType();
+}
 
 // Each LBS point, in track order, takes the position of the first anchor within 400 m.
 void snapToAnchors(std::vector<HistoryPoint>& track, std::vector<std::size_t> anchors) {

@@ -62,7 +62,8 @@ LocalDay localDayOf(core::WallTime time) {
 }
 
 void ensureTable(SimulatorStore& store) {
-    store.database().execute("CREATE TABLE IF NOT EXISTS history_interval (DeviceID TEXT PRIMARY KEY, Seconds INTEGER)");
+    store.database().execute(
+        "CREATE TABLE IF NOT EXISTS history_interval (DeviceID TEXT PRIMARY KEY, Seconds INTEGER)");
 }
 
 } // namespace
@@ -128,11 +129,11 @@ std::vector<DeviceHistory::Fix> DeviceHistory::dayTrack(const std::string& devic
 }
 
 std::vector<DeviceHistory::Fix> DeviceHistory::fixesOf(SimulatorStore& store, const std::string& deviceId,
-                                                       double originLat, double originLng, core::WallTime from,
-                                                       core::WallTime to) {
+                                                       double originLat, double originLng,
+                                                       core::WallTime from, core::WallTime to) {
     const LocalDay day = localDayOf(from);
-    std::vector<Fix> fixes = dayTrack(deviceId, originLat, originLng, day.year, day.month, day.day, core::wallNow(),
-                                      fixInterval(store, deviceId));
+    std::vector<Fix> fixes = dayTrack(deviceId, originLat, originLng, day.year, day.month, day.day,
+                                      core::wallNow(), fixInterval(store, deviceId));
     const std::string first = core::formatDate(from, "yyyy/MM/dd HH:mm:ss");
     const std::string last = core::formatDate(to, "yyyy/MM/dd HH:mm:ss");
     std::erase_if(fixes, [&](const Fix& fix) { return fix.time < first || fix.time > last; });
@@ -147,7 +148,8 @@ void DeviceHistory::setFixInterval(SimulatorStore& store, const std::string& dev
 
 int DeviceHistory::fixInterval(SimulatorStore& store, const std::string& deviceId) {
     ensureTable(store);
-    const auto rows = store.database().query("SELECT Seconds FROM history_interval WHERE DeviceID = ?", {deviceId});
+    const auto rows =
+        store.database().query("SELECT Seconds FROM history_interval WHERE DeviceID = ?", {deviceId});
     if (!rows || rows->empty())
         return kDefaultFixInterval;
     return static_cast<int>(std::max(1LL, core::leadingInteger(rows->front().column(0).value_or(""))));

@@ -34,8 +34,8 @@ public:
     };
 
     // The day's fixes from first to last. The day is a local date (year, month 1-12, day).
-    static std::vector<Fix> dayTrack(const std::string& deviceId, double originLat, double originLng, int year,
-                                     int month, int day, core::WallTime now, int fixInterval);
+    static std::vector<Fix> dayTrack(const std::string& deviceId, double originLat, double originLng,
+                                     int year, int month, int day, core::WallTime now, int fixInterval);
 
     // The watch's fixes on the day of the given times, between them, as the service has them.
     static std::vector<Fix> fixesOf(SimulatorStore& store, const std::string& deviceId, double originLat,

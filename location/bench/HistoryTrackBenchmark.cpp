@@ -60,9 +60,7 @@ void BM_CorrectTrack(benchmark::State& state) {
     }
     state.SetLabel(isGPS ? "filter + LBS snapping" : "filter + clusters");
 }
-BENCHMARK(BM_CorrectTrack)
-    ->ArgsProduct({{1000, 5000, 20000}, {1, 0}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectTrack)->ArgsProduct({{1000, 5000, 20000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 // The history screen in a navigation stack, on virtual time, with no watch stored (its first load
 // finds no service and shows nothing).

@@ -27,14 +27,18 @@ protected:
 
     // Lets one tick of the running timer pass.
     void tick() { harness.advance(static_cast<double>(screen->interval()) + 1e-6); }
-    const HistoryPoint& point(long long index) const { return screen->dataArray()[static_cast<std::size_t>(index)]; }
+    const HistoryPoint& point(long long index) const {
+        return screen->dataArray()[static_cast<std::size_t>(index)];
+    }
     bool markerOn(long long index) const {
         const auto& marker = screen->marker();
         return marker && marker->coordinate().latitude == point(index).latitude &&
                marker->coordinate().longitude == point(index).longitude;
     }
     std::size_t lines() const { return screen->mapView()->overlays().size(); }
-    std::string startTitle() const { return screen->startButton()->titleForState(ui::ControlStateNormal).value_or(""); }
+    std::string startTitle() const {
+        return screen->startButton()->titleForState(ui::ControlStateNormal).value_or("");
+    }
 
     std::shared_ptr<HistoryViewController> screen;
     std::size_t n = 0;
@@ -102,7 +106,8 @@ TEST_F(HistoryReplayTest, TheMarkersBubbleShowsThePointItWasPlacedOn) {
         tick();
     harness.tap(*screen->startButton());
     harness.runPending();
-    const auto view = std::dynamic_pointer_cast<HistoryAnntaionView>(screen->mapView()->viewForAnnotation(screen->marker()));
+    const auto view = std::dynamic_pointer_cast<HistoryAnntaionView>(
+        screen->mapView()->viewForAnnotation(screen->marker()));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->reuseIdentifier(), HistoryViewController::kMarkerReuseIdentifier);
     EXPECT_EQ(view->nameLabel()->text(), "Lily");
@@ -198,8 +203,8 @@ TEST_F(HistoryReplayTest, TheTickPeriodFollowsTheTracksLength) {
         float interval;
     };
     screen->speedSlider()->setValue(10);
-    for (const Row& row : {Row{50, 0.1f}, Row{51, 1.0f / 30}, Row{100, 1.0f / 30}, Row{101, 0.02f}, Row{300, 0.02f},
-                           Row{301, 1.0f / 60}, Row{0, 1.0f / 60}}) {
+    for (const Row& row : {Row{50, 0.1f}, Row{51, 1.0f / 30}, Row{100, 1.0f / 30}, Row{101, 0.02f},
+                           Row{300, 0.02f}, Row{301, 1.0f / 60}, Row{0, 1.0f / 60}}) {
         std::vector<HistoryPoint> track(row.points);
         for (std::size_t i = 0; i < row.points; ++i)
             track[i].latitude = 22.5 + 0.0001 * static_cast<double>(i), track[i].longitude = 114;
@@ -207,7 +212,8 @@ TEST_F(HistoryReplayTest, TheTickPeriodFollowsTheTracksLength) {
         harness.tap(*screen->startButton());
         EXPECT_FLOAT_EQ(screen->interval(), row.interval) << row.points;
         tick();
-        EXPECT_FLOAT_EQ(screen->progressView()->progress(), row.points ? 1.0f / static_cast<float>(row.points) : 0.0f)
+        EXPECT_FLOAT_EQ(screen->progressView()->progress(),
+                        row.points ? 1.0f / static_cast<float>(row.points) : 0.0f)
             << row.points;
         harness.tap(*screen->stopButton());
     }

@@ -24,20 +24,22 @@ constexpr double kOriginLng = 114.0579;
 
 std::vector<HistoryPoint> serviceDay(int day, bool isGPS) {
     std::vector<HistoryPoint> track;
-    for (const auto& fix : simulator::DeviceHistory::dayTrack("2001", kOriginLat, kOriginLng, 2026, 12, day,
-                                                              core::wallNow(), simulator::DeviceHistory::kDefaultFixInterval)) {
-        track.push_back(HistoryPoint::fromReply(nlohmann::json{{"Latitude", fix.latitude},
-                                                               {"Longitude", fix.longitude},
-                                                               {"LocationType", std::to_string(fix.locationType)},
-                                                               {"Time", fix.time}}));
+    for (const auto& fix :
+         simulator::DeviceHistory::dayTrack("2001", kOriginLat, kOriginLng, 2026, 12, day, core::wallNow(),
+                                            simulator::DeviceHistory::kDefaultFixInterval)) {
+        track.push_back(
+            HistoryPoint::fromReply(nlohmann::json{{"Latitude", fix.latitude},
+                                                   {"Longitude", fix.longitude},
+                                                   {"LocationType", std::to_string(fix.locationType)},
+                                                   {"Time", fix.time}}));
     }
     TrackCorrection::correctTrack(track, isGPS);
     return track;
 }
 
 std::size_t lbsPoints(const std::vector<HistoryPoint>& track) {
-    return static_cast<std::size_t>(
-        std::count_if(track.begin(), track.end(), [](const HistoryPoint& point) { return point.locationType == 2; }));
+    return static_cast<std::size_t>(std::count_if(
+        track.begin(), track.end(), [](const HistoryPoint& point) { return point.locationType == 2; }));
 }
 
 class HistoryViewControllerTest : public HistoryScreenTest {};
@@ -64,7 +66,8 @@ TEST_F(HistoryViewControllerTest, OpenedFromTheLeftMenuItShowsTodaysCorrectedTra
     const auto sent = std::find_if(requests.begin(), requests.end(),
                                    [](const auto& request) { return request.action == "GetDeviceHistory"; });
     ASSERT_NE(sent, requests.end());
-    EXPECT_EQ(sent->keys(), (std::vector<std::string>{"loginId", "deviceId", "startTime", "endTime", "pageIndex", "pageSize"}));
+    EXPECT_EQ(sent->keys(), (std::vector<std::string>{"loginId", "deviceId", "startTime", "endTime",
+                                                      "pageIndex", "pageSize"}));
     EXPECT_EQ(sent->value("deviceId"), "2001");
     EXPECT_EQ(sent->value("startTime"), "2026/12/15 00:00:00");
     EXPECT_EQ(sent->value("endTime"), "2026/12/15 23:59:59");
@@ -77,7 +80,8 @@ TEST_F(HistoryViewControllerTest, OpenedFromTheLeftMenuItShowsTodaysCorrectedTra
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(screen->dataArray()[i].samePosition(expected[i])) << "point " << i;
     for (std::size_t i = 1; i < expected.size(); ++i)
-        EXPECT_LT(distanceInMeters(screen->dataArray()[i], screen->dataArray()[i - 1]), 2000) << "no spike left";
+        EXPECT_LT(distanceInMeters(screen->dataArray()[i], screen->dataArray()[i - 1]), 2000)
+            << "no spike left";
     EXPECT_EQ(pinCount(*screen), expected.size());
     EXPECT_FALSE(screen->replayPanel()->isHidden());
     const auto region = screen->mapView()->region();
@@ -107,7 +111,8 @@ TEST_F(HistoryViewControllerTest, TheLbsSwitchDropsAndBringsBackCellTowerFixes) 
     ASSERT_NE(screen, nullptr);
     harness.tap(*screen->dayButton());
     harness.tap(*screen->calendar().cellForDay(14));
-    ASSERT_TRUE(waitFor([&] { return screen->startTime() == "2026/12/14" && lbsPoints(screen->dataArray()) > 0; }));
+    ASSERT_TRUE(
+        waitFor([&] { return screen->startTime() == "2026/12/14" && lbsPoints(screen->dataArray()) > 0; }));
     harness.settle();
     const std::size_t all = screen->dataArray().size();
     const std::size_t pins = pinCount(*screen);
@@ -170,7 +175,8 @@ TEST_F(HistoryViewControllerTest, RepliesWithoutATrackOrWithAMarkedPoint) {
         if (row.loading) // the reply is ignored: nothing to wait for but time
             core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
         else
-            ASSERT_TRUE(waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
+            ASSERT_TRUE(
+                waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
         harness.settle();
         EXPECT_EQ(pinCount(*screen), row.pins);
         EXPECT_EQ(!screen->replayPanel()->isHidden(), row.panelShown);

@@ -3,8 +3,8 @@
 #include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/Screenshot.h"
 #include "shell/tests/ScreenTest.h"
@@ -143,7 +143,8 @@ TEST_F(LocationViewControllerTest, TheZoomButtonsHalveAndDoubleTheSpan) {
     auto screen = openAlarm("22.5432", "114.0580", kAlarmTime);
     const auto before = screen->mapVIew()->span();
     harness.tap(*screen->zoomOutButton());
-    EXPECT_NEAR(screen->mapVIew()->span().latitudeDelta, before.latitudeDelta / 2, before.latitudeDelta * 0.01);
+    EXPECT_NEAR(screen->mapVIew()->span().latitudeDelta, before.latitudeDelta / 2,
+                before.latitudeDelta * 0.01);
     harness.tap(*screen->zoomInButton());
     EXPECT_NEAR(screen->mapVIew()->span().latitudeDelta, before.latitudeDelta, before.latitudeDelta * 0.01);
     screen->mapVIew()->setRegion({{22.5, 114}, {70, 70}});

@@ -36,7 +36,8 @@ protected:
     }
 
     ui::testing::Harness harness_;
-    std::shared_ptr<ui::NavigationController> navigation_ = harness_.showInNavigation(std::make_shared<ui::ViewController>());
+    std::shared_ptr<ui::NavigationController> navigation_ =
+        harness_.showInNavigation(std::make_shared<ui::ViewController>());
 };
 
 TEST_F(PhotoLocationViewControllerTest, ThePhotosPinAddressSourceAndTime) {
@@ -45,7 +46,9 @@ TEST_F(PhotoLocationViewControllerTest, ThePhotosPinAddressSourceAndTime) {
         double lat, lng;
     };
     for (const Row& row : {
-             Row{{"Shennan Avenue 12", "22.5431", "114.0579", "2026/12/15 09:12:00", "Watch"}, 22.5431, 114.0579},
+             Row{{"Shennan Avenue 12", "22.5431", "114.0579", "2026/12/15 09:12:00", "Watch"},
+                 22.5431,
+                 114.0579},
              Row{{"", "0", "0", "2026/12/15 09:12:00", "Watch"}, 0, 0},
              Row{{"Somewhere", "", "x", "", ""}, 0, 0},
          }) {

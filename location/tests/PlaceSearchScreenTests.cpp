@@ -23,17 +23,20 @@ map::GazetteerProvider::Place place(std::string name, map::Coordinate at, std::v
     return {placemark, std::move(keywords)};
 }
 
-map::MapItem item(const std::string& name, map::Coordinate at) { return {name, place(name, at, {}).placemark}; }
+map::MapItem item(const std::string& name, map::Coordinate at) {
+    return {name, place(name, at, {}).placemark};
+}
 
 class PlaceSearchScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        map::PlaceProvider::install(std::make_shared<map::GazetteerProvider>(std::vector<map::GazetteerProvider::Place>{
-            place("Near School", {22.546, 114.058}, {"school"}),
-            place("Far School", {39.9, 116.4}, {"school"}),
-            place("Lotus Park", {22.554, 114.058}, {"park"}),
-        }));
+        map::PlaceProvider::install(
+            std::make_shared<map::GazetteerProvider>(std::vector<map::GazetteerProvider::Place>{
+                place("Near School", {22.546, 114.058}, {"school"}),
+                place("Far School", {39.9, 116.4}, {"school"}),
+                place("Lotus Park", {22.554, 114.058}, {"park"}),
+            }));
         DataManager& store = DataManager::shareInstance();
         store.createDeviceTable();
         store.createLocation();
@@ -59,13 +62,15 @@ protected:
             MapPickHandoff::prepareSearch(kind);
         }
         auto search = std::make_shared<SearchViewController>();
-        search->setNameArr({item("Garden School", {22.540, 114.050}), item("Pine Estate", {22.549, 114.065})});
+        search->setNameArr(
+            {item("Garden School", {22.540, 114.050}), item("Pine Estate", {22.549, 114.065})});
         navigation->pushViewController(search, true);
         harness.settle();
         return search;
     }
 
-    std::shared_ptr<SearchNameViewController> searchFor(SearchViewController& search, const std::string& text) {
+    std::shared_ptr<SearchNameViewController> searchFor(SearchViewController& search,
+                                                        const std::string& text) {
         harness.clear(*search.searchBar()->textField());
         harness.type(*search.searchBar()->textField(), text);
         harness.pressReturn(*search.searchBar()->textField());
@@ -110,7 +115,8 @@ TEST_F(PlaceSearchScreenTest, AListedPlaceIsWrittenForItsPickerWhichIsShownAgain
         EXPECT_EQ(defaults().string(row.prefix + "MapType"), "1");
         EXPECT_EQ(defaults().doubleValue(row.prefix + "MapLa"), 22.549);
         EXPECT_EQ(defaults().doubleValue(row.prefix + "MapLo"), 114.065);
-        EXPECT_EQ(defaults().string(row.prefix + "MapNa"), row.named ? std::optional<std::string>("Pine Estate") : std::nullopt);
+        EXPECT_EQ(defaults().string(row.prefix + "MapNa"),
+                  row.named ? std::optional<std::string>("Pine Estate") : std::nullopt);
         navigation->popToRootViewController(false);
         harness.settle();
     }

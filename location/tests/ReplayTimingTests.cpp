@@ -39,7 +39,8 @@ TEST(ReplayTiming, TheProgressIsTheShareOfPointsShown) {
     };
     for (const Row& row : {Row{0, 40, 0}, Row{20, 40, 0.5f}, Row{40, 40, 1}, Row{-1, 40, 0}, Row{0, 0, 0},
                            Row{3, 0, 0}, Row{5000, 5000, 1}}) {
-        EXPECT_FLOAT_EQ(ReplayTiming::progress(row.index, row.points), row.progress) << row.index << "/" << row.points;
+        EXPECT_FLOAT_EQ(ReplayTiming::progress(row.index, row.points), row.progress)
+            << row.index << "/" << row.points;
     }
 }
 

@@ -40,7 +40,8 @@ TEST(DistanceInMeters, GreatCircleDistancesNorthSouthAndOnTheEquator) {
              Row{"across the equator", -0.005, 20, 0.005, 20, 1113.2, 0.5},
              Row{"a negative longitude is the same direction", 10, -170, 10, 190, 0, 0.01},
          }) {
-        EXPECT_NEAR(distanceInMeters(row.lat1, row.lng1, row.lat2, row.lng2), row.metres, row.tolerance) << row.name;
+        EXPECT_NEAR(distanceInMeters(row.lat1, row.lng1, row.lat2, row.lng2), row.metres, row.tolerance)
+            << row.name;
     }
     const double there = distanceInMeters(-33.9, 151.2, -33.9, 151.21);
     EXPECT_NEAR(there, distanceInMeters(33.9, 151.2, 33.9, 151.21), 1e-3) << "both hemispheres measure alike";
@@ -71,13 +72,18 @@ TEST(FilterTrack, ASpikeMovesToTheMiddleOfItsNeighboursAndTheNextStepSeesIt) {
     const HistoryPoint far = north(origin, 3000, 1);
     const HistoryPoint near = north(origin, 100, 1);
     const std::vector<Row> rows = {
-        {"a spike between two close points", {origin, far, near, near},
+        {"a spike between two close points",
+         {origin, far, near, near},
          {origin.latitude, (origin.latitude + near.latitude) / 2, near.latitude, near.latitude}},
-        {"a point 800 m away is no spike", {origin, north(origin, 799, 1), near},
+        {"a point 800 m away is no spike",
+         {origin, north(origin, 799, 1), near},
          {origin.latitude, north(origin, 799, 1).latitude, near.latitude}},
-        {"far but its neighbours far apart too", {origin, far, north(origin, 2000, 1)},
+        {"far but its neighbours far apart too",
+         {origin, far, north(origin, 2000, 1)},
          {origin.latitude, far.latitude, north(origin, 2000, 1).latitude}},
-        {"neighbours at one place (b = 0)", {origin, far, origin}, {origin.latitude, far.latitude, origin.latitude}},
+        {"neighbours at one place (b = 0)",
+         {origin, far, origin},
+         {origin.latitude, far.latitude, origin.latitude}},
     };
     for (const Row& row : rows) {
         auto track = row.track;
@@ -109,8 +115,8 @@ TEST(CoordinateOptimization, EightPointsWithOneFarPointTakeTheRunsMean) {
 
 TEST(CoordinateOptimization, AMarkedPointCountsAtItsTruePlaceAndStaysMarked) {
     const HistoryPoint origin = at(22.5, 114);
-    std::vector<HistoryPoint> track = {origin, north(origin, 20, 1), north(origin, 40, 1), north(origin, 60, 1),
-                                       north(origin, 80, 1)};
+    std::vector<HistoryPoint> track = {origin, north(origin, 20, 1), north(origin, 40, 1),
+                                       north(origin, 60, 1), north(origin, 80, 1)};
     track[2].marked = true; // received as its latitude + 90
     TrackCorrection::coordinateOptimization(track);
     EXPECT_LT(distanceInMeters(track[0], origin), 50) << "the mark does not drag the cluster north";
@@ -124,7 +130,8 @@ TEST(CoordinateOptimizationLbs, FiveLbsPointsAfterAStaySnapToTheFixAfterIt) {
     std::vector<HistoryPoint> track = {stay, stay, stay, after, north(stay, 350, 2), north(stay, 5000, 2)};
     TrackCorrection::coordinateOptimizationLbs(track);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(track[i].samePosition(after)) << "point " << i << " is within 400 m of the fix after the stay";
+        EXPECT_TRUE(track[i].samePosition(after))
+            << "point " << i << " is within 400 m of the fix after the stay";
     EXPECT_FALSE(track[5].samePosition(after));
 }
 
@@ -132,8 +139,14 @@ TEST(CoordinateOptimizationLbs, LbsFixesSnapToTheFirstGpsOrWifiFixWithinReach) {
     const HistoryPoint gps = at(22.5, 114, 1);
     const HistoryPoint wifi = north(gps, 250, 3);
     // Point 5 lies within 400 m of both anchors: the first in the track's order wins.
-    std::vector<HistoryPoint> track = {gps, gps, wifi, north(gps, 900, 1), north(gps, 2000, 2), north(gps, 200, 2),
-                                       north(gps, 3000, 1), north(gps, 3000, 1)};
+    std::vector<HistoryPoint> track = {gps,
+                                       gps,
+                                       wifi,
+                                       north(gps, 900, 1),
+                                       north(gps, 2000, 2),
+                                       north(gps, 200, 2),
+                                       north(gps, 3000, 1),
+                                       north(gps, 3000, 1)};
     TrackCorrection::coordinateOptimizationLbs(track);
     EXPECT_TRUE(track[5].samePosition(gps));
     EXPECT_FALSE(track[4].samePosition(gps)) << "nothing within 400 m";
@@ -150,11 +163,15 @@ TEST(CoordinateOptimizationLbs, AFarLbsFixBetweenTwoClosePointsTakesItsPredecess
     };
     const std::vector<Row> rows = {
         {"a jump in the middle",
-         {north(origin, 5000, 1), origin, north(origin, 1500, 2), north(origin, 100, 1), north(origin, 200, 1),
-          north(origin, 5000, 1)},
-         2, 1},
+         {north(origin, 5000, 1), origin, north(origin, 1500, 2), north(origin, 100, 1),
+          north(origin, 200, 1), north(origin, 5000, 1)},
+         2,
+         1},
         // At i = 0 the rule rewrites point 1 from point 0 (point 0 is the far LBS fix).
-        {"a jump at the start", {north(origin, 1500, 2), origin, north(origin, 1500, 1), north(origin, 9000, 1)}, 1, 0},
+        {"a jump at the start",
+         {north(origin, 1500, 2), origin, north(origin, 1500, 1), north(origin, 9000, 1)},
+         1,
+         0},
     };
     for (const Row& row : rows) {
         auto track = row.track;
@@ -180,8 +197,9 @@ void literalSnap(std::vector<HistoryPoint>& track, const std::vector<std::size_t
 TEST(NearestAnchorIndex, FindsWhatAScanOfTheWholeListFinds) {
     std::mt19937 random(7);
     for (const double latitude : {22.5, -33.9, 0.0, 60.0, 84.0}) {
-        for (const double longitude : {114.0, 179.999, -0.001}) {
-            std::uniform_real_distribution<double> offset(-0.02, 0.02);
+        for (const auto& [longitude, spread] : {std::pair{114.0, 0.02}, std::pair{179.999, 0.02},
+                                                std::pair{-0.001, 0.02}, std::pair{114.0, 0.004}}) {
+            std::uniform_real_distribution<double> offset(-spread, spread);
             std::uniform_int_distribution<int> type(1, 3);
             std::vector<HistoryPoint> track;
             for (int i = 0; i < 400; ++i)
@@ -206,7 +224,8 @@ TEST(NearestAnchorIndex, FindsWhatAScanOfTheWholeListFinds) {
                 }
             }
             for (std::size_t i = 0; i < track.size(); ++i)
-                ASSERT_TRUE(literal[i].samePosition(indexed[i])) << latitude << "," << longitude << " point " << i;
+                ASSERT_TRUE(literal[i].samePosition(indexed[i]))
+                    << latitude << "," << longitude << " point " << i;
         }
     }
 }
@@ -218,7 +237,8 @@ TEST(CorrectTrack, ThreePointsStayAsReceivedAndFourAreCorrected) {
     TrackCorrection::correctTrack(three, true);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(three[i].samePosition(received[i]));
-    std::vector<HistoryPoint> four = {origin, north(origin, 3000, 1), north(origin, 50, 1), north(origin, 60, 1)};
+    std::vector<HistoryPoint> four = {origin, north(origin, 3000, 1), north(origin, 50, 1),
+                                      north(origin, 60, 1)};
     TrackCorrection::correctTrack(four, true);
     EXPECT_LT(distanceInMeters(four[1], origin), 100) << "the spike was filtered";
 }

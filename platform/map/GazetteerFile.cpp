@@ -37,7 +37,8 @@ std::shared_ptr<GazetteerProvider> GazetteerFile::load(const std::filesystem::pa
             continue;
         const auto latitude = entry.find("latitude");
         const auto longitude = entry.find("longitude");
-        if (latitude == entry.end() || longitude == entry.end() || !latitude->is_number() || !longitude->is_number())
+        if (latitude == entry.end() || longitude == entry.end() || !latitude->is_number() ||
+            !longitude->is_number())
             continue;
         GazetteerProvider::Place place;
         place.placemark.coordinate = {latitude->get<double>(), longitude->get<double>()};

@@ -37,7 +37,9 @@ void ProgressView::setTrackTintColor(Color color) {
     setBackgroundColor(color);
 }
 
-void ProgressView::layoutSubviews() { placeFill(); }
+void ProgressView::layoutSubviews() {
+    placeFill();
+}
 
 void ProgressView::placeFill() {
     const Rect area = bounds();

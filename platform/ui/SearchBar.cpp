@@ -44,17 +44,26 @@ SearchBar::SearchBar(const Rect& frame) : View(frame) {
 
 SearchBar::~SearchBar() = default;
 
-std::string SearchBar::text() const { return field_->text(); }
+std::string SearchBar::text() const {
+    return field_->text();
+}
 
-void SearchBar::setText(const std::string& text) { field_->setText(text); }
+void SearchBar::setText(const std::string& text) {
+    field_->setText(text);
+}
 
-std::string SearchBar::placeholder() const { return field_->placeholder(); }
+std::string SearchBar::placeholder() const {
+    return field_->placeholder();
+}
 
-void SearchBar::setPlaceholder(const std::string& placeholder) { field_->setPlaceholder(placeholder); }
+void SearchBar::setPlaceholder(const std::string& placeholder) {
+    field_->setPlaceholder(placeholder);
+}
 
 void SearchBar::layoutSubviews() {
     const Rect area = bounds();
-    field_->setFrame({kFieldInset, (area.height() - kFieldHeight) / 2, area.width() - 2 * kFieldInset, kFieldHeight});
+    field_->setFrame(
+        {kFieldInset, (area.height() - kFieldHeight) / 2, area.width() - 2 * kFieldInset, kFieldHeight});
 }
 
 } // namespace ui

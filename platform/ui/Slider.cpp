@@ -9,7 +9,9 @@ namespace ui {
 
 Slider::Slider() : Slider(Rect{0, 0, 118, 31}) {}
 
-Slider::Slider(const Rect& frame) : Control(frame) { build(); }
+Slider::Slider(const Rect& frame) : Control(frame) {
+    build();
+}
 
 void Slider::build() {
     track_ = std::make_shared<View>();
@@ -52,7 +54,9 @@ void Slider::setMinimumTrackTintColor(Color color) {
 
 Point Slider::pointForValue(float value) const {
     const double travel = std::max(0.0, bounds().width() - kThumbSize);
-    const double fraction = maximum_ > minimum_ ? (std::clamp(value, minimum_, maximum_) - minimum_) / (maximum_ - minimum_) : 0.0;
+    const double fraction = maximum_ > minimum_
+                                ? (std::clamp(value, minimum_, maximum_) - minimum_) / (maximum_ - minimum_)
+                                : 0.0;
     return {kThumbSize / 2 + travel * fraction, bounds().height() / 2};
 }
 
@@ -68,8 +72,10 @@ void Slider::layoutSubviews() {
     const Rect area = bounds();
     const double middle = area.height() / 2;
     const Point thumb = pointForValue(value_);
-    track_->setFrame({kThumbSize / 2, middle - kTrackHeight / 2, std::max(0.0, area.width() - kThumbSize), kTrackHeight});
-    filled_->setFrame({kThumbSize / 2, middle - kTrackHeight / 2, std::max(0.0, thumb.x - kThumbSize / 2), kTrackHeight});
+    track_->setFrame(
+        {kThumbSize / 2, middle - kTrackHeight / 2, std::max(0.0, area.width() - kThumbSize), kTrackHeight});
+    filled_->setFrame(
+        {kThumbSize / 2, middle - kTrackHeight / 2, std::max(0.0, thumb.x - kThumbSize / 2), kTrackHeight});
     thumb_->setFrame({thumb.x - kThumbSize / 2, middle - kThumbSize / 2, kThumbSize, kThumbSize});
 }
 

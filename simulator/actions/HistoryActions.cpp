@@ -18,7 +18,9 @@ using nlohmann::json;
 
 constexpr const char* kTimePattern = "yyyy/MM/dd HH:mm:ss";
 
-json refused() { return reply(4, "Invalid history request"); }
+json refused() {
+    return reply(4, "Invalid history request");
+}
 
 // A positive decimal number without sign or blanks.
 std::optional<long long> positive(const std::string& text) {
@@ -45,7 +47,8 @@ std::optional<std::pair<double, double>> originOf(SimulatorStore& store, const j
     db::Connection& database = store.database();
     database.execute("CREATE TABLE IF NOT EXISTS route_progress (DeviceID TEXT PRIMARY KEY, OriginLat REAL, "
                      "OriginLng REAL, Step INTEGER)");
-    const auto rows = database.query("SELECT OriginLat, OriginLng FROM route_progress WHERE DeviceID = ?", {deviceId});
+    const auto rows =
+        database.query("SELECT OriginLat, OriginLng FROM route_progress WHERE DeviceID = ?", {deviceId});
     if (rows && !rows->empty()) {
         const auto lat = degrees(rows->front().column(0));
         const auto lng = degrees(rows->front().column(1));
@@ -78,9 +81,11 @@ json getDeviceHistory(const ServiceCall& call, SimulatorStore& store) {
         return reply(2, "device_not_found");
     json list = json::array();
     if (const auto origin = originOf(store, *device)) {
-        const auto fixes = DeviceHistory::fixesOf(store, call.value("deviceId"), origin->first, origin->second, *from, *to);
-        const long long first = std::min<long long>((*pageIndex - 1) * std::min<long long>(*pageSize, 1LL << 31),
-                                                    static_cast<long long>(fixes.size()));
+        const auto fixes =
+            DeviceHistory::fixesOf(store, call.value("deviceId"), origin->first, origin->second, *from, *to);
+        const long long first =
+            std::min<long long>((*pageIndex - 1) * std::min<long long>(*pageSize, 1LL << 31),
+                                static_cast<long long>(fixes.size()));
         const long long last = std::min<long long>(first + *pageSize, static_cast<long long>(fixes.size()));
         for (long long i = first; i < last; ++i) {
             const auto& fix = fixes[static_cast<std::size_t>(i)];

@@ -21,8 +21,9 @@ protected:
         signIn("1001");
     }
 
-    json day(const std::string& date, const std::string& from = "00:00:00", const std::string& to = "23:59:59",
-             const std::string& pageIndex = "1", const std::string& pageSize = "99999") {
+    json day(const std::string& date, const std::string& from = "00:00:00",
+             const std::string& to = "23:59:59", const std::string& pageIndex = "1",
+             const std::string& pageSize = "99999") {
         return call(ServiceActions::getDeviceHistory(std::string("2001"), date + " " + from, date + " " + to,
                                                      pageIndex, pageSize));
     }
@@ -74,7 +75,9 @@ TEST_F(HistoryActionsTest, PagesTimesAndADenserDay) {
     EXPECT_EQ(second[0]["Time"], "2026/12/14 08:40:00");
     EXPECT_TRUE(day("2026/12/14", "00:00:00", "23:59:59", "9", "10")["List"].empty());
 
-    service.withStore([](simulator::SimulatorStore& store) { simulator::DeviceHistory::setFixInterval(store, "2001", 10); });
+    service.withStore([](simulator::SimulatorStore& store) {
+        simulator::DeviceHistory::setFixInterval(store, "2001", 10);
+    });
     EXPECT_EQ(day("2026/12/14")["List"].size(), 4681u);
 }
 
@@ -94,13 +97,14 @@ TEST_F(HistoryActionsTest, MalformedRequestsAreRefused) {
         {"a negative size", "2026/12/14 00:00:00", "2026/12/14 23:59:59", "1", "-5"},
     };
     for (const Row& row : rows) {
-        const json answer =
-            call(ServiceActions::getDeviceHistory(std::string("2001"), row.start, row.end, row.pageIndex, row.pageSize));
+        const json answer = call(ServiceActions::getDeviceHistory(std::string("2001"), row.start, row.end,
+                                                                  row.pageIndex, row.pageSize));
         EXPECT_EQ(answer["Code"], 4) << row.name;
         EXPECT_FALSE(answer.contains("List")) << row.name;
     }
-    const json other = call(ServiceActions::getDeviceHistory(std::string("9999"), std::string("2026/12/14 00:00:00"),
-                                                             std::string("2026/12/14 23:59:59"), "1", "99999"));
+    const json other =
+        call(ServiceActions::getDeviceHistory(std::string("9999"), std::string("2026/12/14 00:00:00"),
+                                              std::string("2026/12/14 23:59:59"), "1", "99999"));
     EXPECT_EQ(other["Code"], 2);
 }
 

@@ -41,7 +41,8 @@ std::string CalendarDate::text() const {
 }
 
 int CalendarDate::daysInMonth() const {
-    const auto last = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last;
+    const auto last =
+        std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last;
     return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
@@ -107,7 +108,8 @@ void MonthCalendar::build() {
     }
 }
 
-void MonthCalendar::placeIn(const std::shared_ptr<View>& menuContainer, const std::shared_ptr<View>& gridContainer) {
+void MonthCalendar::placeIn(const std::shared_ptr<View>& menuContainer,
+                            const std::shared_ptr<View>& gridContainer) {
     menu_->setFrame(menuContainer->bounds());
     menuContainer->addSubview(menu_);
     grid_->setFrame(gridContainer->bounds());
@@ -120,16 +122,22 @@ void MonthCalendar::showMonth(const CalendarDate& anyDayOfMonth) {
     refresh();
 }
 
-void MonthCalendar::showPreviousMonth() { showMonth(shown_.addingMonths(-1)); }
+void MonthCalendar::showPreviousMonth() {
+    showMonth(shown_.addingMonths(-1));
+}
 
-void MonthCalendar::showNextMonth() { showMonth(shown_.addingMonths(1)); }
+void MonthCalendar::showNextMonth() {
+    showMonth(shown_.addingMonths(1));
+}
 
 void MonthCalendar::selectDate(const CalendarDate& date) {
     selected_ = date;
     showMonth(date);
 }
 
-void MonthCalendar::reload() { refresh(); }
+void MonthCalendar::reload() {
+    refresh();
+}
 
 std::string MonthCalendar::monthTitle() const {
     char buffer[16];

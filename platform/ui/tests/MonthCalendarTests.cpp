@@ -19,7 +19,9 @@ public:
         ++asked;
         return date.day % 10 == 0;
     }
-    void calendarDidDateSelected(MonthCalendar&, const CalendarDate& date) override { chosen.push_back(date); }
+    void calendarDidDateSelected(MonthCalendar&, const CalendarDate& date) override {
+        chosen.push_back(date);
+    }
 
     int asked = 0;
     std::vector<CalendarDate> chosen;

@@ -30,8 +30,9 @@ TEST_F(ValueControlsTest, TheSliderKeepsItsValueInsideItsRange) {
         float set;
         float kept;
     };
-    for (const Row& row : {Row{20, 20}, Row{5, 10}, Row{250, 100}, Row{std::numeric_limits<float>::quiet_NaN(), 100},
-                           Row{std::numeric_limits<float>::infinity(), 100}, Row{55.5f, 55.5f}}) {
+    for (const Row& row :
+         {Row{20, 20}, Row{5, 10}, Row{250, 100}, Row{std::numeric_limits<float>::quiet_NaN(), 100},
+          Row{std::numeric_limits<float>::infinity(), 100}, Row{55.5f, 55.5f}}) {
         slider->setValue(row.set);
         EXPECT_EQ(slider->value(), row.kept) << row.set;
     }
@@ -46,7 +47,8 @@ TEST_F(ValueControlsTest, DraggingTheSliderReportsEveryMoveUntilTheValue) {
     slider->setRange(10, 100);
     slider->setValue(20);
     std::vector<float> reported;
-    slider->addAction(ui::ControlEventValueChanged, [&](ui::Control&) { reported.push_back(slider->value()); });
+    slider->addAction(ui::ControlEventValueChanged,
+                      [&](ui::Control&) { reported.push_back(slider->value()); });
 
     harness_.slide(*slider, 80, 4);
 

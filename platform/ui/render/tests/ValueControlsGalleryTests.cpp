@@ -13,7 +13,9 @@ namespace {
 
 class EveryDayMarked : public kit::MonthCalendarDataSource {
 public:
-    bool calendarHaveEvent(kit::MonthCalendar&, const kit::CalendarDate& date) override { return date.day == 20; }
+    bool calendarHaveEvent(kit::MonthCalendar&, const kit::CalendarDate& date) override {
+        return date.day == 20;
+    }
 };
 
 class ValueControlsGalleryTest : public RenderFixture {};
@@ -46,7 +48,8 @@ TEST_F(ValueControlsGalleryTest, SliderProgressSearchBarAndCalendar) {
     EXPECT_TRUE(near(colorAt(*picture, {16 + 20, 80 + thumb.y}), slider->minimumTrackTintColor(), 0.1));
     // The selected day (today) is filled.
     const Rect today = calendar.cellForDay(15)->frame();
-    EXPECT_TRUE(near(colorAt(*picture, {10 + today.minX() + 3, 190 + today.midY()}), Color::fromRGB255(117, 199, 67)));
+    EXPECT_TRUE(near(colorAt(*picture, {10 + today.minX() + 3, 190 + today.midY()}),
+                     Color::fromRGB255(117, 199, 67)));
     // The search bar's field is white on the grey bar.
     EXPECT_TRUE(near(colorAt(*picture, {160, 42}), Color::white()));
     EXPECT_FALSE(near(colorAt(*picture, {160, 22}), Color::white()));
