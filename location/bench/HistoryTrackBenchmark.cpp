@@ -5,6 +5,7 @@
 
 #include "location/HistoryViewController.h"
 #include "location/TrackCorrection.h"
+#include "platform/core/RunLoop.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -95,6 +96,7 @@ void BM_ShowViewAndOneFrame(benchmark::State& state) {
         shown.screen().setDataArray(day);
         state.ResumeTiming();
         shown.screen().showView();
+        core::RunLoop::main().runPending(); // the map asks for the pins' views on its next turn
         benchmark::DoNotOptimize(ui::render::Screenshot::image(shown.window(), options));
     }
 }
