@@ -64,7 +64,13 @@ MonthCalendar::MonthCalendar() {
     refresh();
 }
 
-MonthCalendar::~MonthCalendar() = default;
+MonthCalendar::~MonthCalendar() {
+    // The views may outlive the calendar inside their screen's tree: their taps must not reach it.
+    previous_->removeActions();
+    next_->removeActions();
+    for (const auto& cell : cells_)
+        cell->removeActions();
+}
 
 void MonthCalendar::build() {
     menu_ = std::make_shared<View>(Rect{0, 0, 300, kMenuHeight});

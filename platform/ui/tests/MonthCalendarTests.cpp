@@ -105,4 +105,11 @@ TEST_F(MonthCalendarTest, ReloadAsksTheDataSourceAgain) {
     EXPECT_FALSE(calendar_->hasEventMark(10));
 }
 
+TEST_F(MonthCalendarTest, ItsViewsOutliveItInertly) {
+    const auto cell = calendar_->cellForDay(3);
+    calendar_.reset();
+    harness_.tap(*cell);
+    EXPECT_TRUE(listener_->chosen.empty());
+}
+
 } // namespace
