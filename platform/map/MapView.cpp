@@ -528,16 +528,23 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& 
         views.emplace(entry.annotation.get(), entry.view);
         return true;
     });
+    std::vector<std::shared_ptr<AnnotationView>> leavingViews;
     for (const auto& annotation : annotations) {
         const auto found = annotation ? views.find(annotation.get()) : views.end();
         if (found == views.end()) {
             continue;
         }
-        if (const std::shared_ptr<AnnotationView> view = std::move(found->second)) {
-            view->removeFromSuperview();
-            enqueueForReuse(view);
+        if (found->second) {
+            leavingViews.push_back(std::move(found->second));
         }
         views.erase(found);
+    }
+    // Last first: views leave the container's end, where a subview is found and taken at once.
+    for (auto view = leavingViews.rbegin(); view != leavingViews.rend(); ++view) {
+        (*view)->removeFromSuperview();
+    }
+    for (const auto& view : leavingViews) {
+        enqueueForReuse(view);
     }
 }
 
