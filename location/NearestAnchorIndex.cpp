@@ -79,11 +79,23 @@ void NearestAnchorIndex::moved(std::size_t listPosition) {
 std::optional<std::size_t> NearestAnchorIndex::firstWithin(const HistoryPoint& point,
                                                            double reachMetres) const {
     std::optional<std::size_t> best;
+    // Within the grid's band, a cheap lower bound of the distance (on the band's narrowest parallel,
+    // with a margin) rules most far anchors out before the exact distance is worked out.
+    double narrowing = 0;
+    const auto clearlyBeyond = [&](const HistoryPoint& anchor) {
+        if (narrowing <= 0)
+            return false;
+        double longitudeGap = std::fmod(std::abs(anchor.longitude - point.longitude), 360.0);
+        longitudeGap = std::min(longitudeGap, 360.0 - longitudeGap);
+        const double latitudeGap = std::abs(anchor.latitude - point.latitude);
+        return kBoundMargin * kMetresPerDegree * std::hypot(latitudeGap, longitudeGap * narrowing) > reachMetres;
+    };
     const auto consider = [&](const std::vector<std::size_t>& bucket) {
         for (const std::size_t position : bucket) {
             if (best && position >= *best)
                 return; // the bucket is ascending
-            if (distanceInMeters(track_[anchors_[position]], point) <= reachMetres) {
+            const HistoryPoint& anchor = track_[anchors_[position]];
+            if (!clearlyBeyond(anchor) && distanceInMeters(anchor, point) <= reachMetres) {
                 best = position;
                 return;
             }
@@ -98,7 +110,7 @@ std::optional<std::size_t> NearestAnchorIndex::firstWithin(const HistoryPoint& p
         const std::int64_t firstRow = rowOf(point.latitude - reachDegrees);
         const std::int64_t lastRow = rowOf(point.latitude + reachDegrees);
         const double widest = std::min(89.9, std::abs(point.latitude) + reachDegrees + kCellDegrees);
-        const double narrowing = std::cos(widest * std::numbers::pi / 180);
+        narrowing = std::cos(widest * std::numbers::pi / 180);
         const double reachColumns = reachDegrees / narrowing / kCellDegrees;
         const std::int64_t spread = static_cast<std::int64_t>(std::ceil(reachColumns)) + 1;
         const std::int64_t column = columnOf(point.longitude);
