@@ -170,12 +170,12 @@ void HistoryViewController::buildLayout() {
              mapTypeButton_, zoomInButton_, zoomOutButton_, hidelbs_Btn_, hidelbsSwitch_})
         view()->addSubview(control);
 
-    bgView_ = std::make_shared<ui::View>(ui::Rect{10, 50, area.width() - 20, 300});
+    bgView_ = std::make_shared<ui::View>(ui::Rect{10, 72, area.width() - 20, 280});
     bgView_->setBackgroundColor(ui::Color::white());
     bgView_->layer().setBorderWidth(1);
     bgView_->layer().setBorderColor(kGreen);
     MouthView_ = std::make_shared<ui::View>(ui::Rect{0, 0, bgView_->bounds().width(), 40});
-    ContentView_ = std::make_shared<ui::View>(ui::Rect{0, 40, bgView_->bounds().width(), 260});
+    ContentView_ = std::make_shared<ui::View>(ui::Rect{0, 40, bgView_->bounds().width(), 240});
     bgView_->addSubview(MouthView_);
     bgView_->addSubview(ContentView_);
     bgView_->setHidden(true);
