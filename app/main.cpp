@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     if (auto places = map::GazetteerFile::load(core::Paths::resources() / "places" / "demo.json"))
         map::PlaceProvider::install(std::move(places));
     auto app = std::make_shared<AppDelegate>();
-    app->setWindow(std::make_shared<ui::Window>(ui::Screen::main().bounds()));
+    app->setWindow(std::make_shared<ui::Window>(ui::Screen::shared().bounds()));
     const bool desktop = !options.headless && ui::render::DesktopHost::hasDisplay();
     std::unique_ptr<ui::render::DesktopHost> host;
     std::shared_ptr<SdlSystemSoundPlayer> sounds;

@@ -41,7 +41,7 @@ constexpr double kFailureToastSeconds = 3.0;
 constexpr double kToastOffset = 50;
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 std::shared_ptr<ui::Button> panelButton(const ui::Rect& frame) {
@@ -102,7 +102,7 @@ void HistoryViewController::viewDidLoad() {
     mapView_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
     mapView_->setZoomEnabled(true);
     mapView_->setScrollEnabled(true);
-    if (ui::Device::current().systemVersionNumber() >= 9.0)
+    if (ui::Device::shared().systemVersionNumber() >= 9.0)
         mapView_->setShowsScale(true);
 
     calendar_ = std::make_unique<ui::kit::MonthCalendar>();

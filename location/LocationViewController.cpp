@@ -22,7 +22,7 @@
 namespace {
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 constexpr double kLabelHeight = 60;
@@ -79,7 +79,7 @@ void LocationViewController::viewDidLoad() {
     mapVIew_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
     mapVIew_->setZoomEnabled(true);
     mapVIew_->setScrollEnabled(true);
-    if (ui::Device::current().systemVersionNumber() >= 9.0)
+    if (ui::Device::shared().systemVersionNumber() >= 9.0)
         mapVIew_->setShowsScale(true);
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 } // namespace

@@ -47,7 +47,7 @@ void PhotoLocationViewController::viewDidLoad() {
     mapView_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
     mapView_->setZoomEnabled(true);
     mapView_->setScrollEnabled(true);
-    if (ui::Device::current().systemVersionNumber() >= 9.0)
+    if (ui::Device::shared().systemVersionNumber() >= 9.0)
         mapView_->setShowsScale(true);
 
     address_Label_->setText(address_);

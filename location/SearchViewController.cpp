@@ -16,7 +16,7 @@
 namespace {
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 constexpr double kChoiceHeight = 44;

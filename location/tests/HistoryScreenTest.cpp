@@ -23,7 +23,7 @@ void HistoryScreenTest::SetUp() {
 }
 
 std::shared_ptr<HistoryViewController> HistoryScreenTest::openFromLeftMenu() {
-    core::NotificationCenter::defaultCenter().post("showLeft");
+    core::NotificationCenter::shared().post("showLeft");
     harness.settle();
     harness.tap(core::localized("history_track"));
     auto screen = std::dynamic_pointer_cast<HistoryViewController>(navigation->topViewController());

@@ -45,7 +45,7 @@ std::size_t lbsPoints(const std::vector<HistoryPoint>& track) {
 class HistoryViewControllerTest : public HistoryScreenTest {};
 
 TEST_F(HistoryViewControllerTest, OpenedFromTheLeftMenuItShowsTodaysCorrectedTrack) {
-    core::NotificationCenter::defaultCenter().post("showLeft");
+    core::NotificationCenter::shared().post("showLeft");
     harness.settle();
     service.clearRequests();
     service.setFaults("GetDeviceHistory", simulator::FaultMode{.delay = core::seconds(2.0)});
