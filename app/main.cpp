@@ -12,6 +12,8 @@
 #include "platform/device/RemoteNotifications.h"
 #include "platform/device/SystemSounds.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/map/GazetteerFile.h"
+#include "platform/map/PlaceProvider.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/DesktopHost.h"
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
 
     // Screens size their labels as they are built, so they must measure with the fonts that draw them.
     ui::render::TextLayout::installAsFontMeasurer();
+    // Place searches find the demo's schools and homes around its watches.
+    if (auto places = map::GazetteerFile::load(core::Paths::resources() / "places" / "demo.json"))
+        map::PlaceProvider::install(std::move(places));
     auto app = std::make_shared<AppDelegate>();
     app->setWindow(std::make_shared<ui::Window>(ui::Screen::shared().bounds()));
     const bool desktop = !options.headless && ui::render::DesktopHost::hasDisplay();

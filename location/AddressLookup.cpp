@@ -5,7 +5,8 @@
 #include <charconv>
 #include <cmath>
 
-ServiceRequest AddressLookup::request(const std::optional<std::string>& lat, const std::optional<std::string>& lng) {
+ServiceRequest AddressLookup::request(const std::optional<std::string>& lat,
+                                      const std::optional<std::string>& lng) {
     return ServiceActions::getAddress(lat, lng);
 }
 

@@ -17,7 +17,8 @@ public:
     static constexpr std::int64_t kTag = 1112;
 
     // A position held as text (a stored fix, a user setting) is sent unchanged.
-    static ServiceRequest request(const std::optional<std::string>& lat, const std::optional<std::string>& lng);
+    static ServiceRequest request(const std::optional<std::string>& lat,
+                                  const std::optional<std::string>& lng);
     // A position held as a number (a tapped or picked point) is sent with six decimals, as "%lf".
     static ServiceRequest request(double lat, double lng);
     static std::string coordinateText(double degrees);

@@ -33,7 +33,8 @@ class ViewController;
 using ServiceReplyHandler = std::function<void(const ServiceReply& reply)>;
 
 void serviceReplyConvention(const WebService& request, ui::ViewController& screen,
-                            const ServiceReplyHandler& success, const ServiceReplyHandler& lookupFailure = {});
+                            const ServiceReplyHandler& success,
+                            const ServiceReplyHandler& lookupFailure = {});
 
 // Pops the screen's navigation stack, animated, to the first LoginViewController in it, from the
 // bottom up; nothing when the stack holds none.

@@ -145,6 +145,12 @@ ServiceRequest ServiceActions::getAddress(const Value& lat, const Value& lng) {
     return withLoginId("GetAddress", {{"mapType", "1"}, {"lat", lat}, {"lng", lng}});
 }
 
+ServiceRequest ServiceActions::getDeviceHistory(const Value& deviceId, const Value& startTime, const Value& endTime,
+                                                const std::string& pageIndex, const std::string& pageSize) {
+    return forDevice("GetDeviceHistory", deviceId,
+                     {{"startTime", startTime}, {"endTime", endTime}, {"pageIndex", pageIndex}, {"pageSize", pageSize}});
+}
+
 ServiceRequest ServiceActions::getDeviceList() {
     return withLoginId("GetDeviceList");
 }

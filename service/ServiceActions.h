@@ -96,6 +96,9 @@ public:
     static ServiceRequest getFeedback();
     static ServiceRequest deleteFeedback(const Value& feedbackId);
     static ServiceRequest getAddress(const Value& lat, const Value& lng);
+    // One page of the watch's positions between two times of a day ("yyyy/MM/dd HH:mm:ss").
+    static ServiceRequest getDeviceHistory(const Value& deviceId, const Value& startTime, const Value& endTime,
+                                           const std::string& pageIndex, const std::string& pageSize);
 
     // Watches and their binding.
     static ServiceRequest getDeviceList();

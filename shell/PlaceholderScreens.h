@@ -17,7 +17,6 @@ class BookViewController : public ui::ViewController {};
 class FriendListViewController : public ui::ViewController {};
 class WatchPhoneViewController : public ui::ViewController {};
 class ElectronicViewController : public ui::ViewController {};
-class HistoryViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};
 class APPSetViewController : public ui::ViewController {};
 class MessageRecordViewController : public ui::ViewController {};
@@ -28,3 +27,8 @@ class ResignOneViewController : public ui::ViewController {};
 class ForgetOneViewController : public ui::ViewController {};
 // The phone book's screen for a new contact, opened by the relation screen with headType and Chenghu set.
 class AddNameViewController : public ui::ViewController {};
+
+// The map pickers that open the place search and to which it returns.
+class ScoolMapViewController : public ui::ViewController {};
+class HomeViewController : public ui::ViewController {};
+class ElectronicMapViewController : public ui::ViewController {};

@@ -17,7 +17,8 @@ constexpr std::int64_t kOtherTag = 7;
 // A screen that sends one request and answers it by the convention, noting which branch ran.
 class ReplyProbeViewController : public ui::ViewController, public WebServiceProtocol {
 public:
-    explicit ReplyProbeViewController(bool handlesLookupFailure) : handlesLookupFailure_(handlesLookupFailure) {}
+    explicit ReplyProbeViewController(bool handlesLookupFailure)
+        : handlesLookupFailure_(handlesLookupFailure) {}
 
     void sendLookup() { AddressLookup::send(asDelegate(), std::string("22.5"), std::string("114.0")); }
     void sendOther() { ServiceActions::getAddress("22.5", "114.0").send(asDelegate(), kOtherTag); }
@@ -28,7 +29,8 @@ public:
         if (handlesLookupFailure_)
             lookupFailure = [this](const ServiceReply&) { ++lookupFailures; };
         serviceReplyConvention(
-            request, *this, [this](const ServiceReply& reply) { successCodes.push_back(reply.code); }, lookupFailure);
+            request, *this, [this](const ServiceReply& reply) { successCodes.push_back(reply.code); },
+            lookupFailure);
     }
 
     int completed = 0;
@@ -64,13 +66,15 @@ TEST_F(ServiceReplyConventionTest, EachReplyTakesItsBranchThroughAScreen) {
         {"not JSON", "Code=1", false, true, false, false, std::nullopt, 0, false},
         {"an array", R"([{"Code":1}])", false, true, false, false, std::nullopt, 0, false},
         {"Code 1 as text", R"({"Code":"1"})", false, true, true, false, std::nullopt, 0, false},
-        {"Code 1 on the lookup", R"({"Code":1,"Province":"P"})", true, true, true, false, std::nullopt, 0, false},
+        {"Code 1 on the lookup", R"({"Code":1,"Province":"P"})", true, true, true, false, std::nullopt, 0,
+         false},
         {"no Code", R"({"Message":"Temporarily_no_data"})", false, true, false, false, signInText, 3.0, true},
         {"Code 0 on the lookup, handled", R"({"Code":0})", true, true, false, true, std::nullopt, 0, false},
-        {"Code 0 on the lookup, not handled", R"({"Code":"0"})", true, false, false, false, signInText, 3.0, true},
+        {"Code 0 on the lookup, not handled", R"({"Code":"0"})", true, false, false, false, signInText, 3.0,
+         true},
         {"Code 0 on another tag", R"({"Code":0})", false, true, false, false, signInText, 3.0, true},
-        {"a Message that is a key", R"({"Code":2,"Message":"Temporarily_no_data"})", false, true, false, false,
-         localizedKey, 2.0, false},
+        {"a Message that is a key", R"({"Code":2,"Message":"Temporarily_no_data"})", false, true, false,
+         false, localizedKey, 2.0, false},
         {"a Message that is no key", R"({"Code":"3x","Message":"Plain words"})", true, true, false, false,
          std::string("Plain words"), 2.0, false},
     };

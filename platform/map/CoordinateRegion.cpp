@@ -25,6 +25,20 @@ CoordinateRegion CoordinateRegion::withDistance(Coordinate center, double latitu
     return {center, {latitudinalMetres / kMetresPerDegree, longitudinalMetres / metresPerLongitudeDegree}};
 }
 
+CoordinateRegion CoordinateRegion::clampedToWorld() const {
+    const auto clampSpan = [](double delta, double widest) {
+        return std::isfinite(delta) ? std::clamp(delta, 0.0, widest) : widest;
+    };
+    CoordinateRegion world{center, {clampSpan(span.latitudeDelta, 180), clampSpan(span.longitudeDelta, 360)}};
+    if (!std::isfinite(center.latitude) || !std::isfinite(center.longitude)) {
+        world.center = {0, 0};
+    } else {
+        world.center.latitude = std::clamp(center.latitude, -90.0, 90.0);
+        world.center.longitude = std::remainder(center.longitude, 360.0);
+    }
+    return world;
+}
+
 bool CoordinateRegion::isValid() const {
     return isValidCoordinate(center) && std::isfinite(span.latitudeDelta) &&
            std::isfinite(span.longitudeDelta) && span.latitudeDelta >= 0 && span.longitudeDelta >= 0;

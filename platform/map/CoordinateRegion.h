@@ -28,6 +28,10 @@ struct CoordinateRegion {
     static CoordinateRegion withDistance(Coordinate center, double latitudinalMetres,
                                          double longitudinalMetres);
 
+    // The same region cut to the earth: spans of at most 180 and 360 degrees (a span wider, or not a
+    // finite number, becomes the whole earth's), the centre's latitude within [-90, 90] and its
+    // longitude within [-180, 180] (a centre not finite becomes 0, 0).
+    CoordinateRegion clampedToWorld() const;
     // A valid centre and finite spans that are not negative.
     bool isValid() const;
     // Whether the coordinate lies inside, the longitude compared across the antimeridian.

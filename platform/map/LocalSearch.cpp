@@ -32,7 +32,10 @@ std::shared_ptr<LocalSearch> LocalSearch::create(LocalSearchRequest request,
 }
 
 LocalSearch::LocalSearch(LocalSearchRequest request, std::shared_ptr<PlaceProvider> provider)
-    : request_(std::move(request)), provider_(std::move(provider)) {}
+    : request_(std::move(request)), provider_(std::move(provider)) {
+    // A region wider than the earth (a search "everywhere") is the earth.
+    request_.region = request_.region.clampedToWorld();
+}
 
 void LocalSearch::start(CompletionHandler handler) {
     assert(core::RunLoop::isMainThread());

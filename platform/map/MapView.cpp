@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace map {
 
@@ -407,6 +409,18 @@ MapView::AnnotationEntry* MapView::entryFor(const Annotation* annotation) {
     return at == annotations_.end() ? nullptr : &*at;
 }
 
+MapView::AnnotationEntry* MapView::entryNear(std::size_t& hint, const Annotation* annotation) {
+    const std::size_t count = annotations_.size();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t at = (hint + step) % count;
+        if (annotations_[at].annotation.get() == annotation) {
+            hint = at;
+            return &annotations_[at];
+        }
+    }
+    return nullptr;
+}
+
 const MapView::AnnotationEntry* MapView::entryFor(const Annotation* annotation) const {
     auto at = std::find_if(annotations_.begin(), annotations_.end(), [&](const AnnotationEntry& entry) {
         return entry.annotation.get() == annotation;
@@ -433,8 +447,23 @@ void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) {
 }
 
 void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+    ui::assertMainThread();
+    // One look-up table for the whole batch, so that adding a day's thousands of pins stays linear.
+    std::unordered_set<const Annotation*> present;
+    present.reserve(annotations_.size() + annotations.size());
+    for (const AnnotationEntry& entry : annotations_) {
+        present.insert(entry.annotation.get());
+    }
+    bool added = false;
     for (const auto& annotation : annotations) {
-        addAnnotation(annotation);
+        if (!annotation || annotation == userLocation_ || !present.insert(annotation.get()).second) {
+            continue;
+        }
+        annotations_.push_back({annotation, nullptr});
+        added = true;
+    }
+    if (added) {
+        requestViews();
     }
 }
 
@@ -446,8 +475,43 @@ void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) {
 }
 
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+    ui::assertMainThread();
+    std::unordered_set<const Annotation*> leaving;
+    leaving.reserve(annotations.size());
     for (const auto& annotation : annotations) {
-        removeAnnotation(annotation);
+        if (annotation && annotation != userLocation_) {
+            leaving.insert(annotation.get());
+        }
+    }
+    if (selected_ && leaving.count(selected_.get())) {
+        deselectAnnotation(selected_, false);
+    }
+    // One pass over the entries; the views then go to the reuse queue in the order given.
+    std::unordered_map<const Annotation*, std::shared_ptr<AnnotationView>> views;
+    std::erase_if(annotations_, [&](const AnnotationEntry& entry) {
+        if (!leaving.count(entry.annotation.get())) {
+            return false;
+        }
+        views.emplace(entry.annotation.get(), entry.view);
+        return true;
+    });
+    std::vector<std::shared_ptr<AnnotationView>> leavingViews;
+    for (const auto& annotation : annotations) {
+        const auto found = annotation ? views.find(annotation.get()) : views.end();
+        if (found == views.end()) {
+            continue;
+        }
+        if (found->second) {
+            leavingViews.push_back(std::move(found->second));
+        }
+        views.erase(found);
+    }
+    // Last first: views leave the container's end, where a subview is found and taken at once.
+    for (auto view = leavingViews.rbegin(); view != leavingViews.rend(); ++view) {
+        (*view)->removeFromSuperview();
+    }
+    for (const auto& view : leavingViews) {
+        enqueueForReuse(view);
     }
 }
 
@@ -522,20 +586,24 @@ void MapView::provideViews() {
         }
     }
     std::vector<std::shared_ptr<AnnotationView>> made;
+    std::size_t hint = 0;
     for (const auto& annotation : waiting) {
         // The delegate may add or remove annotations while it is asked.
-        if (const AnnotationEntry* entry = entryFor(annotation.get()); !entry || entry->view) {
+        if (const AnnotationEntry* entry = entryNear(hint, annotation.get()); !entry || entry->view) {
             continue;
         }
         std::shared_ptr<AnnotationView> view = makeView(annotation);
-        AnnotationEntry* entry = entryFor(annotation.get());
+        AnnotationEntry* entry = entryNear(hint, annotation.get());
         if (!entry || entry->view) {
             continue;
         }
-        // A view handed out twice leaves its earlier annotation, and the reuse queue.
-        for (AnnotationEntry& other : annotations_) {
-            if (other.view == view) {
-                other.view.reset();
+        // A view handed out twice leaves its earlier annotation, and the reuse queue. Only a view
+        // on the map can be another entry's, so new and reused views skip the search.
+        if (container_ && view->superviewPointer() == container_.get()) {
+            for (AnnotationEntry& other : annotations_) {
+                if (other.view == view) {
+                    other.view.reset();
+                }
             }
         }
         for (auto& [identifier, queue] : reuseQueue_) {

@@ -170,6 +170,9 @@ private:
 
     AnnotationEntry* entryFor(const Annotation* annotation);
     const AnnotationEntry* entryFor(const Annotation* annotation) const;
+    // The same, looking from the hint on (and setting it where it found the entry): entries asked
+    // for in their own order are found at once.
+    AnnotationEntry* entryNear(std::size_t& hint, const Annotation* annotation);
     void detachAnnotation(std::shared_ptr<Annotation> annotation);
     void enqueueForReuse(const std::shared_ptr<AnnotationView>& view);
     void requestViews();

@@ -179,7 +179,11 @@ void View::removeFromSuperview() {
     }
     willMoveToSuperview(nullptr);
     parent->willRemoveSubview(this);
-    std::erase(parent->subviews_, keep);
+    // Looked for from the end: views removed in turn usually leave from there.
+    auto& siblings = parent->subviews_;
+    if (const auto at = std::find(siblings.rbegin(), siblings.rend(), keep); at != siblings.rend()) {
+        siblings.erase(std::next(at).base());
+    }
     superview_ = nullptr;
     didMoveToSuperview();
     if (oldWindow) {

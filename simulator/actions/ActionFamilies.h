@@ -9,6 +9,7 @@ class ActionRegistry;
 void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
+void addHistoryActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);

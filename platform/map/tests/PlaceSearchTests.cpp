@@ -1,11 +1,17 @@
 #include "platform/core/ManualClock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Paths.h"
+#include "platform/map/GazetteerFile.h"
 #include "platform/map/GazetteerProvider.h"
 #include "platform/map/Geocoder.h"
 #include "platform/map/LocalSearch.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <thread>
+#include <unistd.h>
 
 namespace map {
 namespace {
@@ -116,6 +122,76 @@ TEST_F(PlaceSearchTest, TheGazetteerFindsPlacesByNameKeywordOrAddressInsideTheRe
     ASSERT_TRUE(two.bounding);
     EXPECT_TRUE(two.bounding->contains({39.95, 116.45}));
     EXPECT_TRUE(two.bounding->contains({39.901, 116.401}));
+}
+
+// Remembers the region it was asked about.
+class RegionRecorder : public PlaceProvider {
+public:
+    std::optional<CoordinateRegion> asked;
+    void searchPlaces(const LocalSearchRequest& request, MapItemsReply reply) override {
+        asked = request.region;
+        reply(std::vector<MapItem>{});
+    }
+    void reverseGeocode(const Coordinate&, PlacemarksReply reply) override { reply(std::nullopt); }
+    void geocodeAddress(const std::string&, PlacemarksReply reply) override { reply(std::nullopt); }
+};
+
+TEST_F(PlaceSearchTest, ARegionWiderThanTheEarthIsClampedToTheWorld) {
+    struct Case {
+        const char* name;
+        CoordinateRegion region;
+        CoordinateRegion asked;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"the free-text search's", CoordinateRegion::withDistance(kPhone, 5e13, 5e14), {kPhone, {180, 360}}},
+        {"near a pole", CoordinateRegion::withDistance({89.9999, 10}, 5e13, 5e14), {{89.9999, 10}, {180, 360}}},
+        {"spans not finite", {{10, 190}, {nan, -1}}, {{10, -170}, {180, 0}}},
+        {"a centre not finite", {{nan, 3}, {1, 1}}, {{0, 0}, {1, 1}}},
+        {"a region on the earth stays", {kPhone, {0.5, 0.7}}, {kPhone, {0.5, 0.7}}},
+    };
+    for (const Case& c : cases) {
+        auto recorder = std::make_shared<RegionRecorder>();
+        search("school", c.region, recorder);
+        ASSERT_TRUE(recorder->asked) << c.name;
+        EXPECT_NEAR(recorder->asked->center.latitude, c.asked.center.latitude, 1e-9) << c.name;
+        EXPECT_NEAR(recorder->asked->center.longitude, c.asked.center.longitude, 1e-9) << c.name;
+        EXPECT_EQ(recorder->asked->span, c.asked.span) << c.name;
+        EXPECT_TRUE(recorder->asked->isValid()) << c.name;
+    }
+}
+
+TEST_F(PlaceSearchTest, TheDemosPlacesHoldSchoolsAndHomesAroundEveryDemoWatch) {
+    const auto demo = GazetteerFile::load(core::Paths::resources() / "places" / "demo.json");
+    ASSERT_NE(demo, nullptr);
+    for (const Coordinate watch : {Coordinate{22.5431, 114.0579}, Coordinate{22.5520, 114.0720}, Coordinate{22.5460, 114.0600}}) {
+        const CoordinateRegion around = CoordinateRegion::withDistance(watch, 5000, 5000);
+        EXPECT_GE(search("school", around, demo).names.size(), 2u) << watch.latitude;
+        EXPECT_GE(search("小区", around, demo).names.size(), 2u) << watch.latitude;
+    }
+}
+
+TEST_F(PlaceSearchTest, AGazetteerFileSkipsWhatIsNoPlace) {
+    const auto folder = std::filesystem::temp_directory_path() / ("gazetteer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return folder / name;
+    };
+    const auto places = GazetteerFile::load(write("places.json", R"([
+        {"name": "Kept School", "latitude": 39.9, "longitude": 116.4, "street": "1 Road", "keywords": ["school", 3]},
+        {"name": "", "latitude": 39.9, "longitude": 116.4},
+        {"name": "Off the earth", "latitude": 95, "longitude": 116.4},
+        {"name": "No position"},
+        "a text"])"));
+    ASSERT_NE(places, nullptr);
+    ASSERT_EQ(places->places().size(), 1u);
+    EXPECT_EQ(places->places()[0].placemark.thoroughfare, "1 Road");
+    EXPECT_EQ(places->places()[0].keywords, std::vector<std::string>{"school"});
+    EXPECT_EQ(GazetteerFile::load(write("object.json", R"({"name": "x"})")), nullptr);
+    EXPECT_EQ(GazetteerFile::load(write("broken.json", "[{")), nullptr);
+    EXPECT_EQ(GazetteerFile::load(folder / "missing.json"), nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PlaceSearchTest, NothingFoundABlankQueryAndAFailingProviderAreErrors) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -303,6 +304,10 @@ void Harness::pan(View& view, Point from, Point to, int steps, double seconds) {
     }
     window_->endTouch(0, end);
     runPending();
+}
+
+void Harness::slide(Slider& slider, float value, int steps) {
+    pan(slider, slider.pointForValue(slider.value()), slider.pointForValue(value), steps);
 }
 
 void Harness::longPress(View& view, double seconds) {

@@ -16,6 +16,7 @@ class AlertView;
 class DatePicker;
 class NavigationController;
 class PickerView;
+class Slider;
 class TableView;
 class TextField;
 class View;
@@ -108,6 +109,8 @@ public:
     void pan(View& view, Point from, Point to, int steps = 5, double seconds = 0.25);
     void longPress(View& view, double seconds = 0.6);
     void pinch(View& view, double scale, int steps = 5);
+    // Drags the slider's thumb to the value, as a finger would (ValueChanged at every move).
+    void slide(Slider& slider, float value, int steps = 5);
 
     // Typing: taps the field (it takes the keyboard), then types.
     void type(TextField& field, const std::string& text);

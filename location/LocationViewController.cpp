@@ -1,0 +1,174 @@
+#include "location/LocationViewController.h"
+
+#include "location/AddressLookup.h"
+#include "location/AddressText.h"
+#include "location/MapControls.h"
+#include "location/PushedScreenBar.h"
+#include "location/ServiceReplyConvention.h"
+#include "location/WatchAnnotationView.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Text.h"
+#include "platform/core/UserSettings.h"
+#include "platform/gfx/Image.h"
+#include "platform/map/MapView.h"
+#include "platform/map/PointAnnotation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "service/WebService.h"
+#include "store/DataManager.h"
+
+namespace {
+
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
+
+constexpr double kLabelHeight = 60;
+
+} // namespace
+
+// The content starts below the navigation bar (read before the view loads).
+LocationViewController::LocationViewController() {
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
+
+LocationViewController::~LocationViewController() = default;
+
+void LocationViewController::viewDidLoad() {
+    const ui::Rect area = view()->bounds();
+    view()->setBackgroundColor(ui::Color::white());
+    mapVIew_ = std::make_shared<map::MapView>(ui::Rect{0, 0, area.width(), area.height() - kLabelHeight});
+    mapVIew_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(mapVIew_);
+    addressLabel_ = std::make_shared<ui::Label>(
+        ui::Rect{10, area.height() - kLabelHeight, area.width() - 20, kLabelHeight});
+    addressLabel_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
+    addressLabel_->setFont(ui::Font::systemFont(14));
+    addressLabel_->setNumberOfLines(0);
+    view()->addSubview(addressLabel_);
+    mapTypeButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 10, 40, 40});
+    zoomInButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 60, 40, 40});
+    zoomOutButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 100, 40, 40});
+    zoomInButton_->setBackgroundImage(gfx::Image::named("home_zoom_in"));
+    zoomOutButton_->setBackgroundImage(gfx::Image::named("home_zoom_out"));
+    const std::weak_ptr<LocationViewController> weak =
+        std::static_pointer_cast<LocationViewController>(shared_from_this());
+    const auto on = [weak](void (LocationViewController::*action)()) {
+        return [weak, action](ui::Control&) {
+            if (const auto screen = weak.lock())
+                ((*screen).*action)();
+        };
+    };
+    mapTypeButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::mapTypeAction));
+    zoomInButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::zoomIn));
+    zoomOutButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::zoomOut));
+    for (const auto& button : {mapTypeButton_, zoomInButton_, zoomOutButton_}) {
+        button->setAutoresizingMask(ui::FlexibleLeftMargin);
+        view()->addSubview(button);
+    }
+
+    addressLabel_->setText(core::localized("get_location_b"));
+    mapType_ = 0;
+    mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
+    PushedScreenBar::install(*this, [weak] {
+        if (const auto screen = weak.lock())
+            screen->setviewinfo();
+    });
+    mapVIew_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
+    mapVIew_->setZoomEnabled(true);
+    mapVIew_->setScrollEnabled(true);
+    if (ui::Device::shared().systemVersionNumber() >= 9.0)
+        mapVIew_->setShowsScale(true);
+}
+
+void LocationViewController::viewWillAppear(bool) {
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    PushedScreenBar::tint(*this);
+    DataManager& manager = DataManager::shareInstance();
+    const auto watches = manager.isSelect(defaults().string("binnumber"));
+    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    const auto locations =
+        watches.empty() ? std::vector<LocationModel>{} : manager.isSelectLocationTable(deviceModel_.DeviceID);
+    locationModel_ = locations.empty() ? std::nullopt : std::optional<LocationModel>(locations.front());
+    getLocation();
+}
+
+void LocationViewController::viewWillDisappear(bool) {
+    mapVIew_->removeFromSuperview();
+    mapVIew_->setDelegate({});
+}
+
+void LocationViewController::viewDidDisappear(bool) {
+    mapVIew_->removeFromSuperview();
+}
+
+void LocationViewController::getLocation() {
+    locationCar_ = {defaults().doubleValue("MapLat"), defaults().doubleValue("MapLng")};
+    severTimer_ = defaults().string("MapTime").value_or("");
+    mapVIew_->setRegion({locationCar_, {kSpan, kSpan}});
+    // One pin: an earlier appearance's goes.
+    mapVIew_->removeAnnotations(mapVIew_->annotations());
+    const auto pin = std::make_shared<map::PointAnnotation>(locationCar_);
+    mapVIew_->addAnnotation(pin);
+    const long long type =
+        locationModel_ ? core::leadingInteger(locationModel_->LocationType.value_or("")) : 0;
+    if (type == 0)
+        mapVIew_->removeAnnotation(pin);
+    AddressLookup::send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()),
+                        defaults().string("MapLat"), defaults().string("MapLng"));
+    if (type < 1 || type > 3)
+        addressLabel_->setText(core::localized("Temporarily_no_data"));
+}
+
+void LocationViewController::WebServiceGetCompleted(WebService& request) {
+    if (request.tag() != AddressLookup::kTag)
+        return;
+    serviceReplyConvention(
+        request, *this,
+        [this](const ServiceReply& reply) {
+            addressLabel_->setText(formatAddressText(reply.object) + " " + severTimer_);
+        },
+        [this](const ServiceReply&) {
+            addressLabel_->setText(core::localized("failed_to_get_the_location_information") + " " +
+                                   severTimer_);
+        });
+}
+
+std::shared_ptr<map::AnnotationView>
+LocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
+                                                 const std::shared_ptr<map::Annotation>& annotation) {
+    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
+    if (!view)
+        view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
+    view->setAnnotation(annotation);
+    view->setImage(gfx::Image::named("location_watch"));
+    return view;
+}
+
+void LocationViewController::mapTypeAction() {
+    if (mapType_ == 0) {
+        mapVIew_->setMapType(map::MapType::satellite);
+        mapType_ = 1;
+        mapTypeButton_->setBackgroundImage(gfx::Image::named("planar_map"));
+    } else {
+        mapVIew_->setMapType(map::MapType::standard);
+        mapType_ = 0;
+        mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
+    }
+}
+
+void LocationViewController::zoomOut() {
+    MapControls::halveSpan(*mapVIew_);
+}
+
+void LocationViewController::zoomIn() {
+    MapControls::doubleSpan(*mapVIew_);
+}
+
+void LocationViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}

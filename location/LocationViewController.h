@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/map/CoordinateRegion.h"
+#include "platform/map/MapViewDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "service/WebServiceProtocol.h"
+#include "store/DeviceModel.h"
+#include "store/LocationModel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace map {
+class MapView;
+}
+namespace ui {
+class Button;
+class Label;
+} // namespace ui
+
+// Where an alarm of the current watch was raised: a pin at the alarm's position (user settings
+// "MapLat", "MapLng", written by its opener with "MapTime") and, in the address label, the
+// position's address from "GetAddress" with the alarm's time. It changes nothing in the store.
+// Main thread only.
+class LocationViewController : public ui::ViewController,
+                               public WebServiceProtocol,
+                               public map::MapViewDelegate {
+public:
+    static constexpr const char* kReuseIdentifier = "4rrrn";
+    static constexpr double kSpan = 0.006;
+
+    LocationViewController();
+    ~LocationViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    void getLocation();
+    void WebServiceGetCompleted(WebService& request) override;
+    std::shared_ptr<map::AnnotationView>
+    mapViewViewForAnnotation(map::MapView& mapView,
+                             const std::shared_ptr<map::Annotation>& annotation) override;
+    void mapTypeAction();
+    void zoomOut();
+    void zoomIn();
+    void setviewinfo();
+
+    const std::shared_ptr<map::MapView>& mapVIew() const { return mapVIew_; }
+    const std::shared_ptr<ui::Label>& addressLabel() const { return addressLabel_; }
+    const std::shared_ptr<ui::Button>& mapTypeButton() const { return mapTypeButton_; }
+    const std::shared_ptr<ui::Button>& zoomOutButton() const { return zoomOutButton_; }
+    const std::shared_ptr<ui::Button>& zoomInButton() const { return zoomInButton_; }
+
+private:
+    std::shared_ptr<map::MapView> mapVIew_;
+    std::shared_ptr<ui::Label> addressLabel_;
+    std::shared_ptr<ui::Button> mapTypeButton_;
+    std::shared_ptr<ui::Button> zoomOutButton_;
+    std::shared_ptr<ui::Button> zoomInButton_;
+    int mapType_ = 0;
+    map::Coordinate locationCar_{};
+    std::string severTimer_;
+    DeviceModel deviceModel_;
+    std::optional<LocationModel> locationModel_;
+};

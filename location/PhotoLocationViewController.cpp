@@ -1,0 +1,79 @@
+#include "location/PhotoLocationViewController.h"
+
+#include "location/PushedScreenBar.h"
+#include "location/WatchAnnotationView.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Text.h"
+#include "platform/gfx/Image.h"
+#include "platform/map/MapView.h"
+#include "platform/map/PointAnnotation.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+constexpr double kInfoHeight = 90;
+
+std::shared_ptr<ui::Label> infoLabel(const ui::Rect& frame) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(ui::Font::systemFont(14));
+    label->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
+    return label;
+}
+
+} // namespace
+
+void PhotoLocationViewController::viewDidLoad() {
+    const ui::Rect area = view()->bounds();
+    view()->setBackgroundColor(ui::Color::white());
+    const std::weak_ptr<PhotoLocationViewController> weak =
+        std::static_pointer_cast<PhotoLocationViewController>(shared_from_this());
+    PushedScreenBar::install(*this, [weak] {
+        if (const auto screen = weak.lock())
+            screen->setviewinfo();
+    });
+    mapView_ = std::make_shared<map::MapView>(ui::Rect{0, 0, area.width(), area.height() - kInfoHeight});
+    mapView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(mapView_);
+    const double top = area.height() - kInfoHeight;
+    address_Label_ = infoLabel({10, top + 4, area.width() - 20, 40});
+    address_Label_->setNumberOfLines(2);
+    source_Label_ = infoLabel({10, top + 44, area.width() - 20, 20});
+    time_Label_ = infoLabel({10, top + 64, area.width() - 20, 20});
+    for (const auto& label : {address_Label_, source_Label_, time_Label_})
+        view()->addSubview(label);
+
+    mapView_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
+    mapView_->setZoomEnabled(true);
+    mapView_->setScrollEnabled(true);
+    if (ui::Device::shared().systemVersionNumber() >= 9.0)
+        mapView_->setShowsScale(true);
+
+    address_Label_->setText(address_);
+    source_Label_->setText(core::localized("source") + ": " + source_);
+    time_Label_->setText(core::localized("time") + ": " + time_);
+    const map::Coordinate position{core::leadingDouble(lat_), core::leadingDouble(lng_)};
+    mapView_->setRegion({position, {kSpan, kSpan}});
+    mapView_->addAnnotation(std::make_shared<map::PointAnnotation>(position));
+}
+
+void PhotoLocationViewController::viewWillAppear(bool) {
+    PushedScreenBar::tint(*this);
+}
+
+std::shared_ptr<map::AnnotationView>
+PhotoLocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
+                                                      const std::shared_ptr<map::Annotation>& annotation) {
+    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
+    if (!view)
+        view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
+    view->setAnnotation(annotation);
+    view->setImage(gfx::Image::named("location_watch"));
+    return view;
+}
+
+void PhotoLocationViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}

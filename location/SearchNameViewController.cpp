@@ -1,0 +1,82 @@
+#include "location/SearchNameViewController.h"
+
+#include "location/MapPickHandoff.h"
+#include "location/PushedScreenBar.h"
+#include "location/SearchTableViewCell.h"
+#include "location/SearchViewController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/PlaceholderScreens.h"
+
+namespace {
+
+// The picker waiting for the choice, by its class.
+bool isWaitingPicker(const ui::ViewController& screen, MapPickHandoff::Picker picker) {
+    switch (picker) {
+    case MapPickHandoff::Picker::School:
+        return dynamic_cast<const ScoolMapViewController*>(&screen) != nullptr;
+    case MapPickHandoff::Picker::Home:
+        return dynamic_cast<const HomeViewController*>(&screen) != nullptr;
+    case MapPickHandoff::Picker::Fence:
+        return dynamic_cast<const ElectronicMapViewController*>(&screen) != nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
+void SearchNameViewController::viewDidLoad() {
+    view()->setBackgroundColor(ui::Color::white());
+    const std::weak_ptr<SearchNameViewController> weak =
+        std::static_pointer_cast<SearchNameViewController>(shared_from_this());
+    PushedScreenBar::install(*this, [weak] {
+        if (const auto screen = weak.lock())
+            screen->setviewinfo();
+    });
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds());
+    tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    tableView_->setRowHeight(SearchViewController::kRowHeight);
+    tableView_->registerCellClass<SearchTableViewCell>(SearchViewController::kCellIdentifier);
+    tableView_->setDataSource(std::dynamic_pointer_cast<ui::TableViewDataSource>(shared_from_this()));
+    tableView_->setDelegate(std::dynamic_pointer_cast<ui::TableViewDelegate>(shared_from_this()));
+    view()->addSubview(tableView_);
+}
+
+int SearchNameViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(nameArr_.size());
+}
+
+std::shared_ptr<ui::TableViewCell>
+SearchNameViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<SearchTableViewCell>(
+        tableView.dequeueReusableCell(SearchViewController::kCellIdentifier, indexPath));
+    cell->nameLabel()->setText(nameArr_.at(static_cast<std::size_t>(indexPath.row)).name);
+    return cell;
+}
+
+std::optional<double> SearchNameViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                        const ui::IndexPath&) {
+    return SearchViewController::kRowHeight;
+}
+
+void SearchNameViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+    MapPickHandoff::writeListedPlace(nameArr_.at(static_cast<std::size_t>(indexPath.row)));
+    const auto navigation = navigationController();
+    if (!navigation)
+        return;
+    const MapPickHandoff::Picker picker = MapPickHandoff::waitingPicker();
+    for (const auto& screen : navigation->viewControllers()) {
+        if (isWaitingPicker(*screen, picker)) {
+            navigation->popToViewController(screen.get(), true);
+            return;
+        }
+    }
+    // The picker is not in the stack: back to the search screen at least.
+    navigation->popViewController(true);
+}
+
+void SearchNameViewController::setviewinfo() {
+    MapPickHandoff::writeBackFromResults();
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}

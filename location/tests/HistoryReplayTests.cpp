@@ -1,0 +1,222 @@
+#include "location/CustomAnnotation.h"
+#include "location/HistoryAnntaionView.h"
+#include "location/ReplayTiming.h"
+#include "location/tests/HistoryScreenTest.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Timer.h"
+#include "platform/map/MapView.h"
+#include "platform/map/OverlayRenderer.h"
+#include "platform/map/Polyline.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+
+namespace {
+
+class HistoryReplayTest : public HistoryScreenTest {
+protected:
+    void SetUp() override {
+        HistoryScreenTest::SetUp();
+        screen = openFromLeftMenu();
+        ASSERT_NE(screen, nullptr);
+        n = screen->dataArray().size();
+        ASSERT_EQ(n, 31u);
+    }
+
+    // Lets one tick of the running timer pass.
+    void tick() { harness.advance(static_cast<double>(screen->interval()) + 1e-6); }
+    const HistoryPoint& point(long long index) const {
+        return screen->dataArray()[static_cast<std::size_t>(index)];
+    }
+    bool markerOn(long long index) const {
+        const auto& marker = screen->marker();
+        return marker && marker->coordinate().latitude == point(index).latitude &&
+               marker->coordinate().longitude == point(index).longitude;
+    }
+    std::size_t lines() const { return screen->mapView()->overlays().size(); }
+    std::string startTitle() const {
+        return screen->startButton()->titleForState(ui::ControlStateNormal).value_or("");
+    }
+
+    std::shared_ptr<HistoryViewController> screen;
+    std::size_t n = 0;
+};
+
+TEST_F(HistoryReplayTest, TicksDrawASegmentEachAndTheEndStopsWithTheLineKept) {
+    harness.tap(*screen->startButton());
+    EXPECT_EQ(startTitle(), core::localized("pause"));
+    EXPECT_TRUE(screen->isRunning());
+    EXPECT_FLOAT_EQ(screen->interval(), ReplayTiming::tickInterval(n, 20));
+    EXPECT_FLOAT_EQ(screen->interval(), 0.05f) << "31 points at speed 20 replay in 1.55 s";
+
+    tick();
+    EXPECT_EQ(screen->index(), 1);
+    EXPECT_TRUE(markerOn(0));
+    EXPECT_EQ(lines(), 0u) << "the first point has no segment";
+    EXPECT_EQ(defaults().doubleValue("hisLat"), point(0).latitude);
+    tick();
+    EXPECT_EQ(screen->index(), 2);
+    EXPECT_TRUE(markerOn(1));
+    ASSERT_EQ(lines(), 1u);
+    const auto segment = std::dynamic_pointer_cast<map::Polyline>(screen->mapView()->overlays().front());
+    ASSERT_NE(segment, nullptr);
+    EXPECT_EQ(segment->coordinates().front().latitude, point(0).latitude);
+    EXPECT_EQ(segment->coordinates().back().latitude, point(1).latitude);
+    const auto renderer = screen->mapView()->rendererForOverlay(segment);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->lineWidth(), 5);
+    EXPECT_FLOAT_EQ(screen->progressView()->progress(), 2.0f / 31);
+
+    // Pause keeps the index; a new start goes on from it, its first segment from the last tick.
+    harness.tap(*screen->startButton());
+    EXPECT_EQ(startTitle(), core::localized("start"));
+    EXPECT_EQ(screen->timer(), nullptr);
+    harness.advance(1.0);
+    EXPECT_EQ(screen->index(), 2);
+    harness.tap(*screen->startButton());
+    tick();
+    EXPECT_EQ(screen->index(), 3);
+    EXPECT_EQ(lines(), 2u);
+    const auto second = std::dynamic_pointer_cast<map::Polyline>(screen->mapView()->overlays().back());
+    EXPECT_EQ(second->coordinates().front().latitude, point(1).latitude);
+
+    while (screen->index() < static_cast<long long>(n))
+        tick();
+    EXPECT_FLOAT_EQ(screen->progressView()->progress(), 1.0f) << "the last point shows the whole progress";
+    EXPECT_TRUE(markerOn(30));
+    tick();
+    EXPECT_EQ(screen->index(), 0);
+    EXPECT_FALSE(screen->isRunning());
+    EXPECT_EQ(screen->timer(), nullptr);
+    EXPECT_EQ(screen->marker(), nullptr);
+    EXPECT_EQ(startTitle(), core::localized("start"));
+    EXPECT_EQ(screen->progressView()->progress(), 0);
+    EXPECT_EQ(lines(), n - 1) << "the line stays";
+
+    harness.tap(*screen->startButton()); // a new start from point 0 clears it
+    EXPECT_EQ(lines(), 0u);
+    harness.tap(*screen->stopButton());
+}
+
+TEST_F(HistoryReplayTest, TheMarkersBubbleShowsThePointItWasPlacedOn) {
+    harness.tap(*screen->startButton());
+    for (int i = 0; i < 5; ++i)
+        tick();
+    harness.tap(*screen->startButton());
+    harness.runPending();
+    const auto view = std::dynamic_pointer_cast<HistoryAnntaionView>(
+        screen->mapView()->viewForAnnotation(screen->marker()));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->reuseIdentifier(), HistoryViewController::kMarkerReuseIdentifier);
+    EXPECT_EQ(view->nameLabel()->text(), "Lily");
+    EXPECT_EQ(screen->index(), 5);
+    EXPECT_EQ(view->timeLabel()->text(), point(4).time) << "the placed point, not the one index names";
+    const int type = point(4).locationType;
+    EXPECT_EQ(view->typeLabel()->text(), type == 1 ? "GPS" : type == 2 ? "LBS" : "WIFI");
+}
+
+TEST_F(HistoryReplayTest, TapsAndHoldsStepAndStepsBackComeToAStop) {
+    harness.tap(*screen->forwardButton());
+    EXPECT_EQ(screen->index(), 1);
+    EXPECT_TRUE(markerOn(0));
+    EXPECT_FLOAT_EQ(screen->progressView()->progress(), 1.0f / 31) << "a step before any start";
+    harness.tap(*screen->forwardButton());
+    EXPECT_TRUE(markerOn(1));
+    EXPECT_EQ(lines(), 0u) << "steps draw no line";
+    harness.tap(*screen->backButton());
+    EXPECT_TRUE(markerOn(2)) << "the first step back shows what a step forward would have";
+    EXPECT_EQ(screen->index(), 1);
+    harness.tap(*screen->backButton());
+    harness.tap(*screen->backButton());
+    EXPECT_TRUE(markerOn(0));
+    EXPECT_EQ(screen->index(), -1);
+    EXPECT_EQ(screen->progressView()->progress(), 0);
+    harness.tap(*screen->backButton());
+    EXPECT_EQ(screen->index(), 0);
+    EXPECT_EQ(screen->marker(), nullptr);
+
+    // A tap on forward pauses a running replay.
+    harness.tap(*screen->startButton());
+    tick();
+    harness.tap(*screen->forwardButton());
+    EXPECT_FALSE(screen->isRunning());
+    EXPECT_EQ(startTitle(), core::localized("start"));
+    EXPECT_EQ(screen->timer(), nullptr);
+    EXPECT_EQ(screen->index(), 2);
+
+    // Holding forward steps on a faster timer that goes on after the finger lifts.
+    harness.longPress(*screen->forwardButton(), 0.5);
+    ASSERT_NE(screen->timer(), nullptr);
+    EXPECT_FLOAT_EQ(screen->interval(), ReplayTiming::holdInterval(n, 20));
+    const long long before = screen->index();
+    harness.advance(10 * static_cast<double>(screen->interval()));
+    EXPECT_GE(screen->index(), before + 9);
+    EXPECT_LE(screen->index(), before + 11);
+    EXPECT_FALSE(screen->isRunning()) << "holding does not start the replay";
+    harness.tap(*screen->stopButton());
+    for (int i = 0; i < 20; ++i)
+        harness.tap(*screen->forwardButton());
+    harness.longPress(*screen->backButton(), 0.5);
+    const long long held = screen->index();
+    harness.advance(5 * static_cast<double>(screen->interval()));
+    EXPECT_LE(screen->index(), held - 4);
+    EXPECT_GE(screen->index(), held - 6);
+    harness.tap(*screen->stopButton());
+    EXPECT_EQ(screen->timer(), nullptr);
+}
+
+TEST_F(HistoryReplayTest, FollowingCentresOnTheMarkerAndTheSpeedCountsOnlyWhileRunning) {
+    harness.tap(*screen->followSwitch());
+    ASSERT_TRUE(screen->followSwitch()->isOn());
+    harness.tap(*screen->startButton());
+    tick();
+    tick();
+    const auto region = screen->mapView()->region();
+    EXPECT_NEAR(region.center.latitude, point(1).latitude, 1e-6);
+    EXPECT_NEAR(std::min(region.span.latitudeDelta, region.span.longitudeDelta), 0.003, 1e-4);
+    harness.runPending();
+    keepPicture("history_replay");
+
+    harness.tap(*screen->startButton()); // pause
+    harness.slide(*screen->speedSlider(), 100);
+    EXPECT_EQ(screen->timer(), nullptr) << "moving the slider while paused starts nothing";
+    EXPECT_FLOAT_EQ(screen->interval(), 0.05f);
+    harness.tap(*screen->startButton());
+    EXPECT_FLOAT_EQ(screen->interval(), ReplayTiming::tickInterval(n, 100));
+    harness.slide(*screen->speedSlider(), 10);
+    EXPECT_FLOAT_EQ(screen->interval(), ReplayTiming::tickInterval(n, screen->speedSlider()->value()));
+    EXPECT_NE(screen->timer(), nullptr);
+
+    harness.tap(*screen->cancelButton());
+    EXPECT_TRUE(screen->replayPanel()->isHidden());
+    EXPECT_EQ(screen->marker(), nullptr);
+    EXPECT_EQ(screen->index(), 0);
+    EXPECT_EQ(lines(), 0u);
+    EXPECT_EQ(screen->timer(), nullptr);
+}
+
+TEST_F(HistoryReplayTest, TheTickPeriodFollowsTheTracksLength) {
+    struct Row {
+        std::size_t points;
+        float interval;
+    };
+    screen->speedSlider()->setValue(10);
+    for (const Row& row : {Row{50, 0.1f}, Row{51, 1.0f / 30}, Row{100, 1.0f / 30}, Row{101, 0.02f},
+                           Row{300, 0.02f}, Row{301, 1.0f / 60}, Row{0, 1.0f / 60}}) {
+        std::vector<HistoryPoint> track(row.points);
+        for (std::size_t i = 0; i < row.points; ++i)
+            track[i].latitude = 22.5 + 0.0001 * static_cast<double>(i), track[i].longitude = 114;
+        screen->setDataArray(track);
+        harness.tap(*screen->startButton());
+        EXPECT_FLOAT_EQ(screen->interval(), row.interval) << row.points;
+        tick();
+        EXPECT_FLOAT_EQ(screen->progressView()->progress(),
+                        row.points ? 1.0f / static_cast<float>(row.points) : 0.0f)
+            << row.points;
+        harness.tap(*screen->stopButton());
+    }
+}
+
+} // namespace

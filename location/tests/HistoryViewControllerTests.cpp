@@ -1,0 +1,193 @@
+#include "location/CustomAnnotation.h"
+#include "location/DistanceInMeters.h"
+#include "location/HistoryAnntaionView.h"
+#include "location/TrackCorrection.h"
+#include "location/tests/HistoryScreenTest.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/map/MapView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/kit/LoadingOverlay.h"
+#include "platform/ui/kit/Toast.h"
+#include "simulator/DeviceHistory.h"
+
+namespace {
+
+// The demo watch's route starts where it was first seen.
+constexpr double kOriginLat = 22.5431;
+constexpr double kOriginLng = 114.0579;
+
+std::vector<HistoryPoint> serviceDay(int day, bool isGPS) {
+    std::vector<HistoryPoint> track;
+    for (const auto& fix :
+         simulator::DeviceHistory::dayTrack("2001", kOriginLat, kOriginLng, 2026, 12, day, core::wallNow(),
+                                            simulator::DeviceHistory::kDefaultFixInterval)) {
+        track.push_back(
+            HistoryPoint::fromReply(nlohmann::json{{"Latitude", fix.latitude},
+                                                   {"Longitude", fix.longitude},
+                                                   {"LocationType", std::to_string(fix.locationType)},
+                                                   {"Time", fix.time}}));
+    }
+    TrackCorrection::correctTrack(track, isGPS);
+    return track;
+}
+
+std::size_t lbsPoints(const std::vector<HistoryPoint>& track) {
+    return static_cast<std::size_t>(std::count_if(
+        track.begin(), track.end(), [](const HistoryPoint& point) { return point.locationType == 2; }));
+}
+
+class HistoryViewControllerTest : public HistoryScreenTest {};
+
+TEST_F(HistoryViewControllerTest, OpenedFromTheLeftMenuItShowsTodaysCorrectedTrack) {
+    core::NotificationCenter::shared().post("showLeft");
+    harness.settle();
+    service.clearRequests();
+    service.setFaults("GetDeviceHistory", simulator::FaultMode{.delay = core::seconds(2.0)});
+    harness.tap(core::localized("history_track"));
+    auto screen = std::dynamic_pointer_cast<HistoryViewController>(navigation->topViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->title(), core::localized("history_track"));
+    const auto overlay = ui::kit::LoadingOverlay::overlayForView(*screen->view());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->title(), core::localized("load"));
+    EXPECT_TRUE(screen->replayPanel()->isHidden());
+
+    ASSERT_TRUE(waitFor([&] { return service.requestCount() > 0; }));
+    harness.advance(2.0);
+    ASSERT_TRUE(waitForTrack(*screen));
+    EXPECT_EQ(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
+    const auto requests = service.requests();
+    const auto sent = std::find_if(requests.begin(), requests.end(),
+                                   [](const auto& request) { return request.action == "GetDeviceHistory"; });
+    ASSERT_NE(sent, requests.end());
+    EXPECT_EQ(sent->keys(), (std::vector<std::string>{"loginId", "deviceId", "startTime", "endTime",
+                                                      "pageIndex", "pageSize"}));
+    EXPECT_EQ(sent->value("deviceId"), "2001");
+    EXPECT_EQ(sent->value("startTime"), "2026/12/15 00:00:00");
+    EXPECT_EQ(sent->value("endTime"), "2026/12/15 23:59:59");
+    EXPECT_EQ(sent->value("pageIndex"), "1");
+    EXPECT_EQ(sent->value("pageSize"), "99999");
+
+    const auto expected = serviceDay(15, true);
+    ASSERT_EQ(expected.size(), 31u) << "07:00 to the service's noon";
+    ASSERT_EQ(screen->dataArray().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(screen->dataArray()[i].samePosition(expected[i])) << "point " << i;
+    for (std::size_t i = 1; i < expected.size(); ++i)
+        EXPECT_LT(distanceInMeters(screen->dataArray()[i], screen->dataArray()[i - 1]), 2000)
+            << "no spike left";
+    EXPECT_EQ(pinCount(*screen), expected.size());
+    EXPECT_FALSE(screen->replayPanel()->isHidden());
+    const auto region = screen->mapView()->region();
+    EXPECT_NEAR(region.center.latitude, expected.back().latitude, 1e-6);
+    EXPECT_NEAR(region.center.longitude, expected.back().longitude, 1e-6);
+}
+
+TEST_F(HistoryViewControllerTest, ADayPickedOnTheCalendarLoadsThatDay) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    harness.tap(*screen->dayButton());
+    ASSERT_FALSE(screen->calendarPanel()->isHidden());
+    keepPicture("history_calendar");
+
+    harness.tap(*screen->calendar().cellForDay(14));
+    EXPECT_TRUE(screen->calendarPanel()->isHidden());
+    EXPECT_EQ(screen->startTime(), "2026/12/14");
+    ASSERT_TRUE(waitFor([&] { return screen->dataArray().size() == serviceDay(14, true).size(); }));
+    harness.settle();
+    EXPECT_EQ(screen->dataArray().front().time, "2026/12/14 07:00:00");
+    EXPECT_EQ(pinCount(*screen), screen->dataArray().size());
+    keepPicture("history_pins");
+}
+
+TEST_F(HistoryViewControllerTest, TheLbsSwitchDropsAndBringsBackCellTowerFixes) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    harness.tap(*screen->dayButton());
+    harness.tap(*screen->calendar().cellForDay(14));
+    ASSERT_TRUE(
+        waitFor([&] { return screen->startTime() == "2026/12/14" && lbsPoints(screen->dataArray()) > 0; }));
+    harness.settle();
+    const std::size_t all = screen->dataArray().size();
+    const std::size_t pins = pinCount(*screen);
+
+    harness.tap(*screen->lbsSwitch());
+    EXPECT_EQ(lbsPoints(screen->dataArray()), 0u);
+    EXPECT_EQ(screen->dataArray().size(), all - lbsPoints(serviceDay(14, true)));
+    EXPECT_EQ(pinCount(*screen), pins) << "the pins stay";
+
+    harness.tap(*screen->lbsSwitch());
+    ASSERT_TRUE(waitFor([&] { return screen->dataArray().size() == all; }));
+    EXPECT_GT(lbsPoints(screen->dataArray()), 0u);
+}
+
+TEST_F(HistoryViewControllerTest, ARefusalShowsTheRawMessageOnAnEmptyMap) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GT(pinCount(*screen), 0u);
+    service.setResultText("GetDeviceHistory", R"({"Code":0,"Message":"Temporarily_no_data"})");
+    ui::kit::Toast::clearShown();
+    screen->loadData();
+    ASSERT_TRUE(waitFor([&] { return !ui::kit::Toast::shown().empty(); }));
+    harness.settle();
+
+    const auto& toast = ui::kit::Toast::shown().back();
+    EXPECT_EQ(toast.text, "Temporarily_no_data") << "not looked up";
+    EXPECT_EQ(toast.duration, 3.0);
+    EXPECT_EQ(toast.bottomOffset, 50);
+    EXPECT_EQ(screen->mapView()->annotations().size(), 0u);
+    EXPECT_TRUE(screen->replayPanel()->isHidden());
+    EXPECT_EQ(navigation->topViewController(), screen) << "never back to the sign-in";
+}
+
+TEST_F(HistoryViewControllerTest, RepliesWithoutATrackOrWithAMarkedPoint) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    struct Row {
+        const char* name;
+        std::string resultText;
+        std::size_t pins;
+        bool panelShown;
+        bool loading;
+    };
+    const std::vector<Row> rows = {
+        {"an empty List", R"({"Code":1,"List":[]})", 0, true, false},
+        {"no List", R"({"Code":"1"})", 0, true, false},
+        {"a point at 95.5 between two", R"({"Code":1,"List":[
+            {"Latitude":"22.54","Longitude":"114.05","LocationType":"1","Time":"a"},
+            {"Latitude":"95.5","Longitude":"114.05","LocationType":"1","Time":"b"},
+            {"Latitude":"22.541","Longitude":"114.05","LocationType":"1","Time":"c"}]})",
+         2, true, false},
+        {"no JSON", "<html>", 2, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        service.setResultText("GetDeviceHistory", row.resultText);
+        const std::size_t before = service.requestCount();
+        screen->loadData();
+        ASSERT_TRUE(waitFor([&] { return service.requestCount() > before; }));
+        if (row.loading) // the reply is ignored: nothing to wait for but time
+            core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+        else
+            ASSERT_TRUE(
+                waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
+        harness.settle();
+        EXPECT_EQ(pinCount(*screen), row.pins);
+        EXPECT_EQ(!screen->replayPanel()->isHidden(), row.panelShown);
+        EXPECT_EQ(ui::kit::LoadingOverlay::overlayForView(*screen->view()) != nullptr, row.loading);
+        ui::kit::LoadingOverlay::hideFromView(*screen->view());
+    }
+    // The marked point is never replayed: two ticks visit the two others, the third ends.
+    service.setResultText("GetDeviceHistory", rows[2].resultText);
+    screen->loadData();
+    ASSERT_TRUE(waitFor([&] { return screen->dataArray().size() == 2; }));
+    EXPECT_EQ(screen->dataArray()[1].time, "c");
+}
+
+} // namespace

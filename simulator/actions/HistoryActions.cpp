@@ -1,0 +1,112 @@
+#include "platform/core/Dates.h"
+#include "platform/net/Json.h"
+#include "simulator/ActionRegistry.h"
+#include "simulator/DeviceHistory.h"
+#include "simulator/SimulatorStore.h"
+#include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/Replies.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace simulator {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kTimePattern = "yyyy/MM/dd HH:mm:ss";
+
+json refused() {
+    return reply(4, "Invalid history request");
+}
+
+// A positive decimal number without sign or blanks.
+std::optional<long long> positive(const std::string& text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> degrees(const std::optional<std::string>& text) {
+    if (!text || text->empty())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc{} || end != text->data() + text->size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Where the watch's route lies: where it was first seen, else where it is now.
+std::optional<std::pair<double, double>> originOf(SimulatorStore& store, const json& device) {
+    const std::string deviceId = net::jsonText(device, "DeviceID").value_or("");
+    db::Connection& database = store.database();
+    database.execute("CREATE TABLE IF NOT EXISTS route_progress (DeviceID TEXT PRIMARY KEY, OriginLat REAL, "
+                     "OriginLng REAL, Step INTEGER)");
+    const auto rows =
+        database.query("SELECT OriginLat, OriginLng FROM route_progress WHERE DeviceID = ?", {deviceId});
+    if (rows && !rows->empty()) {
+        const auto lat = degrees(rows->front().column(0));
+        const auto lng = degrees(rows->front().column(1));
+        if (lat && lng)
+            return std::make_pair(*lat, *lng);
+    }
+    const json state = device.value("DeviceState", json::object());
+    const auto lat = degrees(net::jsonText(state, "Latitude"));
+    const auto lng = degrees(net::jsonText(state, "Longitude"));
+    if (!lat || !lng)
+        return std::nullopt;
+    return std::make_pair(*lat, *lng);
+}
+
+// Two times of one day, a page index and a page size; the page of that stretch of the day's fixes.
+json getDeviceHistory(const ServiceCall& call, SimulatorStore& store) {
+    const auto from = core::parseDate(call.value("startTime"), kTimePattern);
+    const auto to = core::parseDate(call.value("endTime"), kTimePattern);
+    const auto pageIndex = positive(call.value("pageIndex"));
+    const auto pageSize = positive(call.value("pageSize"));
+    if (!from || !to || !pageIndex || !pageSize || *to < *from ||
+        core::formatDate(*from, "yyyy/MM/dd") != core::formatDate(*to, "yyyy/MM/dd"))
+        return refused();
+    std::optional<json> device;
+    for (json& candidate : store.devicesOf(call.value("loginId"))) {
+        if (net::jsonText(candidate, "DeviceID").value_or("") == call.value("deviceId"))
+            device = std::move(candidate);
+    }
+    if (!device)
+        return reply(2, "device_not_found");
+    json list = json::array();
+    if (const auto origin = originOf(store, *device)) {
+        const auto fixes =
+            DeviceHistory::fixesOf(store, call.value("deviceId"), origin->first, origin->second, *from, *to);
+        const long long first =
+            std::min<long long>((*pageIndex - 1) * std::min<long long>(*pageSize, 1LL << 31),
+                                static_cast<long long>(fixes.size()));
+        const long long last = std::min<long long>(first + *pageSize, static_cast<long long>(fixes.size()));
+        for (long long i = first; i < last; ++i) {
+            const auto& fix = fixes[static_cast<std::size_t>(i)];
+            list.push_back({{"Latitude", fix.latitude},
+                            {"Longitude", fix.longitude},
+                            {"LocationType", std::to_string(fix.locationType)},
+                            {"Time", fix.time}});
+        }
+    }
+    json answer = reply(1);
+    answer["List"] = std::move(list);
+    return answer;
+}
+
+} // namespace
+
+void addHistoryActions(ActionRegistry& registry) {
+    registry.add({"GetDeviceHistory",
+                  {{"loginId", "deviceId", "startTime", "endTime", "pageIndex", "pageSize"}},
+                  true,
+                  &getDeviceHistory});
+}
+
+} // namespace simulator
