@@ -10,6 +10,7 @@
 #include "service/WebService.h"
 #include "simulator/SimulatedService.h"
 #include "simulator/SoapReplyWriter.h"
+#include "tools/benchsupport/AllThreadsCpu.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -40,6 +41,7 @@ simulator::SimulatedService& service() {
 
 void WebServiceRoundTrip(benchmark::State& state) {
     service();
+    const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
         auto completion = std::make_shared<Completion>();
         auto request = WebService::newWithWebServiceActionAndDelegate("GetDeviceList", completion);
@@ -51,6 +53,7 @@ void WebServiceRoundTrip(benchmark::State& state) {
             state.SkipWithError("the request did not complete");
         service().clearRequests();
     }
+    cpu.report(state);
 }
 BENCHMARK(WebServiceRoundTrip)->Unit(benchmark::kMicrosecond);
 
@@ -77,6 +80,7 @@ void BareCurlPost(benchmark::State& state) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
+    const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
         reply.clear();
         if (curl_easy_perform(easy) != CURLE_OK)
@@ -84,6 +88,7 @@ void BareCurlPost(benchmark::State& state) {
         benchmark::DoNotOptimize(reply.data());
         service().clearRequests();
     }
+    cpu.report(state);
     curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
 }
@@ -99,6 +104,7 @@ std::string demoReplyBody() {
 
 void EnvelopeCpu(benchmark::State& state) {
     const std::string replyBody = demoReplyBody();
+    const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
         const std::string request = net::compress(ServiceEnvelope::text(
             "GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org"));
@@ -107,6 +113,7 @@ void EnvelopeCpu(benchmark::State& state) {
         benchmark::DoNotOptimize(request.data());
         benchmark::DoNotOptimize(outcome.soapResults);
     }
+    cpu.report(state);
     state.counters["reply bytes"] = static_cast<double>(replyBody.size());
 }
 BENCHMARK(EnvelopeCpu)->Unit(benchmark::kMicrosecond);
