@@ -9,7 +9,7 @@
 namespace net {
 namespace {
 
-constexpr int kDefaultLevel = 6; // zlib's default
+constexpr int kCompressionLevel = 1;
 constexpr int kWindowBits = 15;
 constexpr int kDetectHeader = 32; // added to the window bits: accept either header when inflating
 constexpr std::size_t kChunk = 64 * 1024;
@@ -23,11 +23,12 @@ uInt chunkOf(std::size_t left) {
     return static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
 }
 
-// A compressor's state is a few hundred KiB; each thread keeps one at the default level, so that a
-// body costs no allocation of its own (and no heap growing and shrinking around it).
+// libdeflate's fastest level: for a request's few hundred bytes it compresses as well as zlib's
+// default level, at a fraction of zlib's fixed cost per stream. Each thread keeps one compressor,
+// so that a body costs no allocation of its own.
 libdeflate_compressor* compressorForThread() {
     struct Kept {
-        libdeflate_compressor* compressor = libdeflate_alloc_compressor(kDefaultLevel);
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(kCompressionLevel);
         ~Kept() { libdeflate_free_compressor(compressor); }
     };
     thread_local Kept kept;
@@ -101,9 +102,9 @@ std::string compress(std::string_view data, CompressionFormat format) {
     libdeflate_compressor* compressor = compressorForThread();
     assert(compressor != nullptr);
     const bool gzip = format == CompressionFormat::Gzip;
-    std::string out;
-    out.resize(gzip ? libdeflate_gzip_compress_bound(compressor, data.size())
-                    : libdeflate_zlib_compress_bound(compressor, data.size()));
+    std::string out(gzip ? libdeflate_gzip_compress_bound(compressor, data.size())
+                         : libdeflate_zlib_compress_bound(compressor, data.size()),
+                    '\0');
     const std::size_t written =
         gzip ? libdeflate_gzip_compress(compressor, data.data(), data.size(), out.data(), out.size())
              : libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size());

@@ -238,8 +238,13 @@ CurlLoopDriver::~CurlLoopDriver() {
 
 Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<HttpConnection> connection) {
     const bool post = request.method == "POST";
-    if (!(post || request.method == "GET") || !isUsableUrl(request.url))
+    if (!(post || request.method == "GET"))
         return nullptr;
+    if (request.url.empty() || request.url != lastUsableUrl_) { // a client posts to one endpoint again and again
+        if (!isUsableUrl(request.url))
+            return nullptr;
+        lastUsableUrl_ = request.url;
+    }
     std::unique_ptr<Transfer> transfer;
     if (!idle_.empty()) {
         transfer = std::move(idle_.back());
@@ -269,15 +274,27 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
+    starting_ = true;
     ok = ok && curl_multi_add_handle(multiOf(multi_), easy) == CURLM_OK;
+    starting_ = false;
     if (!ok) {
         transfer->reset();
         return nullptr; // a handle that curl refused is not kept
     }
     transfer->connection = std::move(connection);
     running_.push_back(std::move(transfer));
+    Transfer* started = running_.back().get();
     setWatching(true);
-    return running_.back().get();
+
+    // Sent at once rather than on the loop's next pass; what that causes is delivered from the loop.
+    ++acting_;
+    int running = 0;
+    curl_multi_socket_action(multiOf(multi_), CURL_SOCKET_TIMEOUT, 0, &running);
+    collectFinished();
+    --acting_;
+    if (acting_ == 0 && !touched_.empty())
+        postDelivery();
+    return started;
 }
 
 void CurlLoopDriver::cancel(Transfer* transfer) {
@@ -306,12 +323,48 @@ void CurlLoopDriver::socketWanted(int fd, int what) {
 }
 
 void CurlLoopDriver::timerWanted(long milliseconds) {
-    itimerspec due{};
-    if (milliseconds == 0)
-        due.it_value.tv_nsec = 1; // as soon as possible; zero would disarm
-    else if (milliseconds > 0)
-        due.it_value = {milliseconds / 1000, (milliseconds % 1000) * 1'000'000};
-    timerfd_settime(timerFd_, 0, &due, nullptr);
+    if (milliseconds < 0)
+        return; // an armed timerfd that fires for nothing only asks curl again
+    if (milliseconds == 0 && starting_)
+        return; // start() acts right after
+    if (milliseconds == 0) {
+        // At once: a task is far cheaper than programming the timerfd for a moment.
+        if (!kickPosted_) {
+            kickPosted_ = true;
+            if (const auto loop = loop_.lock())
+                loop->post([this] {
+                    kickPosted_ = false;
+                    act(CURL_SOCKET_TIMEOUT, 0);
+                });
+        }
+        return;
+    }
+    // Only an earlier deadline reprograms the timerfd; one that fires early only asks curl again.
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    if (timerArmed_ && timerDue_ > std::chrono::steady_clock::now() && timerDue_ <= due)
+        return;
+    itimerspec when{};
+    when.it_value = {milliseconds / 1000, (milliseconds % 1000) * 1'000'000};
+    timerfd_settime(timerFd_, 0, &when, nullptr);
+    timerArmed_ = true;
+    timerDue_ = due;
+}
+
+void CurlLoopDriver::postDelivery() {
+    if (deliveryPosted_)
+        return;
+    const auto loop = loop_.lock();
+    if (!loop)
+        return;
+    deliveryPosted_ = true;
+    loop->post([this] {
+        deliveryPosted_ = false;
+        ++acting_;
+        deliverTouched();
+        --acting_;
+        if (acting_ == 0)
+            reap();
+    });
 }
 
 void CurlLoopDriver::touched(Transfer* transfer) {
@@ -435,6 +488,7 @@ void CurlLoopDriver::setWatching(bool watching) {
         timerWatch_ = loop->watchFd(timerFd_, core::RunLoop::Readable, [this](unsigned) {
             std::uint64_t expirations = 0;
             [[maybe_unused]] const auto got = ::read(timerFd_, &expirations, sizeof expirations);
+            timerArmed_ = false;
             act(CURL_SOCKET_TIMEOUT, 0);
         });
     } else {

@@ -3,8 +3,10 @@
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpRequest.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace net {
@@ -55,6 +57,7 @@ private:
     void act(int fd, int flags);
     void collectFinished();
     void deliverTouched();
+    void postDelivery();
     void deliver(Transfer& transfer);
     void reap();
     void release(Transfer* transfer);
@@ -65,6 +68,12 @@ private:
     std::weak_ptr<core::RunLoop> loop_;
     int timerFd_ = -1;
     core::RunLoop::WatchId timerWatch_ = 0;
+    bool timerArmed_ = false;
+    std::chrono::steady_clock::time_point timerDue_{};
+    bool kickPosted_ = false;
+    bool deliveryPosted_ = false;
+    bool starting_ = false;
+    std::string lastUsableUrl_;
     bool watching_ = false;
     int acting_ = 0; // depth of curl calls and deliveries under way
     std::map<int, Socket> sockets_;

@@ -100,6 +100,21 @@ void BareCurlPost(benchmark::State& state) {
 }
 BENCHMARK(BareCurlPost)->Unit(benchmark::kMicrosecond);
 
+// A reply body as the service sends it: gzip at zlib's default level.
+std::string gzipReply(const std::string& document) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(document.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(document.data()));
+    stream.avail_in = static_cast<uInt>(document.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(out.size() - stream.avail_out);
+    deflateEnd(&stream);
+    return out;
+}
+
 nlohmann::json demoDevices() {
     const auto fixture =
         net::parseJsonObject(core::readFile(simulator::SimulatedService::demoFixtureFile()).value_or(""));
@@ -109,7 +124,7 @@ nlohmann::json demoDevices() {
 // A reply of the usual size: the demo account's watch list.
 std::string demoReplyBody() {
     const nlohmann::json reply{{"Code", 1}, {"Message", ""}, {"deviceList", demoDevices()}};
-    return net::compress(simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", reply.dump()));
+    return gzipReply(simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", reply.dump()));
 }
 
 // A watch list of about the given size as a result text: the demo's watches repeated.
@@ -122,7 +137,7 @@ std::string sizedReplyBody(std::size_t size) {
             list.push_back(device);
         text = nlohmann::json{{"Code", 1}, {"Message", ""}, {"deviceList", list}}.dump();
     }
-    return net::compress(simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", text));
+    return gzipReply(simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", text));
 }
 
 // A server on a thread of its own that answers every request with one prepared body.
@@ -275,5 +290,30 @@ void EnvelopeCpu(benchmark::State& state) {
     state.counters["reply bytes"] = static_cast<double>(replyBody.size());
 }
 BENCHMARK(EnvelopeCpu)->Unit(benchmark::kMicrosecond);
+
+// The envelope's parts, one by one.
+void EnvelopeCompress(benchmark::State& state) {
+    const std::string envelope =
+        ServiceEnvelope::text("GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(net::compress(envelope));
+    state.counters["envelope bytes"] = static_cast<double>(envelope.size());
+}
+BENCHMARK(EnvelopeCompress)->Unit(benchmark::kMicrosecond);
+
+void ReplyInflate(benchmark::State& state) {
+    const std::string replyBody = demoReplyBody();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(net::inflateStream(replyBody));
+    state.counters["inflated bytes"] = static_cast<double>(net::inflateStream(replyBody)->size());
+}
+BENCHMARK(ReplyInflate)->Unit(benchmark::kMicrosecond);
+
+void ReplyResultElement(benchmark::State& state) {
+    const std::string reply = net::inflateStream(demoReplyBody()).value_or("");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ResultElementReader::read(reply, "GetDeviceListResult"));
+}
+BENCHMARK(ReplyResultElement)->Unit(benchmark::kMicrosecond);
 
 } // namespace
