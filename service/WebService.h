@@ -13,6 +13,9 @@
 namespace core {
 class Timer;
 }
+namespace net {
+class HttpConnection;
+}
 
 // One request to the service: one action with its ordered parameters, posted as a gzip-compressed
 // SOAP envelope; the text of the result element comes back to the delegate. No retry, no queue, no
@@ -25,7 +28,8 @@ class Timer;
 class WebService : public std::enable_shared_from_this<WebService> {
 public:
     static constexpr double kTimeOutSeconds = 20.0;
-    // Reply bodies, raw or inflated, larger than this count as no data.
+    // Reply bodies, raw or inflated, larger than this count as no data; a body that grows past it
+    // ends its connection at once.
     static constexpr std::size_t kReplyLimit = std::size_t{64} << 20;
 
     static constexpr const char* kConnectionIsNull = "The Connection is NULL";
@@ -69,7 +73,7 @@ private:
     class ConnectionEvents;
 
     void didReceiveResponse();
-    void didReceiveData(std::string_view data);
+    void didReceiveData(net::HttpConnection& connection, std::string_view data);
     void didFailWithError();
     void didFinishLoading();
     void timeOut();
@@ -83,8 +87,8 @@ private:
     std::string webServiceAction_;
     std::vector<WebServiceParameter> webServiceParameter_;
     std::string webData_;
-    bool webDataOverflowed_ = false;
     std::optional<std::string> soapResults_;
     std::string webServiceResult_;
     std::shared_ptr<core::Timer> timer_;
+    std::weak_ptr<net::HttpConnection> connection_; // kept by the connection's driver while it runs
 };
