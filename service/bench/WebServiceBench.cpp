@@ -3,11 +3,10 @@
 // answers a prepared body, beside a bare libcurl POST that also inflates (zlib) and parses (pugixml)
 // the reply; and the CPU cost of one envelope: build, compress, inflate, parse.
 #include "platform/core/Configuration.h"
-#include "platform/core/Thread.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/Compression.h"
-#include "platform/net/HttpServer.h"
+#include "platform/net/bench/PreparedReplyServer.h"
 #include "platform/net/Json.h"
 #include "service/ResultElementReader.h"
 #include "service/ServiceEnvelope.h"
@@ -140,38 +139,6 @@ std::string sizedReplyBody(std::size_t size) {
     return gzipReply(simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", text));
 }
 
-// A server on a thread of its own that answers every request with one prepared body.
-class PreparedReplyServer {
-public:
-    explicit PreparedReplyServer(std::string body)
-        : body_(std::move(body)),
-          thread_(
-              "reply-server",
-              [this] {
-                  server_ = std::make_unique<net::HttpServer>(
-                      [this](std::shared_ptr<net::HttpExchange> exchange) { exchange->respond({200, {}, body_}); });
-                  server_->listen(0);
-                  port_ = server_->port();
-              },
-              core::Thread::Lifetime::UntilStopped) {}
-
-    ~PreparedReplyServer() {
-        thread_.loop().post([this] {
-            server_.reset();
-            core::RunLoop::current().stop();
-        });
-        thread_.join();
-    }
-
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Client"; }
-
-private:
-    std::string body_;
-    std::unique_ptr<net::HttpServer> server_;
-    std::uint16_t port_ = 0;
-    core::Thread thread_;
-};
-
 void pointServiceAt(const std::string& endpoint) {
     core::Configuration configuration = core::Configuration::current();
     configuration.serviceEndpoint = endpoint;
@@ -181,7 +148,7 @@ void pointServiceAt(const std::string& endpoint) {
 
 void ReplyRoundTrip(benchmark::State& state) {
     const std::string body = sizedReplyBody(static_cast<std::size_t>(state.range(0)));
-    PreparedReplyServer server(body);
+    net::bench::PreparedReplyServer server(body);
     pointServiceAt(server.url());
     const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
@@ -234,7 +201,7 @@ private:
 
 void BareReplyRoundTrip(benchmark::State& state) {
     const std::string body = sizedReplyBody(static_cast<std::size_t>(state.range(0)));
-    PreparedReplyServer server(body);
+    net::bench::PreparedReplyServer server(body);
     const std::string request = net::compress(ServiceEnvelope::text(
         "GetDeviceList", kParameters, server.url(), "tempuri.org"));
     curl_slist* headers = nullptr;
