@@ -22,6 +22,9 @@ class HttpConnection;
 // cancellation. The request belongs to the thread that starts it: its connection, its 20-second
 // time-out and both delegate callbacks run on that thread's run loop.
 //
+// Limits: a reply body past kReplyLimit ends its connection at once; after the time-out has fired,
+// the connection must make steady progress or it ends at its stall deadline (HttpConnection).
+//
 // Ownership: the request keeps its delegate; its connection and its running time-out keep the
 // request. The sender keeps nothing, so a closed screen still receives its pending callbacks.
 // A request lives in a shared_ptr (newWithWebServiceActionAndDelegate, or std::make_shared).
