@@ -32,20 +32,20 @@ public:
     bool failed = false;
 };
 
-// The simulated service for the whole run, with the client pointed at it.
+// The simulated service for the whole run. Each benchmark that uses it points the client at it, since
+// the benchmarks of sized replies point it elsewhere.
 simulator::SimulatedService& service() {
     static auto* running = [] {
         auto* started = new simulator::SimulatedService();
         if (!started->start())
             std::abort();
-        started->useAsServiceEndpoint();
         return started;
     }();
     return *running;
 }
 
 void WebServiceRoundTrip(benchmark::State& state) {
-    service();
+    service().useAsServiceEndpoint();
     const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
         auto completion = std::make_shared<Completion>();
@@ -68,7 +68,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* body)
 }
 
 void BareCurlPost(benchmark::State& state) {
-    service();
+    service().useAsServiceEndpoint();
     const auto configuration = core::Configuration::current();
     const std::string body = net::compress(ServiceEnvelope::text(
         "GetDeviceList", kParameters, configuration.serviceEndpoint, configuration.serviceNamespace));
