@@ -240,7 +240,8 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
     const bool post = request.method == "POST";
     if (!(post || request.method == "GET"))
         return nullptr;
-    if (request.url.empty() || request.url != lastUsableUrl_) { // a client posts to one endpoint again and again
+    // A client posts to one endpoint again and again: it is checked once.
+    if (request.url.empty() || request.url != lastUsableUrl_) {
         if (!isUsableUrl(request.url))
             return nullptr;
         lastUsableUrl_ = request.url;
@@ -277,10 +278,8 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
     starting_ = true;
     ok = ok && curl_multi_add_handle(multiOf(multi_), easy) == CURLM_OK;
     starting_ = false;
-    if (!ok) {
-        transfer->reset();
+    if (!ok)
         return nullptr; // a handle that curl refused is not kept
-    }
     transfer->connection = std::move(connection);
     running_.push_back(std::move(transfer));
     Transfer* started = running_.back().get();
@@ -452,8 +451,8 @@ void CurlLoopDriver::deliver(Transfer& transfer) {
         connection->didFinish();
         return;
     }
-    connection->didFail(HttpError{transfer.errorText[0] != '\0' ? transfer.errorText
-                                                                : curl_easy_strerror(transfer.result)});
+    connection->didFail(
+        HttpError{transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(transfer.result)});
 }
 
 void CurlLoopDriver::reap() {

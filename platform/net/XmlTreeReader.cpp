@@ -10,8 +10,8 @@ namespace {
 // Character data, whitespace included, CDATA sections, line ends normalised, the standard entities
 // decoded; the document type kept as a node only so that it can be refused; no processing
 // instructions, comments or declarations.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
-                                   pugi::parse_ws_pcdata | pugi::parse_doctype;
+constexpr unsigned kParseOptions =
+    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata | pugi::parse_doctype;
 
 // Only what the document needs kept beyond this after a parse, so that one large reply does not stay
 // in a thread's memory.

@@ -100,15 +100,14 @@ struct EndlessBodyPeer::Connection {
 };
 
 EndlessBodyPeer::EndlessBodyPeer(Pace pace, core::Duration interval)
-    : pace_(pace), interval_(interval),
-      thread_(
-          "endless-peer",
-          [this] {
-              connection_ = std::make_shared<Connection>(*this);
-              connection_->listener.listen(0, 4);
-              port_ = connection_->listener.port();
-          },
-          core::Thread::Lifetime::UntilStopped) {}
+    : pace_(pace), interval_(interval), thread_(
+                                            "endless-peer",
+                                            [this] {
+                                                connection_ = std::make_shared<Connection>(*this);
+                                                connection_->listener.listen(0, 4);
+                                                port_ = connection_->listener.port();
+                                            },
+                                            core::Thread::Lifetime::UntilStopped) {}
 
 EndlessBodyPeer::~EndlessBodyPeer() {
     thread_.loop().post([this] {

@@ -22,7 +22,8 @@ void AllThreadsCpu::report(benchmark::State& state) const {
     std::map<std::string, std::chrono::nanoseconds> byName;
     for (const ThreadCpu& thread : threadCpuTimes()) {
         const auto start = threadStart_.find(thread.tid);
-        const auto spent = thread.cpu - (start == threadStart_.end() ? std::chrono::nanoseconds(0) : start->second);
+        const auto spent =
+            thread.cpu - (start == threadStart_.end() ? std::chrono::nanoseconds(0) : start->second);
         if (spent.count() > 0)
             byName[thread.name] += spent;
     }

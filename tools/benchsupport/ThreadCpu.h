@@ -14,7 +14,7 @@ namespace benchsupport {
 
 struct ThreadCpu {
     int tid = 0;
-    std::string name; // the thread's name, such as "network"
+    std::string name;                // the thread's name, such as "network"
     std::chrono::nanoseconds cpu{0}; // user and system time
 };
 

@@ -33,11 +33,11 @@ public:
 
 void HttpConnectionRoundTrip(benchmark::State& state) {
     net::bench::PreparedReplyServer server(replyOf(state.range(0)));
-    const net::HttpRequest request{"POST",
-                                   server.url(),
-                                   {{"Content-Type", "application/x-gzip"},
-                                    {"Content-Length", std::to_string(kRequestBody.size())}},
-                                   kRequestBody};
+    const net::HttpRequest request{
+        "POST",
+        server.url(),
+        {{"Content-Type", "application/x-gzip"}, {"Content-Length", std::to_string(kRequestBody.size())}},
+        kRequestBody};
     const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
         auto collector = std::make_shared<Collector>();
@@ -50,7 +50,10 @@ void HttpConnectionRoundTrip(benchmark::State& state) {
     }
     cpu.report(state);
 }
-BENCHMARK(HttpConnectionRoundTrip)->RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HttpConnectionRoundTrip)
+    ->RangeMultiplier(32)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* body) {
     static_cast<std::string*>(body)->append(data, size * count);

@@ -7,8 +7,9 @@ PreparedReplyServer::PreparedReplyServer(std::string body)
       thread_(
           "reply-server",
           [this] {
-              server_ = std::make_unique<HttpServer>(
-                  [this](std::shared_ptr<HttpExchange> exchange) { exchange->respond({200, {}, body_}); });
+              server_ = std::make_unique<HttpServer>([this](std::shared_ptr<HttpExchange> exchange) {
+                  exchange->respond({200, {}, body_});
+              });
               server_->listen(0);
               port_ = server_->port();
           },
