@@ -41,8 +41,9 @@ function(quorvane_test name)
 endfunction()
 
 # quorvane_benchmark(name SOURCES ... LINKS ...): a Google Benchmark program; built, never run by ctest.
+# Each links bench_support, which counts the CPU of every thread of the process.
 function(quorvane_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE quorvane_warnings ${ARG_LINKS} benchmark::benchmark_main)
+    target_link_libraries(${name} PRIVATE quorvane_warnings ${ARG_LINKS} bench_support benchmark::benchmark_main)
 endfunction()

@@ -1,37 +1,36 @@
 #include "service/ResultElementReader.h"
 
-#include "platform/net/XmlParser.h"
+#include "platform/net/XmlTreeReader.h"
 
 namespace {
 
-class ResultElementEvents final : public net::XmlParserDelegate {
+class ResultElementEvents final : public net::XmlTreeEvents {
 public:
-    ResultElementEvents(const std::string& resultElement, ResultElementReader::Outcome& outcome)
+    ResultElementEvents(std::string_view resultElement, ResultElementReader::Outcome& outcome)
         : resultElement_(resultElement), outcome_(outcome) {}
 
-    void setParser(net::XmlParser& parser) { parser_ = &parser; }
-
-    void didStartElement(const std::string& name, const std::vector<net::XmlAttribute>&) override {
+    bool didStartElement(std::string_view name) override {
         if (name == resultElement_)
             outcome_.soapResults = std::string();
+        return true;
     }
 
-    void foundCharacters(std::string_view text) override {
+    bool foundCharacters(std::string_view text) override {
         if (outcome_.soapResults)
             outcome_.soapResults->append(text);
+        return true;
     }
 
-    void didEndElement(const std::string& name) override {
+    bool didEndElement(std::string_view name) override {
         if (name != resultElement_ || !outcome_.soapResults)
-            return;
+            return true;
         outcome_.complete = true;
-        parser_->abortParsing(); // the request ends here, once
+        return false; // the request ends here, once
     }
 
 private:
-    const std::string& resultElement_;
+    std::string_view resultElement_;
     ResultElementReader::Outcome& outcome_;
-    net::XmlParser* parser_ = nullptr;
 };
 
 } // namespace
@@ -40,8 +39,6 @@ ResultElementReader::Outcome ResultElementReader::read(std::string_view document
                                                        const std::string& resultElement) {
     Outcome outcome;
     ResultElementEvents events(resultElement, outcome);
-    net::XmlParser parser(events);
-    events.setParser(parser);
-    parser.parse(document);
+    net::XmlTreeReader::read(document, events);
     return outcome;
 }

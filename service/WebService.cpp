@@ -18,8 +18,8 @@ public:
     void connectionDidReceiveResponse(net::HttpConnection&, const net::HttpResponse&) override {
         request_->didReceiveResponse();
     }
-    void connectionDidReceiveData(net::HttpConnection&, std::string_view data) override {
-        request_->didReceiveData(data);
+    void connectionDidReceiveData(net::HttpConnection& connection, std::string_view data) override {
+        request_->didReceiveData(connection, data);
     }
     void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override {
         request_->didFailWithError();
@@ -63,7 +63,8 @@ void WebService::getWebServiceResult(const std::string& resultElement) {
     request.headers = {{"Content-Type", "application/x-gzip"},
                        {"Content-Length", std::to_string(request.body.size())}};
 
-    if (!net::HttpConnection::connectionWithRequest(request, std::make_shared<ConnectionEvents>(self))) {
+    connection_ = net::HttpConnection::connectionWithRequest(request, std::make_shared<ConnectionEvents>(self));
+    if (connection_.expired()) {
         // Reported from the run loop like every other outcome, never from inside this call.
         core::RunLoop::current().post([self] { self->WebServiceGetError(kConnectionIsNull); });
     }
@@ -71,15 +72,14 @@ void WebService::getWebServiceResult(const std::string& resultElement) {
 
 void WebService::didReceiveResponse() {
     webData_.clear();
-    webDataOverflowed_ = false;
 }
 
-void WebService::didReceiveData(std::string_view data) {
-    if (webDataOverflowed_)
-        return;
+void WebService::didReceiveData(net::HttpConnection& connection, std::string_view data) {
     if (webData_.size() + data.size() > kReplyLimit) {
-        webData_.clear();
-        webDataOverflowed_ = true; // a body this large counts as no data
+        // A body this large counts as no data, and nothing more of it is read: the connection ends
+        // here without a word, so that the time-out tells the delegate as for any unreadable reply.
+        std::string().swap(webData_);
+        connection.cancel();
         return;
     }
     webData_.append(data);
@@ -90,9 +90,7 @@ void WebService::didFailWithError() {
 }
 
 void WebService::didFinishLoading() {
-    std::optional<std::string> inflated;
-    if (!webDataOverflowed_)
-        inflated = net::inflateStream(webData_, kReplyLimit);
+    std::optional<std::string> inflated = net::inflateStream(webData_, kReplyLimit);
     webData_ = inflated ? std::move(*inflated) : std::string();
 
     ResultElementReader::Outcome outcome = ResultElementReader::read(webData_, webServiceResult_);
@@ -103,6 +101,10 @@ void WebService::didFinishLoading() {
 }
 
 void WebService::timeOut() {
+    // The connection goes on, as a late reply still completes; but from now on a peer that sends a
+    // byte now and then no longer keeps it (and this request, and its delegate) alive.
+    if (const auto connection = connection_.lock())
+        connection->demandSteadyProgress();
     WebServiceGetError(kTimeOut);
 }
 

@@ -13,11 +13,17 @@
 namespace core {
 class Timer;
 }
+namespace net {
+class HttpConnection;
+}
 
 // One request to the service: one action with its ordered parameters, posted as a gzip-compressed
 // SOAP envelope; the text of the result element comes back to the delegate. No retry, no queue, no
 // cancellation. The request belongs to the thread that starts it: its connection, its 20-second
 // time-out and both delegate callbacks run on that thread's run loop.
+//
+// Limits: a reply body past kReplyLimit ends its connection at once; after the time-out has fired,
+// the connection must make steady progress or it ends at its stall deadline (HttpConnection).
 //
 // Ownership: the request keeps its delegate; its connection and its running time-out keep the
 // request. The sender keeps nothing, so a closed screen still receives its pending callbacks.
@@ -25,7 +31,8 @@ class Timer;
 class WebService : public std::enable_shared_from_this<WebService> {
 public:
     static constexpr double kTimeOutSeconds = 20.0;
-    // Reply bodies, raw or inflated, larger than this count as no data.
+    // Reply bodies, raw or inflated, larger than this count as no data; a body that grows past it
+    // ends its connection at once.
     static constexpr std::size_t kReplyLimit = std::size_t{64} << 20;
 
     static constexpr const char* kConnectionIsNull = "The Connection is NULL";
@@ -69,7 +76,7 @@ private:
     class ConnectionEvents;
 
     void didReceiveResponse();
-    void didReceiveData(std::string_view data);
+    void didReceiveData(net::HttpConnection& connection, std::string_view data);
     void didFailWithError();
     void didFinishLoading();
     void timeOut();
@@ -83,8 +90,8 @@ private:
     std::string webServiceAction_;
     std::vector<WebServiceParameter> webServiceParameter_;
     std::string webData_;
-    bool webDataOverflowed_ = false;
     std::optional<std::string> soapResults_;
     std::string webServiceResult_;
     std::shared_ptr<core::Timer> timer_;
+    std::weak_ptr<net::HttpConnection> connection_; // kept by the connection's driver while it runs
 };

@@ -3,7 +3,7 @@
 // window with the map costs when something draws it (the desktop's frame, a screenshot). CPU of
 // every thread of the process per iteration beside the benchmark's own timer. Last, a screenshot as
 // the headless walk writes it.
-#include "app/bench/ProcessCpuTime.h"
+#include "tools/benchsupport/ThreadCpu.h"
 #include "platform/map/Circle.h"
 #include "platform/map/CircleRenderer.h"
 #include "platform/map/MapView.h"
@@ -17,6 +17,9 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// Every thread of the process.
+double processCpuSeconds() { return std::chrono::duration<double>(benchsupport::processCpuTime()).count(); }
 
 const map::Coordinate kWatch{39.908692, 116.397477};
 
@@ -61,13 +64,13 @@ private:
 
 void countCpu(benchmark::State& state, double cpuBefore) {
     state.counters["CPU, all threads (us)"] = benchmark::Counter(
-        (bench::processCpuSeconds() - cpuBefore) * 1e6, benchmark::Counter::kAvgIterations);
+        (processCpuSeconds() - cpuBefore) * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 void MapMovedAndLaidOut(benchmark::State& state) {
     HomeMap home;
     double step = 0;
-    const double cpu = bench::processCpuSeconds();
+    const double cpu = processCpuSeconds();
     for (auto _ : state) {
         step = step > 0.001 ? 0 : step + 0.0001;
         home.map().setCenterCoordinate({kWatch.latitude + step, kWatch.longitude});
@@ -79,7 +82,7 @@ BENCHMARK(MapMovedAndLaidOut)->Unit(benchmark::kMicrosecond);
 
 void WindowWithMapDrawn(benchmark::State& state) {
     HomeMap home(state.range(0) != 0);
-    const double cpu = bench::processCpuSeconds();
+    const double cpu = processCpuSeconds();
     for (auto _ : state)
         benchmark::DoNotOptimize(ui::render::Screenshot::image(home.window()));
     countCpu(state, cpu);
@@ -89,7 +92,7 @@ BENCHMARK(WindowWithMapDrawn)->ArgName("circle")->Arg(0)->Arg(1)->Unit(benchmark
 // A screenshot as the headless walk writes it: drawn, then encoded as PNG.
 void WindowWithMapEncoded(benchmark::State& state) {
     HomeMap home;
-    const double cpu = bench::processCpuSeconds();
+    const double cpu = processCpuSeconds();
     std::size_t bytes = 0;
     for (auto _ : state)
         bytes = ui::render::Screenshot::pngData(home.window()).size();

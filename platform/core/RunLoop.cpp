@@ -99,7 +99,8 @@ void RunLoop::post(std::function<void()> task) {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
     }
-    wakeUp();
+    if (!isCurrent()) // the loop's own thread looks at its tasks before it next waits
+        wakeUp();
 }
 
 void RunLoop::wakeUp() {
@@ -303,7 +304,8 @@ void RunLoop::addTimer(RunLoopHookKey, std::shared_ptr<Timer> timer) {
         std::lock_guard lock(mutex_);
         timers_.emplace(timer->fireDate(), std::move(timer));
     }
-    wakeUp();
+    if (!isCurrent()) // the loop's own thread looks at its timers before it next waits
+        wakeUp();
 }
 
 void RunLoop::removeTimer(RunLoopHookKey, const Timer* timer) {

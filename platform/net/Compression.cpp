@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace net {
 namespace {
 
+constexpr int kCompressionLevel = 1;
 constexpr int kWindowBits = 15;
-constexpr int kGzipWrapper = 16;  // added to the window bits: write a gzip header and trailer
 constexpr int kDetectHeader = 32; // added to the window bits: accept either header when inflating
-constexpr int kMemoryLevel = 8;
 constexpr std::size_t kChunk = 64 * 1024;
 
 Bytef* bytesOf(std::string_view data) {
@@ -23,32 +23,56 @@ uInt chunkOf(std::size_t left) {
     return static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
 }
 
-// zlib's state is a few hundred KiB; each thread keeps one stream of each kind and resets it, so that a
-// body costs no allocation of its own (and no heap growing and shrinking around it).
-class Deflater {
-public:
-    explicit Deflater(CompressionFormat format) {
-        const int windowBits = kWindowBits + (format == CompressionFormat::Gzip ? kGzipWrapper : 0);
-        [[maybe_unused]] const int started = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED,
-                                                          windowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
-        assert(started == Z_OK);
-    }
-    ~Deflater() { deflateEnd(&stream); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
+// libdeflate's fastest level: for a request's few hundred bytes it compresses as well as zlib's
+// default level, at a fraction of zlib's fixed cost per stream. Each thread keeps one compressor,
+// so that a body costs no allocation of its own.
+libdeflate_compressor* compressorForThread() {
+    struct Kept {
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(kCompressionLevel);
+        ~Kept() { libdeflate_free_compressor(compressor); }
+    };
+    thread_local Kept kept;
+    return kept.compressor;
+}
 
-    static z_stream& forThread(CompressionFormat format) {
-        thread_local Deflater gzip(CompressionFormat::Gzip);
-        thread_local Deflater zlib(CompressionFormat::Zlib);
-        z_stream& chosen = format == CompressionFormat::Gzip ? gzip.stream : zlib.stream;
-        deflateReset(&chosen);
-        return chosen;
-    }
+libdeflate_decompressor* decompressorForThread() {
+    struct Kept {
+        libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+        ~Kept() { libdeflate_free_decompressor(decompressor); }
+    };
+    thread_local Kept kept;
+    return kept.decompressor;
+}
 
-private:
-    z_stream stream{};
-};
+constexpr std::size_t kGzipHeaderAndTrailer = 18;
+// Deflate cannot inflate past about 1032 times its compressed size.
+constexpr std::size_t kMaxInflateRatio = 1032;
 
+bool isGzip(std::string_view data) {
+    return data.size() >= kGzipHeaderAndTrailer && static_cast<unsigned char>(data[0]) == 0x1f &&
+           static_cast<unsigned char>(data[1]) == 0x8b;
+}
+
+// A gzip stream names its inflated size (modulo 4 GiB) in its trailer, so it inflates in one call
+// into a buffer of that size; the checksum and the size are verified.
+std::optional<std::string> inflateGzip(std::string_view data, std::size_t limit) {
+    const auto* trailer = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
+    const std::size_t size = std::size_t{trailer[0]} | std::size_t{trailer[1]} << 8 |
+                             std::size_t{trailer[2]} << 16 | std::size_t{trailer[3]} << 24;
+    libdeflate_decompressor* decompressor = decompressorForThread();
+    if (size > limit || size > data.size() * kMaxInflateRatio || decompressor == nullptr)
+        return std::nullopt;
+    std::string out(size, '\0');
+    std::size_t read = 0;
+    std::size_t written = 0;
+    const libdeflate_result result = libdeflate_gzip_decompress_ex(decompressor, data.data(), data.size(),
+                                                                   out.data(), out.size(), &read, &written);
+    if (result != LIBDEFLATE_SUCCESS || read != data.size() || written != size)
+        return std::nullopt;
+    return out;
+}
+
+// zlib's inflater for zlib streams, which do not name their size; kept per thread and reset for each body.
 class Inflater {
 public:
     Inflater() { ready = inflateInit2(&stream, kWindowBits + kDetectHeader) == Z_OK; }
@@ -75,25 +99,16 @@ private:
 } // namespace
 
 std::string compress(std::string_view data, CompressionFormat format) {
-    z_stream& stream = Deflater::forThread(format);
-    std::string out;
-    out.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
-    stream.next_in = bytesOf(data);
-    std::size_t inputLeft = data.size();
-    std::size_t written = 0;
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        if (written == out.size())
-            out.resize(out.size() + kChunk);
-        stream.avail_in = chunkOf(inputLeft);
-        const uInt inputGiven = stream.avail_in;
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + written);
-        stream.avail_out = chunkOf(out.size() - written);
-        const uInt outputGiven = stream.avail_out;
-        status = deflate(&stream, inputGiven == inputLeft ? Z_FINISH : Z_NO_FLUSH);
-        inputLeft -= inputGiven - stream.avail_in;
-        written += outputGiven - stream.avail_out;
-    }
+    libdeflate_compressor* compressor = compressorForThread();
+    assert(compressor != nullptr);
+    const bool gzip = format == CompressionFormat::Gzip;
+    std::string out(gzip ? libdeflate_gzip_compress_bound(compressor, data.size())
+                         : libdeflate_zlib_compress_bound(compressor, data.size()),
+                    '\0');
+    const std::size_t written =
+        gzip ? libdeflate_gzip_compress(compressor, data.data(), data.size(), out.data(), out.size())
+             : libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size());
+    assert(written != 0 && "the bound always suffices");
     out.resize(written);
     return out;
 }
@@ -101,6 +116,8 @@ std::string compress(std::string_view data, CompressionFormat format) {
 std::optional<std::string> inflateStream(std::string_view data, std::size_t limit) {
     if (data.empty())
         return std::string();
+    if (isGzip(data))
+        return inflateGzip(data, limit);
     z_stream* inflating = Inflater::forThread();
     if (inflating == nullptr)
         return std::nullopt;

@@ -12,7 +12,8 @@ enum class CompressionFormat { Gzip, Zlib };
 // Inflated bodies larger than this count as no data: a small hostile body cannot fill the memory.
 inline constexpr std::size_t kInflateLimit = std::size_t{64} << 20;
 
-// Deflate at the default level with a 15-bit window and memory level 8, in a gzip or zlib wrapper.
+// Deflate with libdeflate at its fastest level, in a gzip or zlib wrapper: real compression (a body
+// must stay small on a phone's network) at a small fixed cost per stream.
 std::string compress(std::string_view data, CompressionFormat format = CompressionFormat::Gzip);
 
 // Inflates one complete gzip or zlib stream, told apart by its header. Empty data stays empty;

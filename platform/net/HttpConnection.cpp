@@ -1,7 +1,9 @@
 #include "platform/net/HttpConnection.h"
 
 #include "platform/core/Timer.h"
-#include "platform/net/NetworkThread.h"
+#include "platform/net/CurlLoopDriver.h"
+
+#include <utility>
 
 namespace net {
 
@@ -17,27 +19,35 @@ std::shared_ptr<HttpConnection>
 HttpConnection::connectionWithRequest(const HttpRequest& request,
                                       std::shared_ptr<HttpConnectionDelegate> delegate) {
     std::shared_ptr<HttpConnection> connection(new HttpConnection(std::move(delegate)));
-    NetworkThread& network = NetworkThread::shared();
-    auto transfer = network.prepare(request, connection);
-    if (!transfer)
+    connection->transfer_ = CurlLoopDriver::forThread().start(request, connection);
+    if (connection->transfer_ == nullptr) {
+        connection->delegate_.reset();
         return nullptr;
+    }
     connection->lastProgress_ = core::monotonicNow();
     connection->scheduleStallCheck(kStallDeadline);
-    connection->transferId_ = network.start(std::move(transfer));
     return connection;
 }
 
 void HttpConnection::cancel() {
     if (ended_)
         return;
-    end();
-    NetworkThread::shared().cancel(transferId_);
+    const auto delegate = end(); // let go once the transfer is gone
+    CurlLoopDriver::forThread().cancel(std::exchange(transfer_, nullptr));
+}
+
+void HttpConnection::demandSteadyProgress() {
+    progressNeeded_ = kSteadyProgressBytes;
+    progressSoFar_ = 0;
+}
+
+std::size_t HttpConnection::queuedBytes() const {
+    return transfer_ ? CurlLoopDriver::queuedBytes(transfer_) : 0;
 }
 
 void HttpConnection::didReceiveResponse(const HttpResponse& head) {
     if (ended_)
         return;
-    didMakeProgress();
     if (auto delegate = delegate_) // kept alive through its callback, which may cancel
         delegate->connectionDidReceiveResponse(*this, head);
 }
@@ -45,18 +55,22 @@ void HttpConnection::didReceiveResponse(const HttpResponse& head) {
 void HttpConnection::didReceiveData(std::string_view data) {
     if (ended_)
         return;
-    didMakeProgress();
     if (auto delegate = delegate_)
         delegate->connectionDidReceiveData(*this, data);
 }
 
-void HttpConnection::didMakeProgress() {
+void HttpConnection::didMakeProgress(std::size_t bytes) {
+    progressSoFar_ += bytes;
+    if (progressSoFar_ < progressNeeded_)
+        return;
+    progressSoFar_ = 0;
     lastProgress_ = core::monotonicNow();
 }
 
 void HttpConnection::didFail(const HttpError& error) {
     if (ended_)
         return;
+    transfer_ = nullptr;
     if (auto delegate = end())
         delegate->connectionDidFailWithError(*this, error);
 }
@@ -64,6 +78,7 @@ void HttpConnection::didFail(const HttpError& error) {
 void HttpConnection::didFinish() {
     if (ended_)
         return;
+    transfer_ = nullptr;
     if (auto delegate = end())
         delegate->connectionDidFinishLoading(*this);
 }
@@ -84,8 +99,9 @@ void HttpConnection::checkForStall() {
         scheduleStallCheck(kStallDeadline - idle);
         return;
     }
-    NetworkThread::shared().cancel(transferId_);
-    if (auto delegate = end())
+    const auto delegate = end();
+    CurlLoopDriver::forThread().cancel(std::exchange(transfer_, nullptr));
+    if (delegate)
         delegate->connectionDidFailWithError(*this, HttpError{"no progress within the stall deadline", true});
 }
 

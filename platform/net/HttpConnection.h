@@ -4,7 +4,7 @@
 #include "platform/net/HttpConnectionDelegate.h"
 #include "platform/net/HttpRequest.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 
 namespace core {
@@ -13,14 +13,21 @@ class Timer;
 
 namespace net {
 
-// One HTTP exchange carried by the shared network thread (libcurl). Its events reach the delegate on
-// the run loop of the thread that started it; while it runs, the connection is kept by the network
-// thread and keeps its delegate. http and https both work; redirects are not followed and bodies are
-// not decoded. A connection that makes no progress (nothing sent or received) within the stall
-// deadline fails, measured by core::Clock on the starting loop, so virtual time applies in tests.
+class CurlLoopDriver;
+struct Transfer;
+
+// One HTTP exchange (libcurl), driven from the run loop of the thread that started it, where its
+// events reach the delegate. While it runs, the connection is kept by that thread's driver and keeps
+// its delegate. http and https both work; redirects are not followed and bodies are not decoded.
+//
+// A connection that makes no progress within the stall deadline fails, measured by core::Clock on
+// the starting loop, so virtual time applies in tests. Any byte sent or received is progress, until
+// demandSteadyProgress(): from then on only kSteadyProgressBytes within one deadline count, so that
+// a peer that trickles a byte now and then cannot keep the connection for ever.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     static constexpr core::Duration kStallDeadline = std::chrono::seconds(120);
+    static constexpr std::size_t kSteadyProgressBytes = std::size_t{16} << 10;
 
     // Starts the request. Nothing when it cannot be made: a URL that does not parse or has no host, a
     // scheme other than http or https, or a method other than GET or POST.
@@ -31,19 +38,23 @@ public:
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
 
-    // Stops the transfer; the delegate hears nothing more and is let go. On the starting thread.
+    // Stops the transfer; the delegate hears nothing more and is let go. On the starting thread, also
+    // from inside one of the delegate's events.
     void cancel();
     bool hasEnded() const { return ended_; }
+    // From now on the stall deadline asks for kSteadyProgressBytes within each deadline.
+    void demandSteadyProgress();
+    // Body bytes received and not yet handed to the delegate (bounded by the driver's budget).
+    std::size_t queuedBytes() const;
 
 private:
-    friend class NetworkThread;
-    friend struct Transfer;
+    friend class CurlLoopDriver;
     explicit HttpConnection(std::shared_ptr<HttpConnectionDelegate> delegate);
 
-    // Events from the network thread, run on the starting loop.
+    // Events from the driver, run on the starting loop.
     void didReceiveResponse(const HttpResponse& head);
     void didReceiveData(std::string_view data);
-    void didMakeProgress();
+    void didMakeProgress(std::size_t bytes);
     void didFail(const HttpError& error);
     void didFinish();
 
@@ -52,9 +63,11 @@ private:
     std::shared_ptr<HttpConnectionDelegate> end();
 
     std::shared_ptr<HttpConnectionDelegate> delegate_;
-    std::uint64_t transferId_ = 0;
+    Transfer* transfer_ = nullptr; // the driver's, while not ended
     bool ended_ = false;
     core::MonoTime lastProgress_{};
+    std::size_t progressNeeded_ = 1;
+    std::size_t progressSoFar_ = 0;
     std::shared_ptr<core::Timer> stallTimer_;
 };
 

@@ -7,6 +7,7 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceEnvelope.h"
 #include "service/WebService.h"
+#include "service/tests/EndlessBodyPeer.h"
 #include "service/tests/RecordingDelegate.h"
 #include "simulator/SimulatedService.h"
 #include "simulator/tests/SimulatorTest.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using service::testing::EndlessBodyPeer;
 using service::testing::RecordingDelegate;
 using simulator::FaultMode;
 
@@ -49,6 +51,12 @@ protected:
     }
     bool runUntilReceived(std::size_t count) {
         return core::RunLoop::current().runUntil([&] { return service.requestCount() >= count; });
+    }
+
+    static void pointAt(const std::string& endpoint) {
+        core::Configuration configuration = core::Configuration::current();
+        configuration.serviceEndpoint = endpoint;
+        core::Configuration::set(configuration);
     }
 
     static std::string replyCode(const RecordingDelegate::Event& event) {
@@ -183,6 +191,48 @@ TEST_F(WebServiceTest, AStalledServiceGivesTimeOutAndThenTheConnectionIsErrorAtT
     EXPECT_EQ(events[0].at - start, std::chrono::seconds(20));
     EXPECT_EQ(events[1].at - start, std::chrono::seconds(120));
     EXPECT_TRUE(request.expired());
+}
+
+TEST_F(WebServiceTest, ABodyThatPassesTheCapEndsItsConnectionAtOnceAndTheDelegateHearsTimeOut) {
+    EndlessBodyPeer peer(EndlessBodyPeer::Pace::Flood);
+    pointAt(peer.url());
+    const auto request = sendGetDeviceList();
+    ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return peer.clientHungUp(); }, std::chrono::seconds(60)))
+        << "the body is still read after " << peer.bytesSent() << " bytes";
+    EXPECT_GT(peer.bytesSent(), WebService::kReplyLimit);
+    // What the sockets' buffers held when the client hung up, no more.
+    EXPECT_LT(peer.bytesSent(), WebService::kReplyLimit + (std::size_t{32} << 20));
+    ASSERT_TRUE(runUntilOnlyTheTimerHolds(request));
+    EXPECT_EQ(delegate->count(), 0u);
+    clock.advanceSeconds(WebService::kTimeOutSeconds);
+    EXPECT_EQ(delegate->whats(), std::vector<std::string>{"Time Out."});
+    EXPECT_TRUE(request.expired());
+}
+
+TEST_F(WebServiceTest, APeerThatTricklesAfterTheTimeOutIsLetGoAtTheStallDeadline) {
+    EndlessBodyPeer peer(EndlessBodyPeer::Pace::Trickle, std::chrono::seconds(10));
+    pointAt(peer.url());
+    const core::MonoTime start = core::monotonicNow();
+    const auto request = sendGetDeviceList();
+    ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return peer.answered(); }));
+
+    // Before the time-out a byte is progress, as it always was; the time-out ends nothing.
+    clock.advanceSeconds(WebService::kTimeOutSeconds);
+    EXPECT_EQ(delegate->whats(), std::vector<std::string>{"Time Out."});
+    // The last byte that counted came at 20 s at the latest, so the connection lives to 120 s at least.
+    clock.advanceSeconds(95);
+    EXPECT_EQ(delegate->whats(), std::vector<std::string>{"Time Out."});
+    EXPECT_FALSE(request.expired());
+    EXPECT_FALSE(peer.clientHungUp());
+
+    // A byte every 10 s is no progress once the time-out has fired: by 140 s it is over.
+    clock.advanceSeconds(25);
+    const auto events = delegate->events();
+    ASSERT_EQ(delegate->whats(), (std::vector<std::string>{"Time Out.", "The Connection is Error"}));
+    EXPECT_LE(events[1].at - start, std::chrono::seconds(140));
+    EXPECT_TRUE(request.expired()) << "the request and its delegate are let go";
+    EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return peer.clientHungUp(); }))
+        << "the socket is closed";
 }
 
 TEST_F(WebServiceTest, ARequestStartedOnAWorkerThreadGetsItsCallbacksThere) {

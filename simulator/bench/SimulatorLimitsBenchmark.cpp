@@ -5,6 +5,7 @@
 #include "platform/net/Compression.h"
 #include "service/ServiceEnvelope.h"
 #include "simulator/SimulatedService.h"
+#include "tools/benchsupport/ThreadCpu.h"
 
 #include <arpa/inet.h>
 #include <algorithm>
@@ -22,11 +23,7 @@ const std::string kSoap = "http://www.w3.org/2003/05/soap-envelope";
 const std::string kAddressing = "http://www.w3.org/2005/08/addressing";
 
 // The CPU time of every thread of the process, the service's included.
-double processCpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+double processCpuSeconds() { return std::chrono::duration<double>(benchsupport::processCpuTime()).count(); }
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");

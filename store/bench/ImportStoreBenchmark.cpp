@@ -5,7 +5,7 @@
 // process per import ("cpu_us"), since the store does its work on its own queue; "Time" is what the calling
 // thread waits.
 
-#include "ProcessThreadsCpu.h"
+#include "tools/benchsupport/ThreadCpu.h"
 #include "platform/core/Paths.h"
 #include "store/DataManager.h"
 #include "store/Schema.h"
@@ -17,6 +17,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Every thread of the process, the store queue's among them.
+double processCpuSeconds() { return std::chrono::duration<double>(benchsupport::processCpuTime()).count(); }
 
 constexpr int contactsPerWatch = 10;
 
@@ -64,7 +67,7 @@ std::filesystem::path benchmarkHome(const char* name) {
 
 // Rows and CPU of every thread per import, from the CPU spent since cpuAtStart.
 void reportPerImport(benchmark::State& state, double cpuAtStart) {
-    const double cpuSeconds = processThreadsCpuSeconds() - cpuAtStart;
+    const double cpuSeconds = processCpuSeconds() - cpuAtStart;
     const auto imports = static_cast<double>(state.iterations());
     state.counters["cpu_us"] = cpuSeconds * 1e6 / imports;
     state.counters["rows"] = static_cast<double>(state.range(0) * (3 + contactsPerWatch));
@@ -100,7 +103,7 @@ void ImportThroughDataManager(benchmark::State& state) {
     DataManager store;
     store.createDataBaseAndTable();
     importThroughStore(store, list);
-    const double cpuAtStart = processThreadsCpuSeconds();
+    const double cpuAtStart = processCpuSeconds();
     for (auto _ : state)
         importThroughStore(store, list);
     reportPerImport(state, cpuAtStart);
@@ -174,7 +177,7 @@ void ImportRawInOneTransaction(benchmark::State& state) {
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
     };
     importRaw();
-    const double cpuAtStart = processThreadsCpuSeconds();
+    const double cpuAtStart = processCpuSeconds();
     for (auto _ : state)
         importRaw();
     reportPerImport(state, cpuAtStart);

@@ -33,7 +33,7 @@ constexpr std::string_view kTestFolders[] = {"tests", "bench", "fuzz"};
 // What every test program may use besides what it tests: the simulated service, the HTTP server as
 // a peer, the UI harness and the screenshots.
 const std::vector<std::string_view> kTestPeers = {"simulator/", kHttpServer, "platform/ui/testing/",
-                                                  "platform/ui/render/"};
+                                                  "platform/ui/render/", "tools/benchsupport/"};
 
 const Layer* layerOf(const std::vector<Layer>& layers, std::string_view path) {
     const Layer* best = nullptr;
@@ -143,6 +143,7 @@ const std::vector<Layer>& houseLayers() {
         {"tools/preview/",
          {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/", "widgets/"}},
         {"tools/layers/", {}},
+        {"tools/benchsupport/", {}},
         {"tools/qrframe/", {"platform/core/", "platform/gfx/", "platform/media/"}},
     };
     return *layers;

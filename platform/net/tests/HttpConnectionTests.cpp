@@ -1,11 +1,14 @@
 #include "platform/core/ManualClock.h"
 #include "platform/core/Thread.h"
+#include "platform/net/CurlLoopDriver.h"
 #include "platform/net/HttpConnection.h"
 #include "platform/net/tests/ServerThread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -163,6 +166,43 @@ TEST_F(HttpConnectionTest, ACancelledConnectionReportsNothingMoreAndLetsItsDeleg
     EXPECT_TRUE(weak.expired());
     core::RunLoop::current().runUntil([] { return false; }, std::chrono::milliseconds(100));
     clock.advance(net::HttpConnection::kStallDeadline);
+}
+
+TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudget) {
+    std::string body(std::size_t{8} << 20, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>('a' + (i * 7919) % 26);
+    ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) { exchange->respond({200, {}, body}); });
+
+    // The first piece keeps its thread busy while the loop turns (a delegate that waits for
+    // something): the transfer reads no further ahead than its budget meanwhile.
+    struct BusyReader final : net::HttpConnectionDelegate {
+        void connectionDidReceiveData(net::HttpConnection& connection, std::string_view data) override {
+            received.append(data);
+            largestPiece = std::max(largestPiece, data.size());
+            if (std::exchange(busy, false)) {
+                core::RunLoop::current().runUntil([] { return false; }, std::chrono::milliseconds(300));
+                queuedWhileBusy = connection.queuedBytes();
+            }
+        }
+        void connectionDidFinishLoading(net::HttpConnection&) override { finished = true; }
+        void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override { failed = true; }
+
+        std::string received;
+        std::size_t largestPiece = 0;
+        std::size_t queuedWhileBusy = 0;
+        bool busy = true;
+        bool finished = false;
+        bool failed = false;
+    };
+    auto reader = std::make_shared<BusyReader>();
+    ASSERT_TRUE(net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), reader));
+    ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return reader->finished || reader->failed; },
+                                                  std::chrono::seconds(60)));
+    EXPECT_TRUE(reader->finished);
+    EXPECT_TRUE(reader->received == body) << "the body arrives whole and in order";
+    EXPECT_LE(reader->largestPiece, net::CurlLoopDriver::kQueuedByteBudget);
+    EXPECT_LE(reader->queuedWhileBusy, net::CurlLoopDriver::kQueuedByteBudget);
 }
 
 TEST_F(HttpConnectionTest, EventsGoToTheLoopOfTheThreadThatStarted) {

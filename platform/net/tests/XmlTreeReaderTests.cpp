@@ -1,0 +1,115 @@
+#include "platform/net/XmlTreeReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Writes the events as text: "<name>", the characters in brackets, "</name>".
+class EventLog final : public net::XmlTreeEvents {
+public:
+    bool didStartElement(std::string_view name) override {
+        log += "<" + std::string(name) + ">";
+        return true;
+    }
+    bool foundCharacters(std::string_view text) override {
+        log += "[" + std::string(text) + "]";
+        return true;
+    }
+    bool didEndElement(std::string_view name) override {
+        log += "</" + std::string(name) + ">";
+        return name != stopAtEnd;
+    }
+
+    std::string log;
+    std::string stopAtEnd;
+};
+
+std::string nested(std::size_t depth) {
+    std::string document;
+    for (std::size_t i = 0; i < depth; ++i)
+        document += "<a>";
+    for (std::size_t i = 0; i < depth; ++i)
+        document += "</a>";
+    return document;
+}
+
+TEST(XmlTreeReader, ReportsNamesAsWrittenAndTextDecodedInDocumentOrder) {
+    const struct {
+        const char* document;
+        const char* events;
+    } cases[] = {
+        {R"(<s:A xmlns:s="urn:x"><b:R x="1">1 &lt; 2 &amp; &quot;q&quot; &#x4E2D;&#25991;</b:R><C><![CDATA[<raw>&amp;]]></C></s:A>)",
+         R"(<s:A><b:R>[1 < 2 & "q" 中文]</b:R><C>[<raw>&amp;]</C></s:A>)"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<r>\r\n <a/> <?pi skipped?><!-- note --></r>\n",
+         "<r>[\n ]<a></a>[ ]</r>"},
+        {"<r>a<b>c</b>d</r>", "<r>[a]<b>[c]</b>[d]</r>"},
+    };
+    for (const auto& item : cases) {
+        EventLog events;
+        EXPECT_TRUE(net::XmlTreeReader::read(item.document, events)) << item.document;
+        EXPECT_EQ(events.log, item.events) << item.document;
+    }
+}
+
+TEST(XmlTreeReader, RefusesDocumentTypesSoThatNoEntityIsDeclaredOrLoaded) {
+    const char* documents[] = {
+        R"(<!DOCTYPE r [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]><r>&b;</r>)",
+        R"(<!DOCTYPE r [<!ENTITY x SYSTEM "file:///etc/passwd">]><r>&x;</r>)",
+        R"(<!DOCTYPE r SYSTEM "http://127.0.0.1:1/r.dtd"><r/>)",
+    };
+    for (const char* document : documents) {
+        EventLog events;
+        EXPECT_FALSE(net::XmlTreeReader::read(document, events)) << document;
+        EXPECT_EQ(events.log, "") << document;
+    }
+}
+
+TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakWithoutTheEndsOfWhatWasOpen) {
+    const struct {
+        const char* document;
+        const char* events;
+    } cases[] = {
+        {"<r><R>{\"Code\":1}", "<r><R>[{\"Code\":1}]"},
+        {"<r><R>text</X></r>", "<r><R>[text]"},
+        {"<r><a>1</a><b>2</c></r>", "<r><a>[1]</a><b>[2]"},
+        {"<r/><second/>", "<r></r>"},
+        {"", ""},
+        {"not xml", ""},
+    };
+    for (const auto& item : cases) {
+        EventLog events;
+        EXPECT_FALSE(net::XmlTreeReader::read(item.document, events)) << item.document;
+        EXPECT_EQ(events.log, item.events) << item.document;
+    }
+}
+
+TEST(XmlTreeReader, StopsPastTheNestingBound) {
+    EventLog events;
+    EXPECT_TRUE(net::XmlTreeReader::read(nested(net::XmlTreeReader::kMaxDepth), events));
+    EXPECT_FALSE(net::XmlTreeReader::read(nested(net::XmlTreeReader::kMaxDepth + 1), events));
+    EXPECT_FALSE(net::XmlTreeReader::read(nested(100000), events));
+}
+
+TEST(XmlTreeReader, AnEventCanStopTheReadingAndNothingFollows) {
+    EventLog events;
+    events.stopAtEnd = "b";
+    EXPECT_FALSE(net::XmlTreeReader::read("<r><b>1</b><c>2</c></r>", events));
+    EXPECT_EQ(events.log, "<r><b>[1]</b>");
+}
+
+TEST(XmlTreeReader, ADocumentWhoseTreeWouldPassTheBoundIsNotRead) {
+    // Each empty element costs the tree far more than its four characters.
+    const auto dense = [](std::size_t elements) {
+        std::string document = "<r>";
+        for (std::size_t i = 0; i < elements; ++i)
+            document += "<a/>";
+        return document + "</r>";
+    };
+    EventLog events;
+    EXPECT_TRUE(net::XmlTreeReader::read(dense(10000), events));
+    events.log.clear();
+    EXPECT_FALSE(net::XmlTreeReader::read(dense(net::XmlTreeReader::kMaxTreeBytes / 16), events));
+    EXPECT_EQ(events.log.find("</r>"), std::string::npos);
+}
+
+} // namespace

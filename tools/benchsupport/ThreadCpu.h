@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The CPU time of this process's threads as the kernel accounts it (/proc), so that a benchmark sees
+// what its work costs on every thread (the network thread, dispatch queues, a server thread in the same
+// process), not only on the thread that runs the benchmark loop. The kernel counts in clock ticks
+// (10 ms on most systems): measure over a second or more.
+namespace benchsupport {
+
+struct ThreadCpu {
+    int tid = 0;
+    std::string name;                // the thread's name, such as "network"
+    std::chrono::nanoseconds cpu{0}; // user and system time
+};
+
+// One line of /proc/<pid>/task/<tid>/stat: the name and the user and system time in clock ticks.
+struct StatLine {
+    std::string name;
+    long long ticks = 0;
+};
+std::optional<StatLine> parseStatLine(std::string_view line);
+
+// Every thread of the process that is still running.
+std::vector<ThreadCpu> threadCpuTimes();
+// The whole process: its running threads and those that have ended (the process clock, in
+// nanoseconds).
+std::chrono::nanoseconds processCpuTime();
+
+} // namespace benchsupport
