@@ -2,6 +2,7 @@
 
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
+#include "settings/WatchSetViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

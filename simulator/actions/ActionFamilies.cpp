@@ -5,6 +5,7 @@ namespace simulator {
 void addAllActions(ActionRegistry& registry) {
     addAccountActions(registry);
     addDeviceListActions(registry);
+    addDeviceSetActions(registry);
     addNotificationActions(registry);
     addReportActions(registry);
     addWatchActions(registry);
