@@ -26,7 +26,6 @@ DeviceSetModel currentRecord() {
 } // namespace
 
 void AlarmSetViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<AlarmSetViewController>(weak.lock()))
             self->setviewinfo();

@@ -17,6 +17,9 @@ class PickerView;
 // list shows at once and sends with its save. Main thread only.
 class AlarmSetViewController : public ui::ViewController {
 public:
+    // Laid out below the navigation bar.
+    AlarmSetViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 

@@ -72,7 +72,6 @@ std::shared_ptr<ui::Button> ClassTimeEditorViewController::makeTimeButton(const 
 }
 
 void ClassTimeEditorViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<ClassTimeEditorViewController>(weak.lock()))
             self->setviewinfo();

@@ -56,7 +56,9 @@ public:
     const ClassTimeEditorOptions& options() const { return options_; }
 
 protected:
-    explicit ClassTimeEditorViewController(ClassTimeEditorOptions options) : options_(options) {}
+    explicit ClassTimeEditorViewController(ClassTimeEditorOptions options) : options_(options) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
 
     double contentBottom() const { return contentBottom_; }
     const DeviceSetModel& model() const { return model_; }

@@ -7,7 +7,6 @@
 #include "widgets/ScreenNavigationBar.h"
 
 void ListChooserViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<ListChooserViewController>(weak.lock()))
             self->setviewinfo();

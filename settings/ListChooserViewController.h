@@ -40,7 +40,9 @@ public:
     const std::vector<Choice>& titleArray() const { return titleArray_; }
 
 protected:
-    explicit ListChooserViewController(double rowHeight) : rowHeight_(rowHeight) {}
+    explicit ListChooserViewController(double rowHeight) : rowHeight_(rowHeight) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
 
     virtual std::vector<Choice> choices() const = 0;
     // Sets the screen's working copies from the stored record.

@@ -49,7 +49,6 @@ std::shared_ptr<ui::Label> OpenAndCloseViewController::addTimeRow(double y, std:
 }
 
 void OpenAndCloseViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
             self->setviewinfo();

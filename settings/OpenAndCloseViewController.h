@@ -22,6 +22,9 @@ class Label;
 // record sends nothing. Main thread only.
 class OpenAndCloseViewController : public ui::ViewController, public WebServiceProtocol {
 public:
+    // Laid out below the navigation bar.
+    OpenAndCloseViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+
     static constexpr int kOpenTag = 1;
     static constexpr int kCloseTag = 2;
 

@@ -15,7 +15,6 @@ constexpr const char* kIdentifier = "watchSet";
 }
 
 void SoundAndVibrationViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<SoundAndVibrationViewController>(weak.lock()))
             self->setviewinfo();

@@ -15,6 +15,9 @@ class SoundAndVibrationViewController : public ui::ViewController,
                                         public ui::TableViewDataSource,
                                         public ui::TableViewDelegate {
 public:
+    // Laid out below the navigation bar.
+    SoundAndVibrationViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+
     static constexpr int kCallSoundTag = 8;
     static constexpr int kMessageSoundTag = 15;
 

@@ -42,7 +42,6 @@ void WatchSetAlarmViewController::readRecords() {
 }
 
 void WatchSetAlarmViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     defaults().set("showRight", "0");
     defaults().set("showLeft", "1");
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {

@@ -25,6 +25,9 @@ class WatchSetAlarmViewController : public ui::ViewController,
                                     public ui::TableViewDelegate,
                                     public WebServiceProtocol {
 public:
+    // Laid out below the navigation bar.
+    WatchSetAlarmViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 

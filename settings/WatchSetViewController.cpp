@@ -54,7 +54,7 @@ template <typename Cell> std::shared_ptr<Cell> dequeue(ui::TableView& table, con
 
 } // namespace
 
-WatchSetViewController::WatchSetViewController() = default;
+WatchSetViewController::WatchSetViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
 
 std::shared_ptr<WebServiceProtocol> WatchSetViewController::asDelegate() {
     return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
@@ -72,7 +72,6 @@ void WatchSetViewController::readRecords() {
 }
 
 void WatchSetViewController::viewDidLoad() {
-    setEdgesForExtendedLayout(ui::RectEdgeNone);
     defaults().set("showRight", "0");
     defaults().set("showLeft", "1");
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
