@@ -18,8 +18,8 @@ namespace {
 constexpr int kFirstDayTag = 101;
 
 DeviceSetModel currentRecord() {
-    const auto records =
-        DataManager::shareInstance().isSelectDeviceSetTable(core::UserSettings::standard().string("binnumber"));
+    const auto records = DataManager::shareInstance().isSelectDeviceSetTable(
+        core::UserSettings::standard().string("binnumber"));
     return records.empty() ? DeviceSetModel{} : records.front();
 }
 
@@ -43,7 +43,8 @@ void AlarmSetViewController::viewDidLoad() {
     weekLabel_ = std::make_shared<ui::Label>(ui::Rect{15, daysTop, width - 30, 24});
     weekLabel_->setFont(ui::Font::systemFont(14));
     view()->addSubview(weekLabel_);
-    dayButtons_ = std::make_shared<WeekdayButtons>(ui::Rect{0, daysTop + 28, width, WeekdayButtons::kHeight}, kFirstDayTag);
+    dayButtons_ = std::make_shared<WeekdayButtons>(ui::Rect{0, daysTop + 28, width, WeekdayButtons::kHeight},
+                                                   kFirstDayTag);
     dayButtons_->setAutoresizingMask(ui::FlexibleWidth);
     view()->addSubview(dayButtons_);
 
@@ -80,8 +81,6 @@ void AlarmSetViewController::viewWillAppear(bool) {
         dayButtons_->mark(WeekdayDigits::days(*alarm.pendingDigits));
 }
 
-void AlarmSetViewController::daySelectBtn(int tag) { dayButtons_->daySelect(tag); }
-
 void AlarmSetViewController::confirmBtn() {
     AlarmState::Alarm& alarm = AlarmState::shared().alarm(AlarmState::shared().editIndex());
     alarm.edited = true;
@@ -91,9 +90,13 @@ void AlarmSetViewController::confirmBtn() {
     pop();
 }
 
-void AlarmSetViewController::cancelBtn() { pop(); }
+void AlarmSetViewController::cancelBtn() {
+    pop();
+}
 
-void AlarmSetViewController::setviewinfo() { pop(); }
+void AlarmSetViewController::setviewinfo() {
+    pop();
+}
 
 void AlarmSetViewController::pop() {
     if (const auto navigation = navigationController())

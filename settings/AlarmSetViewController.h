@@ -23,7 +23,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    void daySelectBtn(int tag);
     void confirmBtn();
     void cancelBtn();
     void setviewinfo();

@@ -36,7 +36,9 @@ public:
     Alarm& alarm(int index) { return alarms_.at(static_cast<std::size_t>(index)); }
     // The alarm the editor edits, 0 to 2.
     int editIndex() const { return editIndex_; }
-    void setEditIndex(int index) { editIndex_ = index >= 0 && index < AlarmValues::kAlarms ? index : AlarmValues::kAlarms - 1; }
+    void setEditIndex(int index) {
+        editIndex_ = index >= 0 && index < AlarmValues::kAlarms ? index : AlarmValues::kAlarms - 1;
+    }
 
     // The record's weekday value and time of the alarm (0 to 2).
     static const std::optional<std::string>& recordWeek(const DeviceSetModel& record, int index);

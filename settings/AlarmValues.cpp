@@ -24,7 +24,9 @@ bool isPlaceholder(const std::optional<std::string>& value) {
     return value.value_or("").empty() || value->find(kPlaceholder) != std::string::npos;
 }
 
-std::string weekAlarmText(bool on, std::string_view digits) { return std::string(on ? "1" : "0") + ":" + std::string(digits); }
+std::string weekAlarmText(bool on, std::string_view digits) {
+    return std::string(on ? "1" : "0") + ":" + std::string(digits);
+}
 
 std::string timeOrDefault(const std::optional<std::string>& stored) {
     if (!stored || stored->empty() || stored->find("null") != std::string::npos)

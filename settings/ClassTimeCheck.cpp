@@ -41,7 +41,8 @@ bool classTimeCheck(const ClassTimes& times, const std::optional<std::string>& l
     if (!hasLatestTime(latestTime))
         return true;
     const long long latest = number(*latestTime);
-    return !(afternoonEnd > latest || morningStart > latest || morningEnd > latest || afternoonStart > latest);
+    return !(afternoonEnd > latest || morningStart > latest || morningEnd > latest ||
+             afternoonStart > latest);
 }
 
 Verdict checkWithNoonBounds(const ClassTimes& times, const std::optional<std::string>& latestTime) {

@@ -17,9 +17,9 @@ namespace ClassTime {
 
 enum class Verdict {
     Passes,
-    MorningEndAfterNoon,       // "select_morning_time"
-    AfternoonStartBeforeNoon,  // "select_afternoon_time"
-    WrongOrder,                // "select_right_time"
+    MorningEndAfterNoon,      // "select_morning_time"
+    AfternoonStartBeforeNoon, // "select_afternoon_time"
+    WrongOrder,               // "select_right_time"
 };
 
 // A time as a number: the hour text and the minute text joined and read as a decimal integer

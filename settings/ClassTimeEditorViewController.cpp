@@ -26,7 +26,9 @@ constexpr double kCheckToastSeconds = 3.0;
 constexpr double kSaveToastSeconds = 1.0;
 constexpr double kRowHeight = 44;
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
 // What a time button shows for a stored time: "00:00" for none, and a stored text of another form
 // as the picker rows it presets, so that the title is always a time the service reads.
@@ -177,9 +179,9 @@ void ClassTimeEditorViewController::confirmBtn() {
     bgView_->close();
 }
 
-void ClassTimeEditorViewController::cancelBtn() { bgView_->close(); }
-
-void ClassTimeEditorViewController::daySelectBtn(int tag) { dayButtons_->daySelect(tag); }
+void ClassTimeEditorViewController::cancelBtn() {
+    bgView_->close();
+}
 
 ClassTimes ClassTimeEditorViewController::shownTimes() const {
     return {timeButton(1)->currentTitle(), timeButton(2)->currentTitle(), timeButton(3)->currentTitle(),
@@ -193,16 +195,17 @@ void ClassTimeEditorViewController::saveBtn() {
         return;
     const ClassTimes times = shownTimes();
     const ClassTime::Verdict verdict =
-        options_.noonBounds ? ClassTime::checkWithNoonBounds(times, deviceModel_.LatestTime)
-                            : (ClassTime::classTimeCheck(times, deviceModel_.LatestTime) ? ClassTime::Verdict::Passes
-                                                                                         : ClassTime::Verdict::WrongOrder);
+        options_.noonBounds
+            ? ClassTime::checkWithNoonBounds(times, deviceModel_.LatestTime)
+            : (ClassTime::classTimeCheck(times, deviceModel_.LatestTime) ? ClassTime::Verdict::Passes
+                                                                         : ClassTime::Verdict::WrongOrder);
     if (verdict != ClassTime::Verdict::Passes) {
         ui::kit::Toast::show(core::localized(ClassTime::toastKey(verdict)), kCheckToastSeconds, kToastOffset);
         return;
     }
-    ServiceActions::updateDeviceSetClassTimes(deviceModel_.DeviceID, times.morningStart + "-" + times.morningEnd,
-                                              times.afternoonStart + "-" + times.afternoonEnd,
-                                              WeekdayDigits::fromDays(dayButtons_->chosen()))
+    ServiceActions::updateDeviceSetClassTimes(
+        deviceModel_.DeviceID, times.morningStart + "-" + times.morningEnd,
+        times.afternoonStart + "-" + times.afternoonEnd, WeekdayDigits::fromDays(dayButtons_->chosen()))
         .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
     if (options_.disablesSaveWhileSending)
         saveBtn_->setEnabled(false);
@@ -221,15 +224,19 @@ void ClassTimeEditorViewController::WebServiceGetCompleted(WebService& request) 
         const auto bindNumber = sentBindNumber(request);
         std::vector<std::string> times;
         for (const char* key : {"classDisable1", "classDisable2"}) {
-            const std::vector<std::string> period = core::split(sentParameter(request, key).value_or(""), "-");
+            const std::vector<std::string> period =
+                core::split(sentParameter(request, key).value_or(""), "-");
             times.push_back(period.empty() ? std::string() : period.front());
             times.push_back(period.size() > 1 ? period[1] : std::string());
         }
         for (std::size_t slot = 0; slot < times.size(); ++slot)
-            manager.updataSQLAndTypeAndValueAndBindle("device_set", "ClassDisabled" + std::to_string(slot + 1), times[slot], bindNumber);
-        manager.updataSQLAndTypeAndValueAndBindle("device_set", "WeekDisabled", sentParameter(request, "weekDisable"), bindNumber);
+            manager.updataSQLAndTypeAndValueAndBindle(
+                "device_set", "ClassDisabled" + std::to_string(slot + 1), times[slot], bindNumber);
+        manager.updataSQLAndTypeAndValueAndBindle("device_set", "WeekDisabled",
+                                                  sentParameter(request, "weekDisable"), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
-        if (const auto navigation = navigationController(); navigation && navigation->topViewController().get() == this)
+        if (const auto navigation = navigationController();
+            navigation && navigation->topViewController().get() == this)
             navigation->popViewController(true);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});

@@ -18,11 +18,11 @@ class Label;
 
 // What tells the class-time screens apart; the class-time disable takes the defaults.
 struct ClassTimeEditorOptions {
-    int firstDayTag = 101;               // the day buttons' tags, Monday first
-    bool noonBounds = true;              // the morning ends by 12:00 and the afternoon starts after it
+    int firstDayTag = 101;  // the day buttons' tags, Monday first
+    bool noonBounds = true; // the morning ends by 12:00 and the afternoon starts after it
     bool disablesSaveWhileSending = false;
-    bool writesPop = false;              // a successful save sets the user setting "pop" to "0"
-    bool reloadsRecordsAtSave = false;   // the save reads the records again first
+    bool writesPop = false;            // a successful save sets the user setting "pop" to "0"
+    bool reloadsRecordsAtSave = false; // the save reads the records again first
 };
 
 // The class-time editor shared by the class-time disable and the class schedule: the morning and
@@ -43,7 +43,6 @@ public:
     void timeSelectBtn(int tag);
     void confirmBtn();
     void cancelBtn();
-    void daySelectBtn(int tag);
     void saveBtn();
     void WebServiceGetCompleted(WebService& request) override;
     void setviewinfo();

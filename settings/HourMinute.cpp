@@ -9,12 +9,15 @@ std::string HourMinute::twoDigits(int value) {
     return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
 
-std::string HourMinute::text() const { return twoDigits(hour) + ":" + twoDigits(minute); }
+std::string HourMinute::text() const {
+    return twoDigits(hour) + ":" + twoDigits(minute);
+}
 
 HourMinute HourMinute::rowsFor(std::string_view stored) {
     const auto colon = stored.find(':');
     const std::string_view hourPart = stored.substr(0, colon);
-    const std::string_view minutePart = colon == std::string_view::npos ? std::string_view{} : stored.substr(colon + 1);
+    const std::string_view minutePart =
+        colon == std::string_view::npos ? std::string_view{} : stored.substr(colon + 1);
     const auto clamp = [](long long value, int rows) {
         return static_cast<int>(std::clamp<long long>(value, 0, rows - 1));
     };

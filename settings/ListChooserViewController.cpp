@@ -25,23 +25,25 @@ void ListChooserViewController::viewDidLoad() {
 
 void ListChooserViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
-    const std::vector<DeviceSetModel> records =
-        DataManager::shareInstance().isSelectDeviceSetTable(core::UserSettings::standard().string("binnumber"));
+    const std::vector<DeviceSetModel> records = DataManager::shareInstance().isSelectDeviceSetTable(
+        core::UserSettings::standard().string("binnumber"));
     seed(core::UserSettings::standard(), records.empty() ? DeviceSetModel{} : records.front());
 }
 
-std::shared_ptr<ui::TableViewCell> ListChooserViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                   const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+ListChooserViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<LightTimeTableViewCell>(
         table.dequeueReusableCell(LightTimeTableViewCell::kReuseIdentifier, indexPath));
     if (!cell)
-        cell = std::make_shared<LightTimeTableViewCell>(ui::TableViewCellStyle::Default, LightTimeTableViewCell::kReuseIdentifier);
+        cell = std::make_shared<LightTimeTableViewCell>(ui::TableViewCellStyle::Default,
+                                                        LightTimeTableViewCell::kReuseIdentifier);
     cell->titleLabel()->setText(titleArray_.at(static_cast<std::size_t>(indexPath.row)).title);
     cell->gouImage()->setHidden(indexPath.row != marked_);
     return cell;
 }
 
-void ListChooserViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+void ListChooserViewController::didSelectRowAtIndexPath(ui::TableView& table,
+                                                        const ui::IndexPath& indexPath) {
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(titleArray_.size()))
         return;
     marked_ = indexPath.row;

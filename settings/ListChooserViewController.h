@@ -31,8 +31,11 @@ public:
     void viewWillAppear(bool animated) override;
 
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(titleArray_.size()); }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return rowHeight_; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
+                                                             const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return rowHeight_;
+    }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
     void setviewinfo();
 

@@ -23,12 +23,15 @@ constexpr double kToastOffset = 50;
 constexpr double kRowHeight = 50;
 const HourMinute kUnsetPreset{6, 0};
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
 } // namespace
 
-std::shared_ptr<ui::Label> OpenAndCloseViewController::addTimeRow(double y, std::shared_ptr<ui::Label>& caption,
-                                                                  void (OpenAndCloseViewController::*action)()) {
+std::shared_ptr<ui::Label>
+OpenAndCloseViewController::addTimeRow(double y, std::shared_ptr<ui::Label>& caption,
+                                       void (OpenAndCloseViewController::*action)()) {
     const double width = view()->bounds().width();
     auto row = std::make_shared<ui::Button>(ui::Rect{0, y, width, kRowHeight});
     row->setBackgroundColor(ui::Color::white());
@@ -75,7 +78,8 @@ void OpenAndCloseViewController::viewDidLoad() {
     view()->addSubview(saveButton_);
 
     bgView_ = std::make_shared<TimePickerPanel>(bounds.size);
-    const auto wire = [weak = weak_from_this()](ui::Button& button, void (OpenAndCloseViewController::*action)()) {
+    const auto wire = [weak = weak_from_this()](ui::Button& button,
+                                                void (OpenAndCloseViewController::*action)()) {
         button.addAction(ui::ControlEventTouchUpInside, [weak, action](ui::Control&) {
             if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
                 ((*self).*action)();
@@ -109,16 +113,22 @@ void OpenAndCloseViewController::openPicker(int tag, const std::optional<std::st
     bgView_->openFor(tag, text.empty() || text == "(null)" ? kUnsetPreset : HourMinute::rowsFor(text));
 }
 
-void OpenAndCloseViewController::openAction() { openPicker(kOpenTag, model_.TimerOpen); }
+void OpenAndCloseViewController::openAction() {
+    openPicker(kOpenTag, model_.TimerOpen);
+}
 
-void OpenAndCloseViewController::closeAction() { openPicker(kCloseTag, model_.TimerClose); }
+void OpenAndCloseViewController::closeAction() {
+    openPicker(kCloseTag, model_.TimerClose);
+}
 
 void OpenAndCloseViewController::confirmBtn() {
     (bgView_->pickingTag() == kOpenTag ? openTime_ : closeTime_)->setText(bgView_->selected().text());
     bgView_->close();
 }
 
-void OpenAndCloseViewController::cancelBtn() { bgView_->close(); }
+void OpenAndCloseViewController::cancelBtn() {
+    bgView_->close();
+}
 
 void OpenAndCloseViewController::saveBtn() {
     if (!hasRecords_)
@@ -134,10 +144,13 @@ void OpenAndCloseViewController::WebServiceGetCompleted(WebService& request) {
     if (reply->code == ServiceReply::kSuccess) {
         DataManager& manager = DataManager::shareInstance();
         const auto bindNumber = sentBindNumber(request);
-        manager.updataSQLAndTypeAndValueAndBindle("device_set", "TimerClose", sentParameter(request, "timeClose"), bindNumber);
-        manager.updataSQLAndTypeAndValueAndBindle("device_set", "TimerOpen", sentParameter(request, "timeOpen"), bindNumber);
+        manager.updataSQLAndTypeAndValueAndBindle("device_set", "TimerClose",
+                                                  sentParameter(request, "timeClose"), bindNumber);
+        manager.updataSQLAndTypeAndValueAndBindle("device_set", "TimerOpen",
+                                                  sentParameter(request, "timeOpen"), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
-        if (const auto navigation = navigationController(); navigation && navigation->topViewController().get() == this)
+        if (const auto navigation = navigationController();
+            navigation && navigation->topViewController().get() == this)
             navigation->popViewController(true);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});

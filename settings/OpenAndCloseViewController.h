@@ -48,7 +48,8 @@ public:
 
 private:
     void openPicker(int tag, const std::optional<std::string>& stored);
-    std::shared_ptr<ui::Label> addTimeRow(double y, std::shared_ptr<ui::Label>& caption, void (OpenAndCloseViewController::*action)());
+    std::shared_ptr<ui::Label> addTimeRow(double y, std::shared_ptr<ui::Label>& caption,
+                                          void (OpenAndCloseViewController::*action)());
 
     DeviceSetModel model_;
     DeviceModel deviceModel_;

@@ -32,7 +32,8 @@ void SoundAndVibrationViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 
     core::UserSettings& defaults = core::UserSettings::standard();
-    const std::vector<DeviceSetModel> records = DataManager::shareInstance().isSelectDeviceSetTable(defaults.string("binnumber"));
+    const std::vector<DeviceSetModel> records =
+        DataManager::shareInstance().isSelectDeviceSetTable(defaults.string("binnumber"));
     model_ = records.empty() ? DeviceSetModel{} : records.front();
     WatchSetWorkingCopies::seedSound(defaults, model_);
     ScreenNavigationBar::setRightButton(*this, core::localized("save"), [weak = weak_from_this()] {
@@ -47,7 +48,8 @@ void SoundAndVibrationViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
 }
 
-std::optional<std::string> SoundAndVibrationViewController::titleForHeaderInSection(ui::TableView&, int section) {
+std::optional<std::string> SoundAndVibrationViewController::titleForHeaderInSection(ui::TableView&,
+                                                                                    int section) {
     const bool k4 = WatchCapabilities::isK4Watch();
     if (section == 0)
         return core::localized(k4 ? "watch_call_k4" : "watch_call");
@@ -58,14 +60,16 @@ std::optional<double> SoundAndVibrationViewController::heightForHeaderInSection(
     return section == 0 ? 28.0 : 22.0;
 }
 
-std::shared_ptr<ui::TableViewCell> SoundAndVibrationViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                         const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<WatchSetTableViewCell>(table.dequeueReusableCell(kIdentifier, indexPath));
+std::shared_ptr<ui::TableViewCell>
+SoundAndVibrationViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell =
+        std::dynamic_pointer_cast<WatchSetTableViewCell>(table.dequeueReusableCell(kIdentifier, indexPath));
     if (!cell)
         cell = std::make_shared<WatchSetTableViewCell>(ui::TableViewCellStyle::Default, kIdentifier);
     cell->titleLabel()->setText(core::localized("sound"));
     const bool calls = indexPath.section == 0;
-    const std::string shown = core::UserSettings::standard().string(calls ? "watchCallSound" : "watchInmatSound").value_or("");
+    const std::string shown =
+        core::UserSettings::standard().string(calls ? "watchCallSound" : "watchInmatSound").value_or("");
     ui::Switch& toggle = *cell->OnOff();
     toggle.removeActions();
     toggle.setTag(calls ? kCallSoundTag : kMessageSoundTag);
@@ -78,12 +82,16 @@ std::shared_ptr<ui::TableViewCell> SoundAndVibrationViewController::cellForRowAt
 }
 
 void SoundAndVibrationViewController::ONOFF(ui::Switch& sender) {
-    const char* key = sender.tag() == kCallSoundTag ? "watchCallSound" : sender.tag() == kMessageSoundTag ? "watchInmatSound" : nullptr;
+    const char* key = sender.tag() == kCallSoundTag      ? "watchCallSound"
+                      : sender.tag() == kMessageSoundTag ? "watchInmatSound"
+                                                         : nullptr;
     if (key)
         core::UserSettings::standard().set(key, sender.isOn() ? "1" : "0");
 }
 
-void SoundAndVibrationViewController::saveButn() { setviewinfo(); }
+void SoundAndVibrationViewController::saveButn() {
+    setviewinfo();
+}
 
 void SoundAndVibrationViewController::setviewinfo() {
     if (const auto navigation = navigationController())

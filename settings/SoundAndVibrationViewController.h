@@ -26,11 +26,14 @@ public:
 
     int numberOfSections(ui::TableView&) override { return 2; }
     int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
+                                                             const ui::IndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView&, int section) override;
     std::optional<double> heightForHeaderInSection(ui::TableView&, int section) override;
     std::optional<double> heightForFooterInSection(ui::TableView&, int) override { return 0.0; }
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 50.0; }
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return 50.0;
+    }
 
     void ONOFF(ui::Switch& sender);
     void saveButn();

@@ -8,9 +8,11 @@ constexpr double kButtonWidth = 70;
 
 TimePickerPanel::TimePickerPanel(ui::Size within)
     : ui::View(ui::Rect{0, within.height - kHeight, within.width, kHeight}),
-      pickView_(std::make_shared<ui::PickerView>(ui::Rect{0, kBarHeight, within.width, ui::PickerView::kHeight})),
+      pickView_(
+          std::make_shared<ui::PickerView>(ui::Rect{0, kBarHeight, within.width, ui::PickerView::kHeight})),
       cancelBtn_(std::make_shared<ui::Button>(ui::Rect{10, 0, kButtonWidth, kBarHeight})),
-      confirmBtn_(std::make_shared<ui::Button>(ui::Rect{within.width - 10 - kButtonWidth, 0, kButtonWidth, kBarHeight})) {
+      confirmBtn_(std::make_shared<ui::Button>(
+          ui::Rect{within.width - 10 - kButtonWidth, 0, kButtonWidth, kBarHeight})) {
     setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     data_ = HourMinutePicker::attach(*pickView_);

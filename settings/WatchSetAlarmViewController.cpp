@@ -26,7 +26,9 @@ constexpr const char* kIdentifier = "watchSetTwo";
 constexpr const char* kWeekKeys[] = {"weekAlarm1", "weekAlarm2", "weekAlarm3"};
 constexpr const char* kTimeKeys[] = {"alarm1", "alarm2", "alarm3"};
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
 } // namespace
 
@@ -91,9 +93,10 @@ void WatchSetAlarmViewController::viewWillAppear(bool) {
     tableView_->reloadData();
 }
 
-std::shared_ptr<ui::TableViewCell> WatchSetAlarmViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                     const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(table.dequeueReusableCell(kIdentifier, indexPath));
+std::shared_ptr<ui::TableViewCell>
+WatchSetAlarmViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(
+        table.dequeueReusableCell(kIdentifier, indexPath));
     if (!cell)
         cell = std::make_shared<WatchSetTwoTableViewCell>(ui::TableViewCellStyle::Default, kIdentifier);
     const int index = std::clamp(indexPath.row, 0, 2);
@@ -145,7 +148,8 @@ void WatchSetAlarmViewController::saveButton() {
     std::array<std::string, 3> times;
     for (int index = 0; index < AlarmValues::kAlarms; ++index) {
         state.row(index, model_);
-        weeks[index] = AlarmValues::weekAlarmText(alarmweek_[index], state.alarm(index).pendingDigits.value_or(""));
+        weeks[index] =
+            AlarmValues::weekAlarmText(alarmweek_[index], state.alarm(index).pendingDigits.value_or(""));
         times[index] = state.timeToSend(index, model_);
     }
     form.weekAlarm1 = weeks[0];
@@ -154,7 +158,8 @@ void WatchSetAlarmViewController::saveButton() {
     form.alarm1 = times[0];
     form.alarm2 = times[1];
     form.alarm3 = times[2];
-    ServiceActions::updateDeviceSetAlarms(form).send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    ServiceActions::updateDeviceSetAlarms(form).send(
+        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
 void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
@@ -165,11 +170,14 @@ void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
         DataManager& manager = DataManager::shareInstance();
         const auto bindNumber = sentBindNumber(request);
         for (const char* key : kWeekKeys)
-            manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key), bindNumber);
+            manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
+                                                      bindNumber);
         for (const char* key : kTimeKeys)
-            manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key), bindNumber);
+            manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
+                                                      bindNumber);
         ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
-        if (const auto navigation = navigationController(); navigation && navigation->topViewController().get() == this)
+        if (const auto navigation = navigationController();
+            navigation && navigation->topViewController().get() == this)
             navigation->popViewController(true);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         returnToSignIn(*this);

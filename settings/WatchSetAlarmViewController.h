@@ -32,9 +32,12 @@ public:
     void viewWillAppear(bool animated) override;
 
     int numberOfRowsInSection(ui::TableView&, int) override { return 3; }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
+                                                             const ui::IndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView&, int) override { return std::string(); }
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 50.0; }
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return 50.0;
+    }
     std::optional<double> heightForFooterInSection(ui::TableView&, int) override { return 0.0; }
 
     void ONOFF(ui::Switch& sender);

@@ -15,8 +15,12 @@ const std::vector<std::string>& noMotionSensorTags() {
     return tags;
 }
 
-WatchSetRow toggle(const char* key, int tag) { return {Kind::Switch, key, tag}; }
-WatchSetRow command(const char* key, Command which) { return {Kind::Command, key, 0, which}; }
+WatchSetRow toggle(const char* key, int tag) {
+    return {Kind::Switch, key, tag};
+}
+WatchSetRow command(const char* key, Command which) {
+    return {Kind::Command, key, 0, which};
+}
 
 struct CommandText {
     Command command;
@@ -36,10 +40,11 @@ WatchSetCapabilities capabilities(const DeviceModel& watch, bool k4) {
     WatchSetCapabilities found;
     found.k4 = k4;
     found.deviceType2 = watch.DeviceType.value_or("") == "2";
-    const std::string model = watch.DeviceModelID.value_or("").empty() ? WatchCapabilities::kDefaultModelId
-                                                                      : *watch.DeviceModelID;
+    const std::string model =
+        watch.DeviceModelID.value_or("").empty() ? WatchCapabilities::kDefaultModelId : *watch.DeviceModelID;
     found.tuoluo = WatchCapabilities::deviceModelFlag(watch, model.size() - 1);
-    found.gsensor = !(WatchCapabilities::firmwareContainsAny(watch, noMotionSensorTags()) || found.deviceType2);
+    found.gsensor =
+        !(WatchCapabilities::firmwareContainsAny(watch, noMotionSensorTags()) || found.deviceType2);
     found.flower = !WatchCapabilities::firmwareContainsAny(watch, {"K5_LED_VORTELIK"});
     return found;
 }
@@ -109,9 +114,15 @@ bool commandForAlertTag(int tag, Command& which) {
 }
 
 const char* switchKey(int tag) {
-    static constexpr const char* kKeys[] = {nullptr,         "AutoAnswer",           "ReportCallsPosition",
-                                            "BodyFeelingAnswer", "ExtendEmergencyPower", "ClassDisable",
-                                            "TimeSwitchMachine", "RefusedStrangerCalls", "WatchOffAlarm",
+    static constexpr const char* kKeys[] = {nullptr,
+                                            "AutoAnswer",
+                                            "ReportCallsPosition",
+                                            "BodyFeelingAnswer",
+                                            "ExtendEmergencyPower",
+                                            "ClassDisable",
+                                            "TimeSwitchMachine",
+                                            "RefusedStrangerCalls",
+                                            "WatchOffAlarm",
                                             "SosMsgswitch"};
     return tag >= 1 && tag <= 9 ? kKeys[tag] : nullptr;
 }

@@ -30,10 +30,10 @@ struct WatchSetRow {
 };
 
 struct WatchSetCapabilities {
-    bool k4 = false;         // isK4Watch
-    bool tuoluo = false;     // gyro sensor: the watch-off alarm row
-    bool gsensor = false;    // motion sensor: the gesture-answer row
-    bool flower = false;     // reward flowers
+    bool k4 = false;          // isK4Watch
+    bool tuoluo = false;      // gyro sensor: the watch-off alarm row
+    bool gsensor = false;     // motion sensor: the gesture-answer row
+    bool flower = false;      // reward flowers
     bool deviceType2 = false; // DeviceType "2": the _k4 texts
 };
 

@@ -4,9 +4,9 @@ namespace {
 constexpr double kInset = 15;
 }
 
-WatchSetThreeTableViewCell::WatchSetThreeTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : ui::TableViewCell(style, std::move(reuseIdentifier)),
-      titleLabel_(std::make_shared<ui::Label>()),
+WatchSetThreeTableViewCell::WatchSetThreeTableViewCell(ui::TableViewCellStyle style,
+                                                       std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)), titleLabel_(std::make_shared<ui::Label>()),
       secondLabel_(std::make_shared<ui::Label>()) {
     titleLabel_->setFont(ui::Font::systemFont(15));
     secondLabel_->setFont(ui::Font::systemFont(14));

@@ -5,17 +5,15 @@ constexpr double kInset = 15;
 }
 
 WatchSetTwoTableViewCell::WatchSetTwoTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : ui::TableViewCell(style, std::move(reuseIdentifier)),
-      titleLabel_(std::make_shared<ui::Label>()),
-      listLabel_(std::make_shared<ui::Label>()),
-      buuton_(std::make_shared<ui::Button>()),
-      line_(std::make_shared<ui::View>()),
-      OnOff_(std::make_shared<ui::Switch>()) {
+    : ui::TableViewCell(style, std::move(reuseIdentifier)), titleLabel_(std::make_shared<ui::Label>()),
+      listLabel_(std::make_shared<ui::Label>()), buuton_(std::make_shared<ui::Button>()),
+      line_(std::make_shared<ui::View>()), OnOff_(std::make_shared<ui::Switch>()) {
     titleLabel_->setFont(ui::Font::systemFont(15));
     listLabel_->setFont(ui::Font::systemFont(12));
     listLabel_->setTextColor(ui::Color::gray());
     line_->setBackgroundColor(ui::Color::lightGray());
-    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{titleLabel_, listLabel_, buuton_, line_, OnOff_})
+    for (const auto& part :
+         std::initializer_list<std::shared_ptr<ui::View>>{titleLabel_, listLabel_, buuton_, line_, OnOff_})
         contentView()->addSubview(part);
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
 }

@@ -40,13 +40,20 @@ constexpr const char* kThreeIdentifier = "watchSetThree";
 constexpr const char* kFourIdentifier = "watchSetyyyy";
 constexpr const char* kSectionTitles[] = {"personal_talk", "remote_control", "sound_display", "grade_l"};
 
-core::UserSettings& defaults() { return core::UserSettings::standard(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::standard();
+}
 
-std::string copy(const char* key) { return defaults().string(key).value_or(""); }
+std::string copy(const char* key) {
+    return defaults().string(key).value_or("");
+}
 
-std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string text(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
 
-template <typename Cell> std::shared_ptr<Cell> dequeue(ui::TableView& table, const char* identifier, const ui::IndexPath& at) {
+template <typename Cell>
+std::shared_ptr<Cell> dequeue(ui::TableView& table, const char* identifier, const ui::IndexPath& at) {
     if (auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier, at)))
         return cell;
     return std::make_shared<Cell>(ui::TableViewCellStyle::Default, identifier);
@@ -54,7 +61,9 @@ template <typename Cell> std::shared_ptr<Cell> dequeue(ui::TableView& table, con
 
 } // namespace
 
-WatchSetViewController::WatchSetViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+WatchSetViewController::WatchSetViewController() {
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
 
 std::shared_ptr<WebServiceProtocol> WatchSetViewController::asDelegate() {
     return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
@@ -81,8 +90,8 @@ void WatchSetViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     const ui::Rect bounds = view()->bounds();
 
-    tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height() - kBottomHeight},
-                                                 ui::TableViewStyle::Grouped);
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect{0, 0, bounds.width(), bounds.height() - kBottomHeight}, ui::TableViewStyle::Grouped);
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     tableView_->setClipsToBounds(true);
     const auto self = std::static_pointer_cast<WatchSetViewController>(shared_from_this());
@@ -97,7 +106,8 @@ void WatchSetViewController::viewDidLoad() {
     setAutomaticallyAdjustsScrollViewInsets(false);
     view()->addSubview(tableView_);
 
-    list_Label_ = std::make_shared<ui::Label>(ui::Rect{15, bounds.height() - kBottomHeight + 4, bounds.width() - 30, 36});
+    list_Label_ = std::make_shared<ui::Label>(
+        ui::Rect{15, bounds.height() - kBottomHeight + 4, bounds.width() - 30, 36});
     list_Label_->setFont(ui::Font::systemFont(12));
     list_Label_->setTextColor(ui::Color::gray());
     list_Label_->setNumberOfLines(0);
@@ -120,7 +130,8 @@ void WatchSetViewController::viewDidLoad() {
     saveBtn_->setTitle(core::localized("save"));
     capabilities_ = WatchSetRows::capabilities(deviceModel_, WatchCapabilities::isK4Watch());
     rows_ = WatchSetRows::layout(capabilities_);
-    list_Label_->setText(core::localized(capabilities_.deviceType2 ? "watch_setting_PS_k4" : "watch_setting_PS"));
+    list_Label_->setText(
+        core::localized(capabilities_.deviceType2 ? "watch_setting_PS_k4" : "watch_setting_PS"));
     tableView_->reloadData();
 }
 
@@ -138,10 +149,13 @@ void WatchSetViewController::updateSaveButtonState() {
     saveBtn_->setEnabled(hasSettings_ && hasWatch_ && WatchSetWorkingCopies::differs(defaults(), model_));
 }
 
-int WatchSetViewController::numberOfSections(ui::TableView&) { return static_cast<int>(rows_.size()); }
+int WatchSetViewController::numberOfSections(ui::TableView&) {
+    return static_cast<int>(rows_.size());
+}
 
 int WatchSetViewController::numberOfRowsInSection(ui::TableView&, int section) {
-    return section >= 0 && section < static_cast<int>(rows_.size()) ? static_cast<int>(rows_[section].size()) : 0;
+    return section >= 0 && section < static_cast<int>(rows_.size()) ? static_cast<int>(rows_[section].size())
+                                                                    : 0;
 }
 
 std::optional<std::string> WatchSetViewController::titleForHeaderInSection(ui::TableView&, int section) {
@@ -156,11 +170,11 @@ std::optional<double> WatchSetViewController::heightForHeaderInSection(ui::Table
 
 std::string WatchSetViewController::detailText(const WatchSetRow& row) const {
     if (row.kind == Kind::ClassTimes) {
-        return text(model_.ClassDisabled1) + "~" + text(model_.ClassDisabled2) + " " + text(model_.ClassDisabled3) + "~" +
-               text(model_.ClassDisabled4);
+        return text(model_.ClassDisabled1) + "~" + text(model_.ClassDisabled2) + " " +
+               text(model_.ClassDisabled3) + "~" + text(model_.ClassDisabled4);
     }
-    return core::localized("turn_on_watch") + ":" + text(model_.TimerOpen) + " " + core::localized("turn_off_watch") + ":" +
-           text(model_.TimerClose);
+    return core::localized("turn_on_watch") + ":" + text(model_.TimerOpen) + " " +
+           core::localized("turn_off_watch") + ":" + text(model_.TimerClose);
 }
 
 std::string WatchSetViewController::valueText(const WatchSetRow& row) const {
@@ -187,8 +201,8 @@ std::string WatchSetViewController::valueText(const WatchSetRow& row) const {
     }
 }
 
-std::shared_ptr<ui::TableViewCell> WatchSetViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+WatchSetViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     const WatchSetRow& row = rows_.at(indexPath.section).at(indexPath.row);
     const auto weak = weak_from_this();
     const auto wireSwitch = [&](ui::Switch& toggle) {
@@ -214,7 +228,8 @@ std::shared_ptr<ui::TableViewCell> WatchSetViewController::cellForRowAtIndexPath
         cell->titleLabel()->setText(core::localized(row.titleKey));
         cell->listLabel()->setText(detailText(row));
         wireSwitch(*cell->OnOff());
-        const int tag = row.kind == Kind::ClassTimes ? WatchSetRows::kClassTimesButtonTag : WatchSetRows::kPowerScheduleButtonTag;
+        const int tag = row.kind == Kind::ClassTimes ? WatchSetRows::kClassTimesButtonTag
+                                                     : WatchSetRows::kPowerScheduleButtonTag;
         cell->buuton()->setTag(tag);
         cell->buuton()->removeActions();
         cell->buuton()->addAction(ui::ControlEventTouchUpInside, [weak, tag](ui::Control&) {
@@ -279,7 +294,8 @@ void WatchSetViewController::open(const WatchSetRow& row) {
     }
 }
 
-void WatchSetViewController::push(const std::shared_ptr<ui::ViewController>& screen, const std::string& titleKey) {
+void WatchSetViewController::push(const std::shared_ptr<ui::ViewController>& screen,
+                                  const std::string& titleKey) {
     screen->setTitle(core::localized(titleKey));
     if (const auto navigation = navigationController())
         navigation->pushViewController(screen, true);
@@ -350,7 +366,8 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
             WatchSetWorkingCopies::store(DataManager::shareInstance(), *sent_, sentBindNumber(request));
             sent_.reset();
             ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
-            if (const auto navigation = navigationController(); navigation && navigation->topViewController().get() == this)
+            if (const auto navigation = navigationController();
+                navigation && navigation->topViewController().get() == this)
                 navigation->popViewController(true);
         }
     } else if (reply->code == ServiceReply::kSignInInvalid) {

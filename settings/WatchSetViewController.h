@@ -42,11 +42,14 @@ public:
 
     int numberOfSections(ui::TableView&) override;
     int numberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
+                                                             const ui::IndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView&, int section) override;
     std::optional<double> heightForHeaderInSection(ui::TableView&, int section) override;
     std::optional<double> heightForFooterInSection(ui::TableView&, int) override { return 0.0; }
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return kRowHeight;
+    }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
 
     // The buttons of the two-switch rows: 10 the class times, 11 the power schedule.

@@ -7,7 +7,9 @@
 namespace WatchSetWorkingCopies {
 namespace {
 
-std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string text(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
 
 std::string flag(const core::UserSettings& defaults, const char* key) {
     return core::leadingInteger(defaults.string(key).value_or("")) != 0 ? "1" : "0";
@@ -53,16 +55,16 @@ const std::vector<Copy>& copies() {
 
 const std::array<const char*, 12>& setInfoKeys() {
     static const std::array<const char*, 12> keys{
-        "watchInmatVib",     "watchInmatSound",   "watchCallVib",         "watchCallSound",
-        "WatchOffAlarm",     "RefusedStrangerCalls", "TimeSwitchMachine", "ClassDisable",
-        "ExtendEmergencyPower", "BodyFeelingAnswer", "ReportCallsPosition", "AutoAnswer"};
+        "watchInmatVib",        "watchInmatSound",      "watchCallVib",        "watchCallSound",
+        "WatchOffAlarm",        "RefusedStrangerCalls", "TimeSwitchMachine",   "ClassDisable",
+        "ExtendEmergencyPower", "BodyFeelingAnswer",    "ReportCallsPosition", "AutoAnswer"};
     return keys;
 }
 
 const std::vector<const char*>& switchKeys() {
-    static const std::vector<const char*> keys{"AutoAnswer",      "ReportCallsPosition", "BodyFeelingAnswer",
-                                               "ExtendEmergencyPower", "SosMsgswitch", "ClassDisable",
-                                               "TimeSwitchMachine", "RefusedStrangerCalls", "WatchOffAlarm"};
+    static const std::vector<const char*> keys{
+        "AutoAnswer",   "ReportCallsPosition", "BodyFeelingAnswer",    "ExtendEmergencyPower", "SosMsgswitch",
+        "ClassDisable", "TimeSwitchMachine",   "RefusedStrangerCalls", "WatchOffAlarm"};
     return keys;
 }
 
@@ -73,7 +75,9 @@ std::string setInfo(const core::UserSettings& defaults) {
     return core::join(flags, "-");
 }
 
-std::string sosMsgswitchType(const std::string& sosMsgswitch) { return sosMsgswitch == "0" ? "1" : "0"; }
+std::string sosMsgswitchType(const std::string& sosMsgswitch) {
+    return sosMsgswitch == "0" ? "1" : "0";
+}
 
 void seedAll(core::UserSettings& defaults, const DeviceSetModel& record) {
     for (const Copy& copy : copies()) {
@@ -120,8 +124,9 @@ Snapshot snapshot(const core::UserSettings& defaults) {
     taken.setInfo = setInfo(defaults);
     for (const Copy& copy : copies()) {
         // The twelve flags are stored as they were sent in SetInfo.
-        taken.columns.emplace_back(copy.columnName, isSetInfoKey(copy.key) ? std::optional<std::string>(flag(defaults, copy.key))
-                                                                           : defaults.string(copy.key));
+        taken.columns.emplace_back(copy.columnName, isSetInfoKey(copy.key)
+                                                        ? std::optional<std::string>(flag(defaults, copy.key))
+                                                        : defaults.string(copy.key));
     }
     taken.sosMsgswitchType = sosMsgswitchType(defaults.string("SosMsgswitch").value_or("0"));
     return taken;

@@ -4,7 +4,8 @@
 #include "platform/gfx/Image.h"
 
 namespace {
-constexpr const char* kTitles[] = {"monday", "thesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+constexpr const char* kTitles[] = {"monday", "thesday",  "wednesday", "thursday",
+                                   "friday", "saturday", "sunday"};
 }
 
 WeekdayButtons::WeekdayButtons(const ui::Rect& frame, int firstTag) : ui::View(frame), firstTag_(firstTag) {
@@ -13,7 +14,8 @@ WeekdayButtons::WeekdayButtons(const ui::Rect& frame, int firstTag) : ui::View(f
         button->setTag(firstTag + static_cast<int>(day));
         button->setTitle(core::localized(kTitles[day]));
         button->titleLabel()->setFont(ui::Font::systemFont(12));
-        button->addAction(ui::ControlEventTouchUpInside, [this](ui::Control& sender) { daySelect(sender.tag()); });
+        button->addAction(ui::ControlEventTouchUpInside,
+                          [this](ui::Control& sender) { daySelect(sender.tag()); });
         buttons_[day] = button;
         addSubview(button);
         show(day, false);
@@ -22,9 +24,11 @@ WeekdayButtons::WeekdayButtons(const ui::Rect& frame, int firstTag) : ui::View(f
 
 void WeekdayButtons::layoutSubviews() {
     const double side = std::min(kHeight, bounds().width() / static_cast<double>(buttons_.size()));
-    const double gap = (bounds().width() - side * static_cast<double>(buttons_.size())) / static_cast<double>(buttons_.size());
+    const double gap = (bounds().width() - side * static_cast<double>(buttons_.size())) /
+                       static_cast<double>(buttons_.size());
     for (std::size_t day = 0; day < buttons_.size(); ++day)
-        buttons_[day]->setFrame({gap / 2 + static_cast<double>(day) * (side + gap), (bounds().height() - side) / 2, side, side});
+        buttons_[day]->setFrame(
+            {gap / 2 + static_cast<double>(day) * (side + gap), (bounds().height() - side) / 2, side, side});
 }
 
 void WeekdayButtons::show(std::size_t day, bool chosen) {

@@ -11,7 +11,9 @@ std::string fromDays(const Days& days) {
     return digits;
 }
 
-int dayIndex(char digit) { return digit >= '1' && digit <= '7' ? digit - '1' : -1; }
+int dayIndex(char digit) {
+    return digit >= '1' && digit <= '7' ? digit - '1' : -1;
+}
 
 Days days(std::string_view digits) {
     Days chosen{};

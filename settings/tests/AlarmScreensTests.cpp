@@ -77,8 +77,9 @@ TEST_F(AlarmScreensTest, AConfirmedAlarmShowsAtOnceAndIsSavedAsShown) {
     sendAndSettle([&] { harness.tap(*list->saveBtn()); });
     const auto sent = lastRequest("UpdateDeviceSet");
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->keys(), (std::vector<std::string>{"loginId", "deviceId", "weekAlarm1", "weekAlarm2", "weekAlarm3",
-                                                      "alarm1", "alarm2", "alarm3", "language", "timeZone"}));
+    EXPECT_EQ(sent->keys(),
+              (std::vector<std::string>{"loginId", "deviceId", "weekAlarm1", "weekAlarm2", "weekAlarm3",
+                                        "alarm1", "alarm2", "alarm3", "language", "timeZone"}));
     EXPECT_EQ(sent->value("weekAlarm1"), "1:12345");
     EXPECT_EQ(sent->value("weekAlarm2"), "1:15");
     EXPECT_EQ(sent->value("weekAlarm3"), "0:");

@@ -20,14 +20,16 @@ constexpr const char* kAmy = "860000000000004";
 
 class ChooserTest : public SettingsScreenTest {
 protected:
-    std::shared_ptr<WatchSetViewController> open(const char* account = kDemoAccount, const char* bindNumber = kLily) {
+    std::shared_ptr<WatchSetViewController> open(const char* account = kDemoAccount,
+                                                 const char* bindNumber = kLily) {
         signInAs(account);
         selectWatch(bindNumber);
         return openSettings();
     }
 
     // Opens the settings row with the title and answers the screen it pushed.
-    template <typename Screen> std::shared_ptr<Screen> openRow(WatchSetViewController& settings, const char* titleKey) {
+    template <typename Screen>
+    std::shared_ptr<Screen> openRow(WatchSetViewController& settings, const char* titleKey) {
         for (int section = 0; section < 4; ++section) {
             for (int row = 0; row < static_cast<int>(settings.rows()[section].size()); ++row) {
                 if (settings.rows()[section][row].titleKey == titleKey) {
@@ -44,7 +46,8 @@ protected:
         for (int section = 0; section < 4; ++section) {
             for (int row = 0; row < static_cast<int>(settings.rows()[section].size()); ++row) {
                 if (settings.rows()[section][row].titleKey == titleKey) {
-                    auto cell = std::dynamic_pointer_cast<WatchSetThreeTableViewCell>(cellAt(*settings.tableView(), section, row));
+                    auto cell = std::dynamic_pointer_cast<WatchSetThreeTableViewCell>(
+                        cellAt(*settings.tableView(), section, row));
                     return cell ? cell->secondLabel()->text() : "";
                 }
             }

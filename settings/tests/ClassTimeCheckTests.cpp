@@ -15,15 +15,27 @@ TEST(ClassTimeCheckTest, NoonBoundsComeFirstThenTheSevenOrderTests) {
     };
     const Case cases[] = {
         {{"08:00", "12:30", "13:30", "16:30"}, "18:00", Verdict::MorningEndAfterNoon, "morning ends 12:30"},
-        {{"08:00", "11:30", "11:50", "16:30"}, "18:00", Verdict::AfternoonStartBeforeNoon, "afternoon starts 11:50"},
+        {{"08:00", "11:30", "11:50", "16:30"},
+         "18:00",
+         Verdict::AfternoonStartBeforeNoon,
+         "afternoon starts 11:50"},
         {{"08:00", "12:00", "12:00", "16:30"}, "18:00", Verdict::Passes, "both bounds exactly 12:00"},
-        {{"08:00", "11:30", "13:30", "16:30"}, "16:00", Verdict::WrongOrder, "afternoon ends after the latest time home"},
+        {{"08:00", "11:30", "13:30", "16:30"},
+         "16:00",
+         Verdict::WrongOrder,
+         "afternoon ends after the latest time home"},
         {{"08:00", "11:30", "13:30", "16:30"}, std::nullopt, Verdict::Passes, "no latest time home"},
         {{"08:00", "11:30", "13:30", "16:30"}, "", Verdict::Passes, "an empty latest time home"},
         {{"08:00", "11:30", "13:30", "16:30"}, "(null)", Verdict::Passes, "a latest time home never set"},
-        {{"09:00", "08:00", "13:30", "16:30"}, std::nullopt, Verdict::WrongOrder, "the morning starts after it ends"},
+        {{"09:00", "08:00", "13:30", "16:30"},
+         std::nullopt,
+         Verdict::WrongOrder,
+         "the morning starts after it ends"},
         {{"00:00", "00:00", "12:00", "12:00"}, "18:30", Verdict::Passes, "a watch without class times"},
-        {{"08:00", "11:30", "13:30", "18:30"}, "18:30", Verdict::Passes, "afternoon ends at the latest time home"},
+        {{"08:00", "11:30", "13:30", "18:30"},
+         "18:30",
+         Verdict::Passes,
+         "afternoon ends at the latest time home"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassTime::checkWithNoonBounds(c.times, c.latest), c.verdict) << c.why;

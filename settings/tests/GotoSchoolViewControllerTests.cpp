@@ -42,7 +42,8 @@ protected:
         settings = openSettings();
         if (!settings)
             return nullptr;
-        const auto cell = std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*settings->tableView(), 1, 0));
+        const auto cell =
+            std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*settings->tableView(), 1, 0));
         harness.tap(*cell->buuton());
         harness.settle();
         return top<GotoSchoolViewController>();
@@ -110,7 +111,8 @@ TEST_F(GotoSchoolViewControllerTest, ASaveIsStoredShownOnTheSettingsScreenAndKep
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->timeButton(1)->currentTitle(), "08:00");
     for (int day = 0; day < 5; ++day)
-        EXPECT_NE(editor->dayButtons()->buttons()[static_cast<std::size_t>(day)]->currentBackgroundImage(), nullptr);
+        EXPECT_NE(editor->dayButtons()->buttons()[static_cast<std::size_t>(day)]->currentBackgroundImage(),
+                  nullptr);
     EXPECT_EQ(editor->dayButtons()->buttons()[0]->tag(), 101);
     harness.tap(*editor->timeButton(2));
     EXPECT_EQ(editor->bgView()->pickView()->selectedRowInComponent(0), 11) << "preset from the stored 11:30";
@@ -134,7 +136,8 @@ TEST_F(GotoSchoolViewControllerTest, ASaveIsStoredShownOnTheSettingsScreenAndKep
     EXPECT_EQ(stored.WeekDisabled, "12347");
     EXPECT_EQ(serviceSettings("2001")["ClassDisabled1"], "08:00-11:40");
     ASSERT_EQ(top<WatchSetViewController>(), settings);
-    const auto row = std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*settings->tableView(), 1, 0));
+    const auto row =
+        std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*settings->tableView(), 1, 0));
     EXPECT_EQ(row->listLabel()->text(), "08:00~11:40 14:00~16:30");
 }
 
@@ -143,7 +146,8 @@ TEST_F(GotoSchoolViewControllerTest, TheScheduleFormOfTheEditorWritesTheSameColu
     auto schedule = std::make_shared<ScheduleEditor>();
     navigation->pushViewController(schedule, false);
     harness.settle();
-    EXPECT_EQ(schedule->timeButton(3)->currentTitle(), "09:07") << "a stored time of another form as its picker rows";
+    EXPECT_EQ(schedule->timeButton(3)->currentTitle(), "09:07")
+        << "a stored time of another form as its picker rows";
     EXPECT_EQ(schedule->dayButtons()->buttons()[0]->tag(), 11);
     pick(*schedule, 2, 12, 30);
     pick(*schedule, 3, 14, 0);

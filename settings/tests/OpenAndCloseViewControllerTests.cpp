@@ -26,7 +26,8 @@ protected:
         settings = openSettings();
         if (!settings)
             return nullptr;
-        const auto cell = std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*settings->tableView(), 1, 1));
+        const auto cell =
+            std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*settings->tableView(), 1, 1));
         harness.tap(*cell->buuton());
         harness.settle();
         return top<OpenAndCloseViewController>();
@@ -41,7 +42,8 @@ TEST_F(OpenAndCloseViewControllerTest, ThePickerStartsAtTheStoredTimeOrSixWithin
         int hour;
         int minute;
     };
-    const Case cases[] = {{"07:30", 7, 30}, {"", 6, 0}, {"(null)", 6, 0}, {std::nullopt, 6, 0}, {"25:99", 23, 59}, {"8", 8, 0}};
+    const Case cases[] = {{"07:30", 7, 30},     {"", 6, 0},        {"(null)", 6, 0},
+                          {std::nullopt, 6, 0}, {"25:99", 23, 59}, {"8", 8, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or("(absent)"));
         storeSetting("TimerOpen", c.stored);
@@ -82,7 +84,8 @@ TEST_F(OpenAndCloseViewControllerTest, AConfirmedPickIsSentCloseFirstStoredAndSh
     sendAndSettle([&] { harness.tap(*schedule->saveButton()); });
     const auto sent = lastRequest("UpdateDeviceSet");
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->keys(), (std::vector<std::string>{"loginId", "deviceId", "timeClose", "timeOpen", "language", "timeZone"}));
+    EXPECT_EQ(sent->keys(), (std::vector<std::string>{"loginId", "deviceId", "timeClose", "timeOpen",
+                                                      "language", "timeZone"}));
     EXPECT_EQ(sent->value("timeClose"), "22:05");
     EXPECT_EQ(sent->value("timeOpen"), "07:00");
     EXPECT_EQ(harness.lastToast(), core::localized("edit_suc"));
@@ -90,8 +93,10 @@ TEST_F(OpenAndCloseViewControllerTest, AConfirmedPickIsSentCloseFirstStoredAndSh
     EXPECT_EQ(storedSettings().TimerClose, "22:05");
     EXPECT_EQ(serviceSettings("2001")["TimerClose"], "22:05");
     ASSERT_EQ(top<WatchSetViewController>(), settings);
-    const auto row = std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*settings->tableView(), 1, 1));
-    EXPECT_EQ(row->listLabel()->text(), core::localized("turn_on_watch") + ":07:00 " + core::localized("turn_off_watch") + ":22:05");
+    const auto row =
+        std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*settings->tableView(), 1, 1));
+    EXPECT_EQ(row->listLabel()->text(),
+              core::localized("turn_on_watch") + ":07:00 " + core::localized("turn_off_watch") + ":22:05");
 }
 
 TEST_F(OpenAndCloseViewControllerTest, ARefusedSaveShowsEditFailAndKeepsTheScreen) {

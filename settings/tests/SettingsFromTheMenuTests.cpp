@@ -89,7 +89,8 @@ TEST_F(SettingsFromTheMenuTest, SwitchesLightTimeCommandPowerScheduleAlarmAndCla
     harness.settle();
     auto alarms = top<WatchSetAlarmViewController>();
     ASSERT_NE(alarms, nullptr);
-    harness.tap(*std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*alarms->tableView(), 0, 2))->buuton());
+    harness.tap(
+        *std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*alarms->tableView(), 0, 2))->buuton());
     harness.settle();
     auto editor = top<AlarmSetViewController>();
     ASSERT_NE(editor, nullptr);
@@ -105,7 +106,9 @@ TEST_F(SettingsFromTheMenuTest, SwitchesLightTimeCommandPowerScheduleAlarmAndCla
     harness.settle();
     alarms = top<WatchSetAlarmViewController>();
     ASSERT_NE(alarms, nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*alarms->tableView(), 0, 2))->titleLabel()->text(),
+    EXPECT_EQ(std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(cellAt(*alarms->tableView(), 0, 2))
+                  ->titleLabel()
+                  ->text(),
               "20:00");
     harness.tap(*harness.findImage("back_normal"));
     harness.settle();

@@ -128,5 +128,6 @@ void SettingsScreenTest::picture(const std::string& name) {
     ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
     std::cout << "picture: " << path.string() << "\n";
     for (const auto& cut : ui::render::cutTexts(*harness.window()))
-        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut (" << cut.room.width << " for " << cut.needed.width << ")";
+        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut (" << cut.room.width << " for "
+                      << cut.needed.width << ")";
 }

@@ -30,29 +30,56 @@ TEST(WatchSetRowsTest, TheRowsOfEachKindOfWatch) {
         bool k4;
         Titles talk, remote, display, more;
     };
-    const Titles fiveTalk{"automatic_answer", "report_call_location", "somatosensory_answer", "reserved_power",
-                          "Watch_set_sos"};
+    const Titles fiveTalk{"automatic_answer", "report_call_location", "somatosensory_answer",
+                          "reserved_power", "Watch_set_sos"};
     const Titles fourTalk{"automatic_answer", "report_call_location", "reserved_power", "Watch_set_sos"};
-    const Titles fullMore{"clock_setting", "red_flowers_reward", "operating_mode", "remote_restart", "remote_restore"};
+    const Titles fullMore{"clock_setting", "red_flowers_reward", "operating_mode", "remote_restart",
+                          "remote_restore"};
     const Titles shortMore{"clock_setting", "operating_mode", "remote_restart", "remote_restore"};
     const Case cases[] = {
-        {"gyro, plain firmware", watch("1", "K3_V2.1.4", "1111011101"), false, fiveTalk,
+        {"gyro, plain firmware",
+         watch("1", "K3_V2.1.4", "1111011101"),
+         false,
+         fiveTalk,
          {"class_disabled", "timing_starting", "refused_stranger", "watch_off_alarm", "remote_monitoring",
           "remote_shutdown"},
-         {"bright_time", "sound_vibrate"}, fullMore},
-        {"no gyro, motion-sensor-less firmware", watch("1", "K5_VORTELIK_V1", "1111011100"), false, fourTalk,
+         {"bright_time", "sound_vibrate"},
+         fullMore},
+        {"no gyro, motion-sensor-less firmware",
+         watch("1", "K5_VORTELIK_V1", "1111011100"),
+         false,
+         fourTalk,
          {"class_disabled", "timing_starting", "refused_stranger", "remote_monitoring", "remote_shutdown"},
-         {"bright_time", "sound_vibrate"}, fullMore},
-        {"LED firmware", watch("1", "K5_LED_VORTELIK_V1.2", "1111011100"), false, fiveTalk,
+         {"bright_time", "sound_vibrate"},
+         fullMore},
+        {"LED firmware",
+         watch("1", "K5_LED_VORTELIK_V1.2", "1111011100"),
+         false,
+         fiveTalk,
          {"class_disabled", "timing_starting", "refused_stranger", "remote_monitoring", "remote_shutdown"},
-         {"bright_time", "sound_vibrate"}, shortMore},
-        {"K4 without gyro", watch("2", "K4_VO_V1.0", "1111011100"), true, fourTalk,
-         {"timing_starting", "refused_stranger", "remote_monitoring", "remote_shutdown"}, {"sound_vibrate"}, shortMore},
-        {"K4 with gyro", watch("2", "K4_VO_V1.0", "1111011101"), true, fourTalk,
-         {"timing_starting", "refused_stranger", "remote_monitoring", "remote_shutdown"}, {"sound_vibrate"}, shortMore},
-        {"empty identifiers", watch("1", "", ""), false, fiveTalk,
+         {"bright_time", "sound_vibrate"},
+         shortMore},
+        {"K4 without gyro",
+         watch("2", "K4_VO_V1.0", "1111011100"),
+         true,
+         fourTalk,
+         {"timing_starting", "refused_stranger", "remote_monitoring", "remote_shutdown"},
+         {"sound_vibrate"},
+         shortMore},
+        {"K4 with gyro",
+         watch("2", "K4_VO_V1.0", "1111011101"),
+         true,
+         fourTalk,
+         {"timing_starting", "refused_stranger", "remote_monitoring", "remote_shutdown"},
+         {"sound_vibrate"},
+         shortMore},
+        {"empty identifiers",
+         watch("1", "", ""),
+         false,
+         fiveTalk,
          {"class_disabled", "timing_starting", "refused_stranger", "remote_monitoring", "remote_shutdown"},
-         {"bright_time", "sound_vibrate"}, fullMore},
+         {"bright_time", "sound_vibrate"},
+         fullMore},
     };
     for (const Case& c : cases) {
         const auto sections = WatchSetRows::layout(WatchSetRows::capabilities(c.watch, c.k4));
@@ -65,7 +92,8 @@ TEST(WatchSetRowsTest, TheRowsOfEachKindOfWatch) {
 }
 
 TEST(WatchSetRowsTest, SwitchTagsAndCommandsFollowTheRows) {
-    const auto sections = WatchSetRows::layout(WatchSetRows::capabilities(watch("1", "K3", "1111011101"), false));
+    const auto sections =
+        WatchSetRows::layout(WatchSetRows::capabilities(watch("1", "K3", "1111011101"), false));
     std::vector<int> tags;
     for (const auto& section : sections) {
         for (const WatchSetRow& row : section) {
@@ -81,7 +109,8 @@ TEST(WatchSetRowsTest, SwitchTagsAndCommandsFollowTheRows) {
     EXPECT_EQ(sections[1][5].command, Command::PowerOff);
     EXPECT_EQ(sections[3][3].command, Command::DeviceReset);
     EXPECT_EQ(sections[3][4].command, Command::DeviceRecovery);
-    for (const Command command : {Command::Monitor, Command::PowerOff, Command::DeviceReset, Command::DeviceRecovery}) {
+    for (const Command command :
+         {Command::Monitor, Command::PowerOff, Command::DeviceReset, Command::DeviceRecovery}) {
         Command back{};
         ASSERT_TRUE(WatchSetRows::commandForAlertTag(WatchSetRows::alertTag(command), back));
         EXPECT_EQ(back, command);

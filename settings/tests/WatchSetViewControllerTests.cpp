@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/render/TextFit.h"
 #include "settings/FlowersRewardViewController.h"
 #include "settings/GotoSchoolViewController.h"
 #include "settings/LightTimeViewController.h"
@@ -70,8 +71,10 @@ TEST_F(WatchSetViewControllerTest, EachWatchGetsItsRowsAndEachRowDoesWhatItShows
         {kDeviceAccount, kBen, {5, 5, 2, 4}, "watch_setting_PS", "time_turn_watch"},
     };
     const std::map<Kind, const std::type_info*> opens{
-        {Kind::LightTime, &typeid(LightTimeViewController)},   {Kind::Sound, &typeid(SoundAndVibrationViewController)},
-        {Kind::Alarms, &typeid(WatchSetAlarmViewController)},  {Kind::Flowers, &typeid(FlowersRewardViewController)},
+        {Kind::LightTime, &typeid(LightTimeViewController)},
+        {Kind::Sound, &typeid(SoundAndVibrationViewController)},
+        {Kind::Alarms, &typeid(WatchSetAlarmViewController)},
+        {Kind::Flowers, &typeid(FlowersRewardViewController)},
         {Kind::Mode, &typeid(OperateModeViewController)},
     };
     const std::map<ServiceActions::DeviceCommand, const char*> confirmations{
@@ -147,6 +150,27 @@ TEST_F(WatchSetViewControllerTest, EachWatchGetsItsRowsAndEachRowDoesWhatItShows
     }
 }
 
+TEST_F(WatchSetViewControllerTest, EveryRowIsShownWholeInEachLanguage) {
+    signInAs(kDemoAccount);
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
+        core::Localization::setLanguage(language);
+        selectWatch(kLily);
+        const auto screen = openSettings();
+        ASSERT_NE(screen, nullptr);
+        ui::TableView& table = *screen->tableView();
+        for (int section = 0; section < table.numberOfSections(); ++section) {
+            for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
+                cellAt(table, section, row);
+                for (const auto& cut : ui::render::cutTexts(*screen->view()))
+                    ADD_FAILURE() << "\"" << cut.text << "\" is cut";
+            }
+        }
+        navigation->popViewController(false);
+        harness.settle();
+    }
+}
+
 TEST_F(WatchSetViewControllerTest, TheSaveSendsTheTenParametersWithTheSosSwitchInverted) {
     const auto screen = openFor(kDemoAccount, kLily);
     ASSERT_NE(screen, nullptr);
@@ -157,9 +181,9 @@ TEST_F(WatchSetViewControllerTest, TheSaveSendsTheTenParametersWithTheSosSwitchI
 
     const auto sent = lastRequest("UpdateDeviceSet");
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->keys(), (std::vector<std::string>{"loginId", "deviceId", "setInfo", "brightScreen", "locationMode",
-                                                      "locationTime", "flowerNumber", "sosMsgswitch", "language",
-                                                      "timeZone"}));
+    EXPECT_EQ(sent->keys(), (std::vector<std::string>{"loginId", "deviceId", "setInfo", "brightScreen",
+                                                      "locationMode", "locationTime", "flowerNumber",
+                                                      "sosMsgswitch", "language", "timeZone"}));
     EXPECT_EQ(sent->value("deviceId"), "2001");
     EXPECT_EQ(sent->value("setInfo"), "1-1-1-1-0-0-0-1-1-1-1-1");
     EXPECT_EQ(sent->value("brightScreen"), "10");
@@ -209,9 +233,17 @@ TEST_F(WatchSetViewControllerTest, OneReplyTableForTheSaveAndTheCommands) {
     };
     const auto text = [](const char* key) { return core::localized(key); };
     const Case cases[] = {
-        {true, R"({"Code":1,"Message":"edit_suc"})", {text("save_suc"), text("edit_suc")}, true, Case::Closes},
+        {true,
+         R"({"Code":1,"Message":"edit_suc"})",
+         {text("save_suc"), text("edit_suc")},
+         true,
+         Case::Closes},
         {true, R"({"Code":0,"Message":"abnormal_login"})", {text("abnormal_login")}, false, Case::SignIn},
-        {true, R"({"Code":2,"Message":"edit_fail"})", {text("save_fail"), text("edit_fail")}, false, Case::Stays},
+        {true,
+         R"({"Code":2,"Message":"edit_fail"})",
+         {text("save_fail"), text("edit_fail")},
+         false,
+         Case::Stays},
         {false, R"({"Code":1,"Message":"Sent"})", {"Sent"}, false, Case::Stays},
         {false, R"({"Code":0,"Message":"abnormal_login"})", {text("abnormal_login")}, false, Case::SignIn},
         {false, R"({"Code":2,"Message":"offline"})", {text("save_fail"), "offline"}, false, Case::Stays},
@@ -278,7 +310,8 @@ TEST_F(WatchSetViewControllerTest, AWatchWithoutRecordsShowsDefaultsAndSendsNoth
     harness.settle();
 
     // Each sub-screen opens on the defaults and sends nothing either.
-    const auto sendFrom = [&](const std::shared_ptr<ui::ViewController>& sub, const std::function<void()>& save) {
+    const auto sendFrom = [&](const std::shared_ptr<ui::ViewController>& sub,
+                              const std::function<void()>& save) {
         navigation->pushViewController(sub, false);
         harness.settle();
         save();

@@ -35,7 +35,8 @@ TEST_F(WatchSetWorkingCopiesTest, SetInfoRunsFromTheMessageVibrationToAutoAnswer
     WatchSetWorkingCopies::seedAll(defaults(), record);
     EXPECT_EQ(WatchSetWorkingCopies::setInfo(defaults()), "1-1-1-1-0-0-0-1-1-1-1-1");
     defaults().set("watchCallSound", "0");
-    EXPECT_EQ(WatchSetWorkingCopies::setInfo(defaults()), "1-1-1-0-0-0-0-1-1-1-1-1") << "index 3 is the call sound";
+    EXPECT_EQ(WatchSetWorkingCopies::setInfo(defaults()), "1-1-1-0-0-0-0-1-1-1-1-1")
+        << "index 3 is the call sound";
     defaults().remove("AutoAnswer");
     EXPECT_EQ(WatchSetWorkingCopies::setInfo(defaults()).back(), '0') << "a missing copy is sent off";
 }

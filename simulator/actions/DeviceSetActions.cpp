@@ -22,9 +22,13 @@ bool allDigits(std::string_view text) {
     return true;
 }
 
-bool isNumber(std::string_view text) { return !text.empty() && allDigits(text); }
+bool isNumber(std::string_view text) {
+    return !text.empty() && allDigits(text);
+}
 
-bool isFlag(std::string_view text) { return text == "0" || text == "1"; }
+bool isFlag(std::string_view text) {
+    return text == "0" || text == "1";
+}
 
 // "HH:MM", hours 00 to 23, minutes 00 to 59.
 bool isTime(std::string_view text) {
@@ -120,15 +124,16 @@ json updateDeviceSet(const ServiceCall& call, SimulatorStore& store) {
 } // namespace
 
 void addDeviceSetActions(ActionRegistry& registry) {
-    registry.add({"UpdateDeviceSet",
-                  {{"loginId", "deviceId", "setInfo", "brightScreen", "locationMode", "locationTime", "flowerNumber",
-                    "sosMsgswitch", "language", "timeZone"},
-                   {"loginId", "deviceId", "timeClose", "timeOpen", "language", "timeZone"},
-                   {"loginId", "deviceId", "weekAlarm1", "weekAlarm2", "weekAlarm3", "alarm1", "alarm2", "alarm3",
-                    "language", "timeZone"},
-                   {"loginId", "deviceId", "classDisable1", "classDisable2", "weekDisable", "language", "timeZone"}},
-                  true,
-                  &updateDeviceSet});
+    registry.add(
+        {"UpdateDeviceSet",
+         {{"loginId", "deviceId", "setInfo", "brightScreen", "locationMode", "locationTime", "flowerNumber",
+           "sosMsgswitch", "language", "timeZone"},
+          {"loginId", "deviceId", "timeClose", "timeOpen", "language", "timeZone"},
+          {"loginId", "deviceId", "weekAlarm1", "weekAlarm2", "weekAlarm3", "alarm1", "alarm2", "alarm3",
+           "language", "timeZone"},
+          {"loginId", "deviceId", "classDisable1", "classDisable2", "weekDisable", "language", "timeZone"}},
+         true,
+         &updateDeviceSet});
 }
 
 } // namespace simulator

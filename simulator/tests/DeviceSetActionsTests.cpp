@@ -33,11 +33,14 @@ protected:
 TEST_F(DeviceSetActionsTest, EachFormMergesIntoTheWatchsSettingsAndTheWatchList) {
     EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-1", "0")))["Code"], 1);
     EXPECT_EQ(call(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string("22:05"),
-                                                               std::string("06:30")))["Code"], 1);
+                                                                std::string("06:30")))["Code"],
+              1);
     ServiceActions::AlarmsForm alarms{"2001", "1:15", "0:", "0:0", "07:30", "00:00", "12:00"};
     EXPECT_EQ(call(ServiceActions::updateDeviceSetAlarms(alarms))["Code"], 1);
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetClassTimes(std::string("2001"), std::string("07:50-11:40"),
-                                                            std::string("14:00-17:00"), std::string("")))["Code"], 1);
+    EXPECT_EQ(
+        call(ServiceActions::updateDeviceSetClassTimes(std::string("2001"), std::string("07:50-11:40"),
+                                                       std::string("14:00-17:00"), std::string("")))["Code"],
+        1);
 
     const json set = settings();
     EXPECT_EQ(set["SetInfo"], "1-1-1-1-0-0-0-1-1-1-1-1");
@@ -69,9 +72,11 @@ TEST_F(DeviceSetActionsTest, AMalformedValueIsRefusedAndChangesNothing) {
     refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1", "0")), "eleven flags");
     refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-2", "0")), "a flag 2");
     refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-1", "")), "no SOS flag");
-    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string(""), std::string("06:30")),
+    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string(""),
+                                                         std::string("06:30")),
             "an empty time");
-    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string("24:00"), std::string("06:30")),
+    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string("24:00"),
+                                                         std::string("06:30")),
             "hour 24");
     ServiceActions::AlarmsForm alarms{"2001", "1:1x", "0:", "0:0", "07:30", "00:00", "12:00"};
     refused(ServiceActions::updateDeviceSetAlarms(alarms), "weekdays not digits");
@@ -79,12 +84,13 @@ TEST_F(DeviceSetActionsTest, AMalformedValueIsRefusedAndChangesNothing) {
     alarms.alarm2 = "7:30";
     refused(ServiceActions::updateDeviceSetAlarms(alarms), "a time not HH:MM");
     refused(ServiceActions::updateDeviceSetClassTimes(std::string("2001"), std::string("07:50~11:40"),
-                                                     std::string("14:00-17:00"), std::string("12345")),
+                                                      std::string("14:00-17:00"), std::string("12345")),
             "a period without its dash");
     refused(ServiceActions::updateDeviceSetClassTimes(std::string("2001"), std::string("07:50-11:40"),
-                                                     std::string("14:00-17:00"), std::string("1,2")),
+                                                      std::string("14:00-17:00"), std::string("1,2")),
             "weekdays not digits");
-    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2003"), std::string("22:00"), std::string("06:30")),
+    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2003"), std::string("22:00"),
+                                                         std::string("06:30")),
             "a watch of another account");
     EXPECT_EQ(settings(), before);
 }
