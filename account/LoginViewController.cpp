@@ -28,7 +28,7 @@ constexpr double kKeyboardShiftY = -100.0;
 constexpr double kLinkFontSize = 15;
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame) {
@@ -45,7 +45,7 @@ std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame) {
 LoginViewController::LoginViewController() = default;
 
 LoginViewController::~LoginViewController() {
-    core::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+    core::NotificationCenter::shared().removeObserver(static_cast<const void*>(this));
 }
 
 std::shared_ptr<WebServiceProtocol> LoginViewController::asDelegate() {
@@ -120,7 +120,7 @@ void LoginViewController::buildLayout() {
 
 void LoginViewController::observeKeyboard() {
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto& center = core::NotificationCenter::defaultCenter();
+    auto& center = core::NotificationCenter::shared();
     const auto moveTo = [weakSelf](double y) {
         if (const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock())) {
             const ui::Rect frame = self->view()->frame();
@@ -142,7 +142,7 @@ void LoginViewController::viewWillAppear(bool) {
 
 void LoginViewController::prefillPassword() {
     const bool remembered =
-        ui::Device::current().systemVersionNumber() < 8.0 || defaults().integer("loginType") != 0;
+        ui::Device::shared().systemVersionNumber() < 8.0 || defaults().integer("loginType") != 0;
     passwordTextField_->setText(remembered ? device::Keychain::get(kPasswordItem).value_or("")
                                            : std::string());
     if (defaults().contains("passType") && defaults().integer("passType") == 0)

@@ -68,7 +68,7 @@ std::optional<DeviceModel> WatchListImport::reimportSelectedDevice(DataManager& 
     const std::vector<DeviceModel> stored = manager.isSelectFaWithDevice(selectDeviceID);
     if (stored.empty())
         return std::nullopt;
-    core::UserSettings::standard().set("binnumber", stored.front().BindNumber);
+    core::UserSettings::shared().set("binnumber", stored.front().BindNumber);
     return stored.front();
 }
 

@@ -60,7 +60,7 @@ bool HeadlessWalk::run(const std::string& account, const std::string& password) 
     pause(1.0);
     reached = capture("home") && reached;
 
-    core::NotificationCenter::defaultCenter().post("showLeft");
+    core::NotificationCenter::shared().post("showLeft");
     pause(1.0);
     reached = capture("left-menu") && reached;
     return reached;

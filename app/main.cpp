@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     // Screens size their labels as they are built, so they must measure with the fonts that draw them.
     ui::render::TextLayout::installAsFontMeasurer();
     auto app = std::make_shared<AppDelegate>();
-    app->setWindow(std::make_shared<ui::Window>(ui::Screen::main().bounds()));
+    app->setWindow(std::make_shared<ui::Window>(ui::Screen::shared().bounds()));
     const bool desktop = !options.headless && ui::render::DesktopHost::hasDisplay();
     std::unique_ptr<ui::render::DesktopHost> host;
     std::shared_ptr<SdlSystemSoundPlayer> sounds;

@@ -9,7 +9,7 @@ using Value = ServiceActions::Value;
 using Parameters = std::vector<WebServiceParameter>;
 
 Value setting(const char* key) {
-    return core::UserSettings::standard().string(key);
+    return core::UserSettings::shared().string(key);
 }
 
 WebServiceParameter loginId() {

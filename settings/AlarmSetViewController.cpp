@@ -19,7 +19,7 @@ constexpr int kFirstDayTag = 101;
 
 DeviceSetModel currentRecord() {
     const auto records = DataManager::shareInstance().isSelectDeviceSetTable(
-        core::UserSettings::standard().string("binnumber"));
+        core::UserSettings::shared().string("binnumber"));
     return records.empty() ? DeviceSetModel{} : records.front();
 }
 

@@ -27,7 +27,7 @@ constexpr double kSaveToastSeconds = 1.0;
 constexpr double kRowHeight = 44;
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 // What a time button shows for a stored time: "00:00" for none, and a stored text of another form

@@ -26,8 +26,8 @@ void ListChooserViewController::viewDidLoad() {
 void ListChooserViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
     const std::vector<DeviceSetModel> records = DataManager::shareInstance().isSelectDeviceSetTable(
-        core::UserSettings::standard().string("binnumber"));
-    seed(core::UserSettings::standard(), records.empty() ? DeviceSetModel{} : records.front());
+        core::UserSettings::shared().string("binnumber"));
+    seed(core::UserSettings::shared(), records.empty() ? DeviceSetModel{} : records.front());
 }
 
 std::shared_ptr<ui::TableViewCell>
@@ -49,7 +49,7 @@ void ListChooserViewController::didSelectRowAtIndexPath(ui::TableView& table,
     marked_ = indexPath.row;
     table.reloadData();
     for (const auto& [key, value] : titleArray_[static_cast<std::size_t>(indexPath.row)].values)
-        core::UserSettings::standard().set(key, value);
+        core::UserSettings::shared().set(key, value);
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
 }

@@ -24,7 +24,7 @@ constexpr double kRowHeight = 50;
 const HourMinute kUnsetPreset{6, 0};
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 } // namespace

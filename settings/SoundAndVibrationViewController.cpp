@@ -31,7 +31,7 @@ void SoundAndVibrationViewController::viewDidLoad() {
     setAutomaticallyAdjustsScrollViewInsets(false);
     view()->addSubview(tableView_);
 
-    core::UserSettings& defaults = core::UserSettings::standard();
+    core::UserSettings& defaults = core::UserSettings::shared();
     const std::vector<DeviceSetModel> records =
         DataManager::shareInstance().isSelectDeviceSetTable(defaults.string("binnumber"));
     model_ = records.empty() ? DeviceSetModel{} : records.front();
@@ -69,7 +69,7 @@ SoundAndVibrationViewController::cellForRowAtIndexPath(ui::TableView& table, con
     cell->titleLabel()->setText(core::localized("sound"));
     const bool calls = indexPath.section == 0;
     const std::string shown =
-        core::UserSettings::standard().string(calls ? "watchCallSound" : "watchInmatSound").value_or("");
+        core::UserSettings::shared().string(calls ? "watchCallSound" : "watchInmatSound").value_or("");
     ui::Switch& toggle = *cell->OnOff();
     toggle.removeActions();
     toggle.setTag(calls ? kCallSoundTag : kMessageSoundTag);
@@ -86,7 +86,7 @@ void SoundAndVibrationViewController::ONOFF(ui::Switch& sender) {
                       : sender.tag() == kMessageSoundTag ? "watchInmatSound"
                                                          : nullptr;
     if (key)
-        core::UserSettings::standard().set(key, sender.isOn() ? "1" : "0");
+        core::UserSettings::shared().set(key, sender.isOn() ? "1" : "0");
 }
 
 void SoundAndVibrationViewController::saveButn() {

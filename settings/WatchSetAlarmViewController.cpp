@@ -27,7 +27,7 @@ constexpr const char* kWeekKeys[] = {"weekAlarm1", "weekAlarm2", "weekAlarm3"};
 constexpr const char* kTimeKeys[] = {"alarm1", "alarm2", "alarm3"};
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 } // namespace

@@ -41,7 +41,7 @@ constexpr const char* kFourIdentifier = "watchSetyyyy";
 constexpr const char* kSectionTitles[] = {"personal_talk", "remote_control", "sound_display", "grade_l"};
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 std::string copy(const char* key) {

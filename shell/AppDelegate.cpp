@@ -35,7 +35,7 @@ constexpr double kBannerSeconds = 3.0;
 constexpr const char* kApplicationName = "Quorvane";
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 } // namespace
@@ -43,7 +43,7 @@ core::UserSettings& defaults() {
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(
     const std::optional<nlohmann::json>& remoteNotification) {
     if (!window_)
-        window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+        window_ = std::make_shared<ui::Window>(ui::Screen::shared().bounds());
     window_->setBackgroundColor(ui::Color::white());
     const core::Configuration configuration = core::Configuration::current();
     LaunchSettings::write(core::Localization::preferredLanguages(), configuration.appVersion);
@@ -75,7 +75,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
 
 void AppDelegate::chooseFirstScreen() {
     auto login = std::make_shared<LoginViewController>();
-    const bool signedInBefore = ui::Device::current().systemVersionNumber() < 8.0 &&
+    const bool signedInBefore = ui::Device::shared().systemVersionNumber() < 8.0 &&
                                 defaults().integer("QVloginScaleKey") == 1 &&
                                 !DataManager::shareInstance().getAllFavourie().empty();
     nav_ = ui::NavigationController::make(login);
@@ -98,7 +98,7 @@ void AppDelegate::sendSavedReport() {
 void AppDelegate::registerForPushes() {
     device::RemoteNotifications& notifications = device::RemoteNotifications::shared();
     notifications.setDelegate(weak_from_this());
-    if (ui::Device::current().systemVersionNumber() < 8.0) {
+    if (ui::Device::shared().systemVersionNumber() < 8.0) {
         notifications.registerForRemoteNotificationTypes(kBadgeMask);
     } else {
         notifications.registerUserNotificationSettings({kBadgeMask, {}});
@@ -166,7 +166,7 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
                                     core::leadingInteger(current.front().DeviceID.value_or(""))) {
             defaults().set("binnumber", "");
             defaults().set("QVloginScaleKey", "0");
-            core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+            core::NotificationCenter::shared().post("poptoroot", weak_from_this());
         }
         defaults().set("Type9", "0");
         break;
@@ -199,5 +199,5 @@ void AppDelegate::WebServiceGetCompleted(WebService& request) {
     const auto current = WatchListImport::reimportSelectedDevice(
         DataManager::shareInstance(), *reply, defaults().string("selectDeviceID").value_or(""));
     if (current)
-        core::NotificationCenter::defaultCenter().post("changeHeadImage", weak_from_this());
+        core::NotificationCenter::shared().post("changeHeadImage", weak_from_this());
 }

@@ -51,10 +51,10 @@ constexpr double kToastOffset = 50;
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
-core::UserSettings& settings() { return core::UserSettings::standard(); }
+core::UserSettings& settings() { return core::UserSettings::shared(); }
 std::string setting(const std::string& key) { return settings().string(key).value_or(""); }
 void post(const std::string& name, std::any object = {}) {
-    core::NotificationCenter::defaultCenter().post(name, std::move(object));
+    core::NotificationCenter::shared().post(name, std::move(object));
 }
 
 
@@ -266,7 +266,7 @@ void CenterViewController::viewDidLoad() {
     if (cache.empty())
         post("poptoroot", self());
 
-    auto& center = core::NotificationCenter::defaultCenter();
+    auto& center = core::NotificationCenter::shared();
     const std::weak_ptr<CenterViewController> weak = self();
     center.addObserver(weak, "changeHeadImage", [weak](const core::Notification&) {
         if (auto screen = weak.lock()) {

@@ -37,7 +37,7 @@ long long LaunchSettings::versionNumber(const std::string& version) {
 }
 
 void LaunchSettings::write(const std::vector<std::string>& preferredLanguages, const std::string& version) {
-    core::UserSettings& defaults = core::UserSettings::standard();
+    core::UserSettings& defaults = core::UserSettings::shared();
     defaults.set("passType", "1");
     defaults.set("Type2", "1");
     defaults.set("Type3", "1");

@@ -52,7 +52,7 @@ const RowText& rowText(LeftViewController::RowKind kind) {
 }
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 bool fareShown() {
@@ -65,7 +65,7 @@ bool fareShown() {
 LeftViewController::LeftViewController() = default;
 
 LeftViewController::~LeftViewController() {
-    core::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+    core::NotificationCenter::shared().removeObserver(static_cast<const void*>(this));
 }
 
 void LeftViewController::viewDidLoad() {
@@ -78,7 +78,7 @@ void LeftViewController::viewDidLoad() {
     if (!current.empty()) {
         model_ = current.front();
     } else {
-        core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+        core::NotificationCenter::shared().post("poptoroot", weak_from_this());
         if (!dataArray_.empty()) {
             model_ = dataArray_.front();
             defaults().set("binnumber", model_.BindNumber);
@@ -89,7 +89,7 @@ void LeftViewController::viewDidLoad() {
     showSwitchCaption();
 
     if (manager.isSelectLocationTable(model_.DeviceID).empty()) {
-        core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+        core::NotificationCenter::shared().post("poptoroot", weak_from_this());
     } else {
         headView_->layer().setCornerRadius(35.0);
         headView_->setClipsToBounds(true);
@@ -99,7 +99,7 @@ void LeftViewController::viewDidLoad() {
     }
 
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    core::NotificationCenter::defaultCenter().addObserver(
+    core::NotificationCenter::shared().addObserver(
         weakSelf, "changeHeadImage", [weakSelf](const core::Notification&) {
             if (const auto self = std::static_pointer_cast<LeftViewController>(weakSelf.lock()))
                 self->ChangeHead();
@@ -223,11 +223,11 @@ void LeftViewController::ChangeHead() {
 }
 
 void LeftViewController::selectBaby() {
-    core::NotificationCenter::defaultCenter().post("selectBaby", weak_from_this());
+    core::NotificationCenter::shared().post("selectBaby", weak_from_this());
 }
 
 void LeftViewController::addWatch() {
-    core::NotificationCenter::defaultCenter().post("showAddView", weak_from_this());
+    core::NotificationCenter::shared().post("showAddView", weak_from_this());
 }
 
 int LeftViewController::numberOfRowsInSection(ui::TableView&, int) {
@@ -262,6 +262,6 @@ void LeftViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::Index
     const std::vector<RowKind> kinds = rowKinds();
     if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= kinds.size())
         return;
-    core::NotificationCenter::defaultCenter().post(
+    core::NotificationCenter::shared().post(
         notificationFor(kinds[static_cast<std::size_t>(indexPath.row)]), weak_from_this());
 }

@@ -37,7 +37,7 @@ void onMainThreadAndWait(const std::function<void()>& work) {
 RightViewController::RightViewController() = default;
 
 RightViewController::~RightViewController() {
-    core::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+    core::NotificationCenter::shared().removeObserver(static_cast<const void*>(this));
 }
 
 void RightViewController::viewDidLoad() {
@@ -58,7 +58,7 @@ void RightViewController::viewDidLoad() {
     view()->addSubview(SMSCircle_);
 
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto& center = core::NotificationCenter::defaultCenter();
+    auto& center = core::NotificationCenter::shared();
     center.addObserver(weakSelf, "refreshMessage", [weakSelf](const core::Notification& notification) {
         if (const auto self = std::static_pointer_cast<RightViewController>(weakSelf.lock()))
             self->refreshMessage(notification.object);
@@ -94,7 +94,7 @@ void RightViewController::refreshSMS(const std::any& object) {
 }
 
 void RightViewController::post(const char* name) {
-    core::NotificationCenter::defaultCenter().post(name, weak_from_this());
+    core::NotificationCenter::shared().post(name, weak_from_this());
 }
 
 void RightViewController::showSettAction() {

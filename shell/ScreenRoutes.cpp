@@ -18,7 +18,7 @@ ScreenRoute route(std::string notification, std::string titleKey,
 
 std::shared_ptr<ui::ViewController> ScreenRoute::makeTitled() const {
     std::shared_ptr<ui::ViewController> screen = make();
-    const bool k4 = core::UserSettings::standard().integer("deviceModelType") == 1;
+    const bool k4 = core::UserSettings::shared().integer("deviceModelType") == 1;
     screen->setTitle(core::localized(k4 && k4TitleKey ? *k4TitleKey : titleKey));
     return screen;
 }

@@ -33,7 +33,7 @@ constexpr double kOpenCenterX = 380;
 constexpr double kToastOffset = 50;
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 // Runs the work on the main thread: at once when called there, else queued to it.
@@ -49,7 +49,7 @@ void onMainThread(std::function<void()> work) {
 SideslipViewController::SideslipViewController() = default;
 
 SideslipViewController::~SideslipViewController() {
-    core::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+    core::NotificationCenter::shared().removeObserver(static_cast<const void*>(this));
 }
 
 std::shared_ptr<SideslipViewController>
@@ -64,7 +64,7 @@ SideslipViewController::initWithLeftViewAndMainViewAndRightViewAndBackgroundImag
 
     // The first use of the container's view: its loading runs here.
     container->backgroundView_ = std::make_shared<ui::ImageView>(std::move(backgroundImage));
-    container->backgroundView_->setFrame(ui::Screen::main().bounds());
+    container->backgroundView_->setFrame(ui::Screen::shared().bounds());
     container->view()->addSubview(container->backgroundView_);
 
     const ui::View::Ptr& mainView = container->mainControl_->view();
@@ -104,7 +104,7 @@ void SideslipViewController::viewDidLoad() {
     if (!current.empty())
         deviceModel_ = current.front();
     else
-        core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+        core::NotificationCenter::shared().post("poptoroot", weak_from_this());
     view()->setBackgroundColor(ui::Color::fromRGB255(93, 0, 96));
     observeRoutes();
     getDeviceList();
@@ -118,7 +118,7 @@ void SideslipViewController::viewWillAppear(bool) {
 }
 
 void SideslipViewController::viewDidAppear(bool) {
-    if (defaults().integer("goSowMain") == 1 && ui::Device::current().systemVersionNumber() < 8.0) {
+    if (defaults().integer("goSowMain") == 1 && ui::Device::shared().systemVersionNumber() < 8.0) {
         showMainView();
         scalef_ = 0;
         defaults().set("goSowMain", "0");
@@ -126,7 +126,7 @@ void SideslipViewController::viewDidAppear(bool) {
 }
 
 void SideslipViewController::observeRoutes() {
-    auto& center = core::NotificationCenter::defaultCenter();
+    auto& center = core::NotificationCenter::shared();
     const std::weak_ptr<const void> owner = weak_from_this();
     const auto observe = [&](const std::string& name, std::function<void(SideslipViewController&)> handler) {
         std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
@@ -199,7 +199,7 @@ void SideslipViewController::showLeftView() {
         leftControl_->view()->setHidden(false);
         const ui::View::Ptr& mainView = mainControl_->view();
         mainView->setTransform(ui::AffineTransform::scale(kOpenScale, kOpenScale));
-        mainView->setCenter({kOpenCenterX, ui::Screen::main().bounds().height() / 2});
+        mainView->setCenter({kOpenCenterX, ui::Screen::shared().bounds().height() / 2});
     });
     defaults().set("showLeft", "1");
 }
@@ -308,7 +308,7 @@ void SideslipViewController::WebServiceGetCompleted(WebService& request) {
     switch (net::jsonInteger(*reply, "Code")) {
     case 0:
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
-        core::NotificationCenter::defaultCenter().post("poptoroot", weak_from_this());
+        core::NotificationCenter::shared().post("poptoroot", weak_from_this());
         break;
     case 1:
         if (tag == kLinkDeviceCheckTag) {

@@ -38,7 +38,7 @@ bool isK4Watch() { return k4Watch.load(); }
 
 void setIsK4Watch(bool k4) {
     k4Watch.store(k4);
-    core::UserSettings::standard().set("deviceModelType", k4 ? 1 : 0);
+    core::UserSettings::shared().set("deviceModelType", k4 ? 1 : 0);
 }
 
 } // namespace WatchCapabilities

@@ -19,7 +19,7 @@ constexpr double kTitleFontSize = 16;
 PickerSheetView::PickerSheetView(const std::string& title)
     : toolbar_(std::make_shared<ui::Toolbar>()), titleLabel_(std::make_shared<ui::Label>()),
       pickerView_(std::make_shared<ui::PickerView>()), datePicker_(std::make_shared<ui::DatePicker>()),
-      manager_(DataManager::shareInstance()), defaults_(core::UserSettings::standard()) {
+      manager_(DataManager::shareInstance()), defaults_(core::UserSettings::shared()) {
     toolbar_->setBarStyle(ui::BarStyle::Default);
     toolbar_->sizeToFit();
     toolbar_->setFrame({0, 0, toolbar_->frame().width(), kToolbarHeight});

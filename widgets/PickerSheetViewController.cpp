@@ -12,7 +12,7 @@ constexpr unsigned kSlideOptions =
 } // namespace
 
 void PickerSheetViewController::loadView() {
-    auto backdrop = std::make_shared<ui::View>(ui::Screen::main().bounds());
+    auto backdrop = std::make_shared<ui::View>(ui::Screen::shared().bounds());
     backdrop->setBackgroundColor(ui::Color::clear());
     setView(backdrop);
 }

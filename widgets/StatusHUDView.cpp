@@ -27,7 +27,7 @@ std::string iconStem(const std::string& type) {
 } // namespace
 
 StatusHUDView::StatusHUDView(const std::string& title, const std::string& type) {
-    const ui::Rect screen = ui::Screen::main().bounds();
+    const ui::Rect screen = ui::Screen::shared().bounds();
     const double width = screen.width() - 2 * kSideMargin;
     setBounds({0, 0, width, kHeight});
     setCenter({screen.width() / 2, screen.height() / 2});
@@ -39,7 +39,7 @@ StatusHUDView::StatusHUDView(const std::string& title, const std::string& type) 
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{width / 2 - 30, 10, 60, 60});
     if (const std::string stem = iconStem(type); !stem.empty()) {
         icon->setImage(gfx::Image::named(stem + "1"));
-        if (ui::Device::current().systemVersionNumber() >= 8.0) {
+        if (ui::Device::shared().systemVersionNumber() >= 8.0) {
             std::vector<ui::ImagePtr> frames;
             for (int i = 1; i <= kFrames; ++i) {
                 if (auto frame = gfx::Image::named(stem + std::to_string(i))) {

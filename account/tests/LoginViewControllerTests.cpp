@@ -138,7 +138,7 @@ TEST_F(LoginViewControllerTest, TheSameAccountKeepsItsWatchAnotherTakesTheFirst)
     signInAsDemo();
     EXPECT_EQ(defaults().string("binnumber"), "860000000000002");
 
-    core::NotificationCenter::defaultCenter().post("poptoroot");
+    core::NotificationCenter::shared().post("poptoroot");
     harness.settle();
     ASSERT_EQ(navigation->topViewController(), login);
     defaults().set("QVusername", "someone else");

@@ -111,7 +111,7 @@ TEST_F(WatchListImportTest, MissingPartsStoreNoValues) {
 TEST_F(WatchListImportTest, ReimportReplacesTheWatchAndMakesItCurrent) {
     WatchListImport::importDeviceList(manager, watchEntry("860001", "2001"));
     WatchListImport::importDeviceList(manager, watchEntry("860002", "2002"));
-    core::UserSettings::standard().set("binnumber", "860002");
+    core::UserSettings::shared().set("binnumber", "860002");
 
     json changed = watchEntry("860001", "2001");
     changed["BabyName"] = "Lily B";
@@ -123,7 +123,7 @@ TEST_F(WatchListImportTest, ReimportReplacesTheWatchAndMakesItCurrent) {
 
     ASSERT_TRUE(current.has_value());
     EXPECT_EQ(current->BabyName, "Lily B");
-    EXPECT_EQ(core::UserSettings::standard().string("binnumber"), "860001");
+    EXPECT_EQ(core::UserSettings::shared().string("binnumber"), "860001");
     EXPECT_EQ(manager.isSelect("860001").size(), 1u);
     EXPECT_EQ(manager.isSelect("860002").size(), 1u); // other watches are left alone
     EXPECT_EQ(manager.isSelectDeviceSetTable("860001").size(), 1u);
@@ -137,12 +137,12 @@ TEST_F(WatchListImportTest, ReimportReplacesTheWatchAndMakesItCurrent) {
 
 TEST_F(WatchListImportTest, ReimportOfAnUnknownWatchChangesNothing) {
     WatchListImport::importDeviceList(manager, watchEntry("860001", "2001"));
-    core::UserSettings::standard().set("binnumber", "860001");
+    core::UserSettings::shared().set("binnumber", "860001");
     const json reply{{"Code", 1}, {"deviceList", json::array({watchEntry("860002", "2002")})}};
 
     EXPECT_FALSE(WatchListImport::reimportSelectedDevice(manager, reply, "2003").has_value());
     EXPECT_FALSE(WatchListImport::reimportSelectedDevice(manager, json::object(), "2003").has_value());
-    EXPECT_EQ(core::UserSettings::standard().string("binnumber"), "860001");
+    EXPECT_EQ(core::UserSettings::shared().string("binnumber"), "860001");
     EXPECT_EQ(manager.getAllFavourie().size(), 1u);
     // A watch the store already holds becomes current even when the reply does not list it.
     EXPECT_TRUE(WatchListImport::reimportSelectedDevice(manager, reply, "2001").has_value());

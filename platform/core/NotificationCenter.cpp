@@ -4,7 +4,7 @@
 
 namespace core {
 
-NotificationCenter& NotificationCenter::defaultCenter() {
+NotificationCenter& NotificationCenter::shared() {
     static auto* center = new NotificationCenter(); // never destroyed: posts may come during exit
     return *center;
 }

@@ -22,7 +22,7 @@ public:
     using Callback = std::function<void(const Notification&)>;
     using Token = std::uint64_t;
 
-    static NotificationCenter& defaultCenter();
+    static NotificationCenter& shared();
 
     Token addObserver(std::weak_ptr<const void> owner, std::string name, Callback callback);
     void removeObserver(Token token);

@@ -89,7 +89,7 @@ void setAside(const std::filesystem::path& file) {
 
 } // namespace
 
-UserSettings& UserSettings::standard() {
+UserSettings& UserSettings::shared() {
     static UserSettings settings(standardFile());
     return settings;
 }

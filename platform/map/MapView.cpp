@@ -224,7 +224,7 @@ void MapView::paintContent() {
         insertSubviewAt(content_, 0);
     }
     // One canvas while the size lasts: a fresh bitmap for every change costs more than the drawing.
-    const double scale = ui::Screen::main().scale();
+    const double scale = ui::Screen::shared().scale();
     if (!canvas_ || canvasSize_ != bounds().size || canvas_->scale() != scale) {
         canvas_ = std::make_unique<gfx::BitmapContext>(bounds().size, scale);
         canvasSize_ = bounds().size;

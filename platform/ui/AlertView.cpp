@@ -31,7 +31,7 @@ std::vector<std::shared_ptr<AlertView>>& shownAlerts() {
 
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
                      std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
-    : View(Screen::main().bounds()), title_(std::move(title)), message_(std::move(message)),
+    : View(Screen::shared().bounds()), title_(std::move(title)), message_(std::move(message)),
       delegate_(std::move(delegate)), box_(std::make_shared<View>()), titleLabel_(std::make_shared<Label>()),
       messageLabel_(std::make_shared<Label>()) {
     setBackgroundColor(Color::black(0.4));
@@ -178,14 +178,14 @@ void AlertView::observeKeyboard() {
         View::animate(info ? info->animationDuration : kDefaultAnimationDuration,
                       [&alert] { alert->layoutSubviews(); });
     };
-    auto& center = core::NotificationCenter::defaultCenter();
+    auto& center = core::NotificationCenter::shared();
     keyboardObservers_ = {center.addObserver(weak, Keyboard::kWillShowNotification, follow),
                           center.addObserver(weak, Keyboard::kWillHideNotification, follow)};
 }
 
 void AlertView::stopObservingKeyboard() {
     for (const auto token : keyboardObservers_) {
-        core::NotificationCenter::defaultCenter().removeObserver(token);
+        core::NotificationCenter::shared().removeObserver(token);
     }
     keyboardObservers_.clear();
 }

@@ -4,7 +4,7 @@
 
 namespace ui {
 
-DatePicker::DatePicker() : DatePicker(Rect{0, 0, Screen::main().bounds().width(), kHeight}) {}
+DatePicker::DatePicker() : DatePicker(Rect{0, 0, Screen::shared().bounds().width(), kHeight}) {}
 
 DatePicker::DatePicker(const Rect& frame) : Control(frame), date_(core::wallNow()) {}
 

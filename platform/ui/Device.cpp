@@ -4,7 +4,7 @@
 
 namespace ui {
 
-Device& Device::current() {
+Device& Device::shared() {
     static Device device;
     return device;
 }

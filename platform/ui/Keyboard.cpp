@@ -9,7 +9,7 @@ namespace {
 bool visible = false;
 
 Rect offScreen() {
-    const Rect screen = Screen::main().bounds();
+    const Rect screen = Screen::shared().bounds();
     return {0, screen.height(), screen.width(), Keyboard::kHeight};
 }
 } // namespace
@@ -19,7 +19,7 @@ bool Keyboard::isVisible() {
 }
 
 Rect Keyboard::frame() {
-    const Rect screen = Screen::main().bounds();
+    const Rect screen = Screen::shared().bounds();
     return {0, screen.height() - kHeight, screen.width(), kHeight};
 }
 
@@ -29,8 +29,8 @@ void Keyboard::show() {
     }
     visible = true;
     const KeyboardInfo info{offScreen(), frame()};
-    core::NotificationCenter::defaultCenter().post(kWillShowNotification, info);
-    core::NotificationCenter::defaultCenter().post(kDidShowNotification, info);
+    core::NotificationCenter::shared().post(kWillShowNotification, info);
+    core::NotificationCenter::shared().post(kDidShowNotification, info);
 }
 
 void Keyboard::hide() {
@@ -39,8 +39,8 @@ void Keyboard::hide() {
     }
     visible = false;
     const KeyboardInfo info{frame(), offScreen()};
-    core::NotificationCenter::defaultCenter().post(kWillHideNotification, info);
-    core::NotificationCenter::defaultCenter().post(kDidHideNotification, info);
+    core::NotificationCenter::shared().post(kWillHideNotification, info);
+    core::NotificationCenter::shared().post(kDidHideNotification, info);
 }
 
 void Keyboard::reset() {

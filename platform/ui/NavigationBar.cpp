@@ -16,7 +16,7 @@ constexpr double kItemSpacing = 8;
 } // namespace
 
 NavigationBar::NavigationBar()
-    : View(Rect{0, kStatusBarHeight, Screen::main().bounds().width(), kHeight}),
+    : View(Rect{0, kStatusBarHeight, Screen::shared().bounds().width(), kHeight}),
       titleLabel_(std::make_shared<Label>()), backButton_(std::make_shared<Button>(ButtonType::System)) {
     setAutoresizingMask(FlexibleWidth);
     titleLabel_->setFont(Font::boldSystemFont(17));

@@ -73,7 +73,7 @@ GestureRecognizer& NavigationController::interactivePopGestureRecognizer() {
 }
 
 void NavigationController::loadView() {
-    auto root = std::make_shared<View>(Screen::main().bounds());
+    auto root = std::make_shared<View>(Screen::shared().bounds());
     root->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     root->setBackgroundColor(Color::white());
     bar_ = std::make_shared<NavigationBar>();

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-PickerView::PickerView() : PickerView(Rect{0, 0, Screen::main().bounds().width(), kHeight}) {}
+PickerView::PickerView() : PickerView(Rect{0, 0, Screen::shared().bounds().width(), kHeight}) {}
 
 PickerView::PickerView(const Rect& frame) : View(frame) {}
 

@@ -2,7 +2,7 @@
 
 namespace ui {
 
-Screen& Screen::main() {
+Screen& Screen::shared() {
     static Screen screen;
     return screen;
 }

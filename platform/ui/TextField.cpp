@@ -73,7 +73,7 @@ bool TextField::becomeFirstResponder() {
     if (watcher) {
         watcher->textFieldDidBeginEditing(*this);
     }
-    core::NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification,
+    core::NotificationCenter::shared().post(kTextDidBeginEditingNotification,
                                                    std::static_pointer_cast<TextField>(shared_from_this()));
     Keyboard::show();
     return true;
@@ -94,7 +94,7 @@ bool TextField::resignFirstResponder() {
     if (watcher) {
         watcher->textFieldDidEndEditing(*this);
     }
-    core::NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification,
+    core::NotificationCenter::shared().post(kTextDidEndEditingNotification,
                                                    std::static_pointer_cast<TextField>(shared_from_this()));
     if (!movingFocus) {
         Keyboard::hide();
@@ -121,7 +121,7 @@ bool TextField::replaceEnd(std::size_t removeBytes, const std::string& replaceme
 void TextField::announceChange() {
     const auto keep = shared_from_this();
     sendActionsForControlEvents(ControlEventEditingChanged);
-    core::NotificationCenter::defaultCenter().post(kTextDidChangeNotification,
+    core::NotificationCenter::shared().post(kTextDidChangeNotification,
                                                    std::static_pointer_cast<TextField>(shared_from_this()));
 }
 

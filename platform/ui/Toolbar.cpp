@@ -27,7 +27,7 @@ void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool) 
 }
 
 Size Toolbar::sizeThatFits(Size) const {
-    const double width = bounds().width() > 0 ? bounds().width() : Screen::main().bounds().width();
+    const double width = bounds().width() > 0 ? bounds().width() : Screen::shared().bounds().width();
     return {width, kHeight};
 }
 

@@ -42,7 +42,7 @@ void ViewController::setView(View::Ptr view) {
 }
 
 void ViewController::loadView() {
-    auto plain = std::make_shared<View>(Screen::main().bounds());
+    auto plain = std::make_shared<View>(Screen::shared().bounds());
     plain->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     setView(std::move(plain));
 }

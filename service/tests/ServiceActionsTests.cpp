@@ -189,7 +189,7 @@ TEST_F(ServiceActionsTest, TheTrapFormsAreSentExactlyAsTheServiceSpellsAndOrders
 }
 
 TEST_F(ServiceActionsTest, TheSettingsFormSendsEmptyLanguageAndTimeZoneWhereTheOtherFormsSendTheStoredOnes) {
-    auto& settings = core::UserSettings::standard();
+    auto& settings = core::UserSettings::shared();
     settings.set("currentLanguage", "zh-Hans");
     settings.set("currentTimezone", "8");
     const auto settingsForm = Actions::updateDeviceSetSettings({"d", "s", "b", "m", "t", "f", "o"});
@@ -223,7 +223,7 @@ TEST_F(ServiceActionsTest, SixActionsGoWithoutLoginIdAndEveryOtherStartsWithIt) 
 }
 
 TEST_F(ServiceActionsTest, CommonValuesComeFromTheUserSettingsWhenTheRequestIsBuilt) {
-    auto& settings = core::UserSettings::standard();
+    auto& settings = core::UserSettings::shared();
     settings.set("LoginId", "1001");
     settings.set("pToken", "0a1b2c3d 4e5f6a7b");
     settings.set("currentLanguage_phone", "en");

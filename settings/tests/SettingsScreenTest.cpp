@@ -48,7 +48,7 @@ std::shared_ptr<WatchSetViewController> SettingsScreenTest::openSettings() {
     auto container = std::dynamic_pointer_cast<SideslipViewController>(navigation->viewControllers().at(1));
     if (!container)
         return nullptr;
-    core::NotificationCenter::defaultCenter().post("showLeft");
+    core::NotificationCenter::shared().post("showLeft");
     harness.settle();
     harness.selectRow(*container->leftControl()->tableView(), {0, 1});
     harness.settle();

@@ -295,7 +295,7 @@ TEST_F(WatchSetViewControllerTest, AWatchWithoutRecordsShowsDefaultsAndSendsNoth
     DataManager& manager = DataManager::shareInstance();
     manager.deleDeviceSetItem(std::string(kLily));
     manager.removeFavourite(std::string(kLily));
-    core::NotificationCenter::defaultCenter().post("showWatchSet");
+    core::NotificationCenter::shared().post("showWatchSet");
     harness.settle();
     const auto screen = top<WatchSetViewController>();
     ASSERT_NE(screen, nullptr);

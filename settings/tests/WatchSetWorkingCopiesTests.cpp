@@ -27,7 +27,7 @@ protected:
         return record;
     }
 
-    core::UserSettings& defaults() { return core::UserSettings::standard(); }
+    core::UserSettings& defaults() { return core::UserSettings::shared(); }
 };
 
 TEST_F(WatchSetWorkingCopiesTest, SetInfoRunsFromTheMessageVibrationToAutoAnswer) {

@@ -32,7 +32,7 @@ public:
         if (!service_.start())
             return;
         service_.useAsServiceEndpoint();
-        auto& settings = core::UserSettings::standard();
+        auto& settings = core::UserSettings::shared();
         settings.set("LoginId", "1001");
         settings.set("binnumber", shell::testing::demoWatch().BindNumber);
         shell::testing::storeForHomeScreen(shell::testing::demoWatch());

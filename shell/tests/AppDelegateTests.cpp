@@ -108,7 +108,7 @@ TEST_F(AppDelegateTest, OlderPlatformsReopenARememberedSignIn) {
     defaults().set("LoginId", "1001");
     defaults().set("binnumber", "860000000000001");
 
-    ui::Device::current().setSystemVersion("7.1");
+    ui::Device::shared().setSystemVersion("7.1");
     launch();
     ASSERT_TRUE(waitFor([&] { return service.requestCount() >= 1; })); // the container refreshes the list
     harness.settle();
@@ -213,7 +213,7 @@ TEST_F(SignedInAppDelegateTest, AChangedWatchListIsReimportedInPlace) {
     EXPECT_EQ(defaults().string("Type3"), "0");
     EXPECT_EQ(defaults().string("selectDeviceID"), "2002");
     ASSERT_TRUE(
-        waitFor([] { return core::UserSettings::standard().string("binnumber") == "860000000000002"; }));
+        waitFor([] { return core::UserSettings::shared().string("binnumber") == "860000000000002"; }));
 
     DataManager& manager = DataManager::shareInstance();
     const auto watches = manager.isSelect("860000000000002");

@@ -38,7 +38,7 @@ constexpr const char* kStorePage = "https://apps.example.com/quorvane";
 constexpr device::Coordinate kWatchPosition{22.5431, 114.0579};
 
 core::UserSettings& defaults() {
-    return core::UserSettings::standard();
+    return core::UserSettings::shared();
 }
 
 // The phone stands where the test puts it.
@@ -209,7 +209,7 @@ TEST_P(HomeScreenFindReplyTest, TheReplyDecidesWhatFollows) {
     build();
     GetParam().prepare(service);
     int popped = 0;
-    auto token = core::NotificationCenter::defaultCenter().addObserver(
+    auto token = core::NotificationCenter::shared().addObserver(
         screen, "poptoroot", [&](const core::Notification&) { ++popped; });
     harness.tap(button("home_find"));
     harness.answerAlert(localized("OK"));
@@ -225,7 +225,7 @@ TEST_P(HomeScreenFindReplyTest, TheReplyDecidesWhatFollows) {
     }
     EXPECT_TRUE(waitFor([&] { return screen->isPolling() == GetParam().stillPolling; }));
     EXPECT_EQ(popped > 0, GetParam().backToSignIn);
-    core::NotificationCenter::defaultCenter().removeObserver(token);
+    core::NotificationCenter::shared().removeObserver(token);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,7 +271,7 @@ TEST_P(HomeScreenWordingTest, TheFindAlertTheCallSheetAndTheMissingNumberToastsN
     harness.answerAlert(localized("cancel"));
 
     int dialRequests = 0;
-    auto token = core::NotificationCenter::defaultCenter().addObserver(
+    auto token = core::NotificationCenter::shared().addObserver(
         screen, "showTelPhone", [&](const core::Notification&) { ++dialRequests; });
     const char* toasts[] = {GetParam().noNumber, GetParam().noShortNumber};
     for (int choice = 0; choice < 2; ++choice) {
@@ -289,7 +289,7 @@ TEST_P(HomeScreenWordingTest, TheFindAlertTheCallSheetAndTheMissingNumberToastsN
     }
     EXPECT_EQ(dialRequests, 0);
     EXPECT_TRUE(device::UrlOpener::shared().opened().empty());
-    core::NotificationCenter::defaultCenter().removeObserver(token);
+    core::NotificationCenter::shared().removeObserver(token);
 }
 
 INSTANTIATE_TEST_SUITE_P(

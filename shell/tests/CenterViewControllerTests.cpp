@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(service.start()) << service.problem();
         service.useAsServiceEndpoint();
-        auto& settings = core::UserSettings::standard();
+        auto& settings = core::UserSettings::shared();
         settings.set("LoginId", "1001");
         settings.set("binnumber", "860000000000001");
         settings.set("Type2", "1");
@@ -101,7 +101,7 @@ TEST_F(CenterViewControllerTest, BuildingShowsTheStoredPositionWithItsIconsAndAs
     EXPECT_EQ(countOf("GetAddress"), 1u);
     EXPECT_EQ(countOf("CheckAppVersion"), 1u);
     EXPECT_EQ(countOf("RefreshDeviceState"), 1u);
-    EXPECT_EQ(core::UserSettings::standard().string("addSuccess"), "0");
+    EXPECT_EQ(core::UserSettings::shared().string("addSuccess"), "0");
 }
 
 TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFromTheMainThread) {
@@ -110,7 +110,7 @@ TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFr
     service.withStore([](simulator::SimulatorStore& store) {
         store.setUnread("1001", {"2001", 2, 0, 0, 0});
     });
-    auto token = core::NotificationCenter::defaultCenter().addObserver(
+    auto token = core::NotificationCenter::shared().addObserver(
         screen, "refreshIIIIII", [&](const core::Notification&) {
             postedOnPollThread = screen->pollThreadId() == std::this_thread::get_id();
         });
@@ -126,7 +126,7 @@ TEST_F(CenterViewControllerTest, APolledPositionReplacesTheStoredRowAndIsShownFr
     }));
     EXPECT_TRUE(
         waitFor([&] { return screen->addressLabel()->text().find("深南大道") != std::string::npos; }));
-    core::NotificationCenter::defaultCenter().removeObserver(token);
+    core::NotificationCenter::shared().removeObserver(token);
 }
 
 TEST_F(CenterViewControllerTest, LocateLocksTheButtonAndCountsDownUntilSixtySeconds) {
@@ -163,7 +163,7 @@ TEST_F(CenterViewControllerTest, CodeZeroOnThePollShowsTheMessageStopsAndReturns
     service.setResultText("GetNotification", R"({"Code":0,"Message":"Signed in elsewhere"})");
     std::atomic<int> popped{0};
     auto owner = std::make_shared<int>(0);
-    core::NotificationCenter::defaultCenter().addObserver(owner, "poptoroot",
+    core::NotificationCenter::shared().addObserver(owner, "poptoroot",
                                                           [&](const core::Notification&) { ++popped; });
     build();
     harness.advance(5.0);
@@ -188,7 +188,7 @@ TEST_F(CenterViewControllerTest, MalformedPollEntriesAreIgnored) {
 TEST_F(CenterViewControllerTest, ThreadExitStopsThePoll) {
     build();
     EXPECT_TRUE(screen->isPolling());
-    core::NotificationCenter::defaultCenter().post("threadExit");
+    core::NotificationCenter::shared().post("threadExit");
     ASSERT_TRUE(waitFor([&] { return !screen->isPolling(); }));
     harness.advance(10.0);
     settle();

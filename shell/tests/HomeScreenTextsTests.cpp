@@ -39,7 +39,7 @@ protected:
         core::Localization::setLanguage(GetParam().language);
         ASSERT_TRUE(service.start()) << service.problem();
         service.useAsServiceEndpoint();
-        auto& settings = core::UserSettings::standard();
+        auto& settings = core::UserSettings::shared();
         settings.set("LoginId", "1001");
         settings.set("binnumber", "860000000000001");
         settings.set("currentLanguage_phone", GetParam().phoneLanguage);
@@ -47,7 +47,7 @@ protected:
     }
 
     void TearDown() override {
-        core::NotificationCenter::defaultCenter().post("threadExit");
+        core::NotificationCenter::shared().post("threadExit");
         harness.runPending();
         service.stop();
         core::Localization::setLanguage("en");

@@ -29,7 +29,7 @@ TEST(LaunchSettingsVersion, JoinsTheThreeNumbers) {
 }
 
 TEST_F(LaunchSettingsTest, WritesTheStartSettings) {
-    core::UserSettings& defaults = core::UserSettings::standard();
+    core::UserSettings& defaults = core::UserSettings::shared();
     defaults.set("passType", "0");
     defaults.set("Type2", "0");
     defaults.set("currentTimezone", "8");

@@ -18,7 +18,7 @@ void ScreenTest::SetUp() {
 
 void ScreenTest::TearDown() {
     // Every home screen built by the test stops polling before the harness lets time pass.
-    core::NotificationCenter::defaultCenter().post("threadExit");
+    core::NotificationCenter::shared().post("threadExit");
     harness.runPending();
     service.stop();
 }

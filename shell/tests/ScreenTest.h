@@ -26,7 +26,7 @@ protected:
     void TearDown() override;
 
     // The user settings the screens read and write.
-    static core::UserSettings& defaults() { return core::UserSettings::standard(); }
+    static core::UserSettings& defaults() { return core::UserSettings::shared(); }
 
     // Runs the main loop until the condition holds (replies come from the simulator's thread).
     bool waitFor(const std::function<bool()>& condition);

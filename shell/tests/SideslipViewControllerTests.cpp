@@ -88,7 +88,7 @@ TEST_F(SideslipViewControllerTest, PansOpenTheLeftMenuPastTheThreshold) {
 }
 
 TEST_F(SideslipViewControllerTest, ShowLeftOpensAndATapCloses) {
-    core::NotificationCenter::defaultCenter().post("showLeft");
+    core::NotificationCenter::shared().post("showLeft");
     harness.settle();
     EXPECT_EQ(defaults().string("showLeft"), "1");
     EXPECT_DOUBLE_EQ(container->scalef(), 0);
@@ -109,7 +109,7 @@ TEST_F(SideslipViewControllerTest, TheOpenLeftMenuShowsEveryTextWhole) {
         for (const int family : {0, 1}) {
             defaults().set("deviceModelType", family);
             container->leftControl()->tableView()->reloadData();
-            core::NotificationCenter::defaultCenter().post("showLeft");
+            core::NotificationCenter::shared().post("showLeft");
             harness.settle();
             for (const auto& cut : ui::render::cutTexts(*container->leftControl()->view()))
                 ADD_FAILURE() << language << " " << family << ": \"" << cut.text << "\" needs "
@@ -144,7 +144,7 @@ TEST_F(SideslipViewControllerTest, EveryLeftMenuRowOpensItsScreenWithItsTitle) {
     ui::TableView& table = *container->leftControl()->tableView();
     ASSERT_EQ(table.numberOfRowsInSection(0), static_cast<int>(rows.size()));
 
-    core::NotificationCenter::defaultCenter().post("showLeft");
+    core::NotificationCenter::shared().post("showLeft");
     harness.settle();
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(rows[row].title);
@@ -164,7 +164,7 @@ TEST_F(SideslipViewControllerTest, TheMenusPostTheirNotifications) {
     auto owner = std::make_shared<int>(0);
     for (const char* name : {"selectBaby", "showAddView", "showSet", "showBook", "showWatchPhone",
                              "showMessageRecord", "showProblem"}) {
-        core::NotificationCenter::defaultCenter().addObserver(
+        core::NotificationCenter::shared().addObserver(
             owner, name, [&posted, name](const core::Notification&) { posted.emplace_back(name); });
     }
     container->leftControl()->selectBaby();
@@ -186,11 +186,11 @@ TEST_F(SideslipViewControllerTest, TheMenusPostTheirNotifications) {
 
 TEST_F(SideslipViewControllerTest, TheK4FamilyTakesTheSecondTitle) {
     defaults().set("deviceModelType", 1);
-    core::NotificationCenter::defaultCenter().post("showWatchSet");
+    core::NotificationCenter::shared().post("showWatchSet");
     harness.settle();
     EXPECT_EQ(navigation->topViewController()->title(), core::localized("watch_setting_k4"));
     defaults().set("deviceModelType", 0);
-    core::NotificationCenter::defaultCenter().post("showPhotoView");
+    core::NotificationCenter::shared().post("showPhotoView");
     harness.settle();
     EXPECT_EQ(navigation->topViewController()->title(), core::localized("watch_album"));
 }
@@ -199,7 +199,7 @@ TEST_F(SideslipViewControllerTest, TheK4FamilyTakesTheSecondTitle) {
 TEST_F(SideslipViewControllerTest, TheFriendListOpensOnItsNotificationWithItsTitle) {
     for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
         core::Localization::setLanguage(language);
-        core::NotificationCenter::defaultCenter().post("showFriendList");
+        core::NotificationCenter::shared().post("showFriendList");
         harness.settle();
         const auto top = navigation->topViewController();
         ASSERT_NE(dynamic_cast<FriendListViewController*>(top.get()), nullptr) << language;
@@ -212,34 +212,34 @@ TEST_F(SideslipViewControllerTest, TheFriendListOpensOnItsNotificationWithItsTit
 }
 
 TEST_F(SideslipViewControllerTest, PoptorootReturnsToSignInFromAnyDepth) {
-    core::NotificationCenter::defaultCenter().post("showBook");
-    core::NotificationCenter::defaultCenter().post("showAudio");
+    core::NotificationCenter::shared().post("showBook");
+    core::NotificationCenter::shared().post("showAudio");
     harness.settle();
     ASSERT_EQ(navigation->viewControllers().size(), 4u);
-    core::NotificationCenter::defaultCenter().post("poptoroot");
+    core::NotificationCenter::shared().post("poptoroot");
     harness.settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_EQ(navigation->topViewController(), login);
 }
 
 TEST_F(SideslipViewControllerTest, TheCallButtonDialsTheNumberThatTelTypeChooses) {
-    core::NotificationCenter::defaultCenter().post("showTelPhone");
+    core::NotificationCenter::shared().post("showTelPhone");
     defaults().set("telType", "1");
     DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "PhoneCornet", "661",
                                                                    "860000000000001");
-    core::NotificationCenter::defaultCenter().post("showTelPhone");
+    core::NotificationCenter::shared().post("showTelPhone");
     EXPECT_EQ(device::UrlOpener::shared().opened(), (std::vector<std::string>{"tel:13700000001", "tel:661"}));
 }
 
 TEST_F(SideslipViewControllerTest, TheRightMenuDotsFollowTheCounts) {
     const auto& right = container->righControl();
-    core::NotificationCenter::defaultCenter().post("refreshMessage", 3LL);
+    core::NotificationCenter::shared().post("refreshMessage", 3LL);
     EXPECT_FALSE(right->messageCircle()->isHidden());
-    core::NotificationCenter::defaultCenter().post("refreshMessage", 0LL);
+    core::NotificationCenter::shared().post("refreshMessage", 0LL);
     EXPECT_TRUE(right->messageCircle()->isHidden());
-    core::NotificationCenter::defaultCenter().post("refreshSMS", std::string("2"));
+    core::NotificationCenter::shared().post("refreshSMS", std::string("2"));
     EXPECT_FALSE(right->SMSCircle()->isHidden());
-    core::NotificationCenter::defaultCenter().post("refreshSMS", -1LL);
+    core::NotificationCenter::shared().post("refreshSMS", -1LL);
     EXPECT_TRUE(right->SMSCircle()->isHidden());
 }
 
@@ -255,7 +255,7 @@ std::size_t polls(const simulator::SimulatedService& service) {
 }
 
 TEST_F(SideslipViewControllerTest, SigningInTwiceLeavesOnePollRunning) {
-    core::NotificationCenter::defaultCenter().post("poptoroot");
+    core::NotificationCenter::shared().post("poptoroot");
     harness.settle();
     ASSERT_EQ(navigation->topViewController(), login);
     signInAsDemo();

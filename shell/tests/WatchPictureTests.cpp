@@ -23,7 +23,7 @@ class WatchPictureTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        core::UserSettings::standard().set("currentLanguage_phone", "1");
+        core::UserSettings::shared().set("currentLanguage_phone", "1");
         const auto bytes =
             core::readFile(simulator::SimulatedService::demoPicturesFolder() / "Head" / "2001.png");
         ASSERT_TRUE(bytes);
@@ -114,8 +114,8 @@ TEST_F(WatchPictureTest, AfterAChangeOfWatchBothScreensShowTheNewWatchsPicture) 
     signInToTheHomeScreen();
     ASSERT_TRUE(waitFor([&] { return showsPortrait(homePicture()) && showsPortrait(menuPicture()); }));
 
-    core::UserSettings::standard().set("binnumber", kOtherBindNumber);
-    core::NotificationCenter::defaultCenter().post("changeHeadImage");
+    core::UserSettings::shared().set("binnumber", kOtherBindNumber);
+    core::NotificationCenter::shared().post("changeHeadImage");
     harness.runPending();
     EXPECT_EQ(shownName(homePicture()), "user_head_normal");
     EXPECT_TRUE(showsPortrait(menuPicture())) << "the menu follows half a second later";

@@ -87,7 +87,7 @@ class SimulatedPushTest : public simulator::testing::SimulatorTest {
 protected:
     // Signs the account in from a phone with the token, as the application does.
     void signInFromPhone(const std::string& phoneNumber, const std::string& token) {
-        core::UserSettings::standard().set("pToken", token);
+        core::UserSettings::shared().set("pToken", token);
         const json reply = call(ServiceActions::login(phoneNumber, "123456"));
         ASSERT_EQ(reply["Code"], 1);
         SimulatorTest::signIn(reply["LoginId"].get<std::string>());

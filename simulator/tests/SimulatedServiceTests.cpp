@@ -15,7 +15,7 @@ using SimulatedServiceTest = simulator::testing::SimulatorTest;
 using simulator::testing::Replies;
 
 TEST_F(SimulatedServiceTest, LoginAnswersTheAccountOrWhyNot) {
-    core::UserSettings::standard().set("pToken", "token");
+    core::UserSettings::shared().set("pToken", "token");
     const json accepted = call(ServiceActions::login("13800000001", "123456"));
     EXPECT_EQ(accepted["Code"], 1);
     EXPECT_EQ(accepted["LoginId"], "1001");
@@ -55,7 +55,7 @@ TEST_F(SimulatedServiceTest, AnInvalidSessionAnswersCodeZero) {
     EXPECT_EQ(call(ServiceActions::login("13800000001", "123456"))["Code"], 1);
     EXPECT_EQ(call(ServiceActions::getNotification())["Code"], 1);
 
-    core::UserSettings::standard().remove("LoginId"); // sent as "(null)"
+    core::UserSettings::shared().remove("LoginId"); // sent as "(null)"
     EXPECT_EQ(call(ServiceActions::getDeviceList())["Code"], 0);
 }
 

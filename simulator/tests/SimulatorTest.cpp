@@ -21,7 +21,7 @@ void SimulatorTest::TearDown() {
     TemporaryHome::TearDown();
 }
 
-void SimulatorTest::signIn(const std::string& loginId) { core::UserSettings::standard().set("LoginId", loginId); }
+void SimulatorTest::signIn(const std::string& loginId) { core::UserSettings::shared().set("LoginId", loginId); }
 
 nlohmann::json SimulatorTest::call(const ServiceRequest& request) {
     auto replies = std::make_shared<Replies>();

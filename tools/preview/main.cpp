@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         core::Clock::install(clock);
     }
     ui::render::TextLayout::installAsFontMeasurer();
-    auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    auto window = std::make_shared<ui::Window>(ui::Screen::shared().bounds());
     window->makeKeyAndVisible();
     auto catalogue = std::make_shared<preview::CatalogueViewController>();
     window->setRootViewController(ui::NavigationController::make(catalogue));

@@ -132,7 +132,7 @@ TEST_F(PickerSheetTest, BirthdayPresetFromTheStore) {
         SCOPED_TRACE(c.name);
         DataManager::shareInstance().createDeviceTable();
         storeWatch("B1", c.storedBirthday);
-        core::UserSettings::standard().set("binnumber", c.binnumber);
+        core::UserSettings::shared().set("binnumber", c.binnumber);
         auto shown = sheet("Birthday");
         EXPECT_EQ(shown->datePicker()->date(), c.expected);
         EXPECT_EQ(shown->datePicker()->maximumDate(), now);

@@ -14,7 +14,7 @@ namespace {
 using UserSettingsTest = testing::TemporaryHome;
 
 TEST_F(UserSettingsTest, ValuesSurviveARestartWithTheirKinds) {
-    UserSettings& settings = UserSettings::standard();
+    UserSettings& settings = UserSettings::shared();
     EXPECT_EQ(settings.file(), home() / "Library" / "Preferences" / "settings.json");
     settings.set("binnumber", "123456789012345");
     settings.set("empty", "");

@@ -43,8 +43,8 @@ TEST_F(KeychainTest, SecretsLiveOnlyInAPrivateFileOfTheirOwn) {
     const auto stored = core::readFile(Keychain::file());
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->find("tell-no-one"), std::string::npos) << "not readable at a glance";
-    EXPECT_FALSE(core::UserSettings::standard().contains("QVpassword"));
-    const auto settings = core::readFile(core::UserSettings::standard().file());
+    EXPECT_FALSE(core::UserSettings::shared().contains("QVpassword"));
+    const auto settings = core::readFile(core::UserSettings::shared().file());
     EXPECT_TRUE(!settings || settings->find("tell-no-one") == std::string::npos);
 
     // A file someone opened up is private again after the next write.

@@ -31,7 +31,7 @@ void drawTree(View& view, cairo_t* cr, const ScreenshotOptions& options) {
 } // namespace
 
 gfx::ImagePtr Screenshot::image(View& view, const ScreenshotOptions& options) {
-    const double scale = options.scale.value_or(Screen::main().scale());
+    const double scale = options.scale.value_or(Screen::shared().scale());
     const Size size = view.bounds().size;
     const int width = std::max(1, static_cast<int>(size.width * scale));
     const int height = std::max(1, static_cast<int>(size.height * scale));

@@ -101,13 +101,13 @@ Harness::Harness(HarnessOptions options) {
     if (options.temporaryHome) {
         home_ = makeTemporaryHome();
     }
-    Screen::main().setSize(options.screenSize);
-    Screen::main().setScale(options.screenScale);
-    Device::current().setSystemVersion(options.systemVersion);
+    Screen::shared().setSize(options.screenSize);
+    Screen::shared().setScale(options.screenScale);
+    Device::shared().setSystemVersion(options.systemVersion);
     Keyboard::reset();
     kit::Toast::clearShown();
     ViewAnimation::clearRecorded();
-    window_ = std::make_shared<Window>(Screen::main().bounds());
+    window_ = std::make_shared<Window>(Screen::shared().bounds());
     window_->setBackgroundColor(Color::white());
     window_->makeKeyAndVisible();
     runPending();
@@ -128,8 +128,8 @@ Harness::~Harness() {
     window_.reset();
     Application::shared().reset();
     Keyboard::reset();
-    Screen::main().reset();
-    Device::current().reset();
+    Screen::shared().reset();
+    Device::shared().reset();
     TextField::setTextInputModePrimaryLanguage("en-US");
     if (!home_.empty()) {
         std::error_code error;
