@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kLily = "860000000000001";
-constexpr const char* kAmy = "860000000000004";
+constexpr const char* kAmy = "860000000000006";
 
 class ChooserTest : public SettingsScreenTest {
 protected:

@@ -23,7 +23,7 @@ class View;
 // service received and keeps.
 class SettingsScreenTest : public ScreenTest {
 protected:
-    static constexpr const char* kDeviceAccount = "13800000004"; // watches 2004 (K4) and 2005 (LED firmware)
+    static constexpr const char* kDeviceAccount = "13800000004"; // watches 2006 (K4) and 2007 (LED firmware)
 
     void SetUp() override;
     void TearDown() override;

@@ -28,8 +28,8 @@ namespace {
 using Kind = WatchSetRow::Kind;
 
 constexpr const char* kLily = "860000000000001"; // 2001: gyro, plain firmware
-constexpr const char* kAmy = "860000000000004";  // 2004: K4 with the gyro flag
-constexpr const char* kBen = "860000000000005";  // 2005: LED firmware, no gyro
+constexpr const char* kAmy = "860000000000006";  // 2006: K4 with the gyro flag
+constexpr const char* kBen = "860000000000007";  // 2007: LED firmware, no gyro
 
 class WatchSetViewControllerTest : public SettingsScreenTest {
 protected:
