@@ -10,7 +10,6 @@
 // title that the opener gives it.
 
 class BabyListViewController : public ui::ViewController {};
-class WatchSetViewController : public ui::ViewController {};
 class HealthViewController : public ui::ViewController {};
 class AboutWatchViewController : public ui::ViewController {};
 class BookViewController : public ui::ViewController {};

@@ -5,6 +5,7 @@
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "location/HistoryViewController.h"
+#include "settings/WatchSetViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

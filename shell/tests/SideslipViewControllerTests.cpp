@@ -14,6 +14,7 @@
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
+#include "settings/WatchSetViewController.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/PlaceholderScreens.h"

@@ -7,6 +7,7 @@ void addAllActions(ActionRegistry& registry) {
     addBindingActions(registry);
     addDeviceListActions(registry);
     addHistoryActions(registry);
+    addDeviceSetActions(registry);
     addNotificationActions(registry);
     addReportActions(registry);
     addWatchActions(registry);

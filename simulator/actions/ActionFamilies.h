@@ -10,6 +10,7 @@ void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
 void addHistoryActions(ActionRegistry& registry);
+void addDeviceSetActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);

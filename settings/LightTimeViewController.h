@@ -1,0 +1,13 @@
+#pragma once
+
+#include "settings/ListChooserViewController.h"
+
+// How long the watch's screen stays lit, in seconds ("lightTime").
+class LightTimeViewController : public ListChooserViewController {
+public:
+    LightTimeViewController();
+
+protected:
+    std::vector<Choice> choices() const override;
+    void seed(core::UserSettings& defaults, const DeviceSetModel& record) const override;
+};

@@ -1,0 +1,60 @@
+#include "settings/ListChooserViewController.h"
+
+#include "platform/core/UserSettings.h"
+#include "platform/ui/NavigationController.h"
+#include "settings/LightTimeTableViewCell.h"
+#include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
+
+void ListChooserViewController::viewDidLoad() {
+    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
+        if (const auto self = std::static_pointer_cast<ListChooserViewController>(weak.lock()))
+            self->setviewinfo();
+    });
+    view()->setBackgroundColor(ui::Color::white());
+    titleArray_ = choices();
+    tableVIew_ = std::make_shared<ui::TableView>(view()->bounds());
+    tableVIew_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    const auto self = std::dynamic_pointer_cast<ListChooserViewController>(shared_from_this());
+    tableVIew_->setDataSource(self);
+    tableVIew_->setDelegate(self);
+    tableVIew_->setRowHeight(rowHeight_);
+    tableVIew_->registerCellClass<LightTimeTableViewCell>(LightTimeTableViewCell::kReuseIdentifier);
+    view()->addSubview(tableVIew_);
+}
+
+void ListChooserViewController::viewWillAppear(bool) {
+    ScreenNavigationBar::tint(*this);
+    const std::vector<DeviceSetModel> records = DataManager::shareInstance().isSelectDeviceSetTable(
+        core::UserSettings::shared().string("binnumber"));
+    seed(core::UserSettings::shared(), records.empty() ? DeviceSetModel{} : records.front());
+}
+
+std::shared_ptr<ui::TableViewCell>
+ListChooserViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<LightTimeTableViewCell>(
+        table.dequeueReusableCell(LightTimeTableViewCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = std::make_shared<LightTimeTableViewCell>(ui::TableViewCellStyle::Default,
+                                                        LightTimeTableViewCell::kReuseIdentifier);
+    cell->titleLabel()->setText(titleArray_.at(static_cast<std::size_t>(indexPath.row)).title);
+    cell->gouImage()->setHidden(indexPath.row != marked_);
+    return cell;
+}
+
+void ListChooserViewController::didSelectRowAtIndexPath(ui::TableView& table,
+                                                        const ui::IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(titleArray_.size()))
+        return;
+    marked_ = indexPath.row;
+    table.reloadData();
+    for (const auto& [key, value] : titleArray_[static_cast<std::size_t>(indexPath.row)].values)
+        core::UserSettings::shared().set(key, value);
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void ListChooserViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "store/DeviceSetModel.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace core {
+class UserSettings;
+}
+
+// A sub-screen of the watch settings that chooses one value from a list: it seeds its working
+// copies from the current watch's stored settings each time it is about to be shown (so leaving it
+// without a pick sets them back), and a tap on a row marks it, writes the row's values into the
+// working copies and closes the screen. It sends nothing and stores nothing. Main thread only.
+class ListChooserViewController : public ui::ViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate {
+public:
+    // One row: its title and the working copies it writes.
+    struct Choice {
+        std::string title;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(titleArray_.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
+                                                             const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return rowHeight_;
+    }
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    void setviewinfo();
+
+    const std::shared_ptr<ui::TableView>& tableVIew() const { return tableVIew_; }
+    const std::vector<Choice>& titleArray() const { return titleArray_; }
+
+protected:
+    explicit ListChooserViewController(double rowHeight) : rowHeight_(rowHeight) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
+
+    virtual std::vector<Choice> choices() const = 0;
+    // Sets the screen's working copies from the stored record.
+    virtual void seed(core::UserSettings& defaults, const DeviceSetModel& record) const = 0;
+
+private:
+    double rowHeight_;
+    std::vector<Choice> titleArray_;
+    int marked_ = -1;
+    std::shared_ptr<ui::TableView> tableVIew_;
+};

@@ -1,0 +1,165 @@
+#include "settings/OpenAndCloseViewController.h"
+
+#include "location/ServiceReplyConvention.h"
+#include "platform/core/Localization.h"
+#include "platform/core/UserSettings.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/ServiceReply.h"
+#include "service/WebService.h"
+#include "settings/SentParameter.h"
+#include "settings/TimePickerPanel.h"
+#include "shell/WatchCapabilities.h"
+#include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
+
+namespace {
+
+constexpr double kToastOffset = 50;
+constexpr double kRowHeight = 50;
+const HourMinute kUnsetPreset{6, 0};
+
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
+
+} // namespace
+
+std::shared_ptr<ui::Label>
+OpenAndCloseViewController::addTimeRow(double y, std::shared_ptr<ui::Label>& caption,
+                                       void (OpenAndCloseViewController::*action)()) {
+    const double width = view()->bounds().width();
+    auto row = std::make_shared<ui::Button>(ui::Rect{0, y, width, kRowHeight});
+    row->setBackgroundColor(ui::Color::white());
+    row->setAutoresizingMask(ui::FlexibleWidth);
+    row->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this(), action](ui::Control&) {
+        if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
+            ((*self).*action)();
+    });
+    caption = std::make_shared<ui::Label>(ui::Rect{15, 0, width / 2 - 15, kRowHeight});
+    caption->setFont(ui::Font::systemFont(15));
+    auto time = std::make_shared<ui::Label>(ui::Rect{width / 2, 0, width / 2 - 15, kRowHeight});
+    time->setTextAlignment(ui::TextAlignment::Right);
+    time->setTextColor(ui::Color::gray());
+    row->addSubview(caption);
+    row->addSubview(time);
+    view()->addSubview(row);
+    return time;
+}
+
+void OpenAndCloseViewController::viewDidLoad() {
+    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
+        if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
+            self->setviewinfo();
+    });
+    view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
+    const ui::Rect bounds = view()->bounds();
+    openTime_ = addTimeRow(20, openTimeLabel_, &OpenAndCloseViewController::openAction);
+    closeTime_ = addTimeRow(20 + kRowHeight + 1, closeTimeLabel_, &OpenAndCloseViewController::closeAction);
+
+    noticeLabel_ = std::make_shared<ui::Label>(ui::Rect{15, 30 + 2 * kRowHeight, bounds.width() - 30, 60});
+    noticeLabel_->setFont(ui::Font::systemFont(12));
+    noticeLabel_->setTextColor(ui::Color::gray());
+    noticeLabel_->setNumberOfLines(0);
+    noticeLabel_->setText(core::localized("time_turn_watch_notice"));
+    view()->addSubview(noticeLabel_);
+
+    saveButton_ = std::make_shared<ui::Button>(ui::Rect{30, 100 + 2 * kRowHeight, bounds.width() - 60, 40});
+    saveButton_->setBackgroundImage(gfx::Image::named("login_button"));
+    saveButton_->setTitleColor(ui::Color::white());
+    saveButton_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
+        if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
+            self->saveBtn();
+    });
+    view()->addSubview(saveButton_);
+
+    bgView_ = std::make_shared<TimePickerPanel>(bounds.size);
+    const auto wire = [weak = weak_from_this()](ui::Button& button,
+                                                void (OpenAndCloseViewController::*action)()) {
+        button.addAction(ui::ControlEventTouchUpInside, [weak, action](ui::Control&) {
+            if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
+                ((*self).*action)();
+        });
+    };
+    wire(*bgView_->cancelBtn(), &OpenAndCloseViewController::cancelBtn);
+    wire(*bgView_->confirmBtn(), &OpenAndCloseViewController::confirmBtn);
+    view()->addSubview(bgView_);
+
+    const bool k4 = WatchCapabilities::isK4Watch();
+    openTimeLabel_->setText(core::localized(k4 ? "turn_on_time_k4" : "turn_on_time"));
+    closeTimeLabel_->setText(core::localized(k4 ? "turn_off_time_k4" : "turn_off_time"));
+    saveButton_->setTitle(core::localized("save"));
+}
+
+void OpenAndCloseViewController::viewWillAppear(bool) {
+    ScreenNavigationBar::tint(*this);
+    DataManager& manager = DataManager::shareInstance();
+    const auto bindNumber = defaults().string("binnumber");
+    const auto settings = manager.isSelectDeviceSetTable(bindNumber);
+    const auto watches = manager.isSelect(bindNumber);
+    hasRecords_ = !settings.empty() && !watches.empty();
+    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
+    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    openTime_->setText(model_.TimerOpen.value_or(""));
+    closeTime_->setText(model_.TimerClose.value_or(""));
+}
+
+void OpenAndCloseViewController::openPicker(int tag, const std::optional<std::string>& stored) {
+    const std::string text = stored.value_or("");
+    bgView_->openFor(tag, text.empty() || text == "(null)" ? kUnsetPreset : HourMinute::rowsFor(text));
+}
+
+void OpenAndCloseViewController::openAction() {
+    openPicker(kOpenTag, model_.TimerOpen);
+}
+
+void OpenAndCloseViewController::closeAction() {
+    openPicker(kCloseTag, model_.TimerClose);
+}
+
+void OpenAndCloseViewController::confirmBtn() {
+    (bgView_->pickingTag() == kOpenTag ? openTime_ : closeTime_)->setText(bgView_->selected().text());
+    bgView_->close();
+}
+
+void OpenAndCloseViewController::cancelBtn() {
+    bgView_->close();
+}
+
+void OpenAndCloseViewController::saveBtn() {
+    if (!hasRecords_)
+        return;
+    ServiceActions::updateDeviceSetPowerSchedule(deviceModel_.DeviceID, closeTime_->text(), openTime_->text())
+        .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+}
+
+void OpenAndCloseViewController::WebServiceGetCompleted(WebService& request) {
+    const auto reply = ServiceReply::read(request.soapResults());
+    if (!reply)
+        return;
+    if (reply->code == ServiceReply::kSuccess) {
+        DataManager& manager = DataManager::shareInstance();
+        const auto bindNumber = sentBindNumber(request);
+        manager.updataSQLAndTypeAndValueAndBindle("device_set", "TimerClose",
+                                                  sentParameter(request, "timeClose"), bindNumber);
+        manager.updataSQLAndTypeAndValueAndBindle("device_set", "TimerOpen",
+                                                  sentParameter(request, "timeOpen"), bindNumber);
+        ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
+        if (const auto navigation = navigationController();
+            navigation && navigation->topViewController().get() == this)
+            navigation->popViewController(true);
+    } else if (reply->code == ServiceReply::kSignInInvalid) {
+        serviceReplyConvention(request, *this, {});
+    } else {
+        ui::kit::Toast::show(core::localized("edit_fail"), 1.0, kToastOffset);
+    }
+}
+
+void OpenAndCloseViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}

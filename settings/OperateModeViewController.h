@@ -1,0 +1,13 @@
+#pragma once
+
+#include "settings/ListChooserViewController.h"
+
+// The working mode: how often the watch reports its position ("Dingwei_Mode", "Dingwei_Time").
+class OperateModeViewController : public ListChooserViewController {
+public:
+    OperateModeViewController();
+
+protected:
+    std::vector<Choice> choices() const override;
+    void seed(core::UserSettings& defaults, const DeviceSetModel& record) const override;
+};

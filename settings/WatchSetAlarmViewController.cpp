@@ -1,0 +1,194 @@
+#include "settings/WatchSetAlarmViewController.h"
+
+#include "location/ServiceReplyConvention.h"
+#include "platform/core/Localization.h"
+#include "platform/core/UserSettings.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/ServiceReply.h"
+#include "service/WebService.h"
+#include "settings/AlarmSetViewController.h"
+#include "settings/AlarmState.h"
+#include "settings/SentParameter.h"
+#include "settings/WatchSetTwoTableViewCell.h"
+#include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
+
+namespace {
+
+constexpr double kToastOffset = 50;
+constexpr const char* kIdentifier = "watchSetTwo";
+constexpr const char* kWeekKeys[] = {"weekAlarm1", "weekAlarm2", "weekAlarm3"};
+constexpr const char* kTimeKeys[] = {"alarm1", "alarm2", "alarm3"};
+
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
+
+} // namespace
+
+void WatchSetAlarmViewController::readRecords() {
+    DataManager& manager = DataManager::shareInstance();
+    const auto bindNumber = defaults().string("binnumber");
+    const auto settings = manager.isSelectDeviceSetTable(bindNumber);
+    const auto watches = manager.isSelect(bindNumber);
+    hasRecords_ = !settings.empty() && !watches.empty();
+    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
+    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    AlarmState::shared().belongTo(bindNumber);
+}
+
+void WatchSetAlarmViewController::viewDidLoad() {
+    defaults().set("showRight", "0");
+    defaults().set("showLeft", "1");
+    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
+        if (const auto self = std::static_pointer_cast<WatchSetAlarmViewController>(weak.lock()))
+            self->setviewinfo();
+    });
+    view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
+    const ui::Rect bounds = view()->bounds();
+
+    list_Label_ = std::make_shared<ui::Label>(ui::Rect{15, 0, bounds.width() - 30, 36});
+    list_Label_->setFont(ui::Font::systemFont(14));
+    list_Label_->setTextColor(ui::Color::gray());
+    view()->addSubview(list_Label_);
+
+    tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 36, bounds.width(), 3 * 50.0 + 10});
+    tableView_->setAutoresizingMask(ui::FlexibleWidth);
+    const auto self = std::static_pointer_cast<WatchSetAlarmViewController>(shared_from_this());
+    tableView_->setDataSource(self);
+    tableView_->setDelegate(self);
+    tableView_->setTableHeaderView(nullptr);
+    tableView_->setTableFooterView(nullptr);
+    tableView_->setRowHeight(50);
+    tableView_->setSectionHeaderHeight(0);
+    tableView_->registerCellClass<WatchSetTwoTableViewCell>(kIdentifier);
+    view()->addSubview(tableView_);
+
+    saveBtn_ = std::make_shared<ui::Button>(ui::Rect{30, 36 + 3 * 50.0 + 40, bounds.width() - 60, 40});
+    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
+    saveBtn_->setTitleColor(ui::Color::white());
+    saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
+        if (const auto screen = std::static_pointer_cast<WatchSetAlarmViewController>(weak.lock()))
+            screen->saveButton();
+    });
+    view()->addSubview(saveBtn_);
+
+    readRecords();
+    list_Label_->setText(core::localized("clock_setting"));
+    saveBtn_->setTitle(core::localized("save"));
+    tableView_->reloadData();
+}
+
+void WatchSetAlarmViewController::viewWillAppear(bool) {
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    ScreenNavigationBar::tint(*this);
+    readRecords();
+    tableView_->reloadData();
+}
+
+std::shared_ptr<ui::TableViewCell>
+WatchSetAlarmViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<WatchSetTwoTableViewCell>(
+        table.dequeueReusableCell(kIdentifier, indexPath));
+    if (!cell)
+        cell = std::make_shared<WatchSetTwoTableViewCell>(ui::TableViewCellStyle::Default, kIdentifier);
+    const int index = std::clamp(indexPath.row, 0, 2);
+    const auto weak = weak_from_this();
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->buuton()->setTag(index);
+    cell->buuton()->removeActions();
+    cell->buuton()->addAction(ui::ControlEventTouchUpInside, [weak, index](ui::Control&) {
+        if (const auto self = std::static_pointer_cast<WatchSetAlarmViewController>(weak.lock()))
+            self->buutn(index);
+    });
+    const AlarmState::Row row = AlarmState::shared().row(index, model_);
+    cell->titleLabel()->setText(row.time);
+    cell->listLabel()->setText(row.days);
+    alarmweek_[static_cast<std::size_t>(index)] = row.on;
+    ui::Switch& toggle = *cell->OnOff();
+    toggle.removeActions();
+    toggle.setOn(row.on);
+    toggle.setTag(index + 1);
+    toggle.addAction(ui::ControlEventValueChanged, [weak](ui::Control& sender) {
+        if (const auto self = std::static_pointer_cast<WatchSetAlarmViewController>(weak.lock()))
+            self->ONOFF(static_cast<ui::Switch&>(sender));
+    });
+    return cell;
+}
+
+void WatchSetAlarmViewController::ONOFF(ui::Switch& sender) {
+    if (sender.tag() >= 1 && sender.tag() <= 3)
+        alarmweek_[static_cast<std::size_t>(sender.tag() - 1)] = sender.isOn();
+}
+
+void WatchSetAlarmViewController::buutn(int tag) {
+    if (tag < 0 || tag > 2)
+        return;
+    AlarmState::shared().setEditIndex(tag);
+    auto editor = std::make_shared<AlarmSetViewController>();
+    editor->setTitle(core::localized("watch_alarm_edit"));
+    if (const auto navigation = navigationController())
+        navigation->pushViewController(editor, true);
+}
+
+void WatchSetAlarmViewController::saveButton() {
+    if (!hasRecords_ || !AlarmState::shared().ownedBy(defaults().string("binnumber")))
+        return;
+    AlarmState& state = AlarmState::shared();
+    ServiceActions::AlarmsForm form;
+    form.deviceId = deviceModel_.DeviceID;
+    std::array<std::string, 3> weeks;
+    std::array<std::string, 3> times;
+    for (int index = 0; index < AlarmValues::kAlarms; ++index) {
+        state.row(index, model_);
+        weeks[index] =
+            AlarmValues::weekAlarmText(alarmweek_[index], state.alarm(index).pendingDigits.value_or(""));
+        times[index] = state.timeToSend(index, model_);
+    }
+    form.weekAlarm1 = weeks[0];
+    form.weekAlarm2 = weeks[1];
+    form.weekAlarm3 = weeks[2];
+    form.alarm1 = times[0];
+    form.alarm2 = times[1];
+    form.alarm3 = times[2];
+    ServiceActions::updateDeviceSetAlarms(form).send(
+        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+}
+
+void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
+    const auto reply = ServiceReply::read(request.soapResults());
+    if (!reply)
+        return;
+    if (reply->code == ServiceReply::kSuccess) {
+        DataManager& manager = DataManager::shareInstance();
+        const auto bindNumber = sentBindNumber(request);
+        for (const char* key : kWeekKeys)
+            manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
+                                                      bindNumber);
+        for (const char* key : kTimeKeys)
+            manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
+                                                      bindNumber);
+        ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
+        if (const auto navigation = navigationController();
+            navigation && navigation->topViewController().get() == this)
+            navigation->popViewController(true);
+    } else if (reply->code == ServiceReply::kSignInInvalid) {
+        returnToSignIn(*this);
+    } else {
+        ui::kit::Toast::show(core::localized("save_fail"), 3.0, kToastOffset);
+    }
+    if (!reply->message.empty())
+        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+}
+
+void WatchSetAlarmViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}

@@ -1,0 +1,133 @@
+#include "settings/tests/SettingsScreenTest.h"
+
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/kit/Toast.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
+#include "settings/WatchSetViewController.h"
+#include "shell/LeftViewController.h"
+#include "shell/SideslipViewController.h"
+#include "shell/WatchCapabilities.h"
+#include "store/DataManager.h"
+
+#include <filesystem>
+#include <iostream>
+
+void SettingsScreenTest::SetUp() {
+    ScreenTest::SetUp();
+    defaults().set("currentLanguage_phone", "1");
+    showSignIn();
+}
+
+void SettingsScreenTest::TearDown() {
+    core::Localization::setLanguage("en");
+    ScreenTest::TearDown();
+}
+
+void SettingsScreenTest::signInAs(const std::string& account) {
+    signIn(account, kDemoPassword);
+    ASSERT_TRUE(waitFor([&] {
+        return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()) != nullptr;
+    }));
+    harness.settle();
+}
+
+void SettingsScreenTest::selectWatch(const std::string& bindNumber) {
+    defaults().set("binnumber", bindNumber);
+    const auto watches = DataManager::shareInstance().isSelect(bindNumber);
+    ASSERT_FALSE(watches.empty()) << bindNumber;
+    WatchCapabilities::setIsK4Watch(WatchCapabilities::computeIsK4Watch(watches.front()));
+}
+
+std::shared_ptr<WatchSetViewController> SettingsScreenTest::openSettings() {
+    auto container = std::dynamic_pointer_cast<SideslipViewController>(navigation->viewControllers().at(1));
+    if (!container)
+        return nullptr;
+    core::NotificationCenter::shared().post("showLeft");
+    harness.settle();
+    harness.selectRow(*container->leftControl()->tableView(), {0, 1});
+    harness.settle();
+    return top<WatchSetViewController>();
+}
+
+std::shared_ptr<ui::TableViewCell> SettingsScreenTest::cellAt(ui::TableView& table, int section, int row) {
+    table.scrollToRowAtIndexPath({section, row});
+    harness.runPending();
+    return table.cellForRowAtIndexPath({section, row});
+}
+
+ui::Switch& SettingsScreenTest::switchOf(ui::TableView& table, int section, int row) {
+    const auto cell = cellAt(table, section, row);
+    if (!cell)
+        throw std::runtime_error("no cell in view");
+    auto* toggle = harness.find<ui::Switch>(cell.get());
+    if (!toggle)
+        throw std::runtime_error("no switch in the row");
+    return *toggle;
+}
+
+void SettingsScreenTest::tapSwitchOf(ui::TableView& table, int section, int row) {
+    harness.tap(switchOf(table, section, row));
+}
+
+std::optional<simulator::RecordedRequest> SettingsScreenTest::lastRequest(const std::string& action) const {
+    const auto requests = service.requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+        if (it->action == action)
+            return *it;
+    }
+    return std::nullopt;
+}
+
+std::size_t SettingsScreenTest::countOf(const std::string& action) const {
+    std::size_t count = 0;
+    for (const auto& request : service.requests())
+        count += request.action == action ? 1 : 0;
+    return count;
+}
+
+nlohmann::json SettingsScreenTest::serviceSettings(const std::string& deviceId) {
+    nlohmann::json settings;
+    service.withStore([&](simulator::SimulatorStore& store) {
+        if (const auto device = store.device(deviceId))
+            settings = device->value("DeviceSet", nlohmann::json::object());
+    });
+    return settings;
+}
+
+DeviceSetModel SettingsScreenTest::storedSettings() {
+    const auto records = DataManager::shareInstance().isSelectDeviceSetTable(defaults().string("binnumber"));
+    return records.empty() ? DeviceSetModel{} : records.front();
+}
+
+void SettingsScreenTest::storeSetting(const char* column, const std::optional<std::string>& value) {
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("device_set", column, value,
+                                                                   defaults().string("binnumber"));
+}
+
+void SettingsScreenTest::sendAndSettle(const std::function<void()>& step) {
+    const std::size_t before = ui::kit::Toast::shown().size();
+    const std::size_t requests = service.requestCount();
+    step();
+    // The reply is handled once its toast shows (every reply of these screens shows one) or the
+    // screen has moved on.
+    ASSERT_TRUE(waitFor([&] { return service.requestCount() > requests; }));
+    waitFor([&] { return ui::kit::Toast::shown().size() > before; });
+    harness.settle();
+}
+
+void SettingsScreenTest::picture(const std::string& name) {
+    harness.settle();
+    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+    std::cout << "picture: " << path.string() << "\n";
+    for (const auto& cut : ui::render::cutTexts(*harness.window()))
+        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut (" << cut.room.width << " for "
+                      << cut.needed.width << ")";
+}
