@@ -1,8 +1,10 @@
 #include "app/HeadlessWalk.h"
 
+#include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/CaptureDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -68,5 +70,33 @@ bool HeadlessWalk::run(const std::string& account, const std::string& password) 
     core::NotificationCenter::shared().post("showLeft");
     pause(1.0);
     reached = capture("left-menu") && reached;
+    if (media::CaptureDevice::isCameraAvailable())
+        reached = bindTheWatchTheCameraSees() && reached;
     return reached;
+}
+
+bool HeadlessWalk::bindTheWatchTheCameraSees() {
+    const auto navigation = app_->nav();
+    core::NotificationCenter::shared().post("showLeft"); // the menu closes again
+    core::NotificationCenter::shared().post("showAddView");
+    const auto relation = [&] {
+        return std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController());
+    };
+    if (!waitFor([&] { return relation() != nullptr; }, 10)) {
+        std::cout << "  the scanner read no watch it could bind" << std::endl;
+        capture("scanner");
+        return false;
+    }
+    pause(0.5);
+    bool reached = capture("relation");
+    relation()->showNext();
+    if (!waitFor([&] { return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()) != nullptr; },
+                 10)) {
+        std::cout << "  the scanned watch was not bound" << std::endl;
+        capture("binding-failed");
+        return false;
+    }
+    core::NotificationCenter::shared().post("selectBaby");
+    pause(1.0);
+    return capture("watch-list") && reached;
 }

@@ -20,6 +20,9 @@ public:
 
 private:
     bool capture(const std::string& name);
+    // With a camera, the left menu's "add a watch": the scanner reads the code the camera sees, the
+    // relation screen binds that watch, and the watch list shows it.
+    bool bindTheWatchTheCameraSees();
     bool waitFor(const std::function<bool()>& condition, double seconds);
     void pause(double seconds);
 
