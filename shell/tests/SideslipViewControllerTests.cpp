@@ -13,6 +13,7 @@
 #include "platform/ui/render/TextLayout.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
+#include "account/AboutWatchViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
 #include "shell/PlaceholderScreens.h"

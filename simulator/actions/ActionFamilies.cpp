@@ -7,6 +7,8 @@ void addAllActions(ActionRegistry& registry) {
     addBindingActions(registry);
     addDeviceListActions(registry);
     addNotificationActions(registry);
+    addPasswordActions(registry);
+    addRegistrationActions(registry);
     addReportActions(registry);
     addWatchActions(registry);
 }

@@ -10,6 +10,8 @@ void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
+void addPasswordActions(ActionRegistry& registry);
+void addRegistrationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);
 
