@@ -126,6 +126,17 @@ std::optional<double> AboutWatchViewController::heightForHeaderInSection(ui::Tab
     }
 }
 
+std::shared_ptr<ui::View> AboutWatchViewController::viewForHeaderInSection(ui::TableView& tableView, int section) {
+    const auto title = titleForHeaderInSection(tableView, section);
+    if (!title)
+        return nullptr;
+    auto header = std::make_shared<ui::Label>(ui::Rect(15, 0, tableView.bounds().width() - 30, 15));
+    header->setText(*title);
+    header->setFont(ui::Font::systemFont(11));
+    header->setTextColor(gfx::Color::darkGray());
+    return header;
+}
+
 std::optional<double> AboutWatchViewController::heightForFooterInSection(ui::TableView&, int) { return 0.0; }
 
 std::shared_ptr<ui::TableViewCell> AboutWatchViewController::cellForRowAtIndexPath(ui::TableView& tableView,

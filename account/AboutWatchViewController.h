@@ -43,6 +43,8 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeaderInSection(ui::TableView& tableView, int section) override;
     std::optional<double> heightForFooterInSection(ui::TableView& tableView, int section) override;
+    // The configuration's title in a font that fits its 15-point header.
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
 
     bool isGPS() const { return isGPS_; }
     const DeviceModel& watch() const { return watch_; }

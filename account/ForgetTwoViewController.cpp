@@ -49,11 +49,12 @@ void ForgetTwoViewController::buildForm() {
     const double width = view()->bounds().width();
     phoneNumber_ = AccountForm::caption({30, 80, width - 60, 22}, core::localized("sent_identifying_password"));
     noticeLabel_ = AccountForm::caption({30, 104, width - 60, 22}, defaults().string("phoneNum").value_or(""));
-    checkNum_ = AccountForm::field({30, 134, width - 170, 40}, "输入短信验证码", ui::KeyboardType::NumberPad);
+    checkNum_ = AccountForm::field({30, 134, width - 190, 40}, "输入短信验证码", ui::KeyboardType::NumberPad);
+    checkNum_->setFont(ui::Font::systemFont(14)); // room for the whole placeholder
     checkNum_->setDelegate(self);
-    checkButton_ = std::make_shared<ui::Button>(ui::Rect(width - 130, 134, 100, 40));
+    checkButton_ = std::make_shared<ui::Button>(ui::Rect(width - 150, 134, 120, 40));
     checkButton_->setTitleColor(gfx::Color::white());
-    checkButton_->titleLabel()->setFont(ui::Font::systemFont(13));
+    checkButton_->titleLabel()->setFont(ui::Font::systemFont(12));
     checkButton_->setUserInteractionEnabled(false);
     checkButton_->addTarget(self, &ForgetTwoViewController::checkNumber, ui::ControlEventTouchUpInside);
     passwordTextField_ = AccountForm::field({30, 184, width - 60, 40}, core::localized("your_pwd"),

@@ -2,6 +2,8 @@
 
 #include "account/LoginViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/TextFit.h"
 
 #include <algorithm>
 
@@ -40,4 +42,10 @@ std::string AccountScreenTest::parameter(const std::string& action, const std::s
             return value;
     }
     return "(absent)";
+}
+
+void AccountScreenTest::picture(const std::string& name) {
+    savePicture(name);
+    for (const auto& cut : ui::render::cutTexts(*harness.window()))
+        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut";
 }

@@ -29,5 +29,7 @@ protected:
     // Waits until the newest toast is that text.
     bool waitForToast(const std::string& text);
     std::size_t count(const std::string& action) const;
+    // Writes the window's picture into the test output and checks that no text on it is cut.
+    void picture(const std::string& name);
     std::string parameter(const std::string& action, const std::string& key) const;
 };

@@ -65,10 +65,11 @@ protected:
         auto first = waitForTop<ForgetOneViewController>();
         ASSERT_TRUE(first);
         harness.type(*first->phoneNumberTextField(), kDemoAccount);
+        picture("recovery-number");
         harness.tap(core::localized("next"));
         auto scanner = waitForTop<QRCodeViewController>();
         ASSERT_TRUE(scanner);
-        savePicture("recovery-scanner");
+        savePicture("recovery-scanner"); // the scanner is the binding's screen
         ASSERT_TRUE(waitForRequests(1, [&] { scan(*scanner, scanned); }));
         ASSERT_TRUE(waitFor([&] { return top<QRCodeViewController>() != scanner; }));
         harness.settle();
@@ -94,7 +95,7 @@ TEST_F(PasswordScreensTest, ASuccessReturnsToSignInWithBothToastsAndOnlyTheNewPa
     defaults().set("loginType", 1);
     auto screen = openChangePassword();
     typePasswords(*screen, kDemoPassword, "fresh", "fresh");
-    savePicture("change-password");
+    picture("change-password");
     ui::kit::Toast::clearShown();
     tapAndWaitForRequest(core::localized("finish"));
     ASSERT_TRUE(waitForTop<LoginViewController>());
@@ -164,7 +165,7 @@ TEST_F(PasswordScreensTest, RecoverySendsTheWholeScanAndTheCodeSentSetsTheNewPas
     EXPECT_EQ(parameter("ForgotCheck", "SerialNumber"), "http://qr.example/bind?" + std::string(kDemoWatch));
     EXPECT_EQ(defaults().string("phoneNum"), kDemoAccount);
     EXPECT_TRUE(harness.findText(kDemoAccount));
-    savePicture("recovery-code");
+    picture("recovery-code");
 
     const auto code = service.verificationCode(kDemoAccount);
     ASSERT_TRUE(code);

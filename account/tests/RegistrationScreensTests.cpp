@@ -115,7 +115,7 @@ TEST_F(RegistrationScreensTest, TheFirstStepChecksLengthsBeforeComparing) {
     tapAndWaitForRequest(core::localized("next"));
     EXPECT_TRUE(waitForToast(core::localized("user_available")));
     EXPECT_EQ(top<ResignOneViewController>(), step);
-    savePicture("registration-number");
+    picture("registration-number");
 
     typeNumbers(*step, "1391111222a", "1391111222a");
     tapAndWaitForRequest(core::localized("next"));
@@ -167,6 +167,7 @@ TEST_F(RegistrationScreensTest, CheckCodesAreFourSymbolsOfTheAlphabetNeverM) {
 TEST_F(RegistrationScreensTest, TheSecondStepValidatesInItsOrderAndANewCodeReplacesTheOld) {
     defaults().set("phoneNum", kNewNumber);
     auto step = std::make_shared<ResignTwoViewController>();
+    step->setTitle(core::localized("get_code"));
     push(step);
     const std::string code = step->changeString();
     ASSERT_EQ(code.size(), 4u);
@@ -199,7 +200,7 @@ TEST_F(RegistrationScreensTest, TheSecondStepValidatesInItsOrderAndANewCodeRepla
         EXPECT_EQ(harness.lastToast(), core::localized("verification_code_error")) << "case counts";
     }
     EXPECT_EQ(count("Register"), 0u);
-    savePicture("registration-code");
+    picture("registration-code");
 
     typeSecondStep(*step, code, "p", "p");
     const auto lines = step->codeLines()->lines();
@@ -235,7 +236,7 @@ TEST_F(RegistrationScreensTest, RegistrationMakesAnAccountThatSignsInAndItsScanR
     const std::string loginId = defaults().string("LoginId").value_or("");
     EXPECT_FALSE(loginId.empty());
     EXPECT_EQ(defaults().string("Notification"), "1");
-    savePicture("registration-bind");
+    picture("registration-bind");
 
     scanInThirdStep("http://qr.example/bind?860000000000005"); // named, administered by nobody
     EXPECT_EQ(parameter("LinkDeviceCheck", "loginId"), loginId);
