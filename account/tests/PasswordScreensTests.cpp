@@ -89,6 +89,11 @@ TEST_F(PasswordScreensTest, ARepetitionThatDiffersSendsNothing) {
     EXPECT_EQ(harness.lastToast(), core::localized("pwd_different"));
     EXPECT_EQ(count("ChangePassword"), 0u);
     EXPECT_EQ(screen->passwordTextField()->text(), "fresh1") << "the fields keep their texts";
+
+    typePasswords(*screen, "", "", "");
+    tapAndWaitForRequest(core::localized("finish"));
+    EXPECT_EQ(parameter("ChangePassword", "passWord"), "") << "the service decides on empty passwords";
+    EXPECT_EQ(parameter("ChangePassword", "newPassword"), "");
 }
 
 TEST_F(PasswordScreensTest, ASuccessReturnsToSignInWithBothToastsAndOnlyTheNewPasswordSignsIn) {
