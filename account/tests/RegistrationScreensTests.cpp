@@ -243,14 +243,21 @@ TEST_F(RegistrationScreensTest, RegistrationMakesAnAccountThatSignsInAndItsScanR
     EXPECT_EQ(parameter("LinkDeviceCheck", "bindNumber"), "860000000000005");
     ASSERT_TRUE(waitForTop<EditHeadAndNameViewController>());
     EXPECT_EQ(defaults().integer("edit"), 0);
+    EXPECT_EQ(defaults().string("UserType"), "1");
+
+    // The relation screen binds the watch and leads to a new root container.
+    harness.tap("下一步");
+    ASSERT_TRUE(waitForTop<SideslipViewController>());
+    EXPECT_EQ(defaults().string("binnumber"), "860000000000005");
 
     navigation->popToRootViewController(false);
     harness.settle();
-    signIn(kNewNumber, "p0"); // wrong
-    ASSERT_TRUE(waitFor([&] { return !harness.toasts().empty() && harness.lastToast() == core::localized("password_error"); }));
+    const std::size_t toasts = harness.toasts().size();
+    signIn(kNewNumber, "p0");
+    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
+    EXPECT_EQ(harness.lastToast(), core::localized("password_error"));
     signIn(kNewNumber, "pw");
-    ASSERT_TRUE(waitFor([&] { return harness.alert() != nullptr; })) << "signed in, and asked to bind a watch";
-    EXPECT_EQ(harness.alert()->message(), core::localized("add_equipment"));
+    ASSERT_TRUE(waitForTop<SideslipViewController>()) << "the new account signs in to its watch";
 }
 
 TEST_F(RegistrationScreensTest, AWatchThatNeedsANameIsNamedAndTheFlowEndsOnSignIn) {
