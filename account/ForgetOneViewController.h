@@ -48,6 +48,7 @@ public:
 private:
     void push(const std::shared_ptr<ui::ViewController>& screen);
 
+    // The scanner that read the last code; it stays in the stack under the next step.
     std::shared_ptr<QRCodeViewController> vc_;
     std::shared_ptr<ui::TextField> phoneNumberTextField_;
     std::shared_ptr<ui::Label> phone_Label_;

@@ -3,11 +3,11 @@
 #include "account/AccountForm.h"
 #include "account/CheckCodeLinesView.h"
 #include "account/ResignThreeViewController.h"
+#include "account/SignInSettings.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
-#include "platform/net/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -157,7 +157,7 @@ void ResignTwoViewController::WebServiceGetCompleted(WebService& request) {
         return;
     switch (reply->code) {
     case 1: {
-        storeAccount(*reply);
+        storeSignInSettings(reply->object);
         auto next = std::make_shared<ResignThreeViewController>();
         next->setTitle(core::localized("reg_suc"));
         if (const auto navigation = navigationController())
@@ -172,13 +172,4 @@ void ResignTwoViewController::WebServiceGetCompleted(WebService& request) {
         AccountForm::toastMessage(*reply);
         break;
     }
-}
-
-void ResignTwoViewController::storeAccount(const ServiceReply& reply) {
-    defaults().set("LoginId", net::jsonText(reply.object, "LoginId"));
-    defaults().set("UserId", net::jsonText(reply.object, "UserId"));
-    defaults().set("UserType", net::jsonText(reply.object, "UserType ")); // the key ends in a blank
-    defaults().set("Name", net::jsonText(reply.object, "Name"));
-    for (const char* key : {"Notification", "NotificationSound", "NotificationVibration"})
-        defaults().set(key, net::jsonText(reply.object, key).value_or("") == "True" ? "1" : "0");
 }

@@ -10,7 +10,6 @@
 #include <string>
 
 class CheckCodeLinesView;
-struct ServiceReply;
 namespace ui {
 class Button;
 class Label;
@@ -53,7 +52,6 @@ public:
 private:
     void buildForm();
     void observeKeyboard();
-    void storeAccount(const ServiceReply& reply);
 
     std::string changeString_;
     int height_ = 0;
