@@ -231,3 +231,26 @@ TEST_F(PasswordScreensTest, AnAccountWithoutThatWatchGetsAnotherFirstStepOverThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PasswordScreensTest, AnEndedSessionReturnsToSignInWithEachScreensToasts) {
+    constexpr const char* kEnded = R"({"Code":0,"Message":"session_over"})";
+    auto screen = openChangePassword();
+    typePasswords(*screen, kDemoPassword, "fresh", "fresh");
+    service.setResultText("ChangePassword", kEnded);
+    ui::kit::Toast::clearShown();
+    tapAndWaitForRequest(core::localized("finish"));
+    ASSERT_TRUE(waitForTop<LoginViewController>());
+    EXPECT_EQ(harness.toasts(), (std::vector<std::string>{core::localized("abnormal_login"), "session_over"}));
+    EXPECT_TRUE(device::Keychain::get(LoginViewController::kPasswordItem)) << "nothing was changed";
+
+    // The recovery's first step shows the service's text alone.
+    service.setResultText("ForgotCheck", kEnded);
+    ui::kit::Toast::clearShown();
+    scanForRecovery(kDemoWatch);
+    ASSERT_TRUE(top<LoginViewController>());
+    EXPECT_EQ(harness.toasts(), std::vector<std::string>{"session_over"});
+}
+
+} // namespace
