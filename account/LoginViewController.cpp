@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 
 #include "account/BindNumberFromScan.h"
+#include "account/SignInSettings.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
@@ -17,7 +18,9 @@
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "account/EditHeadAndNameViewController.h"
+#include "account/ForgetOneViewController.h"
 #include "account/QRCodeViewController.h"
+#include "account/ResignOneViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
@@ -247,12 +250,7 @@ void LoginViewController::handleLogin(const nlohmann::json& reply, long long cod
         toastMessage(reply);
         return;
     }
-    defaults().set("LoginId", net::jsonText(reply, "LoginId"));
-    defaults().set("UserId", net::jsonText(reply, "UserId"));
-    defaults().set("UserType", net::jsonText(reply, "UserType "));
-    defaults().set("Name", net::jsonText(reply, "Name"));
-    for (const char* key : {"Notification", "NotificationSound", "NotificationVibration"})
-        defaults().set(key, net::jsonText(reply, key).value_or("") == "True" ? "1" : "0");
+    storeSignInSettings(reply);
     defaults().set("QVloginScaleKey", "1");
     getDeviceList();
 }

@@ -11,7 +11,6 @@
 
 class BabyListViewController : public ui::ViewController {};
 class HealthViewController : public ui::ViewController {};
-class AboutWatchViewController : public ui::ViewController {};
 class BookViewController : public ui::ViewController {};
 class FriendListViewController : public ui::ViewController {};
 class WatchPhoneViewController : public ui::ViewController {};
@@ -22,8 +21,6 @@ class MessageRecordViewController : public ui::ViewController {};
 class FeedbackViewController : public ui::ViewController {};
 class AudioViewController : public ui::ViewController {};
 class SchoolGuardianViewController : public ui::ViewController {};
-class ResignOneViewController : public ui::ViewController {};
-class ForgetOneViewController : public ui::ViewController {};
 // The phone book's screen for a new contact, opened by the relation screen with headType and Chenghu set.
 class AddNameViewController : public ui::ViewController {};
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
+#include "account/AboutWatchViewController.h"
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "location/HistoryViewController.h"

@@ -220,6 +220,18 @@ bool SimulatedService::loadFixture(const json& fixture) {
     return store_ && store_->loadFixture(fixture, problem_);
 }
 
+std::optional<std::string> SimulatedService::verificationCode(const std::string& phoneNumber) {
+    std::optional<std::string> code;
+    withStore([&](SimulatorStore& store) {
+        const auto sent = store.verificationCode(phoneNumber);
+        const long long now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(core::wallNow().time_since_epoch()).count();
+        if (sent && sent->expiresAtMs > now)
+            code = sent->code;
+    });
+    return code;
+}
+
 void SimulatedService::withStore(const std::function<void(SimulatorStore&)>& work) {
     std::lock_guard lock(mutex_);
     if (store_)

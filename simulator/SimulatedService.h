@@ -120,6 +120,9 @@ public:
     void setResultText(const std::string& action, std::optional<std::string> text);
 
     bool loadFixture(const nlohmann::json& fixture);
+    // The code the service last sent by short message to the phone number ("ForgotCheck"), while it
+    // is still valid and unspent.
+    std::optional<std::string> verificationCode(const std::string& phoneNumber);
     // Runs the work with the state, on the calling thread, while no request is being handled.
     void withStore(const std::function<void(SimulatorStore&)>& work);
 

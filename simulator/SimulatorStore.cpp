@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "platform/net/Json.h"
 
+#include <algorithm>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -28,6 +29,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS unread (LoginId TEXT NOT NULL, DeviceID TEXT NOT NULL, "
     "Voice INTEGER NOT NULL DEFAULT 0, Message INTEGER NOT NULL DEFAULT 0, SMS INTEGER NOT NULL DEFAULT 0, "
     "Photo INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (LoginId, DeviceID))",
+    "CREATE TABLE IF NOT EXISTS verification_code (PhoneNumber TEXT PRIMARY KEY, Code TEXT NOT NULL, "
+    "SerialNumber TEXT NOT NULL, ExpiresAtMs INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS exception_report (Id INTEGER PRIMARY KEY AUTOINCREMENT, Text TEXT, "
     "ReceivedAt TEXT)",
 };
@@ -165,6 +168,21 @@ void SimulatorStore::setPassword(const std::string& loginId, const std::string& 
             {salt, passwordHash(salt, password), loginId});
 }
 
+std::string SimulatorStore::createAccount(const std::string& phoneNumber, const std::string& password) {
+    long long largest = 1000;
+    for (const auto& row : query("SELECT LoginId FROM account"))
+        largest = std::max(largest, core::leadingInteger(row.column(0).value_or("")));
+    const std::string loginId = std::to_string(largest + 1);
+    const json record = {{"LoginId", loginId},           {"PhoneNumber", phoneNumber},
+                         {"UserId", loginId},            {"Name", phoneNumber},
+                         {"UserType", "1"},              {"Notification", "True"},
+                         {"NotificationSound", "True"}, {"NotificationVibration", "True"}};
+    execute("INSERT INTO account (LoginId, PhoneNumber, Record, SessionValid) VALUES (?, ?, ?, 1)",
+            {loginId, phoneNumber, record.dump()});
+    setPassword(loginId, password);
+    return loginId;
+}
+
 void SimulatorStore::recordSignIn(const std::string& loginId, const std::string& appleId,
                                   const std::string& language, const std::string& version) {
     // The phone now belongs to this account: the one signed in on it before gets no more pushes.
@@ -206,6 +224,16 @@ std::optional<json> SimulatorStore::device(const std::string& deviceId) {
 
 std::optional<json> SimulatorStore::deviceByBindNumber(const std::string& bindNumber) {
     const auto rows = query("SELECT Record FROM device WHERE BindNumber = ?", {bindNumber});
+    if (rows.empty())
+        return std::nullopt;
+    return parsed(rows[0].column(0));
+}
+
+std::optional<json> SimulatorStore::deviceBySerialNumber(const std::string& serialNumber) {
+    if (serialNumber.empty())
+        return std::nullopt;
+    const auto rows =
+        query("SELECT Record FROM device WHERE json_extract(Record, '$.SerialNumber') = ?", {serialNumber});
     if (rows.empty())
         return std::nullopt;
     return parsed(rows[0].column(0));
@@ -305,6 +333,25 @@ void SimulatorStore::setUnread(const std::string& loginId, const Unread& counts)
     execute("INSERT OR REPLACE INTO unread (LoginId, DeviceID, Voice, Message, SMS, Photo) VALUES "
             "(?, ?, ?, ?, ?, ?)",
             {loginId, counts.deviceId, counts.voice, counts.message, counts.sms, counts.photo});
+}
+
+void SimulatorStore::setVerificationCode(const std::string& phoneNumber, const VerificationCode& code) {
+    execute("INSERT OR REPLACE INTO verification_code (PhoneNumber, Code, SerialNumber, ExpiresAtMs) "
+            "VALUES (?, ?, ?, ?)",
+            {phoneNumber, code.code, code.serialNumber, code.expiresAtMs});
+}
+
+std::optional<SimulatorStore::VerificationCode> SimulatorStore::verificationCode(const std::string& phoneNumber) {
+    const auto rows = query("SELECT Code, SerialNumber, ExpiresAtMs FROM verification_code WHERE PhoneNumber = ?",
+                            {phoneNumber});
+    if (rows.empty())
+        return std::nullopt;
+    return VerificationCode{rows[0].column(0).value_or(""), rows[0].column(1).value_or(""),
+                            core::leadingInteger(rows[0].column(2).value_or("0"))};
+}
+
+void SimulatorStore::removeVerificationCode(const std::string& phoneNumber) {
+    execute("DELETE FROM verification_code WHERE PhoneNumber = ?", {phoneNumber});
 }
 
 void SimulatorStore::addExceptionReport(const std::string& report) {

@@ -13,7 +13,7 @@ namespace simulator {
 
 // The simulated service's state in SQLite: accounts (passwords kept as salted hashes, and the push
 // token of the phone that signed in last), watches with their bindings to accounts, pending
-// association requests, pending notification entries, unread counts and exception reports.
+// association requests, verification codes sent to phone numbers, pending notification entries, unread counts and exception reports.
 // A watch is kept as the JSON entry that "GetDeviceList" lists (its 35 fields, "DeviceSet",
 // "DeviceState", "ContactArr"), so that actions read and change it field by field.
 //
@@ -52,6 +52,9 @@ public:
     std::optional<Account> accountByUserId(const std::string& userId);
     bool passwordMatches(const std::string& loginId, const std::string& password);
     void setPassword(const std::string& loginId, const std::string& password);
+    // A new account for the phone number, signed in, with the fields "Register" answers; answers
+    // its LoginId (also its UserId).
+    std::string createAccount(const std::string& phoneNumber, const std::string& password);
     void recordSignIn(const std::string& loginId, const std::string& appleId, const std::string& language,
                       const std::string& version);
     void setSessionValid(const std::string& loginId, bool valid);
@@ -64,6 +67,7 @@ public:
     std::vector<nlohmann::json> devicesOf(const std::string& loginId);
     std::optional<nlohmann::json> device(const std::string& deviceId);
     std::optional<nlohmann::json> deviceByBindNumber(const std::string& bindNumber);
+    std::optional<nlohmann::json> deviceBySerialNumber(const std::string& serialNumber);
     void saveDevice(const nlohmann::json& entry);
     void bindDevice(const std::string& loginId, const std::string& deviceId);
     // Answers whether there was such a binding.
@@ -84,6 +88,17 @@ public:
     std::vector<nlohmann::json> takeNotifications(const std::string& loginId);
     std::vector<Unread> unread(const std::string& loginId);
     void setUnread(const std::string& loginId, const Unread& counts);
+
+    // The code last sent by short message to the phone number: one per number, replaced by each new
+    // one, until it is spent or expires. The serial number is the watch code the recovery names.
+    struct VerificationCode {
+        std::string code;
+        std::string serialNumber;
+        long long expiresAtMs = 0; // wall time, milliseconds since the epoch
+    };
+    void setVerificationCode(const std::string& phoneNumber, const VerificationCode& code);
+    std::optional<VerificationCode> verificationCode(const std::string& phoneNumber);
+    void removeVerificationCode(const std::string& phoneNumber);
 
     void addExceptionReport(const std::string& text);
     std::vector<std::string> exceptionReports();

@@ -121,7 +121,9 @@ class ApprovalWaitTest : public BindingFlowTest, public ::testing::WithParamInte
 TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesByResignType) {
     const auto container = SideslipViewController::makeSignedIn();
     push(container);
-    harness.answerAlert(0); // the home screen asks for the child's name of a watch it does not have yet
+    // The container's watch list of an account without a watch answers Code 2: it asks for a name.
+    ASSERT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));
+    harness.answerAlert(0);
     // The service hands each poll entry out once: the home screen's poll beneath would take the approval.
     core::NotificationCenter::shared().post("threadExit");
     harness.settle();

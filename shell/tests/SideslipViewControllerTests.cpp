@@ -17,6 +17,7 @@
 #include "settings/WatchSetViewController.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
+#include "account/AboutWatchViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/SideslipViewController.h"

@@ -9,6 +9,8 @@ void addAllActions(ActionRegistry& registry) {
     addHistoryActions(registry);
     addDeviceSetActions(registry);
     addNotificationActions(registry);
+    addPasswordActions(registry);
+    addRegistrationActions(registry);
     addReportActions(registry);
     addWatchActions(registry);
 }

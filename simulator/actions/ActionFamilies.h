@@ -12,6 +12,8 @@ void addDeviceListActions(ActionRegistry& registry);
 void addHistoryActions(ActionRegistry& registry);
 void addDeviceSetActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
+void addPasswordActions(ActionRegistry& registry);
+void addRegistrationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);
 

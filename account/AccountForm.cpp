@@ -1,0 +1,46 @@
+#include "account/AccountForm.h"
+
+#include "platform/core/Localization.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceReply.h"
+
+namespace AccountForm {
+
+namespace {
+constexpr double kToastOffset = 50;
+}
+
+std::shared_ptr<ui::Label> caption(const gfx::Rect& frame, const std::string& text) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setText(text);
+    label->setFont(ui::Font::systemFont(15));
+    label->setTextColor(gfx::Color::fromRGB255(80, 80, 80));
+    return label;
+}
+
+std::shared_ptr<ui::TextField> field(const gfx::Rect& frame, const std::string& placeholder,
+                                     ui::KeyboardType keyboard, bool secure) {
+    auto made = std::make_shared<ui::TextField>(frame);
+    made->setPlaceholder(placeholder);
+    made->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    made->setKeyboardType(keyboard);
+    made->setSecureTextEntry(secure);
+    return made;
+}
+
+std::shared_ptr<ui::Button> actionButton(const gfx::Rect& frame, const std::string& title) {
+    auto button = std::make_shared<ui::Button>(frame);
+    button->setTitle(title);
+    button->setTitleColor(gfx::Color::white());
+    button->setBackgroundImage(gfx::Image::named("login_button"));
+    return button;
+}
+
+void toast(const std::string& text, double seconds) { ui::kit::Toast::show(text, seconds, kToastOffset); }
+
+void toastMessage(const ServiceReply& reply) { toast(core::localized(reply.message)); }
+
+} // namespace AccountForm

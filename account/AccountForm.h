@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/TextField.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+class Button;
+class Label;
+} // namespace ui
+struct ServiceReply;
+
+// The parts the registration, recovery and password screens build their forms of, so that they
+// look alike: captions, rounded fields, the green action button, and their toasts, 50 points above
+// the bottom. Main thread only.
+namespace AccountForm {
+
+std::shared_ptr<ui::Label> caption(const gfx::Rect& frame, const std::string& text);
+std::shared_ptr<ui::TextField> field(const gfx::Rect& frame, const std::string& placeholder,
+                                     ui::KeyboardType keyboard = ui::KeyboardType::Default, bool secure = false);
+std::shared_ptr<ui::Button> actionButton(const gfx::Rect& frame, const std::string& title);
+
+void toast(const std::string& text, double seconds = 2.0);
+// The reply's "Message" as a localisation key (a key without a text shows as it is), for 2 seconds.
+void toastMessage(const ServiceReply& reply);
+
+} // namespace AccountForm

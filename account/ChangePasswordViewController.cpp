@@ -1,0 +1,150 @@
+#include "account/ChangePasswordViewController.h"
+
+#include "account/ForgetOneViewController.h"
+#include "account/LoginViewController.h"
+#include "location/ServiceReplyConvention.h"
+#include "platform/core/Localization.h"
+#include "platform/core/UserSettings.h"
+#include "platform/device/Keychain.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/ServiceReply.h"
+#include "service/WebService.h"
+#include "widgets/ScreenNavigationBar.h"
+
+namespace {
+
+constexpr double kToastOffset = 50;
+constexpr double kFieldHeight = 40;
+constexpr double kEyeSide = 28;
+
+core::UserSettings& defaults() { return core::UserSettings::shared(); }
+
+std::shared_ptr<ui::TextField> passwordField(const ui::Rect& frame, const std::string& placeholder) {
+    auto field = std::make_shared<ui::TextField>(frame);
+    field->setPlaceholder(placeholder);
+    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field->setSecureTextEntry(true);
+    return field;
+}
+
+} // namespace
+
+ChangePasswordViewController::ChangePasswordViewController() = default;
+ChangePasswordViewController::~ChangePasswordViewController() = default;
+
+void ChangePasswordViewController::viewDidLoad() {
+    view()->setBackgroundColor(gfx::Color::fromRGB255(240, 240, 240));
+    ScreenNavigationBar::apply(*this);
+    ishow1_ = false;
+    ishow2_ = false;
+    buildForm();
+}
+
+void ChangePasswordViewController::buildForm() {
+    const auto self = std::static_pointer_cast<ChangePasswordViewController>(shared_from_this());
+    const double width = view()->bounds().width();
+    const double fieldWidth = width - 60;
+    oldPasswordTextField_ = passwordField({30, 90, fieldWidth, kFieldHeight}, core::localized("old_pwd"));
+    passwordTextField_ = passwordField({30, 140, fieldWidth, kFieldHeight}, core::localized("new_pwd"));
+    againPasswordTextField_ = passwordField({30, 190, fieldWidth, kFieldHeight}, core::localized("confirm_pwd"));
+    for (const auto& field : {oldPasswordTextField_, passwordTextField_, againPasswordTextField_}) {
+        field->setDelegate(self);
+        view()->addSubview(field);
+    }
+
+    const double eyeX = 30 + fieldWidth - kEyeSide - 6;
+    showPass1_ = std::make_shared<ui::Button>(ui::Rect(eyeX, 146, kEyeSide, kEyeSide));
+    showPass1_->addTarget(self, &ChangePasswordViewController::showPass1, ui::ControlEventTouchUpInside);
+    showPass2_ = std::make_shared<ui::Button>(ui::Rect(eyeX, 196, kEyeSide, kEyeSide));
+    showPass2_->addTarget(self, &ChangePasswordViewController::showPass2, ui::ControlEventTouchUpInside);
+    for (const auto& eye : {showPass1_, showPass2_}) {
+        eye->setBackgroundImage(gfx::Image::named("remember_icon_normal"));
+        view()->addSubview(eye);
+    }
+
+    forgetPasswordButton_ = std::make_shared<ui::Button>(ui::Rect(30, 236, fieldWidth, 30));
+    forgetPasswordButton_->setTitle(core::localized("forget_password"));
+    forgetPasswordButton_->setTitleColor(gfx::Color::fromRGB255(93, 0, 96));
+    forgetPasswordButton_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
+    forgetPasswordButton_->addTarget(self, &ChangePasswordViewController::forgotAction,
+                                     ui::ControlEventTouchUpInside);
+    view()->addSubview(forgetPasswordButton_);
+
+    finishButton_ = std::make_shared<ui::Button>(ui::Rect(30, 280, fieldWidth, 44));
+    finishButton_->setTitle(core::localized("finish"));
+    finishButton_->setTitleColor(gfx::Color::white());
+    finishButton_->setBackgroundImage(gfx::Image::named("login_button"));
+    finishButton_->addTarget(self, &ChangePasswordViewController::finishAction, ui::ControlEventTouchUpInside);
+    view()->addSubview(finishButton_);
+}
+
+void ChangePasswordViewController::toggle(ui::TextField& field, ui::Button& eye, bool& shown) {
+    field.setSecureTextEntry(shown);
+    eye.setBackgroundImage(gfx::Image::named(shown ? "remember_icon_normal" : "remember_icon"));
+    shown = !shown;
+}
+
+void ChangePasswordViewController::showPass1() { toggle(*passwordTextField_, *showPass1_, ishow1_); }
+
+void ChangePasswordViewController::showPass2() { toggle(*againPasswordTextField_, *showPass2_, ishow2_); }
+
+void ChangePasswordViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+bool ChangePasswordViewController::textFieldShouldReturn(ui::TextField& textField) {
+    textField.resignFirstResponder();
+    return true;
+}
+
+void ChangePasswordViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
+
+void ChangePasswordViewController::finishAction() {
+    if (passwordTextField_->text() != againPasswordTextField_->text()) {
+        ui::kit::Toast::show(core::localized("pwd_different"), 2.0, kToastOffset);
+        return;
+    }
+    ServiceActions::changePassword(oldPasswordTextField_->text(), passwordTextField_->text())
+        .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), kChangePasswordTag);
+}
+
+void ChangePasswordViewController::forgotAction() {
+    defaults().set("reforType", 1);
+    LoginViewController::isForgotPasswordFlow = true;
+    auto screen = std::make_shared<ForgetOneViewController>();
+    screen->setTitle(core::localized("forget_password"));
+    if (const auto navigation = navigationController())
+        navigation->pushViewController(screen, true);
+}
+
+void ChangePasswordViewController::WebServiceGetCompleted(WebService& request) {
+    const auto reply = ServiceReply::read(request.soapResults());
+    if (!reply)
+        return;
+    switch (reply->code) {
+    case ServiceReply::kSuccess:
+        defaults().set("loginType", 0);
+        // The remembered password is the old one: the next start must not offer it.
+        device::Keychain::remove(LoginViewController::kPasswordItem);
+        leaveForSignIn(core::localized("edit_suc"), 2.0, reply->message);
+        break;
+    case ServiceReply::kSignInInvalid:
+        leaveForSignIn(core::localized("abnormal_login"), 3.0, reply->message);
+        break;
+    default:
+        ui::kit::Toast::show(reply->message, 3.0, kToastOffset);
+        break;
+    }
+}
+
+void ChangePasswordViewController::leaveForSignIn(const std::string& firstToast, double firstSeconds,
+                                                  const std::string& message) {
+    ui::kit::Toast::show(firstToast, firstSeconds, kToastOffset);
+    returnToSignIn(*this);
+    ui::kit::Toast::show(message, 3.0, kToastOffset);
+}

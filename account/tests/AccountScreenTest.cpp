@@ -1,0 +1,51 @@
+#include "account/tests/AccountScreenTest.h"
+
+#include "account/LoginViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/TextFit.h"
+
+#include <algorithm>
+
+void AccountScreenTest::SetUp() {
+    BindingTest::SetUp();
+    defaults().set("currentLanguage_phone", "1");
+    defaults().set("currentVersion", "10203");
+    defaults().set("currentTimezone", "8");
+    showSignIn();
+    harness.settle();
+}
+
+void AccountScreenTest::push(const std::shared_ptr<ui::ViewController>& screen) {
+    navigation->pushViewController(screen, true);
+    harness.settle();
+}
+
+void AccountScreenTest::tapAndWaitForRequest(const std::string& title) {
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap(title); })) << title;
+}
+
+bool AccountScreenTest::waitForToast(const std::string& text) {
+    const bool shown = waitFor([&] { return harness.lastToast() == text; });
+    harness.settle();
+    return shown;
+}
+
+std::size_t AccountScreenTest::count(const std::string& action) const {
+    const auto actions = actionsReceived();
+    return static_cast<std::size_t>(std::count(actions.begin(), actions.end(), action));
+}
+
+std::string AccountScreenTest::parameter(const std::string& action, const std::string& key) const {
+    for (const auto& [name, value] : lastParameters(action)) {
+        if (name == key)
+            return value;
+    }
+    return "(absent)";
+}
+
+void AccountScreenTest::picture(const std::string& name) {
+    savePicture(name);
+    for (const auto& cut : ui::render::cutTexts(*harness.window()))
+        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut";
+}
