@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
@@ -303,6 +304,11 @@ void Harness::pan(View& view, Point from, Point to, int steps, double seconds) {
     }
     window_->endTouch(0, end);
     runPending();
+}
+
+void Harness::pullDown(ScrollView& scrollView, double distance) {
+    const Point top{scrollView.bounds().x() + scrollView.bounds().width() / 2, scrollView.bounds().y() + 10};
+    pan(scrollView, top, {top.x, top.y + distance}, 12, 1.5);
 }
 
 void Harness::longPress(View& view, double seconds) {
