@@ -5,7 +5,9 @@ namespace simulator {
 void addAllActions(ActionRegistry& registry) {
     addAccountActions(registry);
     addBindingActions(registry);
+    addContactActions(registry);
     addDeviceListActions(registry);
+    addHealthActions(registry);
     addNotificationActions(registry);
     addReportActions(registry);
     addWatchActions(registry);

@@ -8,7 +8,9 @@ class ActionRegistry;
 // function here and to addAllActions.
 void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
+void addContactActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
+void addHealthActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);
