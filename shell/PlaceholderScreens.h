@@ -11,10 +11,7 @@
 
 class BabyListViewController : public ui::ViewController {};
 class WatchSetViewController : public ui::ViewController {};
-class HealthViewController : public ui::ViewController {};
 class AboutWatchViewController : public ui::ViewController {};
-class BookViewController : public ui::ViewController {};
-class FriendListViewController : public ui::ViewController {};
 class WatchPhoneViewController : public ui::ViewController {};
 class ElectronicViewController : public ui::ViewController {};
 class HistoryViewController : public ui::ViewController {};
@@ -26,5 +23,3 @@ class AudioViewController : public ui::ViewController {};
 class SchoolGuardianViewController : public ui::ViewController {};
 class ResignOneViewController : public ui::ViewController {};
 class ForgetOneViewController : public ui::ViewController {};
-// The phone book's screen for a new contact, opened by the relation screen with headType and Chenghu set.
-class AddNameViewController : public ui::ViewController {};

@@ -4,6 +4,9 @@
 #include "platform/core/UserSettings.h"
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
+#include "settings/BookViewController.h"
+#include "settings/FriendListViewController.h"
+#include "settings/HealthViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {
