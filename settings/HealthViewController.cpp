@@ -99,6 +99,10 @@ void HealthViewController::viewDidLoad() {
     state.healthSleepQuality = health.sleepQuality;
     state.healthHeartRate = health.heartRate;
     rows_ = rowsForFirmware(deviceModel_ ? deviceModel_->CurrentFirmware.value_or("") : "");
+    // As tall as its rows, the note just below.
+    const double tableHeight = static_cast<double>(rows_.size()) * kRowHeight + 5;
+    tableView_->setFrame({0, kTop, bounds.width(), tableHeight});
+    listLabel_->setFrame({15, kTop + tableHeight + 10, bounds.width() - 30, 60});
     const bool k4 = deviceModel_ && deviceModel_->DeviceType.value_or("") == "2";
     listLabel_->setText(core::localized(k4 ? "watch_setting_PS_k4" : "watch_setting_PS"));
     tableView_->reloadData();

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(HealthScreensTest, TheMenuShowsTheReadingsAndTheStepScreen) {
-    auto menu = open<HealthViewController>("showHealthManagement");
+    auto menu = openFromLeftMenu<HealthViewController>("health_management");
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->title(), core::localized("health_management"));
     ASSERT_EQ(menu->rows().size(), 2u) << "K3 firmware: steps and sleep";

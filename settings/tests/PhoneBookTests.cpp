@@ -96,7 +96,8 @@ TEST_F(PhoneBookTest, ShowsTheWatchThenItsEntriesWithAPendingRowAndPictures) {
 }
 
 TEST_F(PhoneBookTest, EditsANumberFromTheMenuAndShowsTheServicesMessage) {
-    auto book = openBook();
+    auto book = openFromLeftMenu<BookViewController>("mail_list");
+    ASSERT_TRUE(book);
     tapRow(*book, 1);
     ASSERT_NE(harness.actionSheet(), nullptr);
     EXPECT_EQ(harness.actionSheet()->tag(), 5) << "a plain number, seen by the administrator";

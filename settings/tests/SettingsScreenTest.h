@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/tests/BindingTest.h"
+#include "platform/core/Localization.h"
 #include "platform/ui/NavigationController.h"
 
 #include <memory>
@@ -22,6 +23,13 @@ protected:
     template <typename Screen> std::shared_ptr<Screen> top() {
         harness.settle();
         return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
+    }
+    // Opens the left menu and taps its entry, as a person reaches the screen.
+    template <typename Screen> std::shared_ptr<Screen> openFromLeftMenu(const std::string& titleKey) {
+        post("showLeft");
+        harness.settle();
+        harness.tap(core::localized(titleKey));
+        return top<Screen>();
     }
     void post(const std::string& notification);
     // Waits for a request of the action after the step; false when none came.
