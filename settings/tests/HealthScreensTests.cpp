@@ -206,4 +206,28 @@ TEST_F(HealthScreensTest, WithoutACurrentWatchOrWithMalformedTimesNothingIsSent)
     EXPECT_EQ(HealthState::shared().sleepPeriods, "00:00-23:59|13:00-14:00");
 }
 
+TEST_F(HealthScreensTest, RefusedChangesToastAndKeepTheStoreAndASignInThatEndedLeaves) {
+    auto menu = open<HealthViewController>("showHealthManagement");
+    service.setResultText("UpdateDeviceSet", R"({"Code": 2, "Message": "edit_fail"})");
+    const std::size_t before = harness.toasts().size();
+    ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(*row(*menu, 0)->OnOff()); }));
+    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() >= before + 2; }));
+    EXPECT_EQ(harness.toasts()[before], core::localized("save_fail"));
+    EXPECT_EQ(harness.toasts()[before + 1], core::localized("edit_fail"));
+    EXPECT_EQ(settings().StepCalculate, "1");
+
+    harness.selectRow(*menu->tableView(), {0, 1});
+    auto sleep = top<SleepViewController>();
+    service.setResultText("UpdateDeviceSet", R"({"Code": 3, "Message": "not shown"})");
+    ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(core::localized("save")); }));
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == core::localized("edit_fail"); }));
+    EXPECT_EQ(top<SleepViewController>(), sleep) << "the screen stays to save again";
+
+    service.setResultText("UpdateDeviceSet", R"({"Code": 0, "Message": ""})");
+    ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(core::localized("save")); }));
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == core::localized("abnormal_login"); }));
+    harness.settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "back to the sign-in screen";
+}
+
 } // namespace

@@ -316,4 +316,32 @@ TEST_F(PhoneBookTest, GivesTheOwnRowAPicture) {
     })) << "the rounded picture from the file server";
 }
 
+TEST_F(PhoneBookTest, ARefusedAdditionKeepsTheNumbersAndAnEndedSignInLeavesWithoutItsToast) {
+    auto book = openBook();
+    harness.tap(core::localized("add"));
+    top<EditHeadAndNameViewController>();
+    harness.tap("下一步");
+    auto adding = top<AddNameViewController>();
+    ASSERT_TRUE(adding);
+    service.setResultText("AddContact", R"({"Code": 4, "Message": "The phone book is full"})");
+    harness.type(*adding->phoneLabel(), "13911112222");
+    ASSERT_TRUE(waitForAction("AddContact", [&] { harness.tap(core::localized("save")); }));
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == "The phone book is full"; }));
+    EXPECT_EQ(adding->phoneLabel()->text(), "13911112222");
+    EXPECT_EQ(top<AddNameViewController>(), adding);
+    navigation->popToViewController(book.get(), false);
+    harness.settle();
+
+    service.setResultText("DeleteContact", R"({"Code": 0, "Message": "signed out"})");
+    tapRow(*book, 2);
+    harness.chooseInActionSheet(2);
+    ASSERT_TRUE(waitForAction("DeleteContact", [&] { harness.answerAlert(core::localized("OK")); }));
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == "signed out"; }));
+    harness.settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    const auto toasts = harness.toasts();
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), core::localized("abnormal_login")), 0);
+    EXPECT_EQ(stored().size(), 2u);
+}
+
 } // namespace
