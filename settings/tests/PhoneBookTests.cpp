@@ -344,4 +344,60 @@ TEST_F(PhoneBookTest, ARefusedAdditionKeepsTheNumbersAndAnEndedSignInLeavesWitho
     EXPECT_EQ(stored().size(), 2u);
 }
 
+TEST_F(PhoneBookTest, TheWatchRowNamesTheChildAndTheFeatureStringDecidesPictures) {
+    const struct {
+        const char* babyName;
+        const char* modelId;
+        std::string shown;
+        bool pictures;
+    } cases[] = {
+        {"Sophi", "1111011101", core::localized("watch_the_host") + ":Sophi", true},
+        {"Sophia", "10000010", "Sophi", true},
+        {"", "", core::localized("baby"), false}, // the default "10000000"
+        {"Lily", "111111", core::localized("watch_the_host") + ":Lily", false},
+    };
+    auto book = openBook();
+    for (const auto& c : cases) {
+        DataManager& manager = DataManager::shareInstance();
+        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "BabyName", std::string(c.babyName), std::string(kLily));
+        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "DeviceModelID", std::string(c.modelId), std::string(kLily));
+        book->viewWillAppear(false);
+        harness.runPending();
+        EXPECT_NE(harness.findText(c.shown), nullptr) << c.babyName;
+        EXPECT_EQ(book->isShowPersonHead(), c.pictures) << c.modelId;
+    }
+}
+
+TEST_F(PhoneBookTest, WithoutACurrentWatchNothingIsAskedAndNothingOpens) {
+    defaults().set("binnumber", "");
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 1) << "the watch row alone";
+    EXPECT_NE(harness.findText(core::localized("baby")), nullptr);
+    const std::size_t before = count("GetDeviceContact");
+    harness.pullDown(*book->tableView());
+    EXPECT_FALSE(book->refreshHeader()->isRefreshing()) << "nothing to wait for";
+    harness.tap(core::localized("add"));
+    harness.advance(1);
+    EXPECT_EQ(top<BookViewController>(), book);
+    EXPECT_EQ(count("GetDeviceContact"), before);
+}
+
+TEST_F(PhoneBookTest, EditingARelationHandsTheTappedRowToTheRelationScreen) {
+    auto book = openBook();
+    tapRow(*book, 2);
+    EXPECT_EQ(defaults().integer("selectIndex"), 1);
+    EXPECT_EQ(defaults().string("DeviceContactId"), "3002");
+    harness.chooseInActionSheet(0);
+    auto relation = top<EditHeadAndNameViewController>();
+    ASSERT_TRUE(relation);
+    EXPECT_EQ(defaults().integer("editWatch"), 3);
+    harness.tap(*relation->relationButton(1));
+    ASSERT_TRUE(waitForAction("EditRelation", [&] { harness.tap("下一步"); }));
+    EXPECT_EQ(sent("EditRelation", "deviceContactId"), "3002");
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == book; }));
+    harness.settle();
+    EXPECT_EQ(cell(*book, 2)->nameLabel()->text(), core::localized("mother"));
+}
+
 } // namespace
