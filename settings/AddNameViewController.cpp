@@ -20,7 +20,9 @@ constexpr double kToastOffset = 50;
 constexpr double kMessageSeconds = 1;
 constexpr double kTop = 64;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
 std::shared_ptr<ui::TextField> numberField(const ui::Rect& frame, const std::string& placeholder) {
     auto field = std::make_shared<ui::TextField>(frame);
@@ -71,7 +73,9 @@ void AddNameViewController::viewDidLoad() {
     view()->addSubview(saveButton_);
 }
 
-void AddNameViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
+void AddNameViewController::touchesBegan(const ui::Touches&) {
+    view()->endEditing(true);
+}
 
 bool AddNameViewController::textFieldShouldReturn(ui::TextField& textField) {
     textField.resignFirstResponder();

@@ -18,7 +18,9 @@ class Label;
 // sent as typed ("AddContact"), the phone book fetched again and stored, and the stack goes back to
 // the phone book. Every reply shows the service's Message as it comes, for 1 s. Main thread only;
 // failed requests are not reported.
-class AddNameViewController : public ui::ViewController, public ui::TextFieldDelegate, public WebServiceProtocol {
+class AddNameViewController : public ui::ViewController,
+                              public ui::TextFieldDelegate,
+                              public WebServiceProtocol {
 public:
     static constexpr int kAddContactTag = 0;
     static constexpr int kGetDeviceContactTag = 1;

@@ -9,9 +9,10 @@ constexpr double kHeadSide = 70;
 } // namespace
 
 BookOneTableViewCell::BookOneTableViewCell(const std::string& reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier), nameLabel_(std::make_shared<ui::Label>()),
-      phoneLabel_(std::make_shared<ui::Label>()), phoneShortLabel_(std::make_shared<ui::Label>()),
-      imageVIew_(std::make_shared<ui::View>()), headImageView_(std::make_shared<ui::ImageView>(nullptr)) {
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier),
+      nameLabel_(std::make_shared<ui::Label>()), phoneLabel_(std::make_shared<ui::Label>()),
+      phoneShortLabel_(std::make_shared<ui::Label>()), imageVIew_(std::make_shared<ui::View>()),
+      headImageView_(std::make_shared<ui::ImageView>(nullptr)) {
     imageVIew_->layer().setCornerRadius(kFrameSide / 2);
     imageVIew_->layer().setBorderWidth(1);
     imageVIew_->layer().setBorderColor(gfx::Color::fromRGB255(117, 199, 67));

@@ -21,7 +21,8 @@ BookRowMenu BookRowMenu::forRow(const ContactModel& row, long long user, long lo
         return menu(kPlainNumberAdminTag,
                     {"edit_relat", "edit_the_phone_number", "edit_the_cornet_the_family_number", "del"});
     if (type == 1)
-        return menu(kPlainNumberTag, {"edit_relat", "edit_the_phone_number", "edit_the_cornet_the_family_number"});
+        return menu(kPlainNumberTag,
+                    {"edit_relat", "edit_the_phone_number", "edit_the_cornet_the_family_number"});
     if (object == user && object != administrator)
         return menu(kOwnRowTag, withPicture({"edit_relat", "edit_the_cornet_the_family_number"}));
     if (user == administrator && object == administrator && type == 2)

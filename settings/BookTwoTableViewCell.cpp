@@ -12,7 +12,8 @@ BookTwoTableViewCell::BookTwoTableViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier),
       headImage_(std::make_shared<ui::ImageView>(nullptr)), nameLabel_(std::make_shared<ui::Label>()),
       phoneLabel_(std::make_shared<ui::Label>()), phoneShortLabel_(std::make_shared<ui::Label>()),
-      typeImage_(std::make_shared<ui::ImageView>(nullptr)), govenImage_(std::make_shared<ui::ImageView>(nullptr)) {
+      typeImage_(std::make_shared<ui::ImageView>(nullptr)),
+      govenImage_(std::make_shared<ui::ImageView>(nullptr)) {
     headImage_->layer().setCornerRadius(kHeadSide / 2);
     headImage_->layer().setBorderWidth(0.5);
     headImage_->layer().setBorderColor(gfx::Color::lightGray());

@@ -36,7 +36,9 @@ constexpr double kTop = 64;
 constexpr std::size_t kShownNameLength = 5;
 constexpr std::size_t kContactPicturesFlag = 6;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
 std::string shortened(const std::string& text) {
     return core::utf16Length(text) <= kShownNameLength ? text : core::utf16Prefix(text, kShownNameLength);
@@ -51,7 +53,8 @@ std::optional<std::string> parameter(const WebService& request, const std::strin
     return std::nullopt;
 }
 
-void fillHead(const std::shared_ptr<ui::ImageView>& view, const std::string& serverPath, const std::string& fallback) {
+void fillHead(const std::shared_ptr<ui::ImageView>& view, const std::string& serverPath,
+              const std::string& fallback) {
     if (serverPath.empty()) {
         ui::cancelImageLoad(*view);
         view->setImage(gfx::Image::named(fallback));
@@ -94,10 +97,9 @@ void BookViewController::viewDidLoad() {
             if (const auto screen = std::static_pointer_cast<BookViewController>(weak.lock()))
                 screen->Refresh();
         });
-    observers_.observe<BookViewController>(self, "refreshBook",
-                                           [](BookViewController& screen, const core::Notification&) {
-                                               screen.refresgBook();
-                                           });
+    observers_.observe<BookViewController>(
+        self, "refreshBook",
+        [](BookViewController& screen, const core::Notification&) { screen.refresgBook(); });
     reload();
 }
 
@@ -130,7 +132,9 @@ void BookViewController::setviewinfo() {
         navigation->popViewController(true);
 }
 
-void BookViewController::Refresh() { refresgBook(); }
+void BookViewController::Refresh() {
+    refresgBook();
+}
 
 void BookViewController::refresgBook() {
     // Without a current watch there is nothing to ask for, and the header does not wait.
@@ -155,16 +159,21 @@ void BookViewController::showNext() {
         navigation->pushViewController(relation, true);
 }
 
-bool BookViewController::isK4Wording() const { return deviceModel_ && deviceModel_->DeviceType.value_or("") == "2"; }
+bool BookViewController::isK4Wording() const {
+    return deviceModel_ && deviceModel_->DeviceType.value_or("") == "2";
+}
 
-int BookViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(conArray_.size()) + 1; }
+int BookViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(conArray_.size()) + 1;
+}
 
-std::optional<double> BookViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+std::optional<double> BookViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                  const ui::IndexPath& indexPath) {
     return indexPath.row == 0 ? BookOneTableViewCell::kHeight : BookTwoTableViewCell::kHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> BookViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                            const ui::IndexPath& indexPath) {
+                                                                             const ui::IndexPath& indexPath) {
     if (indexPath.row == 0) {
         auto cell = std::dynamic_pointer_cast<BookOneTableViewCell>(
             tableView.dequeueReusableCellWithIdentifier(BookOneTableViewCell::kReuseIdentifier));
@@ -199,7 +208,8 @@ void BookViewController::fillWatchRow(BookOneTableViewCell& cell) const {
         cell.nameLabel()->setText(core::localized(k4 ? "watch_the_host_k4" : "watch_the_host") + ":" + name);
     else
         cell.nameLabel()->setText(core::utf16Prefix(name, kShownNameLength));
-    cell.phoneLabel()->setText(core::localized(k4 ? "watch_no_k4" : "watch_no") + ":" + watch.PhoneNumber.value_or(""));
+    cell.phoneLabel()->setText(core::localized(k4 ? "watch_no_k4" : "watch_no") + ":" +
+                               watch.PhoneNumber.value_or(""));
     cell.phoneShortLabel()->setText(core::localized("cornet_family") + ":" + watch.PhoneCornet.value_or(""));
     fillHead(cell.headImageView(), watch.Photo.value_or(""), "user_head_normal");
 }
@@ -208,7 +218,7 @@ void BookViewController::fillContactRow(BookTwoTableViewCell& cell, const Contac
     cell.nameLabel()->setText(shortened(contact.Relationship.value_or("")));
     cell.phoneLabel()->setText(contact.PhoneNumber.value_or(""));
     const std::string type = contact.Type.value_or("");
-    cell.typeImage()->setImage(type == "3" ? gfx::Image::named("watch_type")
+    cell.typeImage()->setImage(type == "3"   ? gfx::Image::named("watch_type")
                                : type == "2" ? gfx::Image::named("APP_type")
                                              : nullptr);
     const long long photo = core::leadingInteger(contact.Photo.value_or(""));
@@ -217,7 +227,8 @@ void BookViewController::fillContactRow(BookTwoTableViewCell& cell, const Contac
                                                         : shortNumber);
     cell.phoneShortLabel()->setHidden(photo == BookRowMenu::kPendingRowPhoto);
     const long long object = core::leadingInteger(contact.ObjectId.value_or(""));
-    const long long administrator = core::leadingInteger(deviceModel_ ? deviceModel_->UserId.value_or("") : "");
+    const long long administrator =
+        core::leadingInteger(deviceModel_ ? deviceModel_->UserId.value_or("") : "");
     const long long user = core::leadingInteger(defaults().string("UserId").value_or(""));
     const char* mark = object == administrator ? "govenment_icon" : object == user ? "me_icon" : nullptr;
     cell.govenImage()->setImage(mark ? gfx::Image::named(mark) : nullptr);
@@ -236,7 +247,8 @@ void BookViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const
     defaults().set("selectIndex", indexPath.row - 1);
     defaults().set("DeviceContactId", contact.DeviceContactId.value_or(""));
     const long long user = core::leadingInteger(defaults().string("UserId").value_or(""));
-    const long long administrator = core::leadingInteger(deviceModel_ ? deviceModel_->UserId.value_or("") : "");
+    const long long administrator =
+        core::leadingInteger(deviceModel_ ? deviceModel_->UserId.value_or("") : "");
     showMenu(BookRowMenu::forRow(contact, user, administrator, isShowPersonHead_));
 }
 
@@ -261,8 +273,8 @@ void BookViewController::showMenu(const BookRowMenu& menu) {
         titles.push_back(core::localized(key));
     actionSheet_ = std::make_shared<ui::kit::ActionSheet>(
         conModel_ ? conModel_->Relationship.value_or("") : std::string(),
-        std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()), core::localized("cancel"),
-        std::nullopt, std::move(titles));
+        std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()),
+        core::localized("cancel"), std::nullopt, std::move(titles));
     actionSheet_->setTag(menu.tag);
     actionSheet_->showInView(view());
 }
@@ -289,8 +301,9 @@ void BookViewController::chooseMenuButton(const std::string& key) {
     } else if (key == "edit_photo") {
         actionSheet_ = std::make_shared<ui::kit::ActionSheet>(
             core::localized("select_photo"),
-            std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()), core::localized("cancel"),
-            std::nullopt, std::vector<std::string>{core::localized("camera"), core::localized("album")});
+            std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()),
+            core::localized("cancel"), std::nullopt,
+            std::vector<std::string>{core::localized("camera"), core::localized("album")});
         actionSheet_->setTag(BookRowMenu::kPhotoSourceTag);
         actionSheet_->showInView(view());
     } else if (key == "del") {
@@ -302,10 +315,13 @@ void BookViewController::showNumberDialog(int tag) {
     const bool phone = tag == kPhoneDialogTag;
     const bool k4 = isK4Wording();
     const std::string title = phone ? "phone_num" : k4 ? "phone_num_cornet_k4" : "phone_num_cornet";
-    const std::string message = phone ? "set_phone_num" : k4 ? "set_phone_num_cornet_k4" : "set_phone_num_cornet";
-    alert_ = std::make_shared<ui::AlertView>(core::localized(title), core::localized(message),
-                                             std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()),
-                                             core::localized("cancel"), std::vector<std::string>{core::localized("OK")});
+    const std::string message = phone ? "set_phone_num"
+                                : k4  ? "set_phone_num_cornet_k4"
+                                      : "set_phone_num_cornet";
+    alert_ = std::make_shared<ui::AlertView>(
+        core::localized(title), core::localized(message),
+        std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
+        std::vector<std::string>{core::localized("OK")});
     alert_->setTag(tag);
     alert_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
     if (const auto field = alert_->textFieldAtIndex(0)) {
@@ -319,14 +335,16 @@ void BookViewController::showNumberDialog(int tag) {
 void BookViewController::confirmDelete() {
     if (!conModel_)
         return;
-    const std::string message = core::localized("whether_delete_members") + ":" + conModel_->Relationship.value_or("") +
-                                "(" + core::localized("phone") + ":" + conModel_->PhoneNumber.value_or("") + ")";
+    const std::string message = core::localized("whether_delete_members") + ":" +
+                                conModel_->Relationship.value_or("") + "(" + core::localized("phone") + ":" +
+                                conModel_->PhoneNumber.value_or("") + ")";
     const std::optional<std::string> contactId = conModel_->DeviceContactId;
-    ui::kit::TwoButtonAlert::show(core::localized("delete_members"), message, core::localized("cancel"),
-                                  core::localized("OK"), {}, [weak = weak_from_this(), contactId] {
-                                      if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
-                                          ServiceActions::deleteContact(contactId).send(self->asDelegate(), kDeleteTag);
-                                  });
+    ui::kit::TwoButtonAlert::show(
+        core::localized("delete_members"), message, core::localized("cancel"), core::localized("OK"), {},
+        [weak = weak_from_this(), contactId] {
+            if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
+                ServiceActions::deleteContact(contactId).send(self->asDelegate(), kDeleteTag);
+        });
 }
 
 void BookViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
@@ -350,12 +368,14 @@ void BookViewController::sendNumber(int dialogTag, const std::string& typed) {
     const bool phone = dialogTag == kPhoneDialogTag;
     if (dialogTag != kPhoneDialogTag && dialogTag != kShortNumberDialogTag)
         return;
-    if (const auto refusal = phone ? BookNumberInput::phoneNumberRefusal(typed) : BookNumberInput::shortNumberRefusal(typed)) {
+    if (const auto refusal =
+            phone ? BookNumberInput::phoneNumberRefusal(typed) : BookNumberInput::shortNumberRefusal(typed)) {
         ui::kit::Toast::show(core::localized(*refusal), kRefusalSeconds, kToastOffset);
         return;
     }
     defaults().set(phone ? "chagePhoneNum" : "phoneShortContact", typed);
-    const auto field = phone ? ServiceActions::ContactNumberField::PhoneNumber : ServiceActions::ContactNumberField::PhoneShort;
+    const auto field = phone ? ServiceActions::ContactNumberField::PhoneNumber
+                             : ServiceActions::ContactNumberField::PhoneShort;
     ServiceActions::editRelationNumber(conModel_->DeviceContactId, field, typed)
         .send(asDelegate(), phone ? kPhoneNumberTag : kPhoneShortTag);
 }
@@ -397,12 +417,12 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
         manager.deleContactItem(contactId, defaults().string("binnumber"));
         break;
     case kPhoneShortTag:
-        manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "PhoneShort",
-                                                              cleared(parameter(request, "phoneShort")), contactId);
+        manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
+            "contact_tal", "PhoneShort", cleared(parameter(request, "phoneShort")), contactId);
         break;
     case kPhoneNumberTag:
-        manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "PhoneNumber",
-                                                              cleared(parameter(request, "phoneNumber")), contactId);
+        manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
+            "contact_tal", "PhoneNumber", cleared(parameter(request, "phoneNumber")), contactId);
         break;
     case kRefreshTag: {
         const auto watches = manager.isSelectFaWithDevice(parameter(request, "deviceId"));

@@ -13,13 +13,16 @@ gfx::ImagePtr imageByScalingToMaxSize(const gfx::ImagePtr& image) {
     const gfx::Size size = image->size();
     if (size.width < kMaxSide)
         return image;
-    const gfx::Size target = size.width > size.height ? gfx::Size{size.width * kMaxSide / size.height, kMaxSide}
-                                                      : gfx::Size{kMaxSide, size.height * kMaxSide / size.width};
+    const gfx::Size target = size.width > size.height
+                                 ? gfx::Size{size.width * kMaxSide / size.height, kMaxSide}
+                                 : gfx::Size{kMaxSide, size.height * kMaxSide / size.width};
     return imageByScalingAndCroppingForSourceImageTargetSize(image, target);
 }
 
-gfx::ImagePtr imageByScalingAndCroppingForSourceImageTargetSize(const gfx::ImagePtr& source, gfx::Size target) {
-    if (!source || source->size().width <= 0 || source->size().height <= 0 || target.width < 1 || target.height < 1)
+gfx::ImagePtr imageByScalingAndCroppingForSourceImageTargetSize(const gfx::ImagePtr& source,
+                                                                gfx::Size target) {
+    if (!source || source->size().width <= 0 || source->size().height <= 0 || target.width < 1 ||
+        target.height < 1)
         return nullptr;
     const gfx::Size size = source->size();
     if (size.width == target.width && size.height == target.height)
@@ -40,7 +43,8 @@ gfx::ImagePtr imageByScalingAndCroppingForSourceImageTargetSize(const gfx::Image
 }
 
 gfx::ImagePtr headImage(const gfx::ImagePtr& cropped) {
-    return imageByScalingAndCroppingForSourceImageTargetSize(imageByScalingToMaxSize(cropped), {kSide, kSide});
+    return imageByScalingAndCroppingForSourceImageTargetSize(imageByScalingToMaxSize(cropped),
+                                                             {kSide, kSide});
 }
 
 std::string headImagePng(const gfx::ImagePtr& head) {

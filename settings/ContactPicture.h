@@ -18,7 +18,8 @@ inline constexpr float kCornerRadius = 18;
 gfx::ImagePtr imageByScalingToMaxSize(const gfx::ImagePtr& image);
 // The source drawn to fill the target (the overflowing axis centred) into a bitmap of the target's
 // size at scale 1; a source of exactly that size is handed back unchanged.
-gfx::ImagePtr imageByScalingAndCroppingForSourceImageTargetSize(const gfx::ImagePtr& source, gfx::Size target);
+gfx::ImagePtr imageByScalingAndCroppingForSourceImageTargetSize(const gfx::ImagePtr& source,
+                                                                gfx::Size target);
 // The 50 x 50 picture shown at once in the row.
 gfx::ImagePtr headImage(const gfx::ImagePtr& cropped);
 // The PNG bytes of the rounded head picture; empty when there is none.

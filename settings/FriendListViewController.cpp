@@ -22,7 +22,9 @@ namespace {
 constexpr double kToastOffset = 50;
 constexpr double kTop = 64;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
 std::optional<std::string> parameter(const WebService& request, const std::string& key) {
     for (const WebServiceParameter& sent : request.webServiceParameter()) {
@@ -59,7 +61,8 @@ void FriendListViewController::readStore() {
     DataManager& manager = DataManager::shareInstance();
     const auto watches = manager.isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
-    friendArray_ = deviceModel_ ? manager.isSelectFriendListTable(deviceModel_->BindNumber) : std::vector<Friendlist>{};
+    friendArray_ =
+        deviceModel_ ? manager.isSelectFriendListTable(deviceModel_->BindNumber) : std::vector<Friendlist>{};
 }
 
 void FriendListViewController::viewWillAppear(bool) {
@@ -75,10 +78,10 @@ void FriendListViewController::refresgFriend() {
     if (!deviceModel_)
         return;
     const Friendlist drawn = friendModel_.value_or(Friendlist{});
-    ServiceActions::getBabyFriendList(deviceModel_->DeviceID,
-                                      {drawn.DeviceFriendId, drawn.Relationship, drawn.FriendDevicedId, drawn.Name,
-                                       drawn.Phone},
-                                      ServiceActions::FriendListOrder::RelationshipFirst)
+    ServiceActions::getBabyFriendList(
+        deviceModel_->DeviceID,
+        {drawn.DeviceFriendId, drawn.Relationship, drawn.FriendDevicedId, drawn.Name, drawn.Phone},
+        ServiceActions::FriendListOrder::RelationshipFirst)
         .send(asDelegate(), kListTag);
 }
 
@@ -91,12 +94,13 @@ int FriendListViewController::numberOfRowsInSection(ui::TableView&, int) {
     return static_cast<int>(friendArray_.size());
 }
 
-std::optional<double> FriendListViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+std::optional<double> FriendListViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                        const ui::IndexPath&) {
     return FriendListTableViewCell::kHeight;
 }
 
-std::shared_ptr<ui::TableViewCell> FriendListViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                  const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+FriendListViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<FriendListTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(FriendListTableViewCell::kReuseIdentifier));
     if (!cell)
@@ -113,16 +117,17 @@ std::shared_ptr<ui::TableViewCell> FriendListViewController::cellForRowAtIndexPa
     return cell;
 }
 
-void FriendListViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+void FriendListViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
+                                                       const ui::IndexPath& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath);
     const auto index = static_cast<std::size_t>(indexPath.row);
     if (index >= friendArray_.size())
         return;
-    indexPath_ = indexPath;
     chosenFriend_ = friendArray_[index];
     friendModel_ = chosenFriend_;
     actionSheet_ = std::make_shared<ui::kit::ActionSheet>(
-        chosenFriend_->Name.value_or(""), std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()),
+        chosenFriend_->Name.value_or(""),
+        std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()),
         core::localized("cancel"), std::nullopt,
         std::vector<std::string>{core::localized("Edit_Friend_Name"), core::localized("del")});
     actionSheet_->setTag(kMenuTag);
@@ -147,14 +152,13 @@ void FriendListViewController::didClickOnButtonIndex(ui::kit::ActionSheet& sheet
                                     chosenFriend_->Name.value_or("") + "(" + core::localized("phone") + ":" +
                                     chosenFriend_->Phone.value_or("") + ")";
         const std::optional<std::string> friendId = chosenFriend_->DeviceFriendId;
-        ui::kit::TwoButtonAlert::show(core::localized("delete_members"), message, core::localized("cancel"),
-                                      core::localized("OK"), {}, [weak = weak_from_this(), friendId] {
-                                          const auto self =
-                                              std::static_pointer_cast<FriendListViewController>(weak.lock());
-                                          if (self)
-                                              ServiceActions::deleteBabyFriend(friendId).send(self->asDelegate(),
-                                                                                              kDeleteTag);
-                                      });
+        ui::kit::TwoButtonAlert::show(
+            core::localized("delete_members"), message, core::localized("cancel"), core::localized("OK"), {},
+            [weak = weak_from_this(), friendId] {
+                const auto self = std::static_pointer_cast<FriendListViewController>(weak.lock());
+                if (self)
+                    ServiceActions::deleteBabyFriend(friendId).send(self->asDelegate(), kDeleteTag);
+            });
     }
 }
 

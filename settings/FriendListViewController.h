@@ -64,7 +64,6 @@ private:
     std::optional<Friendlist> friendModel_;
     // The row tapped: its menu and dialogs act on it.
     std::optional<Friendlist> chosenFriend_;
-    std::optional<ui::IndexPath> indexPath_;
     std::shared_ptr<ui::kit::ActionSheet> actionSheet_;
     std::shared_ptr<ui::AlertView> alert_;
 };

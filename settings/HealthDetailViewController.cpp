@@ -47,8 +47,8 @@ int HealthDetailViewController::numberOfRowsInSection(ui::TableView&, int) {
     return static_cast<int>(rowTexts().size());
 }
 
-std::shared_ptr<ui::TableViewCell> HealthDetailViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                    const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+HealthDetailViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<StepTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(StepTableViewCell::kReuseIdentifier));
     if (!cell)

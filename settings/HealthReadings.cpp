@@ -28,7 +28,8 @@ std::string switchState(const std::string& stored) {
 Sleep splitSleep(const std::string& sleepCalculate) {
     if (sleepCalculate.empty() || sleepCalculate.find("null") != std::string::npos)
         return {"0", HealthState::kDefaultSleepPeriods};
-    return {sleepCalculate.substr(0, 1), sleepCalculate.size() > 2 ? sleepCalculate.substr(2) : std::string()};
+    return {sleepCalculate.substr(0, 1),
+            sleepCalculate.size() > 2 ? sleepCalculate.substr(2) : std::string()};
 }
 
 StepTexts stepTexts(const std::string& stepCount, const std::string& stepUnit, const std::string& calorieUnit,
@@ -37,7 +38,8 @@ StepTexts stepTexts(const std::string& stepCount, const std::string& stepUnit, c
     const double count = core::leadingDouble(steps);
     const double calories = count * 0.088 * 0.5;
     const double distance = count * 0.0011 * 0.5;
-    return {steps + stepUnit, fixed("%0.1f", calories) + calorieUnit, fixed("%0.3f", distance) + distanceUnit};
+    return {steps + stepUnit, fixed("%0.1f", calories) + calorieUnit,
+            fixed("%0.3f", distance) + distanceUnit};
 }
 
 std::string sleepQualityKey(const std::string& quality) {

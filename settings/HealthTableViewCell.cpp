@@ -4,8 +4,9 @@
 #include "platform/ui/Switch.h"
 
 HealthTableViewCell::HealthTableViewCell(const std::string& reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier), titleLabel_(std::make_shared<ui::Label>()),
-      listLabel_(std::make_shared<ui::Label>()), onOff_(std::make_shared<ui::Switch>()) {
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier),
+      titleLabel_(std::make_shared<ui::Label>()), listLabel_(std::make_shared<ui::Label>()),
+      onOff_(std::make_shared<ui::Switch>()) {
     titleLabel_->setFont(ui::Font::systemFont(16));
     listLabel_->setFont(ui::Font::systemFont(12));
     listLabel_->setTextColor(gfx::Color::darkGray());

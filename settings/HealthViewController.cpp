@@ -26,10 +26,13 @@ constexpr double kToastOffset = 50;
 constexpr double kTop = 64;
 constexpr const char* kHeartRateFirmware = "1895";
 constexpr const char* kNoRowsFirmware = "QMR_T6_E2_VORTELIK";
-const std::vector<std::string> kNoMotionSensorFirmware{"K6_VORTELIK_V0.1", "K5_VORTELIK_V0.1", "K5_VORTELIK_V0.3",
-                                                       "K5_TP_VORTELIK",   "K7_VORTELIK",      kNoRowsFirmware};
+const std::vector<std::string> kNoMotionSensorFirmware{"K6_VORTELIK_V0.1", "K5_VORTELIK_V0.1",
+                                                       "K5_VORTELIK_V0.3", "K5_TP_VORTELIK",
+                                                       "K7_VORTELIK",      kNoRowsFirmware};
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
 const char* settingOf(int tag) {
     return tag == HealthViewController::kStepSwitchTag    ? "step_set"
@@ -39,7 +42,8 @@ const char* settingOf(int tag) {
 
 } // namespace
 
-std::vector<HealthViewController::Row> HealthViewController::rowsForFirmware(const std::string& currentFirmware) {
+std::vector<HealthViewController::Row>
+HealthViewController::rowsForFirmware(const std::string& currentFirmware) {
     DeviceModel watch;
     watch.CurrentFirmware = currentFirmware;
     if (WatchCapabilities::firmwareContainsAny(watch, {kNoRowsFirmware}))
@@ -67,7 +71,8 @@ void HealthViewController::readWatch() {
 }
 
 void HealthViewController::viewDidLoad() {
-    setArray_ = {core::localized("watch_step"), core::localized("watch_sleep"), core::localized("watch_heart")};
+    setArray_ = {core::localized("watch_step"), core::localized("watch_sleep"),
+                 core::localized("watch_heart")};
     defaults().set("showRight", "0");
     defaults().set("showLeft", "1");
     view()->setBackgroundColor(gfx::Color::fromRGB255(239, 239, 244));
@@ -82,7 +87,8 @@ void HealthViewController::viewDidLoad() {
     const auto self = std::static_pointer_cast<HealthViewController>(shared_from_this());
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);
-    listLabel_ = std::make_shared<ui::Label>(ui::Rect(15, kTop + 3 * kRowHeight + 20, bounds.width() - 30, 60));
+    listLabel_ =
+        std::make_shared<ui::Label>(ui::Rect(15, kTop + 3 * kRowHeight + 20, bounds.width() - 30, 60));
     listLabel_->setNumberOfLines(0);
     listLabel_->setFont(gfx::Font::systemFont(13));
     listLabel_->setTextColor(gfx::Color::darkGray());
@@ -90,8 +96,9 @@ void HealthViewController::viewDidLoad() {
     view()->addSubview(listLabel_);
 
     readWatch();
-    const auto locations = deviceModel_ ? DataManager::shareInstance().isSelectLocationTable(deviceModel_->DeviceID)
-                                        : std::vector<LocationModel>{};
+    const auto locations = deviceModel_
+                               ? DataManager::shareInstance().isSelectLocationTable(deviceModel_->DeviceID)
+                               : std::vector<LocationModel>{};
     const LocationModel location = locations.empty() ? LocationModel{} : locations.front();
     HealthState& state = HealthState::shared();
     state.healthStepCount = location.Step.value_or("").empty() ? "0" : *location.Step;
@@ -129,10 +136,12 @@ void HealthViewController::setviewinfo() {
         navigation->popViewController(true);
 }
 
-int HealthViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows_.size()); }
+int HealthViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(rows_.size());
+}
 
-std::shared_ptr<ui::TableViewCell> HealthViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                              const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+HealthViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<HealthTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(HealthTableViewCell::kReuseIdentifier));
     if (!cell)
@@ -203,7 +212,8 @@ void HealthViewController::send(const char* parameter, const std::string& value)
     const auto calculation = key == "stepCalculate"    ? ServiceActions::HealthCalculation::Step
                              : key == "sleepCalculate" ? ServiceActions::HealthCalculation::Sleep
                                                        : ServiceActions::HealthCalculation::Hr;
-    ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, calculation, value).send(asDelegate(), kUpdateTag);
+    ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, calculation, value)
+        .send(asDelegate(), kUpdateTag);
 }
 
 void HealthViewController::ONOFF(ui::Switch& toggle) {
@@ -239,9 +249,10 @@ void HealthViewController::ONOFF(ui::Switch& toggle) {
     const char* message = tag == kStepSwitchTag    ? "watch_step_alerview"
                           : tag == kSleepSwitchTag ? "watch_sleep_alerview"
                                                    : "watch_heart_alerview";
-    alert_ = std::make_shared<ui::AlertView>(core::localized("prompt"), core::localized(message),
-                                             std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()),
-                                             std::nullopt, std::vector<std::string>{core::localized("OK")});
+    alert_ =
+        std::make_shared<ui::AlertView>(core::localized("prompt"), core::localized(message),
+                                        std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()),
+                                        std::nullopt, std::vector<std::string>{core::localized("OK")});
     alert_->setTag(tag);
     alert_->show();
 }
@@ -249,7 +260,9 @@ void HealthViewController::ONOFF(ui::Switch& toggle) {
 void HealthViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int) {
     readWatch();
     const DeviceSetModel settings = modelset_.value_or(DeviceSetModel{});
-    const auto asInteger = [](const std::optional<std::string>& text) { return core::leadingInteger(text.value_or("")); };
+    const auto asInteger = [](const std::optional<std::string>& text) {
+        return core::leadingInteger(text.value_or(""));
+    };
     if (asInteger(defaults().string("step_set")) == asInteger(settings.StepCalculate) &&
         asInteger(defaults().string("sleep_set")) == asInteger(settings.SleepCalculate) &&
         asInteger(defaults().string("Heartrate_set")) == asInteger(settings.HrCalculate))
@@ -281,7 +294,8 @@ void HealthViewController::WebServiceGetCompleted(WebService& request) {
         const auto watches = manager.isSelectFaWithDevice(deviceId);
         const auto bindNumber = watches.empty() ? defaults().string("binnumber") : watches.front().BindNumber;
         for (const WebServiceParameter& sent : request.webServiceParameter()) {
-            if (sent.key() == "stepCalculate" || sent.key() == "sleepCalculate" || sent.key() == "hrCalculate")
+            if (sent.key() == "stepCalculate" || sent.key() == "sleepCalculate" ||
+                sent.key() == "hrCalculate")
                 manager.updataSQLAndTypeAndValueAndBindle("device_set", sent.key(), sent.value(), bindNumber);
         }
     } else if (reply->code == ServiceReply::kSignInInvalid) {

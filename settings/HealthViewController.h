@@ -49,7 +49,9 @@ public:
     int numberOfRowsInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                              const ui::IndexPath& indexPath) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return kRowHeight;
+    }
     std::optional<double> heightForHeaderInSection(ui::TableView&, int) override { return 5.0; }
     std::optional<double> heightForFooterInSection(ui::TableView&, int) override { return 0.0; }
     std::optional<std::string> titleForHeaderInSection(ui::TableView&, int) override { return std::string(); }

@@ -27,9 +27,13 @@ constexpr std::array<const char*, 4> kDefaultTimes{"00:00", "08:00", "13:00", "1
 constexpr std::array<std::size_t, 4> kTimeOffsets{0, 6, 12, 18};
 constexpr std::size_t kTimeLength = 5;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(int value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
 
 // The hour and the minute of "HH:mm", each clamped into its wheel.
 std::pair<int, int> timeParts(const std::string& time) {
@@ -217,11 +221,15 @@ std::optional<std::string> SleepViewController::titleForRow(ui::PickerView&, int
 void SleepViewController::saveBtn() {
     HealthState& state = HealthState::shared();
     for (int tag = 1; tag <= 4; ++tag) {
-        const auto [hour, minute] = timeParts(timeButton(tag)->titleForState(ui::ControlStateNormal).value_or(""));
-        sleepTime(tag) = hourArray_[static_cast<std::size_t>(hour)] + ":" + minArray_[static_cast<std::size_t>(minute)];
+        const auto [hour, minute] =
+            timeParts(timeButton(tag)->titleForState(ui::ControlStateNormal).value_or(""));
+        sleepTime(tag) =
+            hourArray_[static_cast<std::size_t>(hour)] + ":" + minArray_[static_cast<std::size_t>(minute)];
     }
-    state.sleepPeriods = state.sleepTime1 + "-" + state.sleepTime2 + "|" + state.sleepTime3 + "-" + state.sleepTime4;
-    state.sleepCalculateValue = (state.sleepSwitch.empty() ? "0" : state.sleepSwitch) + "|" + state.sleepPeriods;
+    state.sleepPeriods =
+        state.sleepTime1 + "-" + state.sleepTime2 + "|" + state.sleepTime3 + "-" + state.sleepTime4;
+    state.sleepCalculateValue =
+        (state.sleepSwitch.empty() ? "0" : state.sleepSwitch) + "|" + state.sleepPeriods;
     if (!deviceModel_)
         return;
     ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, ServiceActions::HealthCalculation::Sleep,

@@ -45,7 +45,9 @@ public:
     void WebServiceGetCompleted(WebService& request) override;
 
     // The button of the time (tag 1 to 4).
-    const std::shared_ptr<ui::Button>& timeButton(int tag) const { return timeButtons_.at(static_cast<std::size_t>(tag - 1)); }
+    const std::shared_ptr<ui::Button>& timeButton(int tag) const {
+        return timeButtons_.at(static_cast<std::size_t>(tag - 1));
+    }
     const std::shared_ptr<ui::PickerView>& pickView() const { return pickView_; }
     const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
     const std::shared_ptr<ui::Label>& jieguo2Label() const { return jieguo2Label_; }

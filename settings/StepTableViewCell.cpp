@@ -3,8 +3,8 @@
 #include "platform/ui/Label.h"
 
 StepTableViewCell::StepTableViewCell(const std::string& reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier), title_(std::make_shared<ui::Label>()),
-      listLabel_(std::make_shared<ui::Label>()) {
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier),
+      title_(std::make_shared<ui::Label>()), listLabel_(std::make_shared<ui::Label>()) {
     title_->setFont(ui::Font::systemFont(16));
     listLabel_->setFont(ui::Font::systemFont(16));
     listLabel_->setTextColor(gfx::Color::fromRGB255(117, 199, 67));

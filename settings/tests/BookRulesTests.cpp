@@ -1,9 +1,8 @@
+#include "platform/core/Text.h"
+#include "platform/gfx/BitmapContext.h"
 #include "settings/BookNumberInput.h"
 #include "settings/BookRowMenu.h"
 #include "settings/ContactPicture.h"
-
-#include "platform/core/Text.h"
-#include "platform/gfx/BitmapContext.h"
 
 #include <gtest/gtest.h>
 
@@ -31,26 +30,65 @@ TEST(BookRowMenu, TapRules) {
     };
     const std::vector<std::string> plainAdmin{"edit_relat", "edit_the_phone_number",
                                               "edit_the_cornet_the_family_number", "del"};
-    const std::vector<std::string> plain{"edit_relat", "edit_the_phone_number", "edit_the_cornet_the_family_number"};
+    const std::vector<std::string> plain{"edit_relat", "edit_the_phone_number",
+                                         "edit_the_cornet_the_family_number"};
     const Case cases[] = {
         {"plain number, administrator", 1001, 1001, row("1", "1", ""), false, Kind::Menu, 5, plainAdmin},
         {"plain number, other user", 1002, 1001, row("1", "2", ""), false, Kind::Menu, 0, plain},
-        {"plain number that is the user's own", 1002, 1001, row("1", "2", "1002"), true, Kind::Menu, 0, plain},
-        {"own row, pictures", 1002, 1001, row("2", "2", "1002"), true, Kind::Menu, 1,
+        {"plain number that is the user's own", 1002, 1001, row("1", "2", "1002"), true, Kind::Menu, 0,
+         plain},
+        {"own row, pictures",
+         1002,
+         1001,
+         row("2", "2", "1002"),
+         true,
+         Kind::Menu,
+         1,
          {"edit_relat", "edit_photo", "edit_the_cornet_the_family_number"}},
-        {"own row, no pictures", 1002, 1001, row("2", "2", "1002"), false, Kind::Menu, 1,
+        {"own row, no pictures",
+         1002,
+         1001,
+         row("2", "2", "1002"),
+         false,
+         Kind::Menu,
+         1,
          {"edit_relat", "edit_the_cornet_the_family_number"}},
-        {"administrator's own row, pictures", 1001, 1001, row("2", "1", "1001"), true, Kind::Menu, 3,
+        {"administrator's own row, pictures",
+         1001,
+         1001,
+         row("2", "1", "1001"),
+         true,
+         Kind::Menu,
+         3,
          {"edit_relat", "edit_photo", "edit_the_cornet_the_family_number", "del"}},
-        {"administrator's own row, no pictures", 1001, 1001, row("2", "1", "1001"), false, Kind::Menu, 3,
+        {"administrator's own row, no pictures",
+         1001,
+         1001,
+         row("2", "1", "1001"),
+         false,
+         Kind::Menu,
+         3,
          {"edit_relat", "edit_the_cornet_the_family_number", "del"}},
-        {"another user, seen by the administrator", 1001, 1001, row("2", "2", "1003"), true, Kind::Menu, 4,
+        {"another user, seen by the administrator",
+         1001,
+         1001,
+         row("2", "2", "1003"),
+         true,
+         Kind::Menu,
+         4,
          {"edit_relat", "edit_the_cornet_the_family_number", "del"}},
         {"another user, seen by a user", 1002, 1001, row("2", "2", "1003"), true, Kind::Nothing, -1, {}},
         {"a watch", 1002, 1001, row("3", "1", "2003"), true, Kind::Nothing, -1, {}},
         // The pending row is told before every menu, even when it looks like the user's own.
         {"pending row", 1001, 1001, row("1", "8", ""), true, Kind::PendingRowAlert, 100, {}},
-        {"pending row like an own row", 1002, 1001, row("2", "8", "1002"), true, Kind::PendingRowAlert, 100, {}},
+        {"pending row like an own row",
+         1002,
+         1001,
+         row("2", "8", "1002"),
+         true,
+         Kind::PendingRowAlert,
+         100,
+         {}},
     };
     for (const Case& c : cases) {
         const BookRowMenu menu = BookRowMenu::forRow(c.contact, c.user, c.administrator, c.pictures);
@@ -87,7 +125,9 @@ TEST(BookNumberInput, DialogInputs) {
     EXPECT_FALSE(BookNumberInput::isPureInt("--1"));
 }
 
-gfx::ImagePtr filled(gfx::Size size) { return gfx::Image::filled(size, 1.0, gfx::Color::fromRGB255(200, 40, 40)); }
+gfx::ImagePtr filled(gfx::Size size) {
+    return gfx::Image::filled(size, 1.0, gfx::Color::fromRGB255(200, 40, 40));
+}
 
 TEST(ContactPicture, ScalesFillsAndRoundsAFiftyPointSquare) {
     const gfx::ImagePtr scaled = ContactPicture::imageByScalingToMaxSize(filled({120, 80}));
@@ -126,7 +166,8 @@ TEST(ContactPicture, ASquareOfTheTargetSizeIsDrawnUnchangedAndTheOverflowIsCentr
     bitmap.fillRect({0, 0, 50, 50});
     bitmap.setFillColor(gfx::Color::fromRGB255(0, 0, 255));
     bitmap.fillRect({50, 0, 50, 50});
-    const gfx::ImagePtr cut = ContactPicture::imageByScalingAndCroppingForSourceImageTargetSize(bitmap.makeImage(), {50, 50});
+    const gfx::ImagePtr cut =
+        ContactPicture::imageByScalingAndCroppingForSourceImageTargetSize(bitmap.makeImage(), {50, 50});
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->pixelColor(10, 25).red, 1.0);
     EXPECT_EQ(cut->pixelColor(40, 25).blue, 1.0);

@@ -1,14 +1,13 @@
-#include "settings/tests/SettingsScreenTest.h"
-
 #include "platform/core/Localization.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/render/TextFit.h"
 #include "settings/FriendListTableViewCell.h"
 #include "settings/FriendListViewController.h"
+#include "settings/tests/SettingsScreenTest.h"
 #include "store/DataManager.h"
 
 namespace {
@@ -20,7 +19,8 @@ protected:
     }
     std::shared_ptr<FriendListViewController> openFriends() {
         std::shared_ptr<FriendListViewController> friends;
-        EXPECT_TRUE(waitForAction("GetBabyFriendList", [&] { friends = open<FriendListViewController>("showFriendList"); }));
+        EXPECT_TRUE(waitForAction("GetBabyFriendList",
+                                  [&] { friends = open<FriendListViewController>("showFriendList"); }));
         waitFor([&] { return friends && !friends->friendArray().empty(); });
         return friends;
     }
@@ -51,9 +51,10 @@ TEST_F(FriendListTest, ListsEachFriendshipOnceOverTwoOpenings) {
 
 TEST_F(FriendListTest, OnlyAListReplacesTheRowsAndOnlyThisWatchsRowsGo) {
     // Another watch with a friend of the same id.
-    DataManager::shareInstance().addFriendListTableAndDeviceFriendIdAndPhoneAndFriendDevicedIdAndRelationshipAndName(
-        std::string("860000000000002"), std::string("5001"), std::string("1"), std::string("2005"),
-        std::string("friend"), std::string("Zoe"));
+    DataManager::shareInstance()
+        .addFriendListTableAndDeviceFriendIdAndPhoneAndFriendDevicedIdAndRelationshipAndName(
+            std::string("860000000000002"), std::string("5001"), std::string("1"), std::string("2005"),
+            std::string("friend"), std::string("Zoe"));
     auto friends = openFriends();
     ASSERT_EQ(friends->friendArray().size(), 2u);
     EXPECT_EQ(stored("860000000000002").size(), 1u) << "never another watch's row";
@@ -92,15 +93,16 @@ TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
     harness.clear(*dialog.textFieldAtIndex(0));
     harness.type(*dialog.textFieldAtIndex(0), "Maximilian");
     ASSERT_TRUE(waitForAction("UpdateBabyFriendName", [&] { harness.answerAlert(core::localized("OK")); }));
-    EXPECT_EQ(lastParameters("UpdateBabyFriendName"),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"loginId", "1001"}, {"deviceId", "2001"}, {"DeviceFriendId", "5001"}, {"Name", "Maximilian"}}));
+    EXPECT_EQ(
+        lastParameters("UpdateBabyFriendName"),
+        (std::vector<std::pair<std::string, std::string>>{
+            {"loginId", "1001"}, {"deviceId", "2001"}, {"DeviceFriendId", "5001"}, {"Name", "Maximilian"}}));
 
     harness.selectRow(*friends->tableView(), {0, 1});
     friends->tableView()->reloadData();
     harness.chooseInActionSheet(1);
-    EXPECT_EQ(harness.requireAlert().message(),
-              core::localized("whether_delete_members") + ":Ella(" + core::localized("phone") + ":13700000004)");
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("whether_delete_members") + ":Ella(" +
+                                                    core::localized("phone") + ":13700000004)");
     ASSERT_TRUE(waitForAction("DeleteBabyFriend", [&] { harness.answerAlert(core::localized("OK")); }));
     EXPECT_EQ(sent("DeleteBabyFriend", "DeviceFriendId"), "5002");
     harness.advance(1);

@@ -12,12 +12,9 @@ TEST(HealthReadings, StepsGiveCaloriesAndDistance) {
         std::string steps, shownSteps, calories, distance;
     };
     const Case cases[] = {
-        {"1", "1 steps", "0.0 kcal", "0.001 km"},
-        {"123", "123 steps", "5.4 kcal", "0.068 km"},
-        {"9999", "9999 steps", "440.0 kcal", "5.499 km"},
-        {"10000", "10000 steps", "440.0 kcal", "5.500 km"},
-        {"", "0 steps", "0.0 kcal", "0.000 km"},
-        {"abc", "abc steps", "0.0 kcal", "0.000 km"},
+        {"1", "1 steps", "0.0 kcal", "0.001 km"},         {"123", "123 steps", "5.4 kcal", "0.068 km"},
+        {"9999", "9999 steps", "440.0 kcal", "5.499 km"}, {"10000", "10000 steps", "440.0 kcal", "5.500 km"},
+        {"", "0 steps", "0.0 kcal", "0.000 km"},          {"abc", "abc steps", "0.0 kcal", "0.000 km"},
     };
     for (const Case& c : cases) {
         const auto texts = HealthReadings::stepTexts(c.steps, " steps", " kcal", " km");

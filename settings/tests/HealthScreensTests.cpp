@@ -1,5 +1,3 @@
-#include "settings/tests/SettingsScreenTest.h"
-
 #include "platform/core/Localization.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -15,6 +13,7 @@
 #include "settings/StepTableViewCell.h"
 #include "settings/StepViewController.h"
 #include "settings/heartViewController.h"
+#include "settings/tests/SettingsScreenTest.h"
 #include "store/DataManager.h"
 
 namespace {
@@ -41,17 +40,20 @@ protected:
         store().addLocationDeviceID(location);
     }
     void setFirmware(const std::string& firmware) {
-        store().updataSQLAndTypeAndValueAndBindle("favourite_info", "CurrentFirmware", firmware, std::string(kLily));
+        store().updataSQLAndTypeAndValueAndBindle("favourite_info", "CurrentFirmware", firmware,
+                                                  std::string(kLily));
     }
     std::shared_ptr<HealthTableViewCell> row(HealthViewController& menu, int index) {
         harness.runPending();
-        return std::dynamic_pointer_cast<HealthTableViewCell>(menu.tableView()->cellForRowAtIndexPath({0, index}));
+        return std::dynamic_pointer_cast<HealthTableViewCell>(
+            menu.tableView()->cellForRowAtIndexPath({0, index}));
     }
     std::vector<std::string> values(HealthDetailViewController& screen) {
         harness.runPending();
         std::vector<std::string> shown;
         for (int i = 0; i < screen.tableView()->numberOfRowsInSection(0); ++i) {
-            auto cell = std::dynamic_pointer_cast<StepTableViewCell>(screen.tableView()->cellForRowAtIndexPath({0, i}));
+            auto cell = std::dynamic_pointer_cast<StepTableViewCell>(
+                screen.tableView()->cellForRowAtIndexPath({0, i}));
             shown.push_back(cell ? cell->listLabel()->text() : "");
         }
         return shown;
@@ -92,12 +94,14 @@ TEST_F(HealthScreensTest, HeartRateReadingsAndTheHeartRateScreen) {
         setHealth(c.health);
         auto menu = open<HealthViewController>("showHealthManagement");
         ASSERT_EQ(menu->rows().size(), 3u);
-        EXPECT_EQ(row(*menu, 2)->listLabel()->text(), std::string(c.menuReading) + " " + core::localized("watch_heart_mon"))
+        EXPECT_EQ(row(*menu, 2)->listLabel()->text(),
+                  std::string(c.menuReading) + " " + core::localized("watch_heart_mon"))
             << c.health;
         harness.selectRow(*menu->tableView(), {0, 2});
         auto heart = top<heartViewController>();
         ASSERT_TRUE(heart);
-        EXPECT_EQ(values(*heart), (std::vector<std::string>{std::string(c.screenRate) + " " + core::localized("watch_heart_mon"),
+        EXPECT_EQ(values(*heart), (std::vector<std::string>{std::string(c.screenRate) + " " +
+                                                                core::localized("watch_heart_mon"),
                                                             core::localized("正常")}))
             << c.health;
         if (std::string(c.health) == "3:88") {
@@ -176,9 +180,10 @@ TEST_F(HealthScreensTest, SavesSleepPeriodsChosenInThePicker) {
     EXPECT_EQ(HealthState::shared().sleepTime1, "00:00") << "only the button until the save";
 
     ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(core::localized("save")); }));
-    EXPECT_EQ(lastParameters("UpdateDeviceSet"),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"loginId", "1001"}, {"deviceId", "2001"}, {"sleepCalculate", "1|21:30-08:00|13:00-14:00"}}));
+    EXPECT_EQ(
+        lastParameters("UpdateDeviceSet"),
+        (std::vector<std::pair<std::string, std::string>>{
+            {"loginId", "1001"}, {"deviceId", "2001"}, {"sleepCalculate", "1|21:30-08:00|13:00-14:00"}}));
     ASSERT_TRUE(waitFor([&] { return settings().SleepCalculate == "1|21:30-08:00|13:00-14:00"; }));
     EXPECT_EQ(harness.lastToast(), core::localized("edit_suc"));
     EXPECT_EQ(top<HealthViewController>(), menu);

@@ -1,5 +1,3 @@
-#include "settings/tests/SettingsScreenTest.h"
-
 #include "account/EditHeadAndNameViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -9,13 +7,14 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/RefreshHeader.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/render/TextFit.h"
 #include "settings/AddNameViewController.h"
 #include "settings/BookTwoTableViewCell.h"
 #include "settings/BookViewController.h"
+#include "settings/tests/SettingsScreenTest.h"
 #include "store/DataManager.h"
 
 #include <nlohmann/json.hpp>
@@ -31,7 +30,9 @@ protected:
         EXPECT_TRUE(book);
         return book;
     }
-    std::vector<ContactModel> stored() { return DataManager::shareInstance().isSelectContactTable(std::string(kLily)); }
+    std::vector<ContactModel> stored() {
+        return DataManager::shareInstance().isSelectContactTable(std::string(kLily));
+    }
     std::optional<ContactModel> storedContact(const std::string& id) {
         for (const ContactModel& contact : stored())
             if (contact.DeviceContactId == id)
@@ -39,9 +40,10 @@ protected:
         return std::nullopt;
     }
     void addPendingRow() {
-        DataManager::shareInstance().addContactTable({std::string(kLily), std::string("100000000"), std::string("Grandma"),
-                                                      std::string("8"), core::localized("to_agree_with_associated_equipment"),
-                                                      std::string(""), std::string(""), std::string(""), std::string("")});
+        DataManager::shareInstance().addContactTable(
+            {std::string(kLily), std::string("100000000"), std::string("Grandma"), std::string("8"),
+             core::localized("to_agree_with_associated_equipment"), std::string(""), std::string(""),
+             std::string(""), std::string("")});
     }
     void tapRow(BookViewController& book, int row) {
         harness.runPending();
@@ -51,7 +53,8 @@ protected:
     }
     std::shared_ptr<BookTwoTableViewCell> cell(BookViewController& book, int row) {
         harness.runPending();
-        return std::dynamic_pointer_cast<BookTwoTableViewCell>(book.tableView()->cellForRowAtIndexPath({0, row}));
+        return std::dynamic_pointer_cast<BookTwoTableViewCell>(
+            book.tableView()->cellForRowAtIndexPath({0, row}));
     }
     // Types into the dialog's field and taps OK.
     void answerNumberDialog(const std::string& text) {
@@ -65,16 +68,17 @@ protected:
     // The watch's phone book as the service keeps it.
     json serviceBook() {
         json book;
-        service.withStore([&](simulator::SimulatorStore& store) { book = store.device("2001")->value("ContactArr", json()); });
+        service.withStore([&](simulator::SimulatorStore& store) {
+            book = store.device("2001")->value("ContactArr", json());
+        });
         return book;
     }
 };
 
 TEST_F(PhoneBookTest, ShowsTheWatchThenItsEntriesWithAPendingRowAndPictures) {
     addPendingRow();
-    DataManager::shareInstance().updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "HeadImg",
-                                                                              std::string("/Head/2001.png"),
-                                                                              std::string("3002"));
+    DataManager::shareInstance().updataCONTACTSQLAndTypeAndValueAndDeviceConID(
+        "contact_tal", "HeadImg", std::string("/Head/2001.png"), std::string("3002"));
     auto book = openBook();
     ASSERT_TRUE(book);
     EXPECT_EQ(book->title(), core::localized("mail_list"));
@@ -90,7 +94,9 @@ TEST_F(PhoneBookTest, ShowsTheWatchThenItsEntriesWithAPendingRowAndPictures) {
     const auto pending = cell(*book, 3);
     EXPECT_TRUE(pending->phoneShortLabel()->isHidden());
     EXPECT_EQ(pending->headImage()->image()->name(), "head_8");
-    waitFor([&] { return cell(*book, 2)->headImage()->image() && cell(*book, 2)->headImage()->image()->name().empty(); });
+    waitFor([&] {
+        return cell(*book, 2)->headImage()->image() && cell(*book, 2)->headImage()->image()->name().empty();
+    });
     EXPECT_TRUE(ui::render::cutTexts(*harness.window()).empty());
     savePicture("phone-book");
 }
@@ -162,12 +168,13 @@ TEST_F(PhoneBookTest, EachEditStoresTheNumberItsOwnRequestCarried) {
 TEST_F(PhoneBookTest, DeletesAContactAfterTheConfirmation) {
     auto book = openBook();
     tapRow(*book, 2);
-    ASSERT_EQ(harness.actionSheet()->tag(), 4) << "another user of the application, seen by the administrator";
+    ASSERT_EQ(harness.actionSheet()->tag(), 4)
+        << "another user of the application, seen by the administrator";
     harness.chooseInActionSheet(2);
     ui::AlertView& confirm = harness.requireAlert();
     EXPECT_EQ(confirm.title(), core::localized("delete_members"));
-    EXPECT_EQ(confirm.message(), core::localized("whether_delete_members") + ":Mum(" + core::localized("phone") +
-                                     ":13900000002)");
+    EXPECT_EQ(confirm.message(), core::localized("whether_delete_members") + ":Mum(" +
+                                     core::localized("phone") + ":13900000002)");
     ASSERT_TRUE(waitForAction("DeleteContact", [&] { harness.answerAlert(core::localized("OK")); }));
     EXPECT_EQ(sent("DeleteContact", "deviceContactId"), "3002");
     ASSERT_TRUE(waitFor([&] { return stored().size() == 1; }));
@@ -199,14 +206,14 @@ TEST_F(PhoneBookTest, AddsAContactThroughTheRelationScreen) {
 
     harness.type(*adding->phoneLabel(), "1391234567x");
     ASSERT_TRUE(waitForAction("AddContact", [&] { harness.tap(core::localized("save")); }));
-    EXPECT_EQ(lastParameters("AddContact"), (std::vector<std::pair<std::string, std::string>>{
-                                                {"loginId", "1001"},
-                                                {"deviceId", "2001"},
-                                                {"type", "1"},
-                                                {"name", "Aunt May"},
-                                                {"photo", "7"},
-                                                {"phoneNum", "1391234567x"},
-                                                {"phoneShort", "6677"}}));
+    EXPECT_EQ(lastParameters("AddContact"),
+              (std::vector<std::pair<std::string, std::string>>{{"loginId", "1001"},
+                                                                {"deviceId", "2001"},
+                                                                {"type", "1"},
+                                                                {"name", "Aunt May"},
+                                                                {"photo", "7"},
+                                                                {"phoneNum", "1391234567x"},
+                                                                {"phoneShort", "6677"}}));
     ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == book; }));
     harness.settle();
     EXPECT_EQ(stored().size(), 3u);
@@ -218,9 +225,9 @@ TEST_F(PhoneBookTest, AddsAContactThroughTheRelationScreen) {
 
 TEST_F(PhoneBookTest, AddingStopsAtFiftyRowsThePendingRowIncluded) {
     for (int i = 0; i < 46; ++i)
-        DataManager::shareInstance().addContactTable({std::string(kLily), std::to_string(4000 + i), std::string("C"),
-                                                      std::string("1"), std::string("1"), std::string(""),
-                                                      std::string("1"), std::string(""), std::string("")});
+        DataManager::shareInstance().addContactTable(
+            {std::string(kLily), std::to_string(4000 + i), std::string("C"), std::string("1"),
+             std::string("1"), std::string(""), std::string("1"), std::string(""), std::string("")});
     addPendingRow();
     auto book = openBook();
     ASSERT_EQ(book->conArray().size(), 49u);
@@ -300,7 +307,8 @@ TEST_F(PhoneBookTest, GivesTheOwnRowAPicture) {
 
     // The cropper hands back its square.
     ASSERT_TRUE(waitForAction("EditHeadImg", [&] {
-        book->cropperDidFinishCroppingImage(gfx::Image::filled({120, 80}, 1.0, gfx::Color::fromRGB255(30, 120, 220)));
+        book->cropperDidFinishCroppingImage(
+            gfx::Image::filled({120, 80}, 1.0, gfx::Color::fromRGB255(30, 120, 220)));
         EXPECT_EQ(cell(*book, 1)->headImage()->image()->pixelWidth(), 50) << "shown at once";
     }));
     EXPECT_TRUE(sent("EditHeadImg", "headImg").starts_with("89504e47"));
@@ -359,8 +367,10 @@ TEST_F(PhoneBookTest, TheWatchRowNamesTheChildAndTheFeatureStringDecidesPictures
     auto book = openBook();
     for (const auto& c : cases) {
         DataManager& manager = DataManager::shareInstance();
-        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "BabyName", std::string(c.babyName), std::string(kLily));
-        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "DeviceModelID", std::string(c.modelId), std::string(kLily));
+        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "BabyName", std::string(c.babyName),
+                                                  std::string(kLily));
+        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "DeviceModelID", std::string(c.modelId),
+                                                  std::string(kLily));
         book->viewWillAppear(false);
         harness.runPending();
         EXPECT_NE(harness.findText(c.shown), nullptr) << c.babyName;

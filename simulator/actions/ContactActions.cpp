@@ -20,7 +20,9 @@ constexpr std::size_t kPhoneBookLimit = 50;
 constexpr std::size_t kMaxPictureHex = 512 * 1024;
 constexpr std::string_view kPngSignatureHex = "89504e470d0a1a0a";
 
-std::string text(const json& object, const char* key) { return net::jsonText(object, key).value_or(""); }
+std::string text(const json& object, const char* key) {
+    return net::jsonText(object, key).value_or("");
+}
 
 json phoneBook(const json& watch) {
     json contacts = watch.value("ContactArr", json::array());
@@ -45,7 +47,9 @@ std::optional<ContactPlace> findContact(const ServiceCall& call, SimulatorStore&
     return std::nullopt;
 }
 
-json noSuchContact() { return reply(3, "No such contact"); }
+json noSuchContact() {
+    return reply(3, "No such contact");
+}
 
 void saveContact(SimulatorStore& store, ContactPlace& place, const json& contact) {
     json contacts = phoneBook(place.watch);
@@ -55,14 +59,16 @@ void saveContact(SimulatorStore& store, ContactPlace& place, const json& contact
 }
 
 bool isDigits(std::string_view value) {
-    return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !value.empty() &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A number as the phone book's dialog sends it: "-1" clears it; otherwise digits, with one sign.
 std::optional<std::string> numberValue(const std::string& sent) {
     if (sent == "-1")
         return std::string();
-    const std::string_view digits = sent.starts_with('-') || sent.starts_with('+') ? std::string_view(sent).substr(1) : sent;
+    const std::string_view digits =
+        sent.starts_with('-') || sent.starts_with('+') ? std::string_view(sent).substr(1) : sent;
     if (!isDigits(digits))
         return std::nullopt;
     return sent;
@@ -95,7 +101,8 @@ json deleteContact(const ServiceCall& call, SimulatorStore& store) {
 
 bool isLowercaseHexPng(const std::string& hex) {
     return hex.size() % 2 == 0 && hex.size() <= kMaxPictureHex && hex.starts_with(kPngSignatureHex) &&
-           std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+           std::all_of(hex.begin(), hex.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 json editHeadImg(const ServiceCall& call, SimulatorStore& store) {
@@ -190,23 +197,27 @@ json updateBabyFriendName(const ServiceCall& call, SimulatorStore& store) {
 
 void addContactActions(ActionRegistry& registry) {
     // The relation form of "EditRelation" is the binding family's.
-    registry.add({"EditRelation",
-                  {{"loginId", "deviceContactId", "phoneNumber"}, {"loginId", "deviceContactId", "phoneShort"}},
-                  true,
-                  &editNumber});
+    registry.add(
+        {"EditRelation",
+         {{"loginId", "deviceContactId", "phoneNumber"}, {"loginId", "deviceContactId", "phoneShort"}},
+         true,
+         &editNumber});
     registry.add({"DeleteContact", {{"loginId", "deviceContactId"}}, true, &deleteContact});
     registry.add({"EditHeadImg", {{"loginId", "deviceContactId", "headImg"}}, true, &editHeadImg});
     registry.add({"AddContact",
                   {{"loginId", "deviceId", "type", "name", "photo", "phoneNum", "phoneShort"}},
                   true,
                   &addContact});
-    registry.add({"GetBabyFriendList",
-                  {{"loginId", "deviceId", "DeviceFriendId", "Relationship", "FriendDevicedId", "Name", "Phone"},
-                   {"loginId", "deviceId", "DeviceFriendId", "Phone", "FriendDevicedId", "Relationship", "Name"}},
-                  true,
-                  &getBabyFriendList});
+    registry.add(
+        {"GetBabyFriendList",
+         {{"loginId", "deviceId", "DeviceFriendId", "Relationship", "FriendDevicedId", "Name", "Phone"},
+          {"loginId", "deviceId", "DeviceFriendId", "Phone", "FriendDevicedId", "Relationship", "Name"}},
+         true,
+         &getBabyFriendList});
     registry.add({"DeleteBabyFriend", {{"loginId", "DeviceFriendId"}}, true, &deleteBabyFriend});
-    registry.add({"UpdateBabyFriendName", {{"loginId", "deviceId", "DeviceFriendId", "Name"}}, true,
+    registry.add({"UpdateBabyFriendName",
+                  {{"loginId", "deviceId", "DeviceFriendId", "Name"}},
+                  true,
                   &updateBabyFriendName});
 }
 

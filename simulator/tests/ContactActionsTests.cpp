@@ -48,12 +48,17 @@ TEST_F(ContactActionsTest, NumberEditsChangeOneFieldAndMinusOneClearsIt) {
         {Field::PhoneShort, "12a", 2, "PhoneShort", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(call(ServiceActions::editRelationNumber(std::string("3001"), c.field, c.sent))["Code"], c.code) << c.sent;
+        EXPECT_EQ(call(ServiceActions::editRelationNumber(std::string("3001"), c.field, c.sent))["Code"],
+                  c.code)
+            << c.sent;
         EXPECT_EQ(contact("3001")[c.key], c.stored) << c.sent;
     }
     EXPECT_EQ(contact("3001")["Relationship"], "Dad") << "the relation stays";
-    EXPECT_EQ(call(ServiceActions::editRelationNumber(std::string("9999"), Field::PhoneShort, "1"))["Code"], 3);
-    EXPECT_EQ(call(ServiceActions::editRelation(std::string("Papa"), std::string("1"), std::string("3001")))["Code"], 1)
+    EXPECT_EQ(call(ServiceActions::editRelationNumber(std::string("9999"), Field::PhoneShort, "1"))["Code"],
+              3);
+    EXPECT_EQ(call(ServiceActions::editRelation(std::string("Papa"), std::string("1"),
+                                                std::string("3001")))["Code"],
+              1)
         << "the relation form still answers";
 }
 
@@ -101,34 +106,44 @@ TEST_F(ContactActionsTest, APictureGetsANewPathEachTimeAndIsServed) {
     for (char& c : shouting)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(call({"EditHeadImg",
-                    {{"loginId", std::string("1001")}, {"deviceContactId", std::string("3001")}, {"headImg", shouting}}})["Code"],
+                    {{"loginId", std::string("1001")},
+                     {"deviceContactId", std::string("3001")},
+                     {"headImg", shouting}}})["Code"],
               2)
         << "lowercase hexadecimal only";
 }
 
 TEST_F(ContactActionsTest, FriendshipsBelongToTheirWatch) {
-    ASSERT_TRUE(service.loadFixture(json::parse(R"({"friendships": [{"DeviceID": "2002", "DeviceFriendId": "5001",
+    ASSERT_TRUE(
+        service.loadFixture(json::parse(R"({"friendships": [{"DeviceID": "2002", "DeviceFriendId": "5001",
         "Phone": "1", "FriendDeviceId": "2005", "Relationship": "friend", "Name": "Zoe"}]})")));
     const ServiceActions::FriendEntry none{};
-    const json lily = call(ServiceActions::getBabyFriendList(std::string("2001"), none,
-                                                             ServiceActions::FriendListOrder::RelationshipFirst));
+    const json lily = call(ServiceActions::getBabyFriendList(
+        std::string("2001"), none, ServiceActions::FriendListOrder::RelationshipFirst));
     ASSERT_EQ(lily["friendList"].size(), 2u);
     EXPECT_EQ(lily["friendList"][0]["FriendDeviceId"], "2003");
-    EXPECT_EQ(call(ServiceActions::getBabyFriendList(std::string("2002"), none,
-                                                     ServiceActions::FriendListOrder::PhoneFirst))["friendList"].size(),
+    EXPECT_EQ(call(ServiceActions::getBabyFriendList(
+                  std::string("2002"), none, ServiceActions::FriendListOrder::PhoneFirst))["friendList"]
+                  .size(),
               1u);
 
-    EXPECT_EQ(call(ServiceActions::updateBabyFriendName(std::string("2002"), std::string("5001"), std::string("Zed")))["Code"], 1);
-    EXPECT_EQ(call(ServiceActions::updateBabyFriendName(std::string("2002"), std::string("5001"), std::string("")))["Code"], 4);
-    const json again = call(ServiceActions::getBabyFriendList(std::string("2001"), none,
-                                                              ServiceActions::FriendListOrder::RelationshipFirst));
+    EXPECT_EQ(call(ServiceActions::updateBabyFriendName(std::string("2002"), std::string("5001"),
+                                                        std::string("Zed")))["Code"],
+              1);
+    EXPECT_EQ(call(ServiceActions::updateBabyFriendName(std::string("2002"), std::string("5001"),
+                                                        std::string("")))["Code"],
+              4);
+    const json again = call(ServiceActions::getBabyFriendList(
+        std::string("2001"), none, ServiceActions::FriendListOrder::RelationshipFirst));
     EXPECT_EQ(again["friendList"][0]["Name"], "Max") << "the other watch's friend of that id keeps its name";
 
     EXPECT_EQ(call(ServiceActions::deleteBabyFriend(std::string("5002")))["Code"], 1);
     EXPECT_EQ(call(ServiceActions::deleteBabyFriend(std::string("5002")))["Code"], 3);
-    EXPECT_EQ(call(ServiceActions::getBabyFriendList(std::string("2001"), none,
-                                                     ServiceActions::FriendListOrder::RelationshipFirst))["friendList"].size(),
-              1u);
+    EXPECT_EQ(
+        call(ServiceActions::getBabyFriendList(
+            std::string("2001"), none, ServiceActions::FriendListOrder::RelationshipFirst))["friendList"]
+            .size(),
+        1u);
 }
 
 TEST_F(ContactActionsTest, HealthSwitchesChangeTheirOwnSettingOnly) {
@@ -148,7 +163,9 @@ TEST_F(ContactActionsTest, HealthSwitchesChangeTheirOwnSettingOnly) {
         {Health::Sleep, "1|00:00-08:00-13:00-14:00", 3},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(call(ServiceActions::updateDeviceSetHealth(std::string("2001"), c.calculation, c.value))["Code"], c.code)
+        EXPECT_EQ(
+            call(ServiceActions::updateDeviceSetHealth(std::string("2001"), c.calculation, c.value))["Code"],
+            c.code)
             << c.value;
     const json settings = call(ServiceActions::getDeviceSet(std::string("2001")));
     EXPECT_EQ(settings["StepCalculate"], "0");

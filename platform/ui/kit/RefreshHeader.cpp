@@ -50,7 +50,9 @@ std::shared_ptr<RefreshHeader> RefreshHeader::headerOf(const ScrollView& scrollV
     return nullptr;
 }
 
-ScrollView* RefreshHeader::scrollView() const { return dynamic_cast<ScrollView*>(superviewPointer()); }
+ScrollView* RefreshHeader::scrollView() const {
+    return dynamic_cast<ScrollView*>(superviewPointer());
+}
 
 const std::string& RefreshHeader::shownText() const {
     switch (state_) {
@@ -94,7 +96,9 @@ void RefreshHeader::scrollViewDidScroll(ScrollView& scroll) {
             show(State::Idle);
         return;
     }
-    const State wanted = pulled >= kHeight ? State::ReadyToRelease : pulled > 0 ? State::Pulling : State::Idle;
+    const State wanted = pulled >= kHeight ? State::ReadyToRelease
+                         : pulled > 0      ? State::Pulling
+                                           : State::Idle;
     if (wanted != state_)
         show(wanted);
 }
@@ -138,7 +142,8 @@ void RefreshHeader::endRefreshing() {
 void RefreshHeader::layoutSubviews() {
     const Rect area = bounds();
     label_->setFrame({kArrowX + 20, (area.height() - 20) / 2, area.width() - 2 * (kArrowX + 20), 20});
-    circle_->setFrame({kArrowX - kCircleSide / 2, (area.height() - kCircleSide) / 2, kCircleSide, kCircleSide});
+    circle_->setFrame(
+        {kArrowX - kCircleSide / 2, (area.height() - kCircleSide) / 2, kCircleSide, kCircleSide});
 }
 
 // The arrow while pulled: down until the header is fully out, then up.

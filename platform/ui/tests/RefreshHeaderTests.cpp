@@ -12,7 +12,8 @@ using ui::kit::RefreshHeader;
 
 struct Rows : ui::TableViewDataSource {
     int numberOfRowsInSection(ui::TableView&, int) override { return 3; }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& at) override {
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
+                                                             const ui::IndexPath& at) override {
         auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
         cell->textLabel()->setText("row " + std::to_string(at.row));
         return cell;
@@ -24,7 +25,8 @@ protected:
     void SetUp() override {
         table_->setDataSource(rows_);
         screen_->view()->addSubview(table_);
-        header_ = RefreshHeader::addToScrollView(table_, {"pull", "loading", "release"}, [this] { ++refreshes_; });
+        header_ =
+            RefreshHeader::addToScrollView(table_, {"pull", "loading", "release"}, [this] { ++refreshes_; });
         harness_.show(screen_);
     }
 
@@ -117,7 +119,9 @@ TEST(ScrollViewEdge, WithoutTheHeaderADragStopsAtTheTopEdge) {
     struct Watch : ui::ScrollViewDelegate {
         double* least;
         explicit Watch(double* l) : least(l) {}
-        void scrollViewDidScroll(ui::ScrollView& scroll) override { *least = std::min(*least, scroll.contentOffset().y); }
+        void scrollViewDidScroll(ui::ScrollView& scroll) override {
+            *least = std::min(*least, scroll.contentOffset().y);
+        }
     };
     auto watch = std::make_shared<Watch>(&least);
     table->addScrollObserver(watch);
