@@ -15,7 +15,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
-#include "shell/PlaceholderScreens.h"
+#include "settings/AddNameViewController.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

@@ -10,9 +10,6 @@
 // title that the opener gives it.
 
 class BabyListViewController : public ui::ViewController {};
-class HealthViewController : public ui::ViewController {};
-class BookViewController : public ui::ViewController {};
-class FriendListViewController : public ui::ViewController {};
 class WatchPhoneViewController : public ui::ViewController {};
 class ElectronicViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};
@@ -21,8 +18,6 @@ class MessageRecordViewController : public ui::ViewController {};
 class FeedbackViewController : public ui::ViewController {};
 class AudioViewController : public ui::ViewController {};
 class SchoolGuardianViewController : public ui::ViewController {};
-// The phone book's screen for a new contact, opened by the relation screen with headType and Chenghu set.
-class AddNameViewController : public ui::ViewController {};
 
 // The map pickers that open the place search and to which it returns.
 class ScoolMapViewController : public ui::ViewController {};

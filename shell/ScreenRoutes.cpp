@@ -7,6 +7,9 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "location/HistoryViewController.h"
 #include "settings/WatchSetViewController.h"
+#include "settings/BookViewController.h"
+#include "settings/FriendListViewController.h"
+#include "settings/HealthViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

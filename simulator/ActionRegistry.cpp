@@ -5,13 +5,26 @@
 namespace simulator {
 
 void ActionRegistry::add(ActionDefinition definition) {
-    std::string name = definition.action;
-    definitions_.insert_or_assign(std::move(name), std::move(definition));
+    std::vector<ActionDefinition>& known = definitions_[definition.action];
+    std::erase_if(known, [&definition](const ActionDefinition& earlier) {
+        return std::any_of(earlier.forms.begin(), earlier.forms.end(), [&definition](const auto& form) {
+            return std::find(definition.forms.begin(), definition.forms.end(), form) != definition.forms.end();
+        });
+    });
+    known.push_back(std::move(definition));
 }
 
-const ActionDefinition* ActionRegistry::find(const std::string& action) const {
+bool ActionRegistry::knows(const std::string& action) const { return definitions_.contains(action); }
+
+const ActionDefinition* ActionRegistry::find(const std::string& action, const ServiceCall& call) const {
     const auto found = definitions_.find(action);
-    return found == definitions_.end() ? nullptr : &found->second;
+    if (found == definitions_.end())
+        return nullptr;
+    for (const ActionDefinition& definition : found->second) {
+        if (matchesForm(definition, call))
+            return &definition;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> ActionRegistry::actions() const {

@@ -25,18 +25,22 @@ struct ActionDefinition {
 };
 
 // The actions the simulated service knows, by name. Each family of actions adds its own
-// (actions/ActionFamilies.h).
+// (actions/ActionFamilies.h). One action may be defined by several families, each with forms of
+// its own ("UpdateDeviceSet" of the settings and of the health screens); a definition replaces the
+// earlier ones that share a form with it.
 class ActionRegistry {
 public:
     void add(ActionDefinition definition);
-    const ActionDefinition* find(const std::string& action) const;
+    bool knows(const std::string& action) const;
+    // The definition whose forms the call matches, or none.
+    const ActionDefinition* find(const std::string& action, const ServiceCall& call) const;
     std::vector<std::string> actions() const;
 
     // The form check: the call's keys equal one of the forms.
     static bool matchesForm(const ActionDefinition& definition, const ServiceCall& call);
 
 private:
-    std::map<std::string, ActionDefinition> definitions_;
+    std::map<std::string, std::vector<ActionDefinition>> definitions_;
 };
 
 } // namespace simulator

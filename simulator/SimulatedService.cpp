@@ -371,7 +371,12 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
         std::optional<std::string> picture;
         if (path) {
             const auto added = pictures_.find(*path);
-            picture = added != pictures_.end() ? std::optional(added->second) : picturesFolder_.read(*path);
+            if (added != pictures_.end())
+                picture = added->second;
+            else if (auto uploaded = store_ ? store_->picture(*path) : std::nullopt)
+                picture = std::move(uploaded);
+            else
+                picture = picturesFolder_.read(*path);
         }
         if (!picture)
             record.problem =
@@ -423,10 +428,10 @@ SimulatedService::Answer SimulatedService::answer(RecordedRequest& record, const
         return refuse(refusal->code, refusal->reason);
     static_cast<ServiceCall&>(record) = std::get<ServiceCall>(std::move(read));
 
-    const ActionDefinition* definition = registry_.find(record.action);
-    if (!definition)
+    if (!registry_.knows(record.action))
         return refuse("s:Sender", "the action " + record.action + " is not supported");
-    if (!ActionRegistry::matchesForm(*definition, record))
+    const ActionDefinition* definition = registry_.find(record.action, record);
+    if (!definition)
         return refuse("s:Sender",
                       "the parameters " + keyList(record.keys()) + " match no form of " + record.action);
 

@@ -33,6 +33,11 @@ constexpr const char* kSchema[] = {
     "SerialNumber TEXT NOT NULL, ExpiresAtMs INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS exception_report (Id INTEGER PRIMARY KEY AUTOINCREMENT, Text TEXT, "
     "ReceivedAt TEXT)",
+    "CREATE TABLE IF NOT EXISTS friendship (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "
+    "DeviceFriendId TEXT NOT NULL, Phone TEXT, FriendDeviceId TEXT, Relationship TEXT, Name TEXT, "
+    "UNIQUE (DeviceID, DeviceFriendId))",
+    "CREATE TABLE IF NOT EXISTS uploaded_picture (Id INTEGER PRIMARY KEY AUTOINCREMENT, Path TEXT UNIQUE, "
+    "Hex TEXT NOT NULL)",
 };
 
 std::string passwordHash(const std::string& salt, const std::string& password) {
@@ -118,6 +123,13 @@ bool SimulatorStore::loadFixtureParts(const json& fixture, std::string& problem)
     }
     for (const json& entry : fixture.value("notifications", json::array()))
         addNotification(text(entry, "LoginId"), entry);
+    for (const json& entry : fixture.value("friendships", json::array())) {
+        if (text(entry, "DeviceID").empty() || text(entry, "DeviceFriendId").empty()) {
+            problem = "a friendship without \"DeviceID\" or \"DeviceFriendId\"";
+            return false;
+        }
+        addFriend(text(entry, "DeviceID"), entry);
+    }
     for (const json& entry : fixture.value("unread", json::array())) {
         setUnread(text(entry, "LoginId"), {text(entry, "DeviceID"), net::jsonInteger(entry, "Voice"),
                                            net::jsonInteger(entry, "Message"), net::jsonInteger(entry, "SMS"),
@@ -352,6 +364,62 @@ std::optional<SimulatorStore::VerificationCode> SimulatorStore::verificationCode
 
 void SimulatorStore::removeVerificationCode(const std::string& phoneNumber) {
     execute("DELETE FROM verification_code WHERE PhoneNumber = ?", {phoneNumber});
+}
+
+std::vector<json> SimulatorStore::friendsOf(const std::string& deviceId) {
+    std::vector<json> friends;
+    for (const auto& row : query("SELECT DeviceFriendId, Phone, FriendDeviceId, Relationship, Name FROM friendship "
+                                 "WHERE DeviceID = ? ORDER BY Id",
+                                 {deviceId})) {
+        friends.push_back({{"DeviceFriendId", row.column(0).value_or("")},
+                           {"Phone", row.column(1).value_or("")},
+                           {"FriendDeviceId", row.column(2).value_or("")},
+                           {"Relationship", row.column(3).value_or("")},
+                           {"Name", row.column(4).value_or("")}});
+    }
+    return friends;
+}
+
+void SimulatorStore::addFriend(const std::string& deviceId, const json& friendship) {
+    execute("INSERT OR REPLACE INTO friendship (DeviceID, DeviceFriendId, Phone, FriendDeviceId, Relationship, Name) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {deviceId, text(friendship, "DeviceFriendId"), text(friendship, "Phone"),
+             text(friendship, "FriendDeviceId"), text(friendship, "Relationship"), text(friendship, "Name")});
+}
+
+std::optional<std::string> SimulatorStore::friendshipOwner(const std::vector<std::string>& deviceIds,
+                                                           const std::string& deviceFriendId) {
+    for (const std::string& deviceId : deviceIds) {
+        if (!query("SELECT 1 FROM friendship WHERE DeviceID = ? AND DeviceFriendId = ?", {deviceId, deviceFriendId})
+                 .empty())
+            return deviceId;
+    }
+    return std::nullopt;
+}
+
+bool SimulatorStore::removeFriend(const std::string& deviceId, const std::string& deviceFriendId) {
+    return execute("DELETE FROM friendship WHERE DeviceID = ? AND DeviceFriendId = ?", {deviceId, deviceFriendId});
+}
+
+bool SimulatorStore::renameFriend(const std::string& deviceId, const std::string& deviceFriendId,
+                                  const std::string& name) {
+    return execute("UPDATE friendship SET Name = ? WHERE DeviceID = ? AND DeviceFriendId = ?",
+                   {name, deviceId, deviceFriendId});
+}
+
+std::string SimulatorStore::savePicture(const std::string& folder, const std::string& name, const std::string& hex) {
+    const auto rows = query("SELECT COALESCE(MAX(Id), 0) + 1 FROM uploaded_picture");
+    const std::string number = rows.empty() ? "1" : rows[0].column(0).value_or("1");
+    const std::string path = folder + "/" + name + "-" + number + ".png";
+    execute("INSERT OR REPLACE INTO uploaded_picture (Path, Hex) VALUES (?, ?)", {path, hex});
+    return path;
+}
+
+std::optional<std::string> SimulatorStore::picture(const std::string& serverPath) {
+    const auto rows = query("SELECT Hex FROM uploaded_picture WHERE Path = ?", {serverPath});
+    if (rows.empty() || !rows[0].column(0))
+        return std::nullopt;
+    return core::bytesFromHex(*rows[0].column(0));
 }
 
 void SimulatorStore::addExceptionReport(const std::string& report) {

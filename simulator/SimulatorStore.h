@@ -23,7 +23,10 @@ namespace simulator {
 //                  "SessionValid": true}],
 //    "devices": [<deviceList entry>],
 //    "notifications": [{"LoginId", "Type", "DeviceID", "Content", "Message"}],
-//    "unread": [{"LoginId", "DeviceID", "Voice", "Message", "SMS", "Photo"}]}
+//    "unread": [{"LoginId", "DeviceID", "Voice", "Message", "SMS", "Photo"}],
+//    "friendships": [{"DeviceID", "DeviceFriendId", "Phone", "FriendDeviceId", "Relationship", "Name"}]}
+// Friendships belong to one watch each ("DeviceID"); pictures uploaded by the application are kept
+// as their hexadecimal text under server paths of their own.
 class SimulatorStore {
 public:
     struct Account {
@@ -99,6 +102,21 @@ public:
     void setVerificationCode(const std::string& phoneNumber, const VerificationCode& code);
     std::optional<VerificationCode> verificationCode(const std::string& phoneNumber);
     void removeVerificationCode(const std::string& phoneNumber);
+    // The watch's friendships, in the order they were made, each as "GetBabyFriendList" lists it
+    // ("DeviceFriendId", "Phone", "FriendDeviceId", "Relationship", "Name").
+    std::vector<nlohmann::json> friendsOf(const std::string& deviceId);
+    void addFriend(const std::string& deviceId, const nlohmann::json& friendship);
+    // The watch that has the friendship, among the given ones; none when none has it.
+    std::optional<std::string> friendshipOwner(const std::vector<std::string>& deviceIds,
+                                               const std::string& deviceFriendId);
+    bool removeFriend(const std::string& deviceId, const std::string& deviceFriendId);
+    bool renameFriend(const std::string& deviceId, const std::string& deviceFriendId, const std::string& name);
+
+    // Keeps an uploaded picture (lowercase hexadecimal text of its bytes) under a new server path
+    // in the folder ("/Head"), so that no cache holds an older picture under it; answers the path.
+    std::string savePicture(const std::string& folder, const std::string& name, const std::string& hex);
+    // The bytes of an uploaded picture.
+    std::optional<std::string> picture(const std::string& serverPath);
 
     void addExceptionReport(const std::string& text);
     std::vector<std::string> exceptionReports();

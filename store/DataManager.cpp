@@ -338,6 +338,13 @@ bool DataManager::deleFriendListItem(const Text& deviceFriendId) {
     return execute("deleFriendListItem", "delete from friendlist_tal where DeviceFriendId=?", deviceFriendId);
 }
 
+bool DataManager::deleFriendListItem(const Text& deviceFriendId, const Text& bindNumber) {
+    return write("deleFriendListItem", [&](db::Connection& connection) {
+        return connection.execute("delete from friendlist_tal where DeviceFriendId=? and BindNumber=?",
+                                  {db::Value::borrowing(deviceFriendId), db::Value::borrowing(bindNumber)});
+    });
+}
+
 // audio_table
 
 bool DataManager::createAudioTable() {

@@ -87,6 +87,8 @@ public:
         const Text& relationship, const Text& name);
     std::vector<Friendlist> isSelectFriendListTable(const Text& bindNumber);
     bool deleFriendListItem(const Text& deviceFriendId);
+    // The friend of one watch only: two watches can share a friend with one DeviceFriendId.
+    bool deleFriendListItem(const Text& deviceFriendId, const Text& bindNumber);
 
     // audio_table
     bool createAudioTable();

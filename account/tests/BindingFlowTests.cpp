@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "settings/AddNameViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"

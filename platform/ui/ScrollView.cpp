@@ -2,6 +2,7 @@
 
 #include "platform/ui/PanGestureRecognizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -34,14 +35,29 @@ Point ScrollView::maximumContentOffset() const {
             std::max(least.y, contentSize_.height + contentInset_.bottom - bounds().height())};
 }
 
+void ScrollView::addScrollObserver(std::weak_ptr<ScrollViewDelegate> observer) {
+    observers_.push_back(std::move(observer));
+}
+
+template <class Event> void ScrollView::tellWatchers(const Event& event) {
+    if (ScrollViewDelegate* watcher = scrollDelegate()) {
+        event(*watcher);
+    }
+    std::erase_if(observers_, [](const std::weak_ptr<ScrollViewDelegate>& observer) { return observer.expired(); });
+    const auto observers = observers_;
+    for (const auto& observer : observers) {
+        if (const auto alive = observer.lock()) {
+            event(*alive);
+        }
+    }
+}
+
 void ScrollView::setContentOffset(Point offset, bool) {
     if (offset == contentOffset()) {
         return;
     }
     setBounds({offset, bounds().size});
-    if (ScrollViewDelegate* watcher = scrollDelegate()) {
-        watcher->scrollViewDidScroll(*this);
-    }
+    tellWatchers([this](ScrollViewDelegate& watcher) { watcher.scrollViewDidScroll(*this); });
 }
 
 void ScrollView::handlePan() {
@@ -50,9 +66,7 @@ void ScrollView::handlePan() {
     case GestureRecognizer::State::Began:
         dragging_ = true;
         dragStartOffset_ = contentOffset();
-        if (ScrollViewDelegate* watcher = scrollDelegate()) {
-            watcher->scrollViewWillBeginDragging(*this);
-        }
+        tellWatchers([this](ScrollViewDelegate& watcher) { watcher.scrollViewWillBeginDragging(*this); });
         [[fallthrough]];
     case GestureRecognizer::State::Changed: {
         const Point moved = pan_->translationInView(superviewPointer());
@@ -63,7 +77,11 @@ void ScrollView::handlePan() {
         if (horizontal) {
             offset.x = std::clamp(dragStartOffset_.x - moved.x, least.x, most.x);
         }
-        offset.y = std::clamp(dragStartOffset_.y - moved.y, least.y, most.y);
+        const double wanted = dragStartOffset_.y - moved.y;
+        offset.y = std::clamp(wanted, least.y, most.y);
+        if (wanted < least.y && bounces_ && alwaysBounceVertical_) {
+            offset.y = least.y - (least.y - wanted) / 2; // pulled past the top edge
+        }
         setContentOffset(offset);
         break;
     }
@@ -73,11 +91,13 @@ void ScrollView::handlePan() {
         const Point speed = pan_->velocityInView(superviewPointer());
         const bool flick =
             pan_->state() == GestureRecognizer::State::Ended && std::hypot(speed.x, speed.y) >= kFlickSpeed;
-        if (ScrollViewDelegate* watcher = scrollDelegate()) {
-            watcher->scrollViewDidEndDragging(*this, flick);
-            if (flick) {
-                watcher->scrollViewDidEndDecelerating(*this);
-            }
+        tellWatchers([this, flick](ScrollViewDelegate& watcher) { watcher.scrollViewDidEndDragging(*this, flick); });
+        const Point least = minimumContentOffset();
+        if (contentOffset().y < least.y) {
+            setContentOffset({contentOffset().x, least.y});
+        }
+        if (flick) {
+            tellWatchers([this](ScrollViewDelegate& watcher) { watcher.scrollViewDidEndDecelerating(*this); });
         }
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/ui/View.h"
 
+#include <vector>
+
 namespace ui {
 
 class PanGestureRecognizer;
@@ -19,7 +21,10 @@ public:
 
 // A view whose bounds' origin (the content offset) moves over a larger content. A drag of at least
 // 10 points scrolls it (within the content and its insets); a drag that ends fast is a flick
-// (willDecelerate), which settles at once here.
+// (willDecelerate), which settles at once here. With alwaysBounceVertical (and bounces) the top
+// edge can be pulled down past the content by half the drag, and the content goes back to its edge
+// once the drag ends (after the delegate and observers heard of it, so that they can move the
+// inset first). Observers hear what the delegate hears, for helpers such as a pull-to-refresh header.
 class ScrollView : public View {
 public:
     static constexpr double kFlickSpeed = 250; // points per second
@@ -42,12 +47,16 @@ public:
     void setScrollEnabled(bool enabled);
     bool bounces() const { return bounces_; }
     void setBounces(bool bounces) { bounces_ = bounces; }
+    bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
+    void setAlwaysBounceVertical(bool bounce) { alwaysBounceVertical_ = bounce; }
     bool isPagingEnabled() const { return paging_; }
     void setPagingEnabled(bool paging) { paging_ = paging; }
     bool isDragging() const { return dragging_; }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     PanGestureRecognizer& panGestureRecognizer() { return *pan_; }
+    // Told of scrolls and drags as the delegate is; an observer that is gone is dropped.
+    void addScrollObserver(std::weak_ptr<ScrollViewDelegate> observer);
 
     // The furthest offsets the content allows.
     Point minimumContentOffset() const;
@@ -59,6 +68,7 @@ protected:
 
 private:
     void handlePan();
+    template <class Event> void tellWatchers(const Event& event);
 
     Size contentSize_;
     EdgeInsets contentInset_;
@@ -66,9 +76,11 @@ private:
     bool showsVertical_ = true;
     bool bounces_ = true;
     bool paging_ = false;
+    bool alwaysBounceVertical_ = false;
     bool dragging_ = false;
     Point dragStartOffset_;
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::vector<std::weak_ptr<ScrollViewDelegate>> observers_;
     std::shared_ptr<PanGestureRecognizer> pan_;
 };
 

@@ -5,9 +5,11 @@ namespace simulator {
 void addAllActions(ActionRegistry& registry) {
     addAccountActions(registry);
     addBindingActions(registry);
+    addContactActions(registry);
     addDeviceListActions(registry);
     addHistoryActions(registry);
     addDeviceSetActions(registry);
+    addHealthActions(registry);
     addNotificationActions(registry);
     addPasswordActions(registry);
     addRegistrationActions(registry);

@@ -8,9 +8,11 @@ class ActionRegistry;
 // function here and to addAllActions.
 void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
+void addContactActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
 void addHistoryActions(ActionRegistry& registry);
 void addDeviceSetActions(ActionRegistry& registry);
+void addHealthActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addPasswordActions(ActionRegistry& registry);
 void addRegistrationActions(ActionRegistry& registry);

@@ -16,6 +16,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
@@ -308,6 +309,11 @@ void Harness::pan(View& view, Point from, Point to, int steps, double seconds) {
 
 void Harness::slide(Slider& slider, float value, int steps) {
     pan(slider, slider.pointForValue(slider.value()), slider.pointForValue(value), steps);
+}
+
+void Harness::pullDown(ScrollView& scrollView, double distance) {
+    const Point top{scrollView.bounds().x() + scrollView.bounds().width() / 2, scrollView.bounds().y() + 10};
+    pan(scrollView, top, {top.x, top.y + distance}, 12, 1.5);
 }
 
 void Harness::longPress(View& view, double seconds) {

@@ -16,6 +16,7 @@ class AlertView;
 class DatePicker;
 class NavigationController;
 class PickerView;
+class ScrollView;
 class Slider;
 class TableView;
 class TextField;
@@ -121,6 +122,9 @@ public:
     // Lists and wheels.
     void selectRow(TableView& table, const IndexPath& indexPath);
     void swipeToDelete(TableView& table, const IndexPath& indexPath);
+    // Pulls the content down from its top by the distance (twice the drag shows, as the edge
+    // gives) and lets go, slowly: what a pull-to-refresh asks for.
+    void pullDown(ScrollView& scrollView, double distance = 180);
     void pickRow(PickerView& picker, int row, int component = 0);
     void pickDate(DatePicker& picker, core::WallTime date);
 

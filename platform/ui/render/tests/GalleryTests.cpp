@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/LoadingOverlay.h"
+#include "platform/ui/kit/RefreshHeader.h"
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/Style.h"
 #include "platform/ui/render/TextFit.h"
@@ -281,6 +282,36 @@ TEST_F(GalleryTest, ActionSheetToastAndLoadingOverlay) {
     EXPECT_TRUE(near(colorAt(*busy, {toast.minX() + 2, toast.midY()}), {0.25, 0.25, 0.25, 1}, 0.03));
     EXPECT_GT(pixelsUnlike(*busy, toast.insetBy(4, 4), {0.25, 0.25, 0.25, 1}), 30);
     EXPECT_TRUE(near(colorAt(*busy, {115, 240}), {0.3, 0.3, 0.3, 1}, 0.03)); // the dark box over white
+}
+
+TEST_F(GalleryTest, TableRefreshHeaderWhilePulledAndWhileRefreshing) {
+    auto rows = std::make_shared<Rows>();
+    auto table = add(std::make_shared<TableView>(Rect{0, 0, 320, 568}));
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    const auto header =
+        kit::RefreshHeader::addToScrollView(table, {"Pull to refresh", "Loading...", "Release to refresh"}, {});
+    harness_.runPending();
+    const Rect arrow{50, 10, 20, 60};
+    const Point start{160, 200};
+    harness_.window()->beginTouch(0, start);
+    for (int step = 1; step <= 10; ++step) {
+        harness_.advance(0.1);
+        harness_.window()->moveTouch(0, {start.x, start.y + 16.0 * step});
+    }
+    ASSERT_EQ(header->state(), kit::RefreshHeader::State::ReadyToRelease);
+    const auto pulled = keep("gallery-refresh-pulled");
+    EXPECT_GT(pixelsUnlike(*pulled, arrow, kWhite), 20) << "the arrow";
+    EXPECT_TRUE(cutTexts(*harness_.window()).empty());
+
+    harness_.window()->endTouch(0, {start.x, start.y + 160});
+    harness_.runPending();
+    ASSERT_TRUE(header->isRefreshing());
+    const auto refreshing = keep("gallery-refresh-loading");
+    EXPECT_GT(pixelsUnlike(*refreshing, arrow, kWhite), 20) << "the turning circle where the arrow was";
+    EXPECT_GT(pixelsUnlike(*refreshing, {90, 20, 140, 20}, kWhite), 20) << "the refreshing text";
+    EXPECT_TRUE(cutTexts(*harness_.window()).empty());
+    header->endRefreshing();
 }
 
 } // namespace

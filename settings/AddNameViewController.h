@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "service/WebServiceProtocol.h"
+#include "store/DeviceModel.h"
+
+#include <memory>
+#include <optional>
+
+namespace ui {
+class Button;
+class Label;
+} // namespace ui
+
+// The last step of adding a phone-book entry: after the relation screen (headType and Chenghu in the
+// user settings) the parent types the phone number (required) and the short number, the entry is
+// sent as typed ("AddContact"), the phone book fetched again and stored, and the stack goes back to
+// the phone book. Every reply shows the service's Message as it comes, for 1 s. Main thread only;
+// failed requests are not reported.
+class AddNameViewController : public ui::ViewController,
+                              public ui::TextFieldDelegate,
+                              public WebServiceProtocol {
+public:
+    static constexpr int kAddContactTag = 0;
+    static constexpr int kGetDeviceContactTag = 1;
+
+    void viewDidLoad() override;
+    void touchesBegan(const ui::Touches& touches) override;
+
+    void saveButton();
+    void getBabyList();
+    void setviewinfo();
+
+    bool textFieldShouldReturn(ui::TextField& textField) override;
+    void WebServiceGetCompleted(WebService& request) override;
+
+    const std::shared_ptr<ui::Label>& contactLabel() const { return contactLabel_; }
+    const std::shared_ptr<ui::TextField>& phoneLabel() const { return phoneLabel_; }
+    const std::shared_ptr<ui::TextField>& phoneshortLabel() const { return phoneshortLabel_; }
+
+private:
+    std::shared_ptr<WebServiceProtocol> asDelegate();
+    void popToPhoneBook();
+
+    std::optional<DeviceModel> deviceModel_;
+    std::shared_ptr<ui::Label> contactLabel_;
+    std::shared_ptr<ui::TextField> phoneLabel_;
+    std::shared_ptr<ui::TextField> phoneshortLabel_;
+    std::shared_ptr<ui::Button> saveButton_;
+};

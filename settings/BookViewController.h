@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/MainThreadObservers.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/kit/ActionSheet.h"
+#include "service/WebServiceProtocol.h"
+#include "settings/BookRowMenu.h"
+#include "store/ContactModel.h"
+#include "store/DeviceModel.h"
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui::kit {
+class RefreshHeader;
+}
+class BookOneTableViewCell;
+class BookTwoTableViewCell;
+
+// The current watch's phone book: the watch in the first row, then its entries. A parent edits an
+// entry's relation (through the relation screen), its numbers (two dialogs), deletes it, gives the
+// own row a picture, adds an entry (relation screen, then AddNameViewController; at most 50 rows),
+// refreshes the book by pulling or on refreshBook, and answers the pending association row. Every
+// reply but the refresh's shows the service's Message as it comes, for 3 s; a store row changes
+// only after "Code" 1, with the values the request itself carried. Main thread only; failed
+// requests are not reported.
+//
+// The picture is picked and cropped elsewhere: its cropper hands the square it cut to
+// cropperDidFinishCroppingImage. The photo-source menu's buttons open nothing until an image picker
+// exists.
+class BookViewController : public ui::ViewController,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public ui::kit::ActionSheetDelegate,
+                           public ui::AlertViewDelegate,
+                           public WebServiceProtocol {
+public:
+    // Request tags.
+    static constexpr int kDeleteTag = 3;
+    static constexpr int kPhoneShortTag = 4;
+    static constexpr int kRefreshTag = 5;
+    static constexpr int kHeadImgTag = 6;
+    static constexpr int kPhoneNumberTag = 10000;
+    // Dialog tags.
+    static constexpr int kShortNumberDialogTag = 3;
+    static constexpr int kPhoneDialogTag = 7;
+    static constexpr int kPendingRowDialogTag = 100;
+    static constexpr std::size_t kContactLimit = 50;
+    static constexpr double kMessageSeconds = 3;
+    static constexpr double kRefusalSeconds = 5;
+
+    BookViewController();
+    ~BookViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void Refresh();
+    void refresgBook();
+    void showNext();
+    void setviewinfo();
+    // The image cropper finished with the square it cut.
+    void cropperDidFinishCroppingImage(const gfx::ImagePtr& image);
+
+    int numberOfRowsInSection(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didClickOnButtonIndex(ui::kit::ActionSheet& sheet, int index) override;
+    void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
+    void WebServiceGetCompleted(WebService& request) override;
+
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<ui::kit::RefreshHeader>& refreshHeader() const { return refreshHeader_; }
+    const std::vector<ContactModel>& conArray() const { return conArray_; }
+    bool isShowPersonHead() const { return isShowPersonHead_; }
+    const std::string& imgHex() const { return imgHex_; }
+
+private:
+    void reload();
+    std::shared_ptr<WebServiceProtocol> asDelegate();
+    bool isK4Wording() const;
+    void fillWatchRow(BookOneTableViewCell& cell) const;
+    void fillContactRow(BookTwoTableViewCell& cell, const ContactModel& contact) const;
+    void showMenu(const BookRowMenu& menu);
+    void chooseMenuButton(const std::string& key);
+    void showNumberDialog(int tag);
+    void confirmDelete();
+    void sendNumber(int dialogTag, const std::string& typed);
+    void handleSuccess(const WebService& request, const nlohmann::json& reply);
+
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<ui::kit::RefreshHeader> refreshHeader_;
+    std::optional<DeviceModel> deviceModel_;
+    std::vector<ContactModel> conArray_;
+    std::optional<ContactModel> conModel_;
+    std::optional<ui::IndexPath> indexPath_;
+    BookRowMenu menu_;
+    std::shared_ptr<ui::kit::ActionSheet> actionSheet_;
+    std::shared_ptr<ui::AlertView> alert_;
+    bool isShowPersonHead_ = false;
+    std::string imgHex_;
+    gfx::ImagePtr shownHead_; // the picture just sent, shown in the tapped row until its path is stored
+    ui::MainThreadObservers observers_;
+};

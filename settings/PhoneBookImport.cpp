@@ -1,0 +1,35 @@
+#include "settings/PhoneBookImport.h"
+
+#include "platform/net/Json.h"
+#include "store/DataManager.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace PhoneBookImport {
+
+bool replace(const std::optional<std::string>& bindNumber, const nlohmann::json& reply) {
+    if (!bindNumber || !reply.is_object())
+        return false;
+    const auto found = reply.find("ContactArr");
+    if (found == reply.end() || !found->is_array())
+        return false;
+    std::vector<ContactModel> rows;
+    for (const nlohmann::json& entry : *found) {
+        if (!entry.is_object())
+            continue;
+        rows.push_back({bindNumber, net::jsonText(entry, "DeviceContactId"),
+                        net::jsonText(entry, "Relationship"), net::jsonText(entry, "Photo"),
+                        net::jsonText(entry, "PhoneNumber"), net::jsonText(entry, "PhoneShort"),
+                        net::jsonText(entry, "Type"), net::jsonText(entry, "ObjectId"),
+                        net::jsonText(entry, "HeadImg")});
+    }
+    DataManager& manager = DataManager::shareInstance();
+    return manager.inTransaction([&] {
+        manager.removeContactTable(bindNumber);
+        for (const ContactModel& row : rows)
+            manager.addContactTable(row);
+    });
+}
+
+} // namespace PhoneBookImport

@@ -1,0 +1,38 @@
+#include "settings/tests/ContactsScreenTest.h"
+
+#include "platform/core/NotificationCenter.h"
+
+#include <algorithm>
+
+void ContactsScreenTest::SetUp() {
+    BindingTest::SetUp();
+    showSignIn();
+    signInAsDemo();
+    ASSERT_EQ(defaults().string("binnumber"), kLily);
+    // The home screen's poll would rewrite the readings the tests set.
+    post("threadExit");
+}
+
+void ContactsScreenTest::post(const std::string& notification) {
+    core::NotificationCenter::shared().post(notification);
+    harness.runPending();
+}
+
+bool ContactsScreenTest::waitForAction(const std::string& action, const std::function<void()>& step) {
+    const std::size_t before = count(action);
+    step();
+    return waitFor([&] { return count(action) > before; });
+}
+
+std::size_t ContactsScreenTest::count(const std::string& action) const {
+    const auto actions = actionsReceived();
+    return static_cast<std::size_t>(std::count(actions.begin(), actions.end(), action));
+}
+
+std::string ContactsScreenTest::sent(const std::string& action, const std::string& key) const {
+    for (const auto& [name, value] : lastParameters(action)) {
+        if (name == key)
+            return value;
+    }
+    return "<absent>";
+}

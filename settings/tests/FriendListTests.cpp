@@ -1,0 +1,119 @@
+#include "platform/core/Localization.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/kit/ActionSheet.h"
+#include "platform/ui/render/TextFit.h"
+#include "settings/FriendListTableViewCell.h"
+#include "settings/FriendListViewController.h"
+#include "settings/tests/ContactsScreenTest.h"
+#include "store/DataManager.h"
+
+namespace {
+
+class FriendListTest : public ContactsScreenTest {
+protected:
+    std::vector<Friendlist> stored(const std::string& bindNumber = kLily) {
+        return DataManager::shareInstance().isSelectFriendListTable(bindNumber);
+    }
+    std::shared_ptr<FriendListViewController> openFriends() {
+        std::shared_ptr<FriendListViewController> friends;
+        EXPECT_TRUE(waitForAction("GetBabyFriendList",
+                                  [&] { friends = open<FriendListViewController>("showFriendList"); }));
+        waitFor([&] { return friends && !friends->friendArray().empty(); });
+        return friends;
+    }
+};
+
+TEST_F(FriendListTest, ListsEachFriendshipOnceOverTwoOpenings) {
+    const auto contacts = DataManager::shareInstance().isSelectContactTable(std::string(kLily)).size();
+    auto friends = openFriends();
+    ASSERT_TRUE(friends);
+    EXPECT_EQ(friends->title(), core::localized("Watch_FriendList"));
+    EXPECT_EQ(sent("GetBabyFriendList", "DeviceFriendId"), "(null)") << "no row drawn yet";
+    ASSERT_EQ(friends->friendArray().size(), 2u);
+    EXPECT_EQ(friends->friendArray()[0].FriendDevicedId, "2003") << "the reply's FriendDeviceId";
+    EXPECT_NE(harness.findText(core::localized("watch_the_host") + ":5001"), nullptr);
+    EXPECT_NE(harness.findText("Max"), nullptr);
+    EXPECT_TRUE(ui::render::cutTexts(*harness.window()).empty());
+    savePicture("friends");
+    navigation->popViewController(false);
+
+    auto again = openFriends();
+    ASSERT_TRUE(waitFor([&] { return count("GetBabyFriendList") >= 2; }));
+    harness.advance(1);
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(again->friendArray().size(), 2u);
+    EXPECT_EQ(DataManager::shareInstance().isSelectContactTable(std::string(kLily)).size(), contacts)
+        << "the phone book is untouched";
+}
+
+TEST_F(FriendListTest, OnlyAListReplacesTheRowsAndOnlyThisWatchsRowsGo) {
+    // Another watch with a friend of the same id.
+    DataManager::shareInstance()
+        .addFriendListTableAndDeviceFriendIdAndPhoneAndFriendDevicedIdAndRelationshipAndName(
+            std::string("860000000000002"), std::string("5001"), std::string("1"), std::string("2005"),
+            std::string("friend"), std::string("Zoe"));
+    auto friends = openFriends();
+    ASSERT_EQ(friends->friendArray().size(), 2u);
+    EXPECT_EQ(stored("860000000000002").size(), 1u) << "never another watch's row";
+
+    service.setResultText("GetBabyFriendList", R"({"Code": 1, "Message": "listed"})");
+    navigation->popViewController(false);
+    friends = open<FriendListViewController>("showFriendList");
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == "listed"; }));
+    EXPECT_EQ(friends->friendArray().size(), 2u) << "no list, no change";
+
+    service.setResultText("GetBabyFriendList", R"({"Code": 1, "Message": "", "friendList": []})");
+    navigation->popViewController(false);
+    friends = open<FriendListViewController>("showFriendList");
+    ASSERT_TRUE(waitFor([&] { return friends->friendArray().empty(); }));
+    EXPECT_EQ(friends->tableView()->numberOfRowsInSection(0), 0);
+
+    service.setResultText("GetBabyFriendList", R"({"Code": 2, "Message": "nothing here"})");
+    navigation->popViewController(false);
+    const std::size_t before = harness.toasts().size();
+    open<FriendListViewController>("showFriendList");
+    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() >= before + 2; }));
+    const auto toasts = harness.toasts();
+    EXPECT_EQ(toasts[before], core::localized("数据为空"));
+    EXPECT_EQ(toasts[before + 1], "nothing here");
+}
+
+TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
+    auto friends = openFriends();
+    harness.selectRow(*friends->tableView(), {0, 0});
+    ASSERT_EQ(harness.actionSheet()->title(), "Max");
+    harness.chooseInActionSheet(0);
+    ui::AlertView& dialog = harness.requireAlert();
+    EXPECT_EQ(dialog.textFieldAtIndex(0)->text(), "Max");
+    friends->tableView()->reloadData(); // draws Ella last
+    harness.runPending();
+    harness.clear(*dialog.textFieldAtIndex(0));
+    harness.type(*dialog.textFieldAtIndex(0), "Maximilian");
+    ASSERT_TRUE(waitForAction("UpdateBabyFriendName", [&] { harness.answerAlert(core::localized("OK")); }));
+    EXPECT_EQ(
+        lastParameters("UpdateBabyFriendName"),
+        (std::vector<std::pair<std::string, std::string>>{
+            {"loginId", "1001"}, {"deviceId", "2001"}, {"DeviceFriendId", "5001"}, {"Name", "Maximilian"}}));
+
+    harness.selectRow(*friends->tableView(), {0, 1});
+    friends->tableView()->reloadData();
+    harness.chooseInActionSheet(1);
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("whether_delete_members") + ":Ella(" +
+                                                    core::localized("phone") + ":13700000004)");
+    ASSERT_TRUE(waitForAction("DeleteBabyFriend", [&] { harness.answerAlert(core::localized("OK")); }));
+    EXPECT_EQ(sent("DeleteBabyFriend", "DeviceFriendId"), "5002");
+    harness.advance(1);
+    EXPECT_EQ(friends->friendArray().size(), 2u) << "the row stays until the next opening";
+
+    const std::size_t renames = count("UpdateBabyFriendName");
+    harness.selectRow(*friends->tableView(), {0, 0});
+    harness.chooseInActionSheet(0);
+    harness.answerAlert(core::localized("cancel"));
+    harness.advance(1);
+    EXPECT_EQ(count("UpdateBabyFriendName"), renames);
+}
+
+} // namespace

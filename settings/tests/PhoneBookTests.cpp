@@ -1,0 +1,413 @@
+#include "account/EditHeadAndNameViewController.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Text.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/kit/ActionSheet.h"
+#include "platform/ui/kit/RefreshHeader.h"
+#include "platform/ui/render/TextFit.h"
+#include "settings/AddNameViewController.h"
+#include "settings/BookTwoTableViewCell.h"
+#include "settings/BookViewController.h"
+#include "settings/tests/ContactsScreenTest.h"
+#include "store/DataManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+class PhoneBookTest : public ContactsScreenTest {
+protected:
+    std::shared_ptr<BookViewController> openBook() {
+        auto book = open<BookViewController>("showBook");
+        EXPECT_TRUE(book);
+        return book;
+    }
+    std::vector<ContactModel> stored() {
+        return DataManager::shareInstance().isSelectContactTable(std::string(kLily));
+    }
+    std::optional<ContactModel> storedContact(const std::string& id) {
+        for (const ContactModel& contact : stored())
+            if (contact.DeviceContactId == id)
+                return contact;
+        return std::nullopt;
+    }
+    void addPendingRow() {
+        DataManager::shareInstance().addContactTable(
+            {std::string(kLily), std::string("100000000"), std::string("Grandma"), std::string("8"),
+             core::localized("to_agree_with_associated_equipment"), std::string(""), std::string(""),
+             std::string(""), std::string("")});
+    }
+    void tapRow(BookViewController& book, int row) {
+        harness.runPending();
+        book.tableView()->scrollToRowAtIndexPath({0, row});
+        harness.runPending();
+        harness.selectRow(*book.tableView(), {0, row});
+    }
+    std::shared_ptr<BookTwoTableViewCell> cell(BookViewController& book, int row) {
+        harness.runPending();
+        return std::dynamic_pointer_cast<BookTwoTableViewCell>(
+            book.tableView()->cellForRowAtIndexPath({0, row}));
+    }
+    // Types into the dialog's field and taps OK.
+    void answerNumberDialog(const std::string& text) {
+        ui::AlertView& dialog = harness.requireAlert();
+        const auto field = dialog.textFieldAtIndex(0);
+        harness.clear(*field);
+        if (!text.empty())
+            harness.type(*field, text);
+        harness.answerAlert(core::localized("OK"));
+    }
+    // The watch's phone book as the service keeps it.
+    json serviceBook() {
+        json book;
+        service.withStore([&](simulator::SimulatorStore& store) {
+            book = store.device("2001")->value("ContactArr", json());
+        });
+        return book;
+    }
+};
+
+TEST_F(PhoneBookTest, ShowsTheWatchThenItsEntriesWithAPendingRowAndPictures) {
+    addPendingRow();
+    DataManager::shareInstance().updataCONTACTSQLAndTypeAndValueAndDeviceConID(
+        "contact_tal", "HeadImg", std::string("/Head/2001.png"), std::string("3002"));
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->title(), core::localized("mail_list"));
+    EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 4);
+    EXPECT_TRUE(book->isShowPersonHead()) << "the demo watch's seventh feature character is 1";
+    EXPECT_NE(harness.findText(core::localized("watch_the_host") + ":Lily"), nullptr);
+    EXPECT_NE(harness.findText(core::localized("watch_no") + ":13700000001"), nullptr);
+    const auto dad = cell(*book, 1);
+    EXPECT_EQ(dad->nameLabel()->text(), "Dad");
+    EXPECT_FALSE(dad->govenImage()->isHidden()) << "the administrator's row";
+    EXPECT_EQ(dad->govenImage()->image()->name(), "govenment_icon");
+    EXPECT_EQ(cell(*book, 2)->typeImage()->image()->name(), "APP_type");
+    const auto pending = cell(*book, 3);
+    EXPECT_TRUE(pending->phoneShortLabel()->isHidden());
+    EXPECT_EQ(pending->headImage()->image()->name(), "head_8");
+    waitFor([&] {
+        return cell(*book, 2)->headImage()->image() && cell(*book, 2)->headImage()->image()->name().empty();
+    });
+    EXPECT_TRUE(ui::render::cutTexts(*harness.window()).empty());
+    savePicture("phone-book");
+}
+
+TEST_F(PhoneBookTest, EditsANumberFromTheMenuAndShowsTheServicesMessage) {
+    auto book = openFromLeftMenu<BookViewController>("mail_list");
+    ASSERT_TRUE(book);
+    tapRow(*book, 1);
+    ASSERT_NE(harness.actionSheet(), nullptr);
+    EXPECT_EQ(harness.actionSheet()->tag(), 5) << "a plain number, seen by the administrator";
+    EXPECT_EQ(harness.actionSheet()->numberOfChoices(), 4);
+    harness.chooseInActionSheet(1);
+    ASSERT_EQ(harness.requireAlert().textFieldAtIndex(0)->text(), "13800000001") << "prefilled";
+    ASSERT_TRUE(waitForAction("EditRelation", [&] { answerNumberDialog("13912345678"); }));
+    EXPECT_EQ(lastParameters("EditRelation"),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"loginId", "1001"}, {"deviceContactId", "3001"}, {"phoneNumber", "13912345678"}}));
+    ASSERT_TRUE(waitFor([&] { return storedContact("3001")->PhoneNumber == "13912345678"; }));
+    EXPECT_EQ(cell(*book, 1)->phoneLabel()->text(), "13912345678");
+    EXPECT_EQ(harness.lastToast(), "Contact changed") << "the Message as it came";
+
+    // Clearing the short number sends "-1"; the row shows the prompt to add one.
+    tapRow(*book, 1);
+    harness.chooseInActionSheet(2);
+    ASSERT_TRUE(waitForAction("EditRelation", [&] { answerNumberDialog(""); }));
+    EXPECT_EQ(sent("EditRelation", "phoneShort"), "-1");
+    ASSERT_TRUE(waitFor([&] { return serviceBook()[0]["PhoneShort"] == ""; }));
+    EXPECT_EQ(cell(*book, 1)->phoneShortLabel()->text(), core::localized("add_the_cornet_the_family_number"));
+}
+
+TEST_F(PhoneBookTest, RefusedNumbersAndCancelSendNothing) {
+    auto book = openBook();
+    const std::size_t before = count("EditRelation");
+    tapRow(*book, 1);
+    harness.chooseInActionSheet(1);
+    answerNumberDialog("12345");
+    EXPECT_EQ(harness.lastToast(), core::localized("input_right_no"));
+    tapRow(*book, 1);
+    harness.chooseInActionSheet(2);
+    answerNumberDialog("12a");
+    EXPECT_EQ(harness.lastToast(), core::localized("input_right_cornet"));
+    tapRow(*book, 1);
+    harness.chooseInActionSheet(1);
+    harness.answerAlert(core::localized("cancel"));
+    tapRow(*book, 1);
+    harness.cancelActionSheet();
+    harness.advance(1);
+    EXPECT_EQ(count("EditRelation"), before);
+}
+
+TEST_F(PhoneBookTest, EachEditStoresTheNumberItsOwnRequestCarried) {
+    auto book = openBook();
+    simulator::FaultMode slow;
+    slow.delay = core::seconds(2);
+    service.setFaults("EditRelation", slow);
+    tapRow(*book, 1);
+    harness.chooseInActionSheet(2);
+    answerNumberDialog("111");
+    tapRow(*book, 2);
+    harness.chooseInActionSheet(1); // the other user's row: relation, short number, delete
+    answerNumberDialog("222");
+    ASSERT_TRUE(waitFor([&] { return count("EditRelation") == 2; }));
+    harness.advance(3);
+    ASSERT_TRUE(waitFor([&] { return storedContact("3002")->PhoneShort == "222"; }));
+    waitFor([&] { return storedContact("3001")->PhoneShort == "111"; });
+    EXPECT_EQ(storedContact("3001")->PhoneShort, "111") << "not the number typed last";
+}
+
+TEST_F(PhoneBookTest, DeletesAContactAfterTheConfirmation) {
+    auto book = openBook();
+    tapRow(*book, 2);
+    ASSERT_EQ(harness.actionSheet()->tag(), 4)
+        << "another user of the application, seen by the administrator";
+    harness.chooseInActionSheet(2);
+    ui::AlertView& confirm = harness.requireAlert();
+    EXPECT_EQ(confirm.title(), core::localized("delete_members"));
+    EXPECT_EQ(confirm.message(), core::localized("whether_delete_members") + ":Mum(" +
+                                     core::localized("phone") + ":13900000002)");
+    ASSERT_TRUE(waitForAction("DeleteContact", [&] { harness.answerAlert(core::localized("OK")); }));
+    EXPECT_EQ(sent("DeleteContact", "deviceContactId"), "3002");
+    ASSERT_TRUE(waitFor([&] { return stored().size() == 1; }));
+    EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(serviceBook().size(), 1u);
+}
+
+TEST_F(PhoneBookTest, AddsAContactThroughTheRelationScreen) {
+    auto book = openBook();
+    harness.tap(core::localized("add"));
+    auto relation = top<EditHeadAndNameViewController>();
+    ASSERT_TRUE(relation);
+    EXPECT_EQ(defaults().integer("editWatch"), 0);
+    harness.tap(*relation->relationButton(EditHeadAndNameViewController::kCustomTag));
+    harness.type(*harness.requireAlert().textFieldAtIndex(0), "Aunt May");
+    harness.answerAlert(core::localized("OK"));
+    harness.tap("下一步");
+    auto adding = top<AddNameViewController>();
+    ASSERT_TRUE(adding);
+    EXPECT_EQ(adding->contactLabel()->text(), core::localized("contact") + ": Aunt May");
+
+    const std::size_t before = count("AddContact");
+    harness.type(*adding->phoneshortLabel(), "6677");
+    harness.tap(core::localized("save"));
+    EXPECT_EQ(harness.lastToast(), core::localized("watch_number_null"));
+    harness.advance(1);
+    EXPECT_EQ(count("AddContact"), before) << "an empty phone is refused";
+    savePicture("adding-a-contact");
+
+    harness.type(*adding->phoneLabel(), "1391234567x");
+    ASSERT_TRUE(waitForAction("AddContact", [&] { harness.tap(core::localized("save")); }));
+    EXPECT_EQ(lastParameters("AddContact"),
+              (std::vector<std::pair<std::string, std::string>>{{"loginId", "1001"},
+                                                                {"deviceId", "2001"},
+                                                                {"type", "1"},
+                                                                {"name", "Aunt May"},
+                                                                {"photo", "7"},
+                                                                {"phoneNum", "1391234567x"},
+                                                                {"phoneShort", "6677"}}));
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == book; }));
+    harness.settle();
+    EXPECT_EQ(stored().size(), 3u);
+    EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(cell(*book, 3)->nameLabel()->text(), "Aunt ") << "the first five characters";
+    const auto toasts = harness.toasts();
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Contact added"), toasts.end());
+}
+
+TEST_F(PhoneBookTest, AddingStopsAtFiftyRowsThePendingRowIncluded) {
+    for (int i = 0; i < 46; ++i)
+        DataManager::shareInstance().addContactTable(
+            {std::string(kLily), std::to_string(4000 + i), std::string("C"), std::string("1"),
+             std::string("1"), std::string(""), std::string("1"), std::string(""), std::string("")});
+    addPendingRow();
+    auto book = openBook();
+    ASSERT_EQ(book->conArray().size(), 49u);
+    harness.tap(core::localized("add"));
+    ASSERT_TRUE(top<EditHeadAndNameViewController>());
+    navigation->popViewController(false);
+    addPendingRow();
+    book->viewWillAppear(false);
+    harness.tap(core::localized("add"));
+    EXPECT_EQ(harness.lastToast(), core::localized("addressbook_limit"));
+    EXPECT_EQ(top<BookViewController>(), book);
+}
+
+TEST_F(PhoneBookTest, RefreshReplacesTheRowsAndDropsThePendingRowOnlyOnAList) {
+    addPendingRow();
+    DataManager::shareInstance().deleContactItem(std::string("3002"), std::string(kLily));
+    auto book = openBook();
+    ASSERT_EQ(book->conArray().size(), 2u);
+
+    service.setResultText("GetDeviceContact", R"({"Code": 1, "Message": "", "ContactArr": "none"})");
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
+    ASSERT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
+    EXPECT_EQ(book->conArray().size(), 2u) << "no list, no change";
+    service.setResultText("GetDeviceContact", R"({"Code": 1, "Message": ""})");
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { post("refreshBook"); }));
+    ASSERT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
+    EXPECT_EQ(book->conArray().size(), 2u);
+
+    service.setResultText("GetDeviceContact", std::nullopt);
+    simulator::FaultMode slow;
+    slow.delay = core::seconds(2);
+    service.setFaults("GetDeviceContact", slow);
+    const std::size_t toastsBefore = harness.toasts().size();
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
+    EXPECT_TRUE(book->refreshHeader()->isRefreshing()) << "until the reply";
+    harness.advance(3);
+    ASSERT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
+    ASSERT_EQ(book->conArray().size(), 2u);
+    EXPECT_EQ(book->conArray()[1].DeviceContactId, "3002") << "the service's rows, the pending one gone";
+    EXPECT_EQ(harness.toasts().size(), toastsBefore) << "a refresh shows no message";
+
+    service.clearFaults();
+    service.setResultText("GetDeviceContact", R"({"Code": 1, "Message": "", "ContactArr": []})");
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
+    ASSERT_TRUE(waitFor([&] { return book->conArray().empty(); })) << "only an empty list empties the book";
+    EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 1);
+}
+
+TEST_F(PhoneBookTest, ThePendingRowAsksToApproveTheAssociation) {
+    addPendingRow();
+    auto book = openBook();
+    tapRow(*book, 3);
+    EXPECT_EQ(harness.actionSheet(), nullptr) << "no menu on the pending row";
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("agree_add_user"));
+    harness.answerAlert(core::localized("OK"));
+    EXPECT_TRUE(top<EditHeadAndNameViewController>());
+    EXPECT_EQ(defaults().integer("editWatch"), 100);
+}
+
+TEST_F(PhoneBookTest, GivesTheOwnRowAPicture) {
+    // The account's own entry as the service lists an application user.
+    service.withStore([](simulator::SimulatorStore& store) {
+        json watch = *store.device("2001");
+        watch["ContactArr"][0]["Type"] = "2";
+        store.saveDevice(watch);
+    });
+    auto book = openBook();
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
+    ASSERT_TRUE(waitFor([&] { return storedContact("3001")->Type == "2"; }));
+    tapRow(*book, 1);
+    ASSERT_EQ(harness.actionSheet()->tag(), 3) << "the administrator's own row";
+    EXPECT_EQ(harness.actionSheet()->choiceTitleAtIndex(1), core::localized("edit_photo"));
+    harness.chooseInActionSheet(1);
+    ASSERT_EQ(harness.actionSheet()->title(), core::localized("select_photo"));
+    harness.chooseInActionSheet(1); // the album: no picker to open
+    EXPECT_EQ(harness.actionSheet(), nullptr);
+
+    // The cropper hands back its square.
+    ASSERT_TRUE(waitForAction("EditHeadImg", [&] {
+        book->cropperDidFinishCroppingImage(
+            gfx::Image::filled({120, 80}, 1.0, gfx::Color::fromRGB255(30, 120, 220)));
+        EXPECT_EQ(cell(*book, 1)->headImage()->image()->pixelWidth(), 50) << "shown at once";
+    }));
+    EXPECT_TRUE(sent("EditHeadImg", "headImg").starts_with("89504e47"));
+    EXPECT_EQ(sent("EditHeadImg", "headImg"), book->imgHex());
+    EXPECT_EQ(sent("EditHeadImg", "deviceContactId"), "3001");
+    ASSERT_TRUE(waitFor([&] { return !storedContact("3001")->HeadImg.value_or("").empty(); }));
+    const std::string path = *storedContact("3001")->HeadImg;
+    EXPECT_TRUE(path.starts_with("/Head/"));
+    EXPECT_EQ(serviceBook()[0]["HeadImg"], path);
+    EXPECT_TRUE(waitFor([&] {
+        const auto head = cell(*book, 1)->headImage()->image();
+        return head && head->pixelWidth() == 50 && (head->pixelARGB(0, 0) >> 24) == 0;
+    })) << "the rounded picture from the file server";
+}
+
+TEST_F(PhoneBookTest, ARefusedAdditionKeepsTheNumbersAndAnEndedSignInLeavesWithoutItsToast) {
+    auto book = openBook();
+    harness.tap(core::localized("add"));
+    top<EditHeadAndNameViewController>();
+    harness.tap("下一步");
+    auto adding = top<AddNameViewController>();
+    ASSERT_TRUE(adding);
+    service.setResultText("AddContact", R"({"Code": 4, "Message": "The phone book is full"})");
+    harness.type(*adding->phoneLabel(), "13911112222");
+    ASSERT_TRUE(waitForAction("AddContact", [&] { harness.tap(core::localized("save")); }));
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == "The phone book is full"; }));
+    EXPECT_EQ(adding->phoneLabel()->text(), "13911112222");
+    EXPECT_EQ(top<AddNameViewController>(), adding);
+    navigation->popToViewController(book.get(), false);
+    harness.settle();
+
+    service.setResultText("DeleteContact", R"({"Code": 0, "Message": "signed out"})");
+    tapRow(*book, 2);
+    harness.chooseInActionSheet(2);
+    ASSERT_TRUE(waitForAction("DeleteContact", [&] { harness.answerAlert(core::localized("OK")); }));
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == "signed out"; }));
+    harness.settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    const auto toasts = harness.toasts();
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), core::localized("abnormal_login")), 0);
+    EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(PhoneBookTest, TheWatchRowNamesTheChildAndTheFeatureStringDecidesPictures) {
+    const struct {
+        const char* babyName;
+        const char* modelId;
+        std::string shown;
+        bool pictures;
+    } cases[] = {
+        {"Sophi", "1111011101", core::localized("watch_the_host") + ":Sophi", true},
+        {"Sophia", "10000010", "Sophi", true},
+        {"", "", core::localized("baby"), false}, // the default "10000000"
+        {"Lily", "111111", core::localized("watch_the_host") + ":Lily", false},
+    };
+    auto book = openBook();
+    for (const auto& c : cases) {
+        DataManager& manager = DataManager::shareInstance();
+        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "BabyName", std::string(c.babyName),
+                                                  std::string(kLily));
+        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "DeviceModelID", std::string(c.modelId),
+                                                  std::string(kLily));
+        book->viewWillAppear(false);
+        harness.runPending();
+        EXPECT_NE(harness.findText(c.shown), nullptr) << c.babyName;
+        EXPECT_EQ(book->isShowPersonHead(), c.pictures) << c.modelId;
+    }
+}
+
+TEST_F(PhoneBookTest, WithoutACurrentWatchNothingIsAskedAndNothingOpens) {
+    defaults().set("binnumber", "");
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 1) << "the watch row alone";
+    EXPECT_NE(harness.findText(core::localized("baby")), nullptr);
+    const std::size_t before = count("GetDeviceContact");
+    harness.pullDown(*book->tableView());
+    EXPECT_FALSE(book->refreshHeader()->isRefreshing()) << "nothing to wait for";
+    harness.tap(core::localized("add"));
+    harness.advance(1);
+    EXPECT_EQ(top<BookViewController>(), book);
+    EXPECT_EQ(count("GetDeviceContact"), before);
+}
+
+TEST_F(PhoneBookTest, EditingARelationHandsTheTappedRowToTheRelationScreen) {
+    auto book = openBook();
+    tapRow(*book, 2);
+    EXPECT_EQ(defaults().integer("selectIndex"), 1);
+    EXPECT_EQ(defaults().string("DeviceContactId"), "3002");
+    harness.chooseInActionSheet(0);
+    auto relation = top<EditHeadAndNameViewController>();
+    ASSERT_TRUE(relation);
+    EXPECT_EQ(defaults().integer("editWatch"), 3);
+    harness.tap(*relation->relationButton(1));
+    ASSERT_TRUE(waitForAction("EditRelation", [&] { harness.tap("下一步"); }));
+    EXPECT_EQ(sent("EditRelation", "deviceContactId"), "3002");
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == book; }));
+    harness.settle();
+    EXPECT_EQ(cell(*book, 2)->nameLabel()->text(), core::localized("mother"));
+}
+
+} // namespace

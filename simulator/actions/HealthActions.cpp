@@ -1,0 +1,89 @@
+#include "platform/net/Json.h"
+#include "simulator/ActionRegistry.h"
+#include "simulator/SimulatorStore.h"
+#include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/Replies.h"
+
+#include <optional>
+#include <string>
+
+namespace simulator {
+namespace {
+
+using nlohmann::json;
+
+bool isSwitch(const std::string& value) {
+    return value == "0" || value == "1";
+}
+
+bool isTwoDigits(std::string_view text, int most) {
+    return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9' &&
+           (text[0] - '0') * 10 + (text[1] - '0') <= most;
+}
+
+// "HH:mm".
+bool isTime(std::string_view text) {
+    return text.size() == 5 && text[2] == ':' && isTwoDigits(text.substr(0, 2), 23) &&
+           isTwoDigits(text.substr(3), 59);
+}
+
+// The switch, "|", then "HH:mm-HH:mm|HH:mm-HH:mm": 25 characters.
+bool isSleepValue(const std::string& value) {
+    if (value.size() != 25 || !isSwitch(value.substr(0, 1)) || value[1] != '|')
+        return false;
+    const std::string_view periods = std::string_view(value).substr(2);
+    return isTime(periods.substr(0, 5)) && periods[5] == '-' && isTime(periods.substr(6, 5)) &&
+           periods[11] == '|' && isTime(periods.substr(12, 5)) && periods[17] == '-' &&
+           isTime(periods.substr(18, 5));
+}
+
+struct HealthSwitch {
+    const char* parameter;
+    const char* setting;
+    bool (*valid)(const std::string&);
+};
+
+constexpr HealthSwitch kSwitches[] = {
+    {"stepCalculate", "StepCalculate", &isSwitch},
+    {"sleepCalculate", "SleepCalculate", &isSleepValue},
+    {"hrCalculate", "HrCalculate", &isSwitch},
+};
+
+// One monitoring switch of the watch; the other settings stay as they are.
+json updateHealth(const ServiceCall& call, SimulatorStore& store) {
+    std::optional<json> watch;
+    for (json& device : store.devicesOf(call.value("loginId"))) {
+        if (net::jsonText(device, "DeviceID").value_or("") == call.value("deviceId"))
+            watch = std::move(device);
+    }
+    if (!watch)
+        return reply(2, "device_not_found");
+    for (const HealthSwitch& health : kSwitches) {
+        if (!call.has(health.parameter))
+            continue;
+        const std::string& value = call.value(health.parameter);
+        if (!health.valid(value))
+            return reply(3, "edit_fail");
+        json settings = watch->value("DeviceSet", json::object());
+        if (!settings.is_object())
+            settings = json::object();
+        settings[health.setting] = value;
+        (*watch)["DeviceSet"] = std::move(settings);
+        store.saveDevice(*watch);
+        return reply(1, "edit_suc");
+    }
+    return reply(3, "edit_fail");
+}
+
+} // namespace
+
+void addHealthActions(ActionRegistry& registry) {
+    registry.add({"UpdateDeviceSet",
+                  {{"loginId", "deviceId", "stepCalculate"},
+                   {"loginId", "deviceId", "sleepCalculate"},
+                   {"loginId", "deviceId", "hrCalculate"}},
+                  true,
+                  &updateHealth});
+}
+
+} // namespace simulator
