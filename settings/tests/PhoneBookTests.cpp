@@ -309,7 +309,8 @@ TEST_F(PhoneBookTest, GivesTheOwnRowAPicture) {
     ASSERT_TRUE(waitForAction("EditHeadImg", [&] {
         book->cropperDidFinishCroppingImage(
             gfx::Image::filled({120, 80}, 1.0, gfx::Color::fromRGB255(30, 120, 220)));
-        EXPECT_EQ(cell(*book, 1)->headImage()->image()->pixelWidth(), 50) << "shown at once";
+        EXPECT_TRUE(waitFor([&] { return cell(*book, 1)->headImage()->image()->pixelWidth() == 50; }))
+            << "shown before the service answers";
     }));
     EXPECT_TRUE(sent("EditHeadImg", "headImg").starts_with("89504e47"));
     EXPECT_EQ(sent("EditHeadImg", "headImg"), book->imgHex());

@@ -153,6 +153,9 @@ protected:
 };
 
 TEST_F(SignedInAppDelegateTest, AnAssociationPushAddsThePendingRowAndOpensTheRelationScreen) {
+    // The home poll's unread counts would set the badge again beside the push's.
+    core::NotificationCenter::shared().post("threadExit");
+    harness.settle();
     defaults().set("NotificationVibration", "1");
     defaults().set("NotificationSound", "1");
     EXPECT_EQ(push(payload({"2", "2001", "1005,Grandma"})), device::BackgroundFetchResult::noData);
