@@ -4,6 +4,8 @@
 #include "platform/core/UserSettings.h"
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
+#include "location/ElectronicViewController.h"
+#include "location/SchoolGuardianViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "simulator/GeoFenceTable.h"
+#include "simulator/GuardDayTable.h"
 
 #include <filesystem>
 #include <memory>
@@ -23,7 +25,8 @@ namespace simulator {
 //                  "SessionValid": true}],
 //    "devices": [<deviceList entry>],
 //    "notifications": [{"LoginId", "Type", "DeviceID", "Content", "Message"}],
-//    "unread": [{"LoginId", "DeviceID", "Voice", "Message", "SMS", "Photo"}]}
+//    "unread": [{"LoginId", "DeviceID", "Voice", "Message", "SMS", "Photo"}],
+//    "geofences": [<GeoFenceTable entry>], "guardDays": [{"DeviceID", <GuardDayTable day>}]}
 class SimulatorStore {
 public:
     struct Account {
@@ -87,6 +90,10 @@ public:
 
     void addExceptionReport(const std::string& text);
     std::vector<std::string> exceptionReports();
+
+    // The geofences and the school guardian's days, in tables of their own. Only while isOpen().
+    GeoFenceTable geoFences() { return GeoFenceTable(*database_); }
+    GuardDayTable guardDays() { return GuardDayTable(*database_); }
 
     // For action families that keep tables of their own. Only while isOpen().
     db::Connection& database() { return *database_; }

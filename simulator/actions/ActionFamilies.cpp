@@ -6,6 +6,8 @@ void addAllActions(ActionRegistry& registry) {
     addAccountActions(registry);
     addBindingActions(registry);
     addDeviceListActions(registry);
+    addGeoFenceActions(registry);
+    addGuardActions(registry);
     addNotificationActions(registry);
     addReportActions(registry);
     addWatchActions(registry);

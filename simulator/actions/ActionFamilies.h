@@ -9,6 +9,8 @@ class ActionRegistry;
 void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
+void addGeoFenceActions(ActionRegistry& registry);
+void addGuardActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);
