@@ -55,7 +55,7 @@ void ElectronicViewController::viewDidLoad() {
     setAutomaticallyAdjustsScrollViewInsets(false);
     ScreenNavigationBar::apply(*this);
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    ScreenNavigationBar::setRightButton(*this, core::localized("add"), [weakSelf] {
+    addBtn_ = ScreenNavigationBar::setRightButton(*this, core::localized("add"), [weakSelf] {
         if (const auto self = std::static_pointer_cast<ElectronicViewController>(weakSelf.lock()))
             self->showNext();
     });
@@ -102,11 +102,12 @@ void ElectronicViewController::buildPanel() {
         bgView_->addSubview(*control);
         y += kLine;
     }
-    bgView_->addSubview(caption({15, y, 200, kLine}, "check_fence"));
-    auto look = std::make_shared<ui::Button>(ui::Rect(0, y, kPanelWidth, kLine));
+    auto look = std::make_shared<ui::Button>(ui::Rect(15, y, kPanelWidth - 30, kLine));
+    look->setTitle(core::localized("check_fence"));
+    look->setTitleColor(gfx::Color::black());
+    look->titleLabel()->setFont(gfx::Font::systemFont(14));
     look->setImage(gfx::Image::named("ele_icon"));
-    look->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
-    look->setContentEdgeInsets({0, 0, 0, 15});
+    look->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     look->addTarget(self, &ElectronicViewController::lookEle, ui::ControlEventTouchUpInside);
     bgView_->addSubview(look);
 

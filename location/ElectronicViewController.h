@@ -60,6 +60,7 @@ public:
     const std::shared_ptr<ui::Switch>& swip1() const { return swip1_; }
     const std::shared_ptr<ui::Switch>& swip2() const { return swip2_; }
     const std::shared_ptr<ui::Switch>& swip3() const { return swip3_; }
+    const std::shared_ptr<ui::Button>& addButton() const { return addBtn_; }
 
 private:
     void buildPanel();
@@ -70,6 +71,7 @@ private:
     std::vector<GeoFenceRecord> nameArr_;
     // The fence the panel was opened for.
     std::optional<GeoFenceRecord> selected_;
+    std::shared_ptr<ui::Button> addBtn_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::TextField> nameText_;

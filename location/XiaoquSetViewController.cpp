@@ -113,6 +113,8 @@ void XiaoquSetViewController::reloadRecords() {
 }
 
 void XiaoquSetViewController::viewWillAppear(bool) {
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
     ScreenNavigationBar::tint(*this);
     reloadRecords();
     addressLabel_->setText(core::localized("adress") + ": " + deviceModel_.HomeAddress.value_or(""));
