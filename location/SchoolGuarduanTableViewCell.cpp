@@ -24,7 +24,7 @@ SchoolGuarduanTableViewCell::SchoolGuarduanTableViewCell(ui::TableViewCellStyle 
     timeLabel_->setFont(ui::Font::systemFont(13));
     timeLabel_->setTextAlignment(ui::TextAlignment::Right);
     contentLabel_->setFont(ui::Font::systemFont(13));
-    contentLabel_->setNumberOfLines(2);
+    contentLabel_->setNumberOfLines(3);
     detailLabel_->setFont(ui::Font::systemFont(13));
     detailLabel_->setNumberOfLines(0);
     view2_->addSubview(contentLabel_);
@@ -48,7 +48,7 @@ void SchoolGuarduanTableViewCell::layoutSubviews() {
     const ui::Rect body{3 * kInset, kInset + kHeaderHeight, width - 4 * kInset - kArrowSide,
                         bounds.height() - kHeaderHeight - 2 * kInset};
     view2_->setFrame(body);
-    contentLabel_->setFrame({0, 0, body.width(), 40});
+    contentLabel_->setFrame({0, 0, body.width(), body.height()});
     view_->setFrame(body);
     detailLabel_->setFrame({0, 0, body.width(), body.height()});
     tapBren_->setFrame(bounds);

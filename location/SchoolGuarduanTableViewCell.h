@@ -11,7 +11,7 @@ class Label;
 } // namespace ui
 
 // One row of the school guardian's report: the row's name and reference time over its background,
-// the status icon, the expand arrow with the tap area over the row, and the event text, on one or two
+// the status icon, the expand arrow with the tap area over the row, and the event text, on up to three
 // lines in the collapsed area (view2) and in full in the detail area (view). No behaviour of its own:
 // the screen fills it.
 class SchoolGuarduanTableViewCell : public ui::TableViewCell {
