@@ -9,6 +9,7 @@ constexpr double kInset = 8;
 constexpr double kIconSide = 30;
 constexpr double kArrowSide = 24;
 constexpr double kHeaderHeight = 40;
+constexpr double kContentHeight = 50; // three lines of the 13-point font
 } // namespace
 
 SchoolGuarduanTableViewCell::SchoolGuarduanTableViewCell(ui::TableViewCellStyle style,
@@ -48,7 +49,7 @@ void SchoolGuarduanTableViewCell::layoutSubviews() {
     const ui::Rect body{3 * kInset, kInset + kHeaderHeight, width - 4 * kInset - kArrowSide,
                         bounds.height() - kHeaderHeight - 2 * kInset};
     view2_->setFrame(body);
-    contentLabel_->setFrame({0, 0, body.width(), body.height()});
+    contentLabel_->setFrame({0, 0, body.width(), kContentHeight});
     view_->setFrame(body);
     detailLabel_->setFrame({0, 0, body.width(), body.height()});
     tapBren_->setFrame(bounds);
