@@ -2,6 +2,8 @@
 
 #include "platform/ui/ViewController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 
@@ -11,15 +13,22 @@
 
 class BabyListViewController : public ui::ViewController {};
 class WatchPhoneViewController : public ui::ViewController {};
-class ElectronicViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};
 class APPSetViewController : public ui::ViewController {};
 class MessageRecordViewController : public ui::ViewController {};
 class FeedbackViewController : public ui::ViewController {};
 class AudioViewController : public ui::ViewController {};
-class SchoolGuardianViewController : public ui::ViewController {};
-
-// The map pickers that open the place search and to which it returns.
+// The class schedule, opened from the school guardian.
+class SchoolListViewController : public ui::ViewController {};
+// The school and home place pickers, opened by the class schedule and the home area.
 class ScoolMapViewController : public ui::ViewController {};
 class HomeViewController : public ui::ViewController {};
-class ElectronicMapViewController : public ui::ViewController {};
+// The geofence editor, opened from the geofence list: for a new fence, or with the fence to edit.
+class ElectronicMapViewController : public ui::ViewController {
+public:
+    void setDic(const nlohmann::json& record) { dic_ = record; }
+    const nlohmann::json& dic() const { return dic_; }
+
+private:
+    nlohmann::json dic_;
+};

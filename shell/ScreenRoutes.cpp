@@ -10,6 +10,8 @@
 #include "settings/BookViewController.h"
 #include "settings/FriendListViewController.h"
 #include "settings/HealthViewController.h"
+#include "location/ElectronicViewController.h"
+#include "location/SchoolGuardianViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

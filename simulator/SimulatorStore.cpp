@@ -130,6 +130,21 @@ bool SimulatorStore::loadFixtureParts(const json& fixture, std::string& problem)
         }
         addFriend(text(entry, "DeviceID"), entry);
     }
+    for (const json& entry : fixture.value("geofences", json::array())) {
+        const GeoFenceTable::Fence fence = GeoFenceTable::fromFixture(entry);
+        if (fence.deviceId.empty() || !geoFences().save(fence)) {
+            problem = "a geofence without \"DeviceID\" or with an id that is no number";
+            return false;
+        }
+    }
+    for (const json& entry : fixture.value("guardDays", json::array())) {
+        json day = entry;
+        day.erase("DeviceID");
+        if (text(entry, "DeviceID").empty() || !guardDays().setDay(text(entry, "DeviceID"), day)) {
+            problem = "a guard day without \"DeviceID\"";
+            return false;
+        }
+    }
     for (const json& entry : fixture.value("unread", json::array())) {
         setUnread(text(entry, "LoginId"), {text(entry, "DeviceID"), net::jsonInteger(entry, "Voice"),
                                            net::jsonInteger(entry, "Message"), net::jsonInteger(entry, "SMS"),

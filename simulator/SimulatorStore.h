@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "simulator/GeoFenceTable.h"
+#include "simulator/GuardDayTable.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +29,7 @@ namespace simulator {
 //    "friendships": [{"DeviceID", "DeviceFriendId", "Phone", "FriendDeviceId", "Relationship", "Name"}]}
 // Friendships belong to one watch each ("DeviceID"); pictures uploaded by the application are kept
 // as their hexadecimal text under server paths of their own.
+//    "geofences": [<GeoFenceTable entry>], "guardDays": [{"DeviceID", <GuardDayTable day>}]}
 class SimulatorStore {
 public:
     struct Account {
@@ -120,6 +123,10 @@ public:
 
     void addExceptionReport(const std::string& text);
     std::vector<std::string> exceptionReports();
+
+    // The geofences and the school guardian's days, in tables of their own. Only while isOpen().
+    GeoFenceTable geoFences() { return GeoFenceTable(*database_); }
+    GuardDayTable guardDays() { return GuardDayTable(*database_); }
 
     // For action families that keep tables of their own. Only while isOpen().
     db::Connection& database() { return *database_; }

@@ -21,6 +21,7 @@
 #include "settings/BookViewController.h"
 #include "settings/FriendListViewController.h"
 #include "settings/HealthViewController.h"
+#include "location/ElectronicViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/SideslipViewController.h"

@@ -10,6 +10,8 @@ void addAllActions(ActionRegistry& registry) {
     addHistoryActions(registry);
     addDeviceSetActions(registry);
     addHealthActions(registry);
+    addGeoFenceActions(registry);
+    addGuardActions(registry);
     addNotificationActions(registry);
     addPasswordActions(registry);
     addRegistrationActions(registry);

@@ -13,6 +13,8 @@ void addDeviceListActions(ActionRegistry& registry);
 void addHistoryActions(ActionRegistry& registry);
 void addDeviceSetActions(ActionRegistry& registry);
 void addHealthActions(ActionRegistry& registry);
+void addGeoFenceActions(ActionRegistry& registry);
+void addGuardActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addPasswordActions(ActionRegistry& registry);
 void addRegistrationActions(ActionRegistry& registry);

@@ -1,0 +1,333 @@
+#include "location/SchoolGuardianViewController.h"
+
+#include "location/AddressLookup.h"
+#include "location/AddressText.h"
+#include "location/GuardEventContent.h"
+#include "location/SchoolGuarduanTableViewCell.h"
+#include "location/XiaoquSetViewController.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Text.h"
+#include "platform/core/UserSettings.h"
+#include "platform/net/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/ServiceReply.h"
+#include "service/WebService.h"
+#include "shell/PlaceholderScreens.h"
+#include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kToastOffset = 50;
+constexpr double kTop = 64;
+constexpr double kLabelHeight = 26;
+constexpr double kButtonHeight = 40;
+
+// By row: the row's name, and the report's keys of its content and its time.
+struct ReportRow {
+    const char* nameKey;
+    const char* contentKey;
+    const char* timeKey;
+};
+constexpr std::array<ReportRow, SchoolGuardianViewController::kRows> kReportRows = {{
+    {"be_school_remind", "SchoolArriveContent", "SchoolArriveTime"},
+    {"out_school_remind", "SchoolLeaveContent", "SchoolLeaveTime"},
+    {"way_to_home_remind", "RoadStayContent", "RoadStayTime"},
+    {"be_home_remind", "HomeBackContent", "HomeBackTime"},
+}};
+constexpr int kRoadStayRow = 2;
+
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
+
+// A stored time as shown: a time never set ("(null)") shows nothing.
+std::string shownTime(const std::optional<std::string>& time) {
+    const std::string text = time.value_or("");
+    return text == "(null)" ? std::string() : text;
+}
+
+std::string parameterOf(const WebService& request, const std::string& key) {
+    for (const WebServiceParameter& parameter : request.webServiceParameter()) {
+        if (parameter.key() == key)
+            return parameter.value().value_or("");
+    }
+    return {};
+}
+
+std::string pointText(const GuardEventContent::Position& position) {
+    return position.lat + "," + position.lng;
+}
+
+std::shared_ptr<ui::Label> label(const ui::Rect& frame) {
+    auto made = std::make_shared<ui::Label>(frame);
+    made->setFont(gfx::Font::systemFont(14));
+    return made;
+}
+
+} // namespace
+
+std::shared_ptr<WebServiceProtocol> SchoolGuardianViewController::asDelegate() {
+    return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
+}
+
+void SchoolGuardianViewController::viewDidLoad() {
+    view()->setBackgroundColor(gfx::Color::white());
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    ScreenNavigationBar::apply(*this);
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    ScreenNavigationBar::setRightButton(*this, core::localized("setting"), [weakSelf] {
+        if (const auto self = std::static_pointer_cast<SchoolGuardianViewController>(weakSelf.lock()))
+            self->showNext();
+    });
+    for (std::size_t row = 0; row < kReportRows.size(); ++row)
+        nameArr_[row] = core::localized(kReportRows[row].nameKey);
+    show_.fill(false);
+
+    const ui::Rect bounds = view()->bounds();
+    const double width = bounds.width() - 30;
+    schoolLabel_ = label({15, kTop + 8, width, kLabelHeight});
+    classTime_ = label({15, kTop + 8 + kLabelHeight, width, kLabelHeight});
+    laterTime_ = label({15, kTop + 8 + 2 * kLabelHeight, width, kLabelHeight});
+    const double tableTop = kTop + 16 + 3 * kLabelHeight;
+    const double buttonTop = bounds.height() - kButtonHeight - 12;
+    tableView_ =
+        std::make_shared<ui::TableView>(ui::Rect(0, tableTop, bounds.width(), buttonTop - 8 - tableTop));
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->registerCellClass<SchoolGuarduanTableViewCell>(SchoolGuarduanTableViewCell::kReuseIdentifier);
+    const auto self = std::static_pointer_cast<SchoolGuardianViewController>(shared_from_this());
+    tableView_->setDataSource(self);
+    tableView_->setDelegate(self);
+    closeBtn_ = std::make_shared<ui::Button>(ui::Rect(15, buttonTop, width, kButtonHeight));
+    closeBtn_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    closeBtn_->setTitleColor(gfx::Color::white());
+    closeBtn_->layer().setCornerRadius(5);
+    closeBtn_->addTarget(self, &SchoolGuardianViewController::close, ui::ControlEventTouchUpInside);
+    for (const std::shared_ptr<ui::View>& part : std::initializer_list<std::shared_ptr<ui::View>>{
+             schoolLabel_, classTime_, laterTime_, tableView_, closeBtn_})
+        view()->addSubview(part);
+}
+
+void SchoolGuardianViewController::viewWillAppear(bool) {
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
+    ScreenNavigationBar::tint(*this);
+    DataManager& manager = DataManager::shareInstance();
+    const auto binnumber = defaults().string("binnumber");
+    const auto watches = manager.isSelect(binnumber);
+    const auto settings = manager.isSelectDeviceSetTable(binnumber);
+    // Without the watch's records there is nothing to ask about: the screen shows empty rows.
+    hasWatch_ = !watches.empty();
+    deviceModel_ = hasWatch_ ? watches.front() : DeviceModel{};
+    setModel_ = settings.empty() ? DeviceSetModel{} : settings.front();
+    loadData();
+    schoolLabel_->setText(deviceModel_.SchoolAddress.value_or(""));
+    classTime_->setText(core::localized("schooltime") + " " + setModel_.ClassDisabled1.value_or("") + "-" +
+                        setModel_.ClassDisabled2.value_or("") + " " + setModel_.ClassDisabled3.value_or("") +
+                        "-" + setModel_.ClassDisabled4.value_or(""));
+    laterTime_->setText(core::localized("latest_home_time") + ": " + shownTime(deviceModel_.LatestTime));
+    defaults().set("inoff", core::leadingInteger(deviceModel_.IsGuard.value_or("")) != 0 ? "1" : "0");
+    titleCloseButton();
+    tableView_->reloadData();
+}
+
+void SchoolGuardianViewController::titleCloseButton() {
+    closeBtn_->setTitle(core::localized(defaults().integer("inoff") != 0 ? "defind_off" : "defind_on"));
+}
+
+void SchoolGuardianViewController::loadData() {
+    if (hasWatch_)
+        ServiceActions::schoolGuardian(deviceModel_.DeviceID).send(asDelegate(), kReportTag);
+}
+
+void SchoolGuardianViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+int SchoolGuardianViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return kRows;
+}
+
+std::string SchoolGuardianViewController::reportValue(const char* key) const {
+    if (!hasWatch_ || defaults().string(kReportDeviceKey) != deviceModel_.DeviceID)
+        return {};
+    return defaults().string(key).value_or("");
+}
+
+std::string SchoolGuardianViewController::shownRoadAddress(const GuardEventContent& stay) const {
+    if (!stay.position || defaults().string(kRoadAddressPointKey) != pointText(*stay.position))
+        return {};
+    return defaults().string("roadAddress").value_or("");
+}
+
+std::shared_ptr<ui::TableViewCell>
+SchoolGuardianViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                    const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<SchoolGuarduanTableViewCell>(
+        tableView.dequeueReusableCell(SchoolGuarduanTableViewCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = std::make_shared<SchoolGuarduanTableViewCell>();
+    const int row = std::clamp(indexPath.row, 0, kRows - 1);
+    const ReportRow& keys = kReportRows[static_cast<std::size_t>(row)];
+    cell->nameLabel()->setText(nameArr_[static_cast<std::size_t>(row)]);
+    cell->tapBren()->removeActions();
+    cell->tapBren()->addTarget(std::static_pointer_cast<SchoolGuardianViewController>(shared_from_this()),
+                               &SchoolGuardianViewController::down, ui::ControlEventTouchUpInside);
+    cell->tapBren()->setTag(row);
+
+    const std::string content = reportValue(keys.contentKey);
+    bool warning = false;
+    bool expandable = false;
+    std::string text;
+    if (row == kRoadStayRow && !content.empty()) {
+        warning = expandable = true;
+        const GuardEventContent stay = GuardEventContent::lastRoadStay(content);
+        const std::string time = GuardEventContent::lastRoadStayTime(reportValue(keys.timeKey));
+        text = stay.position ? time + "  " + stay.text + "  " + shownRoadAddress(stay) + "\n"
+                             : time + " " + stay.text;
+    } else if (!content.empty()) {
+        const GuardEventContent event = GuardEventContent::read(content);
+        warning = !event.isNormal();
+        expandable = warning || (row != 0 && !event.text.empty());
+        text = reportValue(keys.timeKey) + " " + event.text;
+    }
+    cell->schoolGuarImage()->setImage(gfx::Image::named(warning ? "jinggao_" : "school_guardian"));
+    cell->buwanImage()->setImage(gfx::Image::named(warning ? "wan_yellow_bg" : "wan_gray_bg"));
+    cell->downBtn()->setHidden(!expandable);
+    cell->tapBren()->setUserInteractionEnabled(expandable);
+    cell->contentLabel()->setText(text);
+    cell->detailLabel()->setText(text);
+    // Drawn from the row's own flag, whichever row the reused cell showed before.
+    const bool open = expandable && show_[static_cast<std::size_t>(row)];
+    cell->downBtn()->setImage(gfx::Image::named(open ? "up_icon" : "down"));
+    cell->view()->setHidden(!open);
+    cell->view2()->setHidden(open);
+
+    switch (row) {
+    case 0:
+        cell->timeLabel()->setText(setModel_.ClassDisabled1.value_or(""));
+        break;
+    case 1:
+        cell->timeLabel()->setText(setModel_.ClassDisabled4.value_or(""));
+        break;
+    case kRoadStayRow:
+        cell->timeLabel()->setText("");
+        break;
+    default:
+        cell->timeLabel()->setText(shownTime(deviceModel_.LatestTime));
+        break;
+    }
+    return cell;
+}
+
+void SchoolGuardianViewController::down(ui::Button& sender) {
+    if (sender.tag() < 0 || sender.tag() >= kRows)
+        return;
+    bool& flag = show_[static_cast<std::size_t>(sender.tag())];
+    flag = !flag;
+    tableView_->reloadData();
+}
+
+void SchoolGuardianViewController::showNext() {
+    sheet_ = std::make_shared<ui::kit::ActionSheet>(
+        core::localized("defendinfo_set"),
+        std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()),
+        core::localized("cancel"), std::nullopt,
+        std::vector<std::string>{core::localized("schoolinfo"), core::localized("homeinfo")});
+    sheet_->showInView(view());
+}
+
+void SchoolGuardianViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int buttonIndex) {
+    std::shared_ptr<ui::ViewController> next;
+    if (buttonIndex == 0) {
+        next = std::make_shared<SchoolListViewController>();
+        next->setTitle(core::localized("schoolinfo"));
+    } else if (buttonIndex == 1) {
+        next = std::make_shared<XiaoquSetViewController>();
+        next->setTitle(core::localized("homeinfo"));
+    }
+    if (const auto navigation = navigationController(); next && navigation)
+        navigation->pushViewController(next, true);
+}
+
+void SchoolGuardianViewController::close() {
+    const bool on = defaults().integer("inoff") != 0;
+    alert_ = std::make_shared<ui::AlertView>(
+        core::localized("prompt"),
+        core::localized(on ? "sure_you_want_to_close_to_go_to_school"
+                           : "sure_you_want_to_open_to_go_to_school"),
+        std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
+        std::vector<std::string>{core::localized("OK")});
+    alert_->show();
+}
+
+void SchoolGuardianViewController::alertViewClickedButtonAtIndex(ui::AlertView&, int buttonIndex) {
+    if (buttonIndex != 1 || !hasWatch_)
+        return;
+    // The state asked for: off while on, on while off.
+    const bool offOn = defaults().integer("inoff") == 0;
+    ServiceActions::updateGuard(deviceModel_.DeviceID, offOn).send(asDelegate(), kUpdateGuardTag);
+    closeBtn_->setEnabled(false);
+}
+
+void SchoolGuardianViewController::WebServiceGetCompleted(WebService& request) {
+    closeBtn_->setEnabled(true);
+    const auto reply = ServiceReply::read(request.soapResults());
+    if (!reply)
+        return;
+    // Code 0 included: this screen has no way back to the sign-in screen.
+    if (reply->code != ServiceReply::kSuccess) {
+        if (!reply->message.empty())
+            ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+        return;
+    }
+    if (request.tag() == kReportTag)
+        storeReport(request, *reply);
+    else if (request.tag() == AddressLookup::kTag)
+        storeAddress(request, *reply);
+    else
+        switched(request);
+    tableView_->reloadData();
+}
+
+void SchoolGuardianViewController::storeReport(const WebService& request, const ServiceReply& reply) {
+    const std::string deviceId = parameterOf(request, "deviceId");
+    if (!hasWatch_ || deviceId != deviceModel_.DeviceID.value_or(""))
+        return;
+    for (const ReportRow& keys : kReportRows) {
+        defaults().set(keys.contentKey, net::jsonText(reply.object, keys.contentKey).value_or(""));
+        defaults().set(keys.timeKey, net::jsonText(reply.object, keys.timeKey).value_or(""));
+    }
+    defaults().set(kReportDeviceKey, deviceId);
+    const GuardEventContent stay = GuardEventContent::lastRoadStay(reportValue("RoadStayContent"));
+    if (stay.position)
+        AddressLookup::send(asDelegate(), stay.position->lat, stay.position->lng);
+}
+
+void SchoolGuardianViewController::storeAddress(const WebService& request, const ServiceReply& reply) {
+    // The address belongs to the point it was asked for; once the report names another stay, it is stale.
+    const GuardEventContent::Position asked{parameterOf(request, "lat"), parameterOf(request, "lng")};
+    const GuardEventContent stay = GuardEventContent::lastRoadStay(reportValue("RoadStayContent"));
+    if (!stay.position || *stay.position != asked)
+        return;
+    defaults().set("roadAddress", formatAddressText(reply.object));
+    defaults().set(kRoadAddressPointKey, pointText(asked));
+}
+
+void SchoolGuardianViewController::switched(const WebService& request) {
+    // What was asked for, not a flip of whatever the setting holds when the reply comes.
+    const std::string state = parameterOf(request, "offOn") == "1" ? "1" : "0";
+    defaults().set("inoff", state);
+    titleCloseButton();
+    ui::kit::Toast::show(core::localized("edit_suc"), 2.0, kToastOffset);
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "IsGuard", state,
+                                                                   deviceModel_.BindNumber);
+}

@@ -1,0 +1,226 @@
+#include "location/XiaoquSetViewController.h"
+
+#include "location/ClockTime.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/ServiceReply.h"
+#include "service/WebService.h"
+#include "shell/PlaceholderScreens.h"
+#include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
+
+namespace {
+
+constexpr double kToastOffset = 50;
+constexpr double kTop = 64 + 20;
+constexpr double kRowHeight = 40;
+constexpr double kPanelBarHeight = 44;
+constexpr double kComponentWidth = 60;
+
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
+
+// The stored time as the button shows it: nothing while none is set.
+std::string storedTime(const DeviceModel& watch) {
+    const std::string time = watch.LatestTime.value_or("");
+    return time == "(null)" ? std::string() : time;
+}
+
+std::vector<std::string> twoDigits(int count) {
+    std::vector<std::string> texts;
+    for (int value = 0; value < count; ++value) {
+        texts.push_back(std::string(1, static_cast<char>('0' + value / 10)) +
+                        static_cast<char>('0' + value % 10));
+    }
+    return texts;
+}
+
+std::shared_ptr<ui::Button> button(const ui::Rect& frame, const std::string& title, gfx::Color background) {
+    auto made = std::make_shared<ui::Button>(frame);
+    made->setTitle(title);
+    made->setBackgroundColor(background);
+    made->setTitleColor(background == gfx::Color::white() ? gfx::Color::black() : gfx::Color::white());
+    made->layer().setCornerRadius(5);
+    return made;
+}
+
+} // namespace
+
+std::shared_ptr<WebServiceProtocol> XiaoquSetViewController::asDelegate() {
+    return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
+}
+
+void XiaoquSetViewController::viewDidLoad() {
+    view()->setBackgroundColor(gfx::Color::white());
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    ScreenNavigationBar::apply(*this);
+    hourArray_ = twoDigits(24);
+    minArray_ = twoDigits(60);
+    const auto self = std::static_pointer_cast<XiaoquSetViewController>(shared_from_this());
+    const ui::Rect bounds = view()->bounds();
+    const double width = bounds.width() - 30;
+    const gfx::Color tint = ScreenNavigationBar::tintColor();
+
+    timeLabel_ = std::make_shared<ui::Label>(ui::Rect(15, kTop, 150, kRowHeight));
+    timeLabel_->setText(core::localized("latest_home_time"));
+    timeBtn_ = button({170, kTop, width - 155, kRowHeight}, "", gfx::Color::white());
+    timeBtn_->layer().setBorderWidth(1);
+    timeBtn_->layer().setBorderColor(gfx::Color::lightGray());
+    timeBtn_->addTarget(self, &XiaoquSetViewController::timeBtn, ui::ControlEventTouchUpInside);
+    addressLabel_ = std::make_shared<ui::Label>(ui::Rect(15, kTop + kRowHeight + 10, width, 2 * kRowHeight));
+    addressLabel_->setNumberOfLines(2);
+    xiaoquBtn_ = button({15, kTop + 3 * kRowHeight + 20, width, kRowHeight},
+                        core::localized("set_home_location"), tint);
+    xiaoquBtn_->addTarget(self, &XiaoquSetViewController::xiaoquBtn, ui::ControlEventTouchUpInside);
+    saveBtn_ = button({15, kTop + 4 * kRowHeight + 40, width, kRowHeight}, core::localized("save"), tint);
+    saveBtn_->addTarget(self, &XiaoquSetViewController::saveBtn, ui::ControlEventTouchUpInside);
+
+    const double panelHeight = kPanelBarHeight + ui::PickerView::kHeight;
+    bgView_ =
+        std::make_shared<ui::View>(ui::Rect(0, bounds.height() - panelHeight, bounds.width(), panelHeight));
+    bgView_->setBackgroundColor(gfx::Color::fromRGB255(240, 240, 240));
+    cancelBtn_ = button({10, 7, 70, 30}, core::localized("cancel"), tint);
+    cancelBtn_->addTarget(self, &XiaoquSetViewController::cancelBtn, ui::ControlEventTouchUpInside);
+    confirmBtn_ = button({bounds.width() - 80, 7, 70, 30}, core::localized("OK"), tint);
+    confirmBtn_->addTarget(self, &XiaoquSetViewController::confirmBtn, ui::ControlEventTouchUpInside);
+    pickView_ = std::make_shared<ui::PickerView>(
+        ui::Rect(0, kPanelBarHeight, bounds.width(), ui::PickerView::kHeight));
+    pickView_->setDataSource(self);
+    pickView_->setDelegate(self);
+    bgView_->addSubview(cancelBtn_);
+    bgView_->addSubview(confirmBtn_);
+    bgView_->addSubview(pickView_);
+    bgView_->setHidden(true);
+    for (const std::shared_ptr<ui::View>& part : std::initializer_list<std::shared_ptr<ui::View>>{
+             timeLabel_, timeBtn_, addressLabel_, xiaoquBtn_, saveBtn_, bgView_})
+        view()->addSubview(part);
+}
+
+void XiaoquSetViewController::reloadRecords() {
+    DataManager& manager = DataManager::shareInstance();
+    const auto binnumber = defaults().string("binnumber");
+    const auto settings = manager.isSelectDeviceSetTable(binnumber);
+    const auto watches = manager.isSelect(binnumber);
+    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
+    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+}
+
+void XiaoquSetViewController::viewWillAppear(bool) {
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
+    ScreenNavigationBar::tint(*this);
+    reloadRecords();
+    addressLabel_->setText(core::localized("adress") + ": " + deviceModel_.HomeAddress.value_or(""));
+    // Also on the return from the home picker: a picked but unsaved time is dropped.
+    timeBtn_->setTitle(storedTime(deviceModel_));
+}
+
+void XiaoquSetViewController::timeBtn() {
+    bgView_->setHidden(false);
+    const auto minutes = clockTimeMinutes(storedTime(deviceModel_));
+    pickView_->selectRow(minutes ? *minutes / 60 : 0, 0, false);
+    pickView_->selectRow(minutes ? *minutes % 60 : 0, 1, false);
+}
+
+void XiaoquSetViewController::confirmBtn() {
+    const int hour = pickView_->selectedRowInComponent(0);
+    const int minute = pickView_->selectedRowInComponent(1);
+    if (hour >= 0 && minute >= 0)
+        timeBtn_->setTitle(hourArray_[static_cast<std::size_t>(hour)] + ":" +
+                           minArray_[static_cast<std::size_t>(minute)]);
+    bgView_->setHidden(true);
+}
+
+void XiaoquSetViewController::cancelBtn() {
+    bgView_->setHidden(true);
+}
+
+void XiaoquSetViewController::saveBtn() {
+    reloadRecords();
+    const std::string title = timeBtn_->currentTitle();
+    if (title.empty()) {
+        ui::kit::Toast::show(core::localized("set_time"), 3.0, kToastOffset);
+        return;
+    }
+    // An afternoon class end never set (or not in the class-time form) has nothing to compare with.
+    const auto chosen = clockTimeMinutes(title);
+    const auto classEnd = clockTimeMinutes(model_.ClassDisabled4.value_or(""));
+    if (chosen && classEnd && *chosen < *classEnd) {
+        ui::kit::Toast::show(core::localized("lasttime_early_classover"), 3.0, kToastOffset);
+        return;
+    }
+    if (title == storedTime(deviceModel_)) {
+        ui::kit::Toast::show(core::localized("edit_suc"), 2.0, kToastOffset);
+        setviewinfo();
+        return;
+    }
+    sentTime_ = title;
+    ServiceActions::updateDeviceLatestTime(deviceModel_.DeviceID, title).send(asDelegate(), kSaveTag);
+    saveBtn_->setEnabled(false);
+}
+
+void XiaoquSetViewController::WebServiceGetCompleted(WebService& request) {
+    saveBtn_->setEnabled(true);
+    const auto reply = ServiceReply::read(request.soapResults());
+    if (!reply)
+        return;
+    switch (reply->code) {
+    case ServiceReply::kSuccess:
+        defaults().set("pop", "0");
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "LatestTime",
+                                                                       sentTime_, deviceModel_.BindNumber);
+        ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
+        setviewinfo();
+        break;
+    case ServiceReply::kSignInInvalid:
+        ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
+        core::NotificationCenter::shared().post("poptoroot");
+        break;
+    default:
+        ui::kit::Toast::show(core::localized("edit_fail"), 1.0, kToastOffset);
+        break;
+    }
+}
+
+void XiaoquSetViewController::WebServiceGetErrorError(WebService&, const std::string&) {
+    saveBtn_->setEnabled(true);
+}
+
+void XiaoquSetViewController::xiaoquBtn() {
+    defaults().set("homeMapType", "0");
+    auto picker = std::make_shared<HomeViewController>();
+    picker->setTitle(core::localized("set_home_location"));
+    if (const auto navigation = navigationController())
+        navigation->pushViewController(picker, true);
+}
+
+void XiaoquSetViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+int XiaoquSetViewController::numberOfComponentsInPickerView(ui::PickerView&) {
+    return 2;
+}
+
+int XiaoquSetViewController::numberOfRowsInComponent(ui::PickerView&, int component) {
+    return static_cast<int>(component == 0 ? hourArray_.size() : minArray_.size());
+}
+
+std::optional<std::string> XiaoquSetViewController::titleForRow(ui::PickerView&, int row, int component) {
+    const std::vector<std::string>& texts = component == 0 ? hourArray_ : minArray_;
+    if (row < 0 || static_cast<std::size_t>(row) >= texts.size())
+        return std::nullopt;
+    return texts[static_cast<std::size_t>(row)];
+}
+
+std::optional<double> XiaoquSetViewController::widthForComponent(ui::PickerView&, int) {
+    return kComponentWidth;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ViewController.h"
+#include "service/WebServiceProtocol.h"
+#include "store/DeviceModel.h"
+#include "store/DeviceSetModel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+class Button;
+class Label;
+} // namespace ui
+
+// The current watch's home settings: the latest time by which the child should be home (never earlier
+// than the afternoon class end) and the home address with the way to the home place picker. The time
+// is sent with "UpdateDevice" and stored, as it was sent, once the service accepts it; only then does
+// the screen say so and close. A refusal or a failed request leaves it open with save enabled. Main
+// thread only.
+class XiaoquSetViewController : public ui::ViewController,
+                                public ui::PickerViewDataSource,
+                                public ui::PickerViewDelegate,
+                                public WebServiceProtocol {
+public:
+    static constexpr int kSaveTag = 0;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void timeBtn();
+    void confirmBtn();
+    void cancelBtn();
+    void saveBtn();
+    void xiaoquBtn();
+    void setviewinfo();
+
+    int numberOfComponentsInPickerView(ui::PickerView& picker) override;
+    int numberOfRowsInComponent(ui::PickerView& picker, int component) override;
+    std::optional<std::string> titleForRow(ui::PickerView& picker, int row, int component) override;
+    std::optional<double> widthForComponent(ui::PickerView& picker, int component) override;
+
+    void WebServiceGetCompleted(WebService& request) override;
+    void WebServiceGetErrorError(WebService& request, const std::string& error) override;
+
+    const std::shared_ptr<ui::Button>& timeButton() const { return timeBtn_; }
+    const std::shared_ptr<ui::Button>& saveButton() const { return saveBtn_; }
+    const std::shared_ptr<ui::Button>& addressButton() const { return xiaoquBtn_; }
+    const std::shared_ptr<ui::Label>& addressLabel() const { return addressLabel_; }
+    const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
+    const std::shared_ptr<ui::PickerView>& pickView() const { return pickView_; }
+
+private:
+    void reloadRecords();
+    std::shared_ptr<WebServiceProtocol> asDelegate();
+
+    DeviceModel deviceModel_;
+    DeviceSetModel model_;
+    std::vector<std::string> hourArray_;
+    std::vector<std::string> minArray_;
+    // The time of the save in flight, stored when the service accepts it.
+    std::string sentTime_;
+    std::shared_ptr<ui::Label> timeLabel_;
+    std::shared_ptr<ui::Button> timeBtn_;
+    std::shared_ptr<ui::Label> addressLabel_;
+    std::shared_ptr<ui::Button> xiaoquBtn_;
+    std::shared_ptr<ui::Button> saveBtn_;
+    std::shared_ptr<ui::View> bgView_;
+    std::shared_ptr<ui::PickerView> pickView_;
+    std::shared_ptr<ui::Button> cancelBtn_;
+    std::shared_ptr<ui::Button> confirmBtn_;
+};

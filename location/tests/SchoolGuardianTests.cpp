@@ -1,0 +1,299 @@
+#include "location/SchoolGuardianViewController.h"
+#include "location/SchoolGuarduanTableViewCell.h"
+#include "location/XiaoquSetViewController.h"
+#include "location/tests/GuardScreenTest.h"
+#include "platform/core/Localization.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/kit/ActionSheet.h"
+#include "shell/PlaceholderScreens.h"
+#include "store/DataManager.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace {
+
+using nlohmann::json;
+using Cell = SchoolGuarduanTableViewCell;
+
+// A "SchoolGuardian" reply whose report keys are empty but those given.
+std::string report(const json& values, int code = 1) {
+    json reply = {{"Code", code}, {"Message", ""}};
+    for (const char* key :
+         {"SchoolArriveContent", "SchoolArriveTime", "SchoolLeaveContent", "SchoolLeaveTime",
+          "RoadStayContent", "RoadStayTime", "HomeBackContent", "HomeBackTime"})
+        reply[key] = "";
+    reply.update(values);
+    return reply.dump();
+}
+
+std::string imageName(const gfx::ImagePtr& image) {
+    return image ? image->name() : std::string();
+}
+
+class SchoolGuardianTest : public GuardScreenTest {
+protected:
+    std::shared_ptr<SchoolGuardianViewController> openReport() {
+        defaults().remove(SchoolGuardianViewController::kReportDeviceKey);
+        auto screen = open<SchoolGuardianViewController>("showSchool", "SchoolGuardian");
+        EXPECT_TRUE(waitFor(
+            [&] { return defaults().string(SchoolGuardianViewController::kReportDeviceKey) == "2001"; }));
+        return screen;
+    }
+    std::shared_ptr<Cell> row(SchoolGuardianViewController& screen, int index) {
+        screen.tableView()->scrollToRowAtIndexPath({0, index});
+        harness.runPending();
+        return cellAt<Cell>(*screen.tableView(), index);
+    }
+    bool roadAddressFor(const std::string& point) {
+        return waitFor(
+            [&] { return defaults().string(SchoolGuardianViewController::kRoadAddressPointKey) == point; });
+    }
+    // The lookups of that latitude (the home screen behind asks for the watch's own position).
+    std::size_t lookupsAt(const std::string& lat) const {
+        std::size_t count = 0;
+        for (const auto& request : requestsOf("GetAddress"))
+            count += request.value("lat") == lat ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(SchoolGuardianTest, TheDemoReportEndToEndWithItsAddressAndTheSwitch) {
+    const auto screen = openReport();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->title(), core::localized("school_defend"));
+    EXPECT_EQ(screen->schoolLabel()->text(), "花园小学");
+    EXPECT_EQ(screen->classTime()->text(), core::localized("schooltime") + " 08:00-11:30 14:00-16:30");
+    EXPECT_EQ(screen->laterTime()->text(), core::localized("latest_home_time") + ": 18:30");
+    // Only the last road stay's position is looked up.
+    ASSERT_TRUE(roadAddressFor("22.5432,114.0580"));
+    EXPECT_EQ(lookupsAt("22.5432"), 1u);
+    EXPECT_EQ(lookupsAt("22.5460"), 0u);
+    const std::string address = defaults().string("roadAddress").value_or("");
+    EXPECT_NE(address.find("深南大道"), std::string::npos);
+    EXPECT_EQ(row(*screen, 2)->contentLabel()->text(), "17:30  Stayed 20 minutes  " + address + "\n");
+    EXPECT_EQ(row(*screen, 3)->contentLabel()->text(), "18:20 Arrived home");
+    EXPECT_EQ(row(*screen, 3)->timeLabel()->text(), "18:30");
+
+    // The late arrival opens and closes.
+    auto arrival = row(*screen, 0);
+    EXPECT_EQ(arrival->timeLabel()->text(), "08:00");
+    EXPECT_EQ(arrival->contentLabel()->text(), "08:10 Arrived late at school");
+    harness.tap(*arrival->tapBren());
+    arrival = row(*screen, 0);
+    EXPECT_TRUE(screen->isExpanded(0));
+    EXPECT_FALSE(arrival->view()->isHidden());
+    EXPECT_TRUE(arrival->view2()->isHidden());
+    EXPECT_EQ(imageName(arrival->downBtn()->imageForState(ui::ControlStateNormal)), "up_icon");
+    savePicture("school_guardian_report");
+    harness.tap(*arrival->tapBren());
+    EXPECT_FALSE(screen->isExpanded(0));
+    EXPECT_TRUE(row(*screen, 0)->view()->isHidden());
+
+    // The switch: asked, sent as the state wanted, then titled, kept and stored.
+    EXPECT_EQ(screen->closeBtn()->currentTitle(), core::localized("defind_off"));
+    harness.tap(*screen->closeBtn());
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("sure_you_want_to_close_to_go_to_school"));
+    harness.answerAlert(1);
+    EXPECT_FALSE(screen->closeBtn()->isEnabled());
+    ASSERT_TRUE(waitForAction("UpdateGuard"));
+    EXPECT_EQ(lastParameters("UpdateGuard").back(), (std::pair<std::string, std::string>{"offOn", "0"}));
+    ASSERT_TRUE(waitFor([&] { return screen->closeBtn()->currentTitle() == core::localized("defind_on"); }));
+    EXPECT_TRUE(screen->closeBtn()->isEnabled());
+    EXPECT_EQ(defaults().string("inoff"), "0");
+    EXPECT_EQ(harness.lastToast(), core::localized("edit_suc"));
+    EXPECT_EQ(DataManager::shareInstance().isSelect(std::string("860000000000001")).front().IsGuard, "0");
+    json watch;
+    service.withStore([&](simulator::SimulatorStore& store) { watch = *store.device("2001"); });
+    EXPECT_EQ(watch["IsGuard"], "0");
+    harness.tap(*screen->closeBtn());
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("sure_you_want_to_open_to_go_to_school"));
+    harness.answerAlert(0);
+    EXPECT_EQ(requestsOf("UpdateGuard").size(), 1u);
+}
+
+struct RowLook {
+    const char* icon;
+    const char* background;
+    bool arrow;
+    std::string text;
+};
+constexpr const char* kGrey = "wan_gray_bg";
+constexpr const char* kYellow = "wan_yellow_bg";
+constexpr const char* kNormal = "school_guardian";
+constexpr const char* kWarning = "jinggao_";
+const RowLook kEmpty{kNormal, kGrey, false, ""};
+
+struct ReportCase {
+    const char* name;
+    json values;
+    std::array<RowLook, 4> rows;
+    std::optional<std::string> lookedUp;  // "lat,lng"
+    std::vector<std::string> notLookedUp; // latitudes of the other stays
+};
+
+TEST_F(SchoolGuardianTest, EachContentValueGivesItsRow) {
+    const std::vector<ReportCase> cases = {
+        {"no events", json::object(), {kEmpty, kEmpty, kEmpty, kEmpty}, std::nullopt, {}},
+        {"normal events with and without text",
+         {{"SchoolArriveContent", "2,On time"},
+          {"SchoolArriveTime", "07:55"},
+          {"SchoolLeaveContent", "2,Left"},
+          {"SchoolLeaveTime", "16:40"},
+          {"HomeBackContent", "2"},
+          {"HomeBackTime", "18:00"}},
+         {RowLook{kNormal, kGrey, false, "07:55 On time"}, RowLook{kNormal, kGrey, true, "16:40 Left"},
+          kEmpty, RowLook{kNormal, kGrey, false, "18:00 "}},
+         std::nullopt,
+         {}},
+        {"warnings",
+         {{"SchoolArriveContent", "1,Late"},
+          {"SchoolArriveTime", "08:20"},
+          {"SchoolLeaveContent", "2,"},
+          {"SchoolLeaveTime", "16:40"},
+          {"HomeBackContent", "3,Late home"},
+          {"HomeBackTime", "19:00"}},
+         {RowLook{kWarning, kYellow, true, "08:20 Late"}, RowLook{kNormal, kGrey, false, "16:40 "}, kEmpty,
+          RowLook{kWarning, kYellow, true, "19:00 Late home"}},
+         std::nullopt,
+         {}},
+        {"one road stay",
+         {{"RoadStayContent", "2,Park,22.5460,114.0600"}, {"RoadStayTime", "17:10"}},
+         {kEmpty, kEmpty, RowLook{kWarning, kYellow, true, "17:10  Park  "}, kEmpty},
+         "22.5460,114.0600",
+         {}},
+        {"three road stays",
+         {{"RoadStayContent", "1,A,22.5470,114.0610-1,B,22.5480,114.0620-1,C,22.5432,114.0580"},
+          {"RoadStayTime", "16:50-17:05-17:30"}},
+         {kEmpty, kEmpty, RowLook{kWarning, kYellow, true, "17:30  C  "}, kEmpty},
+         "22.5432,114.0580",
+         {"22.5470", "22.5480"}},
+        {"a last stay of two fields",
+         {{"RoadStayContent", "1,A,22.5490,114.0600-1,B"}, {"RoadStayTime", "16:50-17:05"}},
+         {kEmpty, kEmpty, RowLook{kWarning, kYellow, true, "17:05 B"}, kEmpty},
+         std::nullopt,
+         {"22.5490"}},
+        {"a position that is no two numbers",
+         {{"RoadStayContent", "1,Far,33.86,-151.2"}, {"RoadStayTime", "17:05"}},
+         {kEmpty, kEmpty, RowLook{kWarning, kYellow, true, "17:05 "}, kEmpty},
+         std::nullopt,
+         {"33.86"}},
+    };
+    for (const ReportCase& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        service.setResultText("SchoolGuardian", report(sample.values));
+        defaults().remove(SchoolGuardianViewController::kRoadAddressPointKey);
+        const std::string lookedUpLat =
+            sample.lookedUp ? sample.lookedUp->substr(0, sample.lookedUp->find(',')) : "";
+        const std::size_t lookups = lookupsAt(lookedUpLat);
+        const auto screen = openReport();
+        ASSERT_NE(screen, nullptr);
+        std::string address;
+        if (sample.lookedUp) {
+            ASSERT_TRUE(roadAddressFor(*sample.lookedUp));
+            EXPECT_EQ(lookupsAt(lookedUpLat), lookups + 1);
+            address = defaults().string("roadAddress").value_or("");
+            EXPECT_FALSE(address.empty());
+        }
+        // A moment of real time for a lookup that must not come.
+        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200));
+        for (const std::string& lat : sample.notLookedUp)
+            EXPECT_EQ(lookupsAt(lat), 0u) << lat;
+        for (int index = 0; index < 4; ++index) {
+            SCOPED_TRACE(index);
+            const RowLook& look = sample.rows[static_cast<std::size_t>(index)];
+            const auto cell = row(*screen, index);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(imageName(cell->schoolGuarImage()->image()), look.icon);
+            EXPECT_EQ(imageName(cell->buwanImage()->image()), look.background);
+            EXPECT_EQ(!cell->downBtn()->isHidden(), look.arrow);
+            EXPECT_EQ(cell->tapBren()->isUserInteractionEnabled(), look.arrow);
+            const bool withAddress = sample.lookedUp && index == 2;
+            EXPECT_EQ(cell->contentLabel()->text(), withAddress ? look.text + address + "\n" : look.text);
+        }
+        closeScreens();
+    }
+}
+
+TEST_F(SchoolGuardianTest, RowsOpenByTheirOwnFlagWhenCellsAreReused) {
+    service.setResultText("SchoolGuardian",
+                          report({{"SchoolArriveContent", "1,Late"}, {"HomeBackContent", "1,Late"}}));
+    const auto screen = openReport();
+    ASSERT_NE(screen, nullptr);
+    harness.tap(*row(*screen, 0)->tapBren());
+    EXPECT_TRUE(row(*screen, 3)->view()->isHidden());
+    EXPECT_FALSE(screen->isExpanded(3));
+    EXPECT_FALSE(row(*screen, 0)->view()->isHidden());
+}
+
+TEST_F(SchoolGuardianTest, CodeZeroShowsOnlyTheMessage) {
+    service.setResultText("SchoolGuardian", R"({"Code":0,"Message":"edit_fail"})");
+    const auto screen = open<SchoolGuardianViewController>("showSchool", "SchoolGuardian");
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == core::localized("edit_fail"); }));
+    harness.advance(4);
+    EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(SchoolGuardianTest, AnotherWatchsReportIsNeverShown) {
+    defaults().set("SchoolArriveContent", "1,Someone else");
+    defaults().set("SchoolArriveTime", "09:00");
+    defaults().set(SchoolGuardianViewController::kReportDeviceKey, "2002");
+    service.setResultText("SchoolGuardian", "");
+    const auto screen = open<SchoolGuardianViewController>("showSchool", "SchoolGuardian");
+    ASSERT_NE(screen, nullptr);
+    const auto arrival = row(*screen, 0);
+    EXPECT_EQ(arrival->contentLabel()->text(), "");
+    EXPECT_EQ(imageName(arrival->schoolGuarImage()->image()), kNormal);
+}
+
+TEST_F(SchoolGuardianTest, ASupersededLookupChangesNothing) {
+    service.setResultText("SchoolGuardian",
+                          report({{"RoadStayContent", "1,A,22.5432,114.0580"}, {"RoadStayTime", "17:00"}}));
+    simulator::FaultMode slow;
+    slow.delay = std::chrono::seconds(5);
+    service.setFaults("GetAddress", slow);
+    defaults().remove("roadAddress");
+    defaults().remove(SchoolGuardianViewController::kRoadAddressPointKey);
+    const auto screen = openReport();
+    ASSERT_TRUE(waitForAction("GetAddress"));
+    // Meanwhile the report names a stay without position.
+    service.setResultText("SchoolGuardian", report({{"RoadStayContent", "1,B"}, {"RoadStayTime", "17:20"}}));
+    const std::size_t reports = requestsOf("SchoolGuardian").size();
+    screen->loadData();
+    ASSERT_TRUE(waitForAction("SchoolGuardian", reports + 1));
+    ASSERT_TRUE(waitFor([&] { return defaults().string("RoadStayContent") == "1,B"; }));
+    harness.advance(6);
+    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    harness.runPending();
+    EXPECT_FALSE(defaults().contains("roadAddress"));
+    EXPECT_FALSE(defaults().contains(SchoolGuardianViewController::kRoadAddressPointKey));
+    EXPECT_EQ(row(*screen, 2)->contentLabel()->text(), "17:20 B");
+}
+
+TEST_F(SchoolGuardianTest, TheSettingSheetOpensTheScheduleAndTheHomeArea) {
+    const auto screen = open<SchoolGuardianViewController>("showSchool", "SchoolGuardian");
+    ASSERT_NE(screen, nullptr);
+    harness.tap(core::localized("setting"));
+    ASSERT_NE(harness.actionSheet(), nullptr);
+    EXPECT_EQ(harness.actionSheet()->title(), core::localized("defendinfo_set"));
+    harness.chooseInActionSheet(0);
+    harness.settle();
+    auto next = navigation->topViewController();
+    EXPECT_NE(std::dynamic_pointer_cast<SchoolListViewController>(next), nullptr);
+    EXPECT_EQ(next->title(), core::localized("schoolinfo"));
+    navigation->popViewController(false);
+    harness.settle();
+    harness.tap(core::localized("setting"));
+    harness.chooseInActionSheet(1);
+    harness.settle();
+    next = navigation->topViewController();
+    EXPECT_NE(std::dynamic_pointer_cast<XiaoquSetViewController>(next), nullptr);
+    EXPECT_EQ(next->title(), core::localized("homeinfo"));
+}
+
+} // namespace
