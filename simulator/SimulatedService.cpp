@@ -1,5 +1,7 @@
 #include "simulator/SimulatedService.h"
 
+#include "simulator/ChatMessages.h"
+
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Thread.h"
@@ -324,6 +326,18 @@ bool SimulatedService::removeBinding(const std::string& loginId, const std::stri
     return true;
 }
 
+bool SimulatedService::watchSendsVoice(const std::string& deviceId, const std::string& amr, int seconds) {
+    std::lock_guard lock(mutex_);
+    return store_ && ChatMessages::isAmrFile(amr) &&
+           ChatMessages(*store_).add(deviceId, "", ChatMessages::Kind::Voice, amr, seconds).has_value();
+}
+
+bool SimulatedService::watchSendsText(const std::string& deviceId, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    return store_ && ChatMessages(*store_).add(deviceId, "", ChatMessages::Kind::Text, text,
+                                               static_cast<long long>(text.size())).has_value();
+}
+
 bool SimulatedService::sendPush(const std::string& loginId, int type, const std::string& deviceId,
                                 const std::string& detail, const std::string& alert) {
     std::lock_guard lock(mutex_);
@@ -367,6 +381,20 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
         keepRecord(std::move(record));
         if (picture)
             exchange->respond({200, {{"Content-Type", "image/png"}}, std::move(*picture)});
+        else
+            exchange->respond({404, {}, {}});
+        return;
+    }
+    if (net::targetPath(request.url) == kAmrPath && request.method == "GET") {
+        const auto path = net::queryValue(request.url, "path");
+        std::optional<std::string> file;
+        if (path && store_)
+            file = ChatMessages(*store_).file(*path);
+        if (!file)
+            record.problem = "no such file";
+        keepRecord(std::move(record));
+        if (file)
+            exchange->respond({200, {{"Content-Type", "application/octet-stream"}}, std::move(*file)});
         else
             exchange->respond({404, {}, {}});
         return;

@@ -9,6 +9,7 @@ void addAllActions(ActionRegistry& registry) {
     addNotificationActions(registry);
     addReportActions(registry);
     addWatchActions(registry);
+    addChatActions(registry);
 }
 
 } // namespace simulator

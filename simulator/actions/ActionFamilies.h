@@ -8,6 +8,7 @@ class ActionRegistry;
 // function here and to addAllActions.
 void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
+void addChatActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
