@@ -22,7 +22,6 @@ class PhotoViewController : public ui::ViewController {};
 class APPSetViewController : public ui::ViewController {};
 class MessageRecordViewController : public ui::ViewController {};
 class FeedbackViewController : public ui::ViewController {};
-class AudioViewController : public ui::ViewController {};
 class SchoolGuardianViewController : public ui::ViewController {};
 class ResignOneViewController : public ui::ViewController {};
 class ForgetOneViewController : public ui::ViewController {};
