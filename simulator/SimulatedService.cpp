@@ -393,10 +393,21 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
         if (!file)
             record.problem = "no such file";
         keepRecord(std::move(record));
+        const auto fault = faults_.find(kAmrPath);
+        const FaultMode faults = fault != faults_.end() ? fault->second : FaultMode{};
+        if (faults.stall)
+            return; // unanswered: the client gives up by itself
+        net::HttpResponse response{404, {}, {}};
         if (file)
-            exchange->respond({200, {{"Content-Type", "application/octet-stream"}}, std::move(*file)});
-        else
-            exchange->respond({404, {}, {}});
+            response = {200, {{"Content-Type", "application/octet-stream"}}, std::move(*file)};
+        if (faults.delay <= core::Duration::zero()) {
+            exchange->respond(response);
+            return;
+        }
+        core::Timer::scheduledTimer(faults.delay, false,
+                                    [exchange = std::move(exchange), response = std::move(response)](core::Timer&) {
+                                        exchange->respond(response);
+                                    });
         return;
     }
     if (request.url != kServicePath || request.method != "POST") {

@@ -55,6 +55,7 @@ public:
     // else from the pictures folder.
     static constexpr const char* kImagePath = "/IFile/GetImage";
     // The file server's read of a chat message's file (an AMR voice or a text body) by server path.
+    // setFaults(kAmrPath, ...) delays or stalls these reads (the other faults do not apply).
     static constexpr const char* kAmrPath = "/IFile/GetAMR";
     // The largest request envelope read, inflated (and the largest body taken): far above the
     // largest the application sends (a picture or a voice message as hexadecimal text), far below

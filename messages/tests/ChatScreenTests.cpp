@@ -271,6 +271,52 @@ TEST_F(ChatScreenTest, AVoiceThatFailedToDecodeIsFetchedAgain) {
     EXPECT_TRUE(chat->isPlaying());
 }
 
+// A stalled file server keeps the screen working; late answers fill only the cells still showing
+// their message, however the list scrolled meanwhile.
+TEST_F(ChatScreenTest, FileServerAnswersNeverBlockTheScreenNorLandInAnotherRow) {
+    constexpr int kTexts = 12;
+    for (int i = 0; i < kTexts; ++i) ASSERT_TRUE(service.watchSendsText(kWatch, "text " + std::to_string(i)));
+    simulator::FaultMode stalled;
+    stalled.stall = true;
+    service.setFaults(simulator::SimulatedService::kAmrPath, stalled);
+    open();
+    ASSERT_TRUE(waitForRows(kTexts));
+    harness.runPending();
+    harness.tap(*chat->voiceButton());
+    harness.type(*chat->textField(), "still here");
+    harness.pressReturn(*chat->textField());
+    EXPECT_TRUE(waitForSends(1));
+
+    simulator::FaultMode slow;
+    slow.delay = std::chrono::seconds(5);
+    service.setFaults(simulator::SimulatedService::kAmrPath, slow);
+    navigation->popViewController(false);
+    harness.settle();
+    open();
+    harness.runPending();
+    // The top rows ask for their bodies; then the list moves to its end, reusing their cells.
+    chat->tableView()->setContentOffset({0, 0});
+    harness.runPending();
+    chat->tableView()->scrollToRowAtIndexPath({0, kTexts - 1});
+    harness.runPending();
+    harness.advance(5.0);
+    const auto shownRightly = [&] {
+        harness.runPending();
+        bool all = true;
+        for (const auto& path : chat->tableView()->indexPathsForVisibleRows()) {
+            const auto row = cell(path.row);
+            const std::string expected = "text " + std::to_string(path.row);
+            if (!row || row->msgLabel()->text() != expected) all = false;
+        }
+        return all;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        harness.advance(5.0);
+        return shownRightly();
+    }));
+    service.clearFaults();
+}
+
 TEST_F(ChatScreenTest, AVoiceListThatIsNoArrayStoresNothing) {
     for (const char* reply : {R"({"Code":1,"Message":""})", R"({"Code":1,"VoiceList":{"DeviceVoiceId":"1"}})",
                               R"({"Code":1,"VoiceList":"x"})"}) {
