@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -315,6 +316,21 @@ TEST_F(ChatScreenTest, FileServerAnswersNeverBlockTheScreenNorLandInAnotherRow) 
         return shownRightly();
     }));
     service.clearFaults();
+}
+
+// The home poll posts refreshIIIIII on its own thread; the chat asks at once, from the main thread.
+TEST_F(ChatScreenTest, ARefreshPostedOnThePollsThreadBringsTheWatchsVoiceAtOnce) {
+    open();
+    ASSERT_TRUE(chat->listVoice().empty());
+    const auto amr = media::AmrConverter::encode(media::ToneInput::generate(8000)).value();
+    ASSERT_TRUE(service.watchSendsVoice(kWatch, amr, 1));
+    // No time passes: only the refresh can ask now.
+    std::thread poll([] { core::NotificationCenter::shared().post("refreshIIIIII"); });
+    poll.join();
+    ASSERT_TRUE(waitFor([&] { return chat->listVoice().size() == 1; }));
+    harness.runPending();
+    ASSERT_TRUE(cell(0));
+    EXPECT_FALSE(cell(0)->iconImage()->isHidden());
 }
 
 TEST_F(ChatScreenTest, AVoiceListThatIsNoArrayStoresNothing) {
