@@ -318,6 +318,70 @@ TEST_F(ChatScreenTest, FileServerAnswersNeverBlockTheScreenNorLandInAnotherRow) 
     service.clearFaults();
 }
 
+AudioModel storedRow(const std::string& id, const std::string& type, const std::string& objectId,
+                     const std::string& length, const std::string& msgType) {
+    AudioModel row;
+    row.DeviceVoiceId = id;
+    row.DeviceID = kWatch;
+    row.Type = type;
+    row.ObjectId = objectId;
+    row.Path = std::string(kWatch) + "/" + id + (msgType == "1" ? ".txt" : ".amr");
+    row.Length = length;
+    row.MsgType = msgType;
+    row.CreateTime = "2026/12/16 08:30:15";
+    return row;
+}
+
+// Stored rows show at once, each by its kind, sender and length.
+TEST_F(ChatScreenTest, StoredRowsShowTheirSenderBubbleAndLength) {
+    auto& store = DataManager::shareInstance();
+    // Two phone-book entries of the same account: the later one names it.
+    for (const auto& [id, relationship] : {std::pair{"501", "Papa"}, std::pair{"502", "Daddy"}}) {
+        ContactModel contact;
+        contact.BindNumber = kBindNumber;
+        contact.DeviceContactId = id;
+        contact.Relationship = relationship;
+        contact.Photo = "1";
+        contact.ObjectId = "1001";
+        contact.HeadImg = "";
+        ASSERT_TRUE(store.addContactTable(contact));
+    }
+    struct Case {
+        AudioModel row;
+        bool own;
+        std::string name;
+        std::string length;
+        std::optional<double> bubbleWidth; // none: the layout's
+    };
+    const Case cases[] = {
+        {storedRow("1", "3", "1001", "0", "0"), true, "Daddy", "1″", std::nullopt},
+        {storedRow("2", "3", "1001", "15", "0"), true, "Daddy", "15″", 214},
+        {storedRow("3", "1", "2001", "16", "0"), false, "Lily", "16″", std::nullopt},
+        {storedRow("4", "1", "2001", "4", "0"), false, "Lily", "4″", 74},
+        {storedRow("5", "3", "1009", "1", "0"), false, "", "1″", 64},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(store.addAudioWithDeviceVoiceId(c.row));
+    open();
+    harness.runPending();
+    ASSERT_EQ(chat->listVoice().size(), std::size(cases));
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(row);
+        chat->tableView()->scrollToRowAtIndexPath({0, row});
+        harness.runPending();
+        const auto shown = cell(row);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->isOwn(), c.own);
+        EXPECT_EQ(shown->nameLabel()->text(), c.name);
+        EXPECT_EQ(shown->lengthLabel()->text(), c.length);
+        EXPECT_EQ(shown->timeLabel()->text(), "2026/12/16 08:30");
+        EXPECT_EQ(shown->listButton()->frame().width(), c.bubbleWidth.value_or(shown->layoutBubbleFrame().width()));
+        if (!c.own) {
+            EXPECT_FALSE(shown->iconImage()->isHidden());
+        }
+    }
+}
+
 // The home poll posts refreshIIIIII on its own thread; the chat asks at once, from the main thread.
 TEST_F(ChatScreenTest, ARefreshPostedOnThePollsThreadBringsTheWatchsVoiceAtOnce) {
     open();
