@@ -36,7 +36,7 @@ AudioTableViewCell::AudioTableViewCell(ui::TableViewCellStyle style, std::string
     timeLabel_ = label({0, 64, width, 16}, 11, gfx::Color::gray());
     timeLabel_->setTextAlignment(ui::TextAlignment::Center);
     listButton_ = std::make_shared<ui::Button>(layoutBubbleFrame());
-    playingImage_ = std::make_shared<ui::ImageView>(ui::Rect(own ? 0 : 0, 6, 20, 20));
+    playingImage_ = std::make_shared<ui::ImageView>(ui::Rect(0, 6, 20, 20));
     playingImage_->setImage(gfx::Image::named(own ? "send_signal_3" : "reply_signal_3"));
     lengthLabel_ = label({0, 0, 40, 18}, 12, gfx::Color::gray());
     msgLabel_ = label({0, 35, 200, 20}, 15, gfx::Color::black());

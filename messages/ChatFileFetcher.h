@@ -26,7 +26,6 @@ public:
     ChatFileFetcher& operator=(const ChatFileFetcher&) = delete;
 
     void fetch(const std::string& serverPath, Completion completion);
-    bool isFetching(const std::string& serverPath) const { return pending_->count(serverPath) != 0; }
 
 private:
     struct Pending {

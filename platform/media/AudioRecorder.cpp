@@ -50,10 +50,6 @@ void AudioRecorder::stop() {
     writeWavFile(path_, samples_);
 }
 
-double AudioRecorder::currentTime() const {
-    return static_cast<double>(samples_.size()) / kVoiceSampleRate;
-}
-
 void AudioRecorder::takeCaptured() {
     const auto elapsed = std::chrono::duration<double>(core::monotonicNow() - started_).count();
     const auto dueTotal = static_cast<std::size_t>(std::max(0.0, elapsed) * kVoiceSampleRate + 1e-6);

@@ -38,11 +38,8 @@ public:
     // Ends the recording and writes the file; nothing when it was not recording.
     void stop();
     bool isRecording() const { return recording_; }
-    // Seconds recorded so far (the last recording's length once stopped).
-    double currentTime() const;
 
     void setMeteringEnabled(bool enabled) { metering_ = enabled; }
-    bool isMeteringEnabled() const { return metering_; }
     // Takes what was captured since the last update and measures its peak.
     void updateMeters();
     // The peak of the samples taken at the last update, in dB below full scale (-160 for silence).
