@@ -127,13 +127,17 @@ TEST_F(ChatScreenTest, AtFifteenSecondsTheAlertDecidesAndALateReleaseSendsNothin
         SCOPED_TRACE(answer);
         open();
         const std::size_t before = sent().size();
+        const auto countdown = [](int seconds) {
+            return core::localized("slide_cancel") + " " + core::localized("and_then_there_were") +
+                   std::to_string(seconds) + core::localized("second");
+        };
         harness.holdDown(*chat->speakButton());
-        harness.advance(0.05);
-        EXPECT_NE(chat->audioLabel()->text().find("15"), std::string::npos) << chat->audioLabel()->text();
-        harness.advance(13.95);
-        EXPECT_NE(chat->audioLabel()->text().find("1"), std::string::npos) << chat->audioLabel()->text();
+        harness.advance(0.1);
+        EXPECT_EQ(chat->audioLabel()->text(), countdown(15));
+        harness.advance(14.4);
+        EXPECT_EQ(chat->audioLabel()->text(), countdown(1));
         EXPECT_FALSE(chat->audioLabel()->isHidden());
-        harness.advance(1.0);
+        harness.advance(0.5);
         ASSERT_TRUE(harness.alert());
         EXPECT_EQ(harness.alert()->message(), core::localized("recording_time_up_to_15_seconds"));
         EXPECT_TRUE(chat->audioLabel()->isHidden());
@@ -202,6 +206,18 @@ TEST_F(ChatScreenTest, TextsAreSentWithTheirLengthAndALongOneIsRefused) {
     letRequestsArrive();
     EXPECT_EQ(sent().size(), sends);
     EXPECT_EQ(chat->textField()->text(), tooLong);
+}
+
+TEST_F(ChatScreenTest, TheKeyboardLiftsTheScreenAndItsHidingPutsItBack) {
+    open();
+    harness.tap(*chat->voiceButton());
+    harness.tap(*chat->textField());
+    harness.runPending();
+    // 568 points at scale 2: 1136 pixels.
+    EXPECT_EQ(chat->view()->frame().y(), -270);
+    chat->viewTapped();
+    harness.runPending();
+    EXPECT_EQ(chat->view()->frame().y(), 0);
 }
 
 TEST_F(ChatScreenTest, AWatchWithoutTextsKeepsTheBarInVoiceMode) {
