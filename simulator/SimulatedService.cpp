@@ -52,6 +52,10 @@ std::filesystem::path SimulatedService::demoPicturesFolder() {
     return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "pictures";
 }
 
+std::filesystem::path SimulatedService::demoVoiceFile() {
+    return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "voices" / "watch-hello.amr";
+}
+
 SimulatedService::SimulatedService() : SimulatedService(Options{}) {}
 
 SimulatedService::SimulatedService(Options options)

@@ -85,6 +85,8 @@ public:
 
     static std::filesystem::path demoFixtureFile();
     static std::filesystem::path demoPicturesFolder();
+    // The voice the demo's watch sends (an AMR file).
+    static std::filesystem::path demoVoiceFile();
 
     SimulatedService();
     explicit SimulatedService(Options options);
