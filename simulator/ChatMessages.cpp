@@ -13,21 +13,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS chat_file (Path TEXT PRIMARY KEY, Hex TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS chat_pending (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
-    "DeviceID TEXT NOT NULL, Record TEXT NOT NULL)",
-};
-
 std::vector<db::Row> rowsOf(std::optional<std::vector<db::Row>> rows) {
     return rows ? std::move(*rows) : std::vector<db::Row>{};
 }
 
 } // namespace
 
-ChatMessages::ChatMessages(SimulatorStore& store) : store_(store) {
-    for (const char* statement : kSchema) store_.database().execute(statement);
-}
+ChatMessages::ChatMessages(SimulatorStore& store) : store_(store) {}
 
 bool ChatMessages::isAmrFile(const std::string& bytes) {
     static constexpr std::string_view kHeader = "#!AMR\n";

@@ -28,6 +28,10 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS unread (LoginId TEXT NOT NULL, DeviceID TEXT NOT NULL, "
     "Voice INTEGER NOT NULL DEFAULT 0, Message INTEGER NOT NULL DEFAULT 0, SMS INTEGER NOT NULL DEFAULT 0, "
     "Photo INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (LoginId, DeviceID))",
+    // The chat (ChatMessages): each message's file by server path, and the entries not yet handed out.
+    "CREATE TABLE IF NOT EXISTS chat_file (Path TEXT PRIMARY KEY, Hex TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS chat_pending (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
+    "DeviceID TEXT NOT NULL, Record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS exception_report (Id INTEGER PRIMARY KEY AUTOINCREMENT, Text TEXT, "
     "ReceivedAt TEXT)",
 };
