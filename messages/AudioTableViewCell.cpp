@@ -46,18 +46,21 @@ AudioTableViewCell::AudioTableViewCell(ui::TableViewCellStyle style, std::string
         iconImage_->setBackgroundColor(gfx::Color::fromRGB255(230, 60, 50));
         iconImage_->layer().setCornerRadius(4);
     }
-    for (const auto& part : {std::static_pointer_cast<ui::View>(headImage_), std::static_pointer_cast<ui::View>(nameLabel_),
-                             std::static_pointer_cast<ui::View>(timeLabel_), std::static_pointer_cast<ui::View>(listButton_),
-                             std::static_pointer_cast<ui::View>(lengthLabel_)})
+    for (const auto& part :
+         {std::static_pointer_cast<ui::View>(headImage_), std::static_pointer_cast<ui::View>(nameLabel_),
+          std::static_pointer_cast<ui::View>(timeLabel_), std::static_pointer_cast<ui::View>(listButton_),
+          std::static_pointer_cast<ui::View>(lengthLabel_)})
         contentView()->addSubview(part);
     listButton_->addSubview(playingImage_);
     listButton_->addSubview(msgLabel_);
-    if (iconImage_) contentView()->addSubview(iconImage_);
+    if (iconImage_)
+        contentView()->addSubview(iconImage_);
 }
 
 ui::Rect AudioTableViewCell::layoutBubbleFrame() const {
     const double width = ui::Screen::shared().bounds().width();
-    return own_ ? ui::Rect(width - 104, kBubbleTop, 64, kBubbleHeight) : ui::Rect(64, kBubbleTop, 64, kBubbleHeight);
+    return own_ ? ui::Rect(width - 114, kBubbleTop, 64, kBubbleHeight)
+                : ui::Rect(64, kBubbleTop, 64, kBubbleHeight);
 }
 
 void AudioTableViewCell::startPlaying() {

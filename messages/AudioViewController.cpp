@@ -31,6 +31,7 @@
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -40,11 +41,17 @@ constexpr double kToastOffset = 50;
 constexpr double kBarHeight = 50;
 constexpr const char* kNoTextFirmware = "K5_LED_VORTELIK";
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
-std::string documentsFile(const char* name) { return (core::Paths::documents() / name).string(); }
+std::string documentsFile(const char* name) {
+    return (core::Paths::documents() / name).string();
+}
 
-long long number(const std::optional<std::string>& text) { return core::leadingInteger(text.value_or("")); }
+long long number(const std::optional<std::string>& text) {
+    return core::leadingInteger(text.value_or(""));
+}
 
 bool fileExists(const std::filesystem::path& path) {
     std::error_code error;
@@ -55,13 +62,19 @@ bool fileExists(const std::filesystem::path& path) {
 double keyboardLift() {
     const auto& screen = ui::Screen::shared();
     const double scale = screen.scale();
-    if (scale <= 0) return -285;
+    if (scale <= 0)
+        return -285;
     const double pixels = screen.bounds().height() * scale;
-    if (pixels <= 480) return -250;
-    if (pixels <= 960) return -260;
-    if (pixels <= 1136) return -270;
-    if (pixels <= 1334) return -280;
-    if (pixels <= 2208) return -290;
+    if (pixels <= 480)
+        return -250;
+    if (pixels <= 960)
+        return -260;
+    if (pixels <= 1136)
+        return -270;
+    if (pixels <= 1334)
+        return -280;
+    if (pixels <= 2208)
+        return -290;
     return -285;
 }
 
@@ -73,9 +86,11 @@ AudioViewController::AudioViewController() = default;
 
 AudioViewController::~AudioViewController() {
     for (const auto& timer : {audioTimer_, lenTimer_, refreshTimer_}) {
-        if (timer) timer->invalidate();
+        if (timer)
+            timer->invalidate();
     }
-    if (audioPlayer_) audioPlayer_->stop();
+    if (audioPlayer_)
+        audioPlayer_->stop();
 }
 
 std::shared_ptr<WebServiceProtocol> AudioViewController::asDelegate() {
@@ -89,7 +104,8 @@ void AudioViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::fromRGB255(240, 240, 240));
     ScreenNavigationBar::apply(*this);
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    if (!watches.empty()) deviceModel_ = watches.front();
+    if (!watches.empty())
+        deviceModel_ = watches.front();
 
     const double width = view()->bounds().width();
     const double height = view()->bounds().height();
@@ -110,21 +126,21 @@ void AudioViewController::viewDidLoad() {
     tap->addTarget(self, &AudioViewController::viewTapped);
     view()->addGestureRecognizer(tap);
     const std::weak_ptr<AudioViewController> weak = self;
-    observers_.observe<AudioViewController>(weak, ui::Keyboard::kDidShowNotification,
-                                            [](AudioViewController& screen, const core::Notification&) {
-                                                screen.keyboardWasShown();
-                                            });
-    observers_.observe<AudioViewController>(weak, ui::Keyboard::kWillHideNotification,
-                                            [](AudioViewController& screen, const core::Notification&) {
-                                                screen.keyboardWillBeHidden();
-                                            });
     observers_.observe<AudioViewController>(
-        weak, "refreshIIIIII", [](AudioViewController& screen, const core::Notification&) { screen.getLoadNew(); });
+        weak, ui::Keyboard::kDidShowNotification,
+        [](AudioViewController& screen, const core::Notification&) { screen.keyboardWasShown(); });
+    observers_.observe<AudioViewController>(
+        weak, ui::Keyboard::kWillHideNotification,
+        [](AudioViewController& screen, const core::Notification&) { screen.keyboardWillBeHidden(); });
+    observers_.observe<AudioViewController>(
+        weak, "refreshIIIIII",
+        [](AudioViewController& screen, const core::Notification&) { screen.getLoadNew(); });
 
     listVoice_ = DataManager::shareInstance().isSelectAudioTable(deviceModel_.DeviceID);
     getLoad();
     refreshTimer_ = core::Timer::scheduledTimer(kPollInterval, true, [weak](core::Timer&) {
-        if (const auto screen = weak.lock()) screen->getLoad();
+        if (const auto screen = weak.lock())
+            screen->getLoad();
     });
 }
 
@@ -189,8 +205,9 @@ void AudioViewController::buildOverlay() {
     audioLabel_->setTextColor(gfx::Color::white());
     audioLabel_->setTextAlignment(ui::TextAlignment::Center);
     audioLabel_->setNumberOfLines(2);
-    for (const auto& part : {std::static_pointer_cast<ui::View>(bgImageView_), std::static_pointer_cast<ui::View>(imageView_),
-                             std::static_pointer_cast<ui::View>(audioLabel_)})
+    for (const auto& part :
+         {std::static_pointer_cast<ui::View>(bgImageView_), std::static_pointer_cast<ui::View>(imageView_),
+          std::static_pointer_cast<ui::View>(audioLabel_)})
         view()->addSubview(part);
     showOverlay(false);
 }
@@ -202,18 +219,22 @@ void AudioViewController::showOverlay(bool shown) {
 }
 
 void AudioViewController::viewWillAppear(bool) {
-    if (const auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
     ScreenNavigationBar::tint(*this);
-    if (!listVoice_.empty()) tableView_->scrollToRowAtIndexPath({0, static_cast<int>(listVoice_.size()) - 1});
+    if (!listVoice_.empty())
+        tableView_->scrollToRowAtIndexPath({0, static_cast<int>(listVoice_.size()) - 1});
 }
 
 void AudioViewController::viewWillDisappear(bool) {
-    if (refreshTimer_) refreshTimer_->invalidate();
+    if (refreshTimer_)
+        refreshTimer_->invalidate();
     refreshTimer_.reset();
 }
 
 void AudioViewController::setviewinfo() {
-    if (const auto navigation = navigationController()) navigation->popViewController(true);
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
 }
 
 void AudioViewController::voiceBtn() {
@@ -255,7 +276,8 @@ media::AudioRecorder* AudioViewController::audioRecorder() {
     if (!recorder_) {
         media::AudioSession::shared().setCategory(media::AudioSessionCategory::Record);
         recorder_ = media::AudioRecorder::create(getSavePath(), getAudioSetting());
-        if (recorder_) recorder_->setMeteringEnabled(true);
+        if (recorder_)
+            recorder_->setMeteringEnabled(true);
     }
     return recorder_.get();
 }
@@ -274,17 +296,21 @@ void AudioViewController::speakStar() {
     recorder->setMeteringEnabled(true);
     recording_ = Recording::Running;
     time_ = 0;
-    const std::weak_ptr<AudioViewController> weak = std::static_pointer_cast<AudioViewController>(shared_from_this());
+    const std::weak_ptr<AudioViewController> weak =
+        std::static_pointer_cast<AudioViewController>(shared_from_this());
     audioTimer_ = core::Timer::scheduledTimer(kTickInterval, true, [weak](core::Timer&) {
-        if (const auto screen = weak.lock()) screen->time();
+        if (const auto screen = weak.lock())
+            screen->time();
     });
     lenTimer_ = core::Timer::scheduledTimer(kMeterInterval, true, [weak](core::Timer&) {
-        if (const auto screen = weak.lock()) screen->detectionVoice();
+        if (const auto screen = weak.lock())
+            screen->detectionVoice();
     });
 }
 
 void AudioViewController::detectionVoice() {
-    if (!recorder_) return;
+    if (!recorder_)
+        return;
     recorder_->updateMeters();
     showOverlay(true);
     audioLabel_->setText(core::localized("slide_cancel") + " " + core::localized("and_then_there_were") +
@@ -295,12 +321,15 @@ void AudioViewController::detectionVoice() {
 void AudioViewController::time() {
     ++time_;
     --recordCountdown;
-    if (recordCountdown > 0) return;
-    if (lenTimer_) lenTimer_->invalidate();
+    if (recordCountdown > 0)
+        return;
+    if (lenTimer_)
+        lenTimer_->invalidate();
     lenTimer_.reset();
     showOverlay(false);
     recordCountdown = kRecordSeconds;
-    if (audioTimer_) audioTimer_->invalidate();
+    if (audioTimer_)
+        audioTimer_->invalidate();
     audioTimer_.reset();
     timeUpAlert_ = std::make_shared<ui::AlertView>(
         core::localized("prompt"), core::localized("recording_time_up_to_15_seconds"),
@@ -314,26 +343,31 @@ void AudioViewController::time() {
 
 void AudioViewController::stopTimers() {
     for (auto* timer : {&audioTimer_, &lenTimer_}) {
-        if (*timer) (*timer)->invalidate();
+        if (*timer)
+            (*timer)->invalidate();
         timer->reset();
     }
 }
 
 void AudioViewController::stopRecorder() {
-    if (recorder_) recorder_->stop();
+    if (recorder_)
+        recorder_->stop();
     recorder_.reset();
 }
 
 bool AudioViewController::convertRecording(bool toastWhenShort) {
     const auto duration = media::wavDuration(urlStr_);
     if (!duration || *duration < kShortestVoice) {
-        if (toastWhenShort) ui::kit::Toast::show(core::localized("record_too_short"), 3.0, kToastOffset);
+        if (toastWhenShort)
+            ui::kit::Toast::show(core::localized("record_too_short"), 3.0, kToastOffset);
         return false;
     }
     const std::string amrPath = documentsFile(kAmrFile);
-    if (!media::AmrConverter::wavToAmr(urlStr_, amrPath)) return false;
+    if (!media::AmrConverter::wavToAmr(urlStr_, amrPath))
+        return false;
     const auto amr = core::readFile(amrPath);
-    if (!amr) return false;
+    if (!amr)
+        return false;
     music_ = core::hexText(*amr);
     return true;
 }
@@ -344,14 +378,17 @@ void AudioViewController::speakBegin() {
     showOverlay(false);
     speakLabel_->setHidden(false);
     // After the time-up the alert decides; without a recording there is nothing to send.
-    if (state != Recording::Running && state != Recording::SlidOff) return;
+    if (state != Recording::Running && state != Recording::SlidOff)
+        return;
     recording_ = Recording::None;
     stopRecorder();
-    if (convertRecording(true)) upLoadAudio();
+    if (convertRecording(true))
+        upLoadAudio();
 }
 
 void AudioViewController::stopAudio() {
-    if (recording_ != Recording::Running) return;
+    if (recording_ != Recording::Running)
+        return;
     audioLabel_->setText(core::localized("release_canceled"));
     imageView_->setImage(gfx::Image::named("record_cancel"));
     stopTimers();
@@ -363,20 +400,24 @@ void AudioViewController::stopSendAudio() {
     showOverlay(false);
     stopTimers();
     stopRecorder();
-    if (recording_ != Recording::TimeUp) recording_ = Recording::None;
+    if (recording_ != Recording::TimeUp)
+        recording_ = Recording::None;
     speakLabel_->setHidden(false);
 }
 
 void AudioViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
-    if (&alertView != timeUpAlert_.get()) return;
+    if (&alertView != timeUpAlert_.get())
+        return;
     timeUpAlert_.reset();
     recording_ = Recording::None;
-    if (buttonIndex == 0 && timeUpReady_) upLoadAudio();
+    if (buttonIndex == 0 && timeUpReady_)
+        upLoadAudio();
     timeUpReady_ = false;
 }
 
 void AudioViewController::upLoadAudio() {
-    ServiceActions::sendDeviceVoice(deviceModel_.DeviceID, *core::bytesFromHex(music_), time_).send(asDelegate(), kSendTag);
+    ServiceActions::sendDeviceVoice(deviceModel_.DeviceID, *core::bytesFromHex(music_), time_)
+        .send(asDelegate(), kSendTag);
 }
 
 void AudioViewController::upLoadMessage() {
@@ -386,9 +427,10 @@ void AudioViewController::upLoadMessage() {
 bool AudioViewController::textFieldShouldReturn(ui::TextField& textField) {
     const std::string text = textField.text();
     if (chat::utf16Units(text) > kMaxTextUnits) {
-        lengthAlert_ = std::make_shared<ui::AlertView>(core::localized("prompt"), core::localized("voice_alert_leght"),
-                                                       std::weak_ptr<ui::AlertViewDelegate>(), std::nullopt,
-                                                       std::vector<std::string>{core::localized("OK")});
+        lengthAlert_ =
+            std::make_shared<ui::AlertView>(core::localized("prompt"), core::localized("voice_alert_leght"),
+                                            std::weak_ptr<ui::AlertViewDelegate>(), std::nullopt,
+                                            std::vector<std::string>{core::localized("OK")});
         lengthAlert_->show();
         return true;
     }
@@ -427,19 +469,23 @@ void AudioViewController::getLoadNew() {
 void AudioViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     // Both replies show nothing for a refusal other than an ended sign-in.
-    if (!reply || (reply->code != ServiceReply::kSuccess && reply->code != ServiceReply::kSignInInvalid)) return;
+    if (!reply || (reply->code != ServiceReply::kSuccess && reply->code != ServiceReply::kSignInInvalid))
+        return;
     serviceReplyConvention(request, *this, [&](const ServiceReply& accepted) {
-        if (request.tag() == kGetVoiceTag) storeVoiceList(accepted.object.value("VoiceList", nlohmann::json()));
+        if (request.tag() == kGetVoiceTag)
+            storeVoiceList(accepted.object.value("VoiceList", nlohmann::json()));
         reloadList();
     });
 }
 
 void AudioViewController::storeVoiceList(const nlohmann::json& list) {
-    if (!list.is_array()) return;
+    if (!list.is_array())
+        return;
     auto& store = DataManager::shareInstance();
     store.inTransaction([&] {
         for (const auto& entry : list) {
-            if (!entry.is_object()) continue;
+            if (!entry.is_object())
+                continue;
             AudioModel row;
             row.DeviceVoiceId = net::jsonText(entry, "DeviceVoiceId");
             row.DeviceID = net::jsonText(entry, "DeviceID");
@@ -460,7 +506,8 @@ void AudioViewController::storeVoiceList(const nlohmann::json& list) {
 void AudioViewController::reloadList() {
     const int shownBefore = tableView_->numberOfRowsInSection(0);
     listVoice_ = DataManager::shareInstance().isSelectAudioTable(deviceModel_.DeviceID);
-    if (isdownscroll_ && shownBefore > 0) tableView_->scrollToRowAtIndexPath({0, shownBefore - 1});
+    if (isdownscroll_ && shownBefore > 0)
+        tableView_->scrollToRowAtIndexPath({0, shownBefore - 1});
     tableView_->reloadData();
 }
 
@@ -476,12 +523,13 @@ bool AudioViewController::isOwn(const AudioModel& message) const {
     return number(message.Type) == 3 && message.ObjectId == defaults().string("UserId");
 }
 
-std::shared_ptr<ui::TableViewCell> AudioViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                              const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+AudioViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     const AudioModel& message = listVoice_.at(static_cast<std::size_t>(indexPath.row));
     const bool own = isOwn(message);
     auto cell = std::static_pointer_cast<AudioTableViewCell>(tableView.dequeueReusableCell(
-        own ? SendAudioTableViewCell::kReuseIdentifier : ReplyAudioTableViewCell::kReuseIdentifier, indexPath));
+        own ? SendAudioTableViewCell::kReuseIdentifier : ReplyAudioTableViewCell::kReuseIdentifier,
+        indexPath));
     cell->setShownMessage(message.DeviceVoiceId.value_or("") + "\n" + message.Path.value_or(""));
     fillSender(*cell, message, own);
     cell->timeLabel()->setText(chat::shownTime(message.CreateTime.value_or("")));
@@ -503,15 +551,19 @@ void AudioViewController::fillSender(AudioTableViewCell& cell, const AudioModel&
         if (photo.empty())
             cell.headImage()->setImage(gfx::Image::named("user_head_normal"));
         else
-            ui::setImageWithUrl(cell.headImage(), IFile::imageUrl(photo), gfx::Image::named("user_head_normal"));
+            ui::setImageWithUrl(cell.headImage(), IFile::imageUrl(photo),
+                                gfx::Image::named("user_head_normal"));
         return;
     }
     std::optional<ContactModel> sender;
-    for (const ContactModel& contact : DataManager::shareInstance().isSelectContactTable(deviceModel_.BindNumber)) {
-        if (contact.ObjectId == message.ObjectId) sender = contact;
+    for (const ContactModel& contact :
+         DataManager::shareInstance().isSelectContactTable(deviceModel_.BindNumber)) {
+        if (contact.ObjectId == message.ObjectId)
+            sender = contact;
     }
     cell.nameLabel()->setText(sender ? sender->Relationship.value_or("") : "");
-    const auto relationPicture = gfx::Image::named("head_" + std::to_string(sender ? number(sender->Photo) : 0));
+    const auto relationPicture =
+        gfx::Image::named("head_" + std::to_string(sender ? number(sender->Photo) : 0));
     const std::string headImg = sender ? sender->HeadImg.value_or("") : "";
     if (headImg.empty())
         cell.headImage()->setImage(relationPicture);
@@ -534,7 +586,8 @@ void AudioViewController::fillVoiceRow(AudioTableViewCell& cell, const AudioMode
         frame.size.width = bubble->width;
     }
     cell.listButton()->setFrame(frame);
-    cell.listButton()->setBackgroundImage(gfx::Image::named(bubble ? bubble->image : (cell.isOwn() ? "send_1" : "reply_1")));
+    cell.listButton()->setBackgroundImage(
+        gfx::Image::named(bubble ? bubble->image : (cell.isOwn() ? "send_1" : "reply_1")));
     cell.playingImage()->setFrame({cell.isOwn() ? frame.width() - 30 : 10, 6, 20, 20});
     cell.lengthLabel()->setFrame({cell.isOwn() ? frame.x() - 44 : frame.maxX() + 4, frame.y() + 8, 40, 18});
     cell.lengthLabel()->setTextAlignment(cell.isOwn() ? ui::TextAlignment::Right : ui::TextAlignment::Left);
@@ -559,7 +612,8 @@ void AudioViewController::fillTextRow(AudioTableViewCell& cell, const AudioModel
     cell.msgLabel()->setText("");
     ui::Rect frame = cell.layoutBubbleFrame();
     frame.size.width = 220;
-    if (cell.isOwn()) frame.origin.x = view()->bounds().width() - 50 - frame.width();
+    if (cell.isOwn())
+        frame.origin.x = view()->bounds().width() - 50 - frame.width();
     cell.listButton()->setFrame(frame);
     cell.listButton()->setBackgroundImage(gfx::Image::named(cell.isOwn() ? "send_msg_4" : "reply_msg_4"));
     const std::string path = message.Path.value_or("");
@@ -569,15 +623,18 @@ void AudioViewController::fillTextRow(AudioTableViewCell& cell, const AudioModel
         cell.iconImage()->setFrame({frame.maxX() + 4, frame.y(), 8, 8});
     }
     const std::string key = cell.shownMessage();
-    const std::weak_ptr<AudioViewController> weak = std::static_pointer_cast<AudioViewController>(shared_from_this());
+    const std::weak_ptr<AudioViewController> weak =
+        std::static_pointer_cast<AudioViewController>(shared_from_this());
     fetcher_.fetch(path, [weak, key, fetched = files.fetched](const std::optional<std::string>& body) {
         const auto screen = weak.lock();
-        if (!screen || !body) return;
+        if (!screen || !body)
+            return;
         core::writeFileInPlace(fetched, *body);
         // Only a cell still showing this message takes the text.
         for (const auto& visible : screen->tableView_->visibleCells()) {
             auto row = std::dynamic_pointer_cast<AudioTableViewCell>(visible);
-            if (row && row->shownMessage() == key) screen->showText(*row, *body);
+            if (row && row->shownMessage() == key)
+                screen->showText(*row, *body);
         }
     });
 }
@@ -585,7 +642,15 @@ void AudioViewController::fillTextRow(AudioTableViewCell& cell, const AudioModel
 void AudioViewController::showText(AudioTableViewCell& cell, const std::string& text) {
     cell.msgLabel()->setText(text);
     const auto fits = cell.msgLabel()->sizeThatFits({200, 1000});
-    cell.msgLabel()->setFrame({10, 6, 200, fits.height});
+    // The bubble hugs its text, on the row's side; the label clears the bubble's tail.
+    ui::Rect bubble = cell.listButton()->frame();
+    const double right = bubble.maxX();
+    bubble.size.width = std::clamp(fits.width + 30, 60.0, 230.0);
+    if (cell.isOwn())
+        bubble.origin.x = right - bubble.width();
+    bubble.size.height = std::max(33.0, fits.height + 12);
+    cell.listButton()->setFrame(bubble);
+    cell.msgLabel()->setFrame({cell.isOwn() ? 10.0 : 18.0, 6, bubble.width() - 28, fits.height});
     if (const auto image = chat::textBubbleImage(chat::utf16Units(text), cell.isOwn()))
         cell.listButton()->setBackgroundImage(gfx::Image::named(*image));
 }
@@ -596,11 +661,13 @@ std::shared_ptr<AudioTableViewCell> AudioViewController::visibleCell(int row) {
 
 void AudioViewController::beginPlay(ui::Control& bubble) {
     const int row = bubble.tag();
-    if (row < 0 || static_cast<std::size_t>(row) >= listVoice_.size()) return;
+    if (row < 0 || static_cast<std::size_t>(row) >= listVoice_.size())
+        return;
     defaults().set("btn", row);
     const std::optional<int> wasPlaying = playingRow_;
     endPlayback();
-    if (wasPlaying == row) return;
+    if (wasPlaying == row)
+        return;
     playingRow_ = row;
     const AudioModel message = listVoice_[static_cast<std::size_t>(row)];
     const std::string path = message.Path.value_or("");
@@ -610,21 +677,24 @@ void AudioViewController::beginPlay(ui::Control& bubble) {
         return;
     }
     // A voice that was never fetched, or failed to decode, is fetched again.
-    const std::weak_ptr<AudioViewController> weak = std::static_pointer_cast<AudioViewController>(shared_from_this());
+    const std::weak_ptr<AudioViewController> weak =
+        std::static_pointer_cast<AudioViewController>(shared_from_this());
     const std::string id = message.DeviceVoiceId.value_or("");
     fetcher_.fetch(path, [weak, row, id, files](const std::optional<std::string>& body) {
         const auto screen = weak.lock();
-        if (!screen) return;
+        if (!screen)
+            return;
         const bool decoded = body && core::writeFileInPlace(files.fetched, *body) &&
                              media::AmrConverter::amrToWav(files.fetched.string(), files.decoded.string());
         if (!decoded && body) {
             std::error_code ignored;
             std::filesystem::remove(files.decoded, ignored);
         }
-        const bool stillWanted = screen->playingRow_ == row &&
-                                 static_cast<std::size_t>(row) < screen->listVoice_.size() &&
-                                 screen->listVoice_[static_cast<std::size_t>(row)].DeviceVoiceId.value_or("") == id;
-        if (!stillWanted) return;
+        const bool stillWanted =
+            screen->playingRow_ == row && static_cast<std::size_t>(row) < screen->listVoice_.size() &&
+            screen->listVoice_[static_cast<std::size_t>(row)].DeviceVoiceId.value_or("") == id;
+        if (!stillWanted)
+            return;
         if (decoded)
             screen->startPlayback(row, files.decoded.string());
         else
@@ -646,24 +716,30 @@ void AudioViewController::startPlayback(int row, const std::string& decodedPath)
         endPlayback();
         return;
     }
-    if (ui::Device::shared().systemVersionNumber() < 8.0) return;
+    if (ui::Device::shared().systemVersionNumber() < 8.0)
+        return;
     if (const auto cell = visibleCell(row)) {
         cell->startPlaying();
-        if (cell->iconImage()) cell->iconImage()->setHidden(true);
+        if (cell->iconImage())
+            cell->iconImage()->setHidden(true);
     }
 }
 
 void AudioViewController::endPlayback() {
-    if (audioPlayer_) audioPlayer_->stop();
+    if (audioPlayer_)
+        audioPlayer_->stop();
     audioPlayer_.reset();
-    if (!playingRow_) return;
+    if (!playingRow_)
+        return;
     const int row = *playingRow_;
     playingRow_.reset();
-    if (const auto cell = visibleCell(row)) cell->stopPlaying();
+    if (const auto cell = visibleCell(row))
+        cell->stopPlaying();
 }
 
 void AudioViewController::audioPlayerDidFinishPlaying(media::AudioPlayer& player, bool) {
-    if (&player != audioPlayer_.get()) return;
+    if (&player != audioPlayer_.get())
+        return;
     endPlayback();
 }
 
@@ -672,5 +748,6 @@ void AudioViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView
 }
 
 void AudioViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) {
-    if (willDecelerate) isdownscroll_ = scrollView.contentOffset().y > dragStartOffset_;
+    if (willDecelerate)
+        isdownscroll_ = scrollView.contentOffset().y > dragStartOffset_;
 }

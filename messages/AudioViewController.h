@@ -97,7 +97,8 @@ public:
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                              const ui::IndexPath& indexPath) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView,
+                                                  const ui::IndexPath& indexPath) override;
     void beginPlay(ui::Control& bubble);
     void audioPlayerDidFinishPlaying(media::AudioPlayer& player, bool successfully) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;

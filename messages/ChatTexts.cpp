@@ -1,5 +1,6 @@
 #include "messages/ChatTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -9,19 +10,26 @@ namespace chat {
 
 namespace {
 
+constexpr double kOwnBubbleRightInset = 50;
+
 // The code points of UTF-8 text; a malformed byte counts as one code point of its own value.
 template <typename Visit> void forEachCodePoint(std::string_view utf8, Visit visit) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 1;
         if (length == 1 || i + length > utf8.size()) {
             visit(static_cast<std::uint32_t>(lead));
             ++i;
             continue;
         }
         std::uint32_t point = lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (std::size_t k = 1; k < length; ++k)
+            point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         visit(point);
         i += length;
     }
@@ -79,22 +87,32 @@ std::optional<VoiceBubble> voiceBubble(long long seconds, bool own, double scree
         int picture;
     };
     static constexpr Row kRows[] = {
-        {2, 104, 64, 64, 1}, {4, 114, 104, 74, 2}, {7, 124, 144, 84, 3}, {10, 144, 184, 104, 4}, {15, 154, 214, 114, 5},
+        {2, 104, 64, 64, 1},    {4, 114, 104, 74, 2},   {7, 124, 144, 84, 3},
+        {10, 144, 184, 104, 4}, {15, 154, 214, 114, 5},
     };
-    if (seconds < 1 || seconds > 15) return std::nullopt;
+    if (seconds < 1 || seconds > 15)
+        return std::nullopt;
     for (const Row& row : kRows) {
         if (seconds <= row.upTo) {
             const std::string image = (own ? "send_" : "reply_") + std::to_string(row.picture);
-            return own ? VoiceBubble{screenWidth - row.ownInset, row.ownWidth, image}
-                       : VoiceBubble{64, row.receivedWidth, image};
+            // The longer own bubbles would run past the screen's edge from their left edge: every own
+            // bubble ends left of the sender's picture instead.
+            const double ownX =
+                std::min(screenWidth - row.ownInset, screenWidth - kOwnBubbleRightInset - row.ownWidth);
+            return own ? VoiceBubble{ownX, row.ownWidth, image} : VoiceBubble{64, row.receivedWidth, image};
         }
     }
     return std::nullopt;
 }
 
 std::optional<std::string> textBubbleImage(std::size_t units, bool own) {
-    if (units == 0) return std::nullopt;
-    const char* suffix = units <= 3 ? "2" : units <= 5 ? "3" : units <= 12 ? "msg_4" : units <= 24 ? "msg_5" : "msg_6";
+    if (units == 0)
+        return std::nullopt;
+    const char* suffix = units <= 3    ? "2"
+                         : units <= 5  ? "3"
+                         : units <= 12 ? "msg_4"
+                         : units <= 24 ? "msg_5"
+                                       : "msg_6";
     return std::string(own ? "send_" : "reply_") + suffix;
 }
 

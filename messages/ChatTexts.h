@@ -17,7 +17,8 @@ long long textMessageLength(std::string_view utf8);
 // The level meter's picture for the peak power in dB: "record_animate_01.png" to "_14.png".
 std::string recordLevelImage(double peakDb);
 
-// A voice bubble by its length in seconds: left edge, width and picture; none outside 1 to 15.
+// A voice bubble by its length in seconds: left edge, width and picture; none outside 1 to 15. An
+// own bubble ends 50 points from the right edge, clear of the sender's picture.
 struct VoiceBubble {
     double x;
     double width;

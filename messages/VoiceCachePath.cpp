@@ -17,15 +17,18 @@ bool isSafeFolderPart(std::string_view part) {
 bool isSafeFilePart(std::string_view part) {
     const auto dots = std::count(part.begin(), part.end(), '.');
     return !part.empty() && part.front() != '.' && part.back() != '.' && dots <= 1 &&
-           std::all_of(part.begin(), part.end(), [](char c) { return isWordCharacter(c) || c == '-' || c == '.'; });
+           std::all_of(part.begin(), part.end(),
+                       [](char c) { return isWordCharacter(c) || c == '-' || c == '.'; });
 }
 
 // f's ending, when it is a short word (".amr", ".txt").
 std::string safeEnding(std::string_view serverPath) {
     const auto dot = serverPath.rfind('.');
-    if (dot == std::string_view::npos) return "";
+    if (dot == std::string_view::npos)
+        return "";
     const auto ending = serverPath.substr(dot + 1);
-    if (ending.empty() || ending.size() > 8 || !std::all_of(ending.begin(), ending.end(), isWordCharacter)) return "";
+    if (ending.empty() || ending.size() > 8 || !std::all_of(ending.begin(), ending.end(), isWordCharacter))
+        return "";
     return "." + std::string(ending);
 }
 

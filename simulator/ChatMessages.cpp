@@ -23,8 +23,10 @@ ChatMessages::ChatMessages(SimulatorStore& store) : store_(store) {}
 
 bool ChatMessages::isAmrFile(const std::string& bytes) {
     static constexpr std::string_view kHeader = "#!AMR\n";
-    static constexpr std::array<std::size_t, 16> kPayload = {12, 13, 15, 17, 19, 20, 26, 31, 5, 6, 5, 5, 0, 0, 0, 0};
-    if (!bytes.starts_with(kHeader)) return false;
+    static constexpr std::array<std::size_t, 16> kPayload = {12, 13, 15, 17, 19, 20, 26, 31,
+                                                             5,  6,  5,  5,  0,  0,  0,  0};
+    if (!bytes.starts_with(kHeader))
+        return false;
     std::size_t at = kHeader.size();
     std::size_t frames = 0;
     while (at < bytes.size()) {
@@ -35,13 +37,15 @@ bool ChatMessages::isAmrFile(const std::string& bytes) {
     return frames > 0 && at == bytes.size();
 }
 
-std::optional<json> ChatMessages::add(const std::string& deviceId, const std::string& senderLoginId, Kind kind,
-                                      const std::string& body, long long length) {
-    if (!store_.device(deviceId)) return std::nullopt;
+std::optional<json> ChatMessages::add(const std::string& deviceId, const std::string& senderLoginId,
+                                      Kind kind, const std::string& body, long long length) {
+    if (!store_.device(deviceId))
+        return std::nullopt;
     std::string objectId = deviceId;
     if (!senderLoginId.empty()) {
         const auto sender = store_.account(senderLoginId);
-        if (!sender) return std::nullopt;
+        if (!sender)
+            return std::nullopt;
         objectId = net::jsonText(sender->record, "UserId").value_or(senderLoginId);
     }
     auto& database = store_.database();
@@ -65,9 +69,11 @@ std::optional<json> ChatMessages::add(const std::string& deviceId, const std::st
     for (const std::string& loginId : store_.accountsOf(deviceId)) {
         database.execute("INSERT INTO chat_pending (LoginId, DeviceID, Record) VALUES (?, ?, ?)",
                          {loginId, deviceId, entry.dump()});
-        if (loginId == senderLoginId) continue;
+        if (loginId == senderLoginId)
+            continue;
         for (auto counts : store_.unread(loginId)) {
-            if (counts.deviceId != deviceId) continue;
+            if (counts.deviceId != deviceId)
+                continue;
             ++counts.voice;
             store_.setUnread(loginId, counts);
         }
@@ -78,12 +84,14 @@ std::optional<json> ChatMessages::add(const std::string& deviceId, const std::st
 json ChatMessages::take(const std::string& loginId, const std::string& deviceId) {
     auto& database = store_.database();
     json list = json::array();
-    for (const auto& row : rowsOf(database.query(
-             "SELECT Record FROM chat_pending WHERE LoginId = ? AND DeviceID = ? ORDER BY Id", {loginId, deviceId})))
+    for (const auto& row : rowsOf(
+             database.query("SELECT Record FROM chat_pending WHERE LoginId = ? AND DeviceID = ? ORDER BY Id",
+                            {loginId, deviceId})))
         list.push_back(json::parse(row.column(0).value_or("{}"), nullptr, false));
     database.execute("DELETE FROM chat_pending WHERE LoginId = ? AND DeviceID = ?", {loginId, deviceId});
     for (auto counts : store_.unread(loginId)) {
-        if (counts.deviceId != deviceId) continue;
+        if (counts.deviceId != deviceId)
+            continue;
         counts.voice = 0;
         store_.setUnread(loginId, counts);
     }
@@ -91,8 +99,10 @@ json ChatMessages::take(const std::string& loginId, const std::string& deviceId)
 }
 
 std::optional<std::string> ChatMessages::file(const std::string& serverPath) {
-    const auto rows = rowsOf(store_.database().query("SELECT Hex FROM chat_file WHERE Path = ?", {serverPath}));
-    if (rows.empty()) return std::nullopt;
+    const auto rows =
+        rowsOf(store_.database().query("SELECT Hex FROM chat_file WHERE Path = ?", {serverPath}));
+    if (rows.empty())
+        return std::nullopt;
     return core::bytesFromHex(rows[0].column(0).value_or(""));
 }
 

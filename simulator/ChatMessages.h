@@ -21,8 +21,8 @@ public:
 
     // A message from an account (Type "3", ObjectId its UserId), or from the watch (sender empty:
     // Type "1", ObjectId the watch's DeviceID). Answers the entry, or nothing for an unknown watch.
-    std::optional<nlohmann::json> add(const std::string& deviceId, const std::string& senderLoginId, Kind kind,
-                                      const std::string& body, long long length);
+    std::optional<nlohmann::json> add(const std::string& deviceId, const std::string& senderLoginId,
+                                      Kind kind, const std::string& body, long long length);
     // The entries not yet handed to the account for the watch, oldest first; handed out now.
     nlohmann::json take(const std::string& loginId, const std::string& deviceId);
     std::optional<std::string> file(const std::string& serverPath);

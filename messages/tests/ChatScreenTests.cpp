@@ -44,7 +44,8 @@ protected:
         ASSERT_FALSE(DataManager::shareInstance().isSelect(std::string(kBindNumber)).empty());
     }
     void TearDown() override {
-        if (navigation && chat) navigation->popViewController(false);
+        if (navigation && chat)
+            navigation->popViewController(false);
         chat.reset();
         media::AudioDevices::setInputFactory(nullptr);
         ScreenTest::TearDown();
@@ -61,13 +62,14 @@ protected:
     std::vector<simulator::RecordedRequest> sent() const {
         std::vector<simulator::RecordedRequest> found;
         for (const auto& request : service.requests())
-            if (request.action == "SendDeviceVoice") found.push_back(request);
+            if (request.action == "SendDeviceVoice")
+                found.push_back(request);
         return found;
     }
     std::size_t count(const std::string& action) const {
         const auto requests = service.requests();
-        return static_cast<std::size_t>(
-            std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.action == action; }));
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(),
+                                                      [&](const auto& r) { return r.action == action; }));
     }
     // Nothing can be waited for when nothing is sent: a short real-time wait backs that check.
     void letRequestsArrive() {
@@ -80,7 +82,8 @@ protected:
     // Asks for the list now and waits until the screen shows that many rows.
     bool waitForRows(std::size_t rows) {
         return waitFor([&] {
-            if (chat->listVoice().size() >= rows) return true;
+            if (chat->listVoice().size() >= rows)
+                return true;
             chat->getLoad();
             core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
             return chat->listVoice().size() >= rows;
@@ -97,7 +100,8 @@ protected:
         ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
     }
     std::shared_ptr<AudioTableViewCell> cell(int row) {
-        return std::dynamic_pointer_cast<AudioTableViewCell>(chat->tableView()->cellForRowAtIndexPath({0, row}));
+        return std::dynamic_pointer_cast<AudioTableViewCell>(
+            chat->tableView()->cellForRowAtIndexPath({0, row}));
     }
 
     std::shared_ptr<AudioViewController> chat;
@@ -221,8 +225,8 @@ TEST_F(ChatScreenTest, TheKeyboardLiftsTheScreenAndItsHidingPutsItBack) {
 }
 
 TEST_F(ChatScreenTest, AWatchWithoutTextsKeepsTheBarInVoiceMode) {
-    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "CurrentFirmware",
-                                                                   std::string("K5_LED_VORTELIK_1"), kBindNumber);
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+        "favourite_info", "CurrentFirmware", std::string("K5_LED_VORTELIK_1"), kBindNumber);
     open();
     EXPECT_FALSE(chat->isShowText());
     harness.tap(*chat->voiceButton());
@@ -255,7 +259,8 @@ TEST_F(ChatScreenTest, MessagesComeBackAsRowsAndAReceivedVoicePlaysOnATap) {
     harness.tap(*cell(1)->listButton());
     ASSERT_TRUE(waitFor([&] { return cell(1)->playingImage()->isAnimating(); }));
     EXPECT_TRUE(cell(1)->iconImage()->isHidden());
-    const auto files = VoiceCachePath::forPath(core::Paths::documents(), chat->listVoice()[1].Path.value_or(""));
+    const auto files =
+        VoiceCachePath::forPath(core::Paths::documents(), chat->listVoice()[1].Path.value_or(""));
     EXPECT_TRUE(std::filesystem::exists(files.decoded));
     savePicture("chat-playing");
     harness.advance(2.1);
@@ -269,6 +274,14 @@ TEST_F(ChatScreenTest, MessagesComeBackAsRowsAndAReceivedVoicePlaysOnATap) {
     EXPECT_FALSE(chat->isPlaying());
     EXPECT_FALSE(cell(1)->playingImage()->isAnimating());
 
+    // An own text joins the picture, then the bar goes back to voice for the recording overlay.
+    harness.tap(*chat->voiceButton());
+    harness.type(*chat->textField(), "On my way");
+    harness.pressReturn(*chat->textField());
+    ASSERT_TRUE(waitForRows(4));
+    harness.tap(*chat->voiceButton());
+    EXPECT_TRUE(
+        waitFor([&] { return cell(3) && cell(3)->isOwn() && cell(3)->msgLabel()->text() == "On my way"; }));
     harness.holdDown(*chat->speakButton());
     harness.advance(3.0);
     savePicture("chat-recording");
@@ -280,7 +293,8 @@ TEST_F(ChatScreenTest, AVoiceThatFailedToDecodeIsFetchedAgain) {
     const auto amr = media::AmrConverter::encode(media::ToneInput::generate(8000)).value();
     ASSERT_TRUE(service.watchSendsVoice(kWatch, amr, 1));
     ASSERT_TRUE(waitForRows(1));
-    const auto files = VoiceCachePath::forPath(core::Paths::documents(), chat->listVoice()[0].Path.value_or(""));
+    const auto files =
+        VoiceCachePath::forPath(core::Paths::documents(), chat->listVoice()[0].Path.value_or(""));
     // An earlier fetch left a broken file and no decoded voice.
     ASSERT_TRUE(core::writeFileInPlace(files.fetched, "broken"));
     harness.tap(*cell(0)->listButton());
@@ -292,7 +306,8 @@ TEST_F(ChatScreenTest, AVoiceThatFailedToDecodeIsFetchedAgain) {
 // their message, however the list scrolled meanwhile.
 TEST_F(ChatScreenTest, FileServerAnswersNeverBlockTheScreenNorLandInAnotherRow) {
     constexpr int kTexts = 12;
-    for (int i = 0; i < kTexts; ++i) ASSERT_TRUE(service.watchSendsText(kWatch, "text " + std::to_string(i)));
+    for (int i = 0; i < kTexts; ++i)
+        ASSERT_TRUE(service.watchSendsText(kWatch, "text " + std::to_string(i)));
     simulator::FaultMode stalled;
     stalled.stall = true;
     service.setFaults(simulator::SimulatedService::kAmrPath, stalled);
@@ -323,7 +338,8 @@ TEST_F(ChatScreenTest, FileServerAnswersNeverBlockTheScreenNorLandInAnotherRow) 
         for (const auto& path : chat->tableView()->indexPathsForVisibleRows()) {
             const auto row = cell(path.row);
             const std::string expected = "text " + std::to_string(path.row);
-            if (!row || row->msgLabel()->text() != expected) all = false;
+            if (!row || row->msgLabel()->text() != expected)
+                all = false;
         }
         return all;
     };
@@ -376,7 +392,8 @@ TEST_F(ChatScreenTest, StoredRowsShowTheirSenderBubbleAndLength) {
         {storedRow("4", "1", "2001", "4", "0"), false, "Lily", "4″", 74},
         {storedRow("5", "3", "1009", "1", "0"), false, "", "1″", 64},
     };
-    for (const Case& c : cases) ASSERT_TRUE(store.addAudioWithDeviceVoiceId(c.row));
+    for (const Case& c : cases)
+        ASSERT_TRUE(store.addAudioWithDeviceVoiceId(c.row));
     open();
     harness.runPending();
     ASSERT_EQ(chat->listVoice().size(), std::size(cases));
@@ -391,7 +408,8 @@ TEST_F(ChatScreenTest, StoredRowsShowTheirSenderBubbleAndLength) {
         EXPECT_EQ(shown->nameLabel()->text(), c.name);
         EXPECT_EQ(shown->lengthLabel()->text(), c.length);
         EXPECT_EQ(shown->timeLabel()->text(), "2026/12/16 08:30");
-        EXPECT_EQ(shown->listButton()->frame().width(), c.bubbleWidth.value_or(shown->layoutBubbleFrame().width()));
+        EXPECT_EQ(shown->listButton()->frame().width(),
+                  c.bubbleWidth.value_or(shown->layoutBubbleFrame().width()));
         if (!c.own) {
             EXPECT_FALSE(shown->iconImage()->isHidden());
         }

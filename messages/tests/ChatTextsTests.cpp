@@ -29,7 +29,8 @@ TEST(VoiceCachePath, NamesStayInDocumentsAndApartFromEachOther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto files = VoiceCachePath::forPath(documents, c.path);
-        for (const auto& file : {files.fetched, files.decoded, files.textMark}) EXPECT_EQ(file.parent_path(), documents);
+        for (const auto& file : {files.fetched, files.decoded, files.textMark})
+            EXPECT_EQ(file.parent_path(), documents);
         if (c.fetched == "#") {
             const std::string hashed = "q-" + core::md5Hex(c.path);
             EXPECT_EQ(files.fetched.filename(), hashed + c.ending);
@@ -42,7 +43,8 @@ TEST(VoiceCachePath, NamesStayInDocumentsAndApartFromEachOther) {
         }
     }
     // Paths that a plain join would run together keep files of their own.
-    EXPECT_NE(VoiceCachePath::forPath(documents, "a-b/c").fetched, VoiceCachePath::forPath(documents, "a/b-c").fetched);
+    EXPECT_NE(VoiceCachePath::forPath(documents, "a-b/c").fetched,
+              VoiceCachePath::forPath(documents, "a/b-c").fetched);
 }
 
 TEST(ChatTexts, TextLengthsCountUtf16AsSent) {
@@ -78,8 +80,12 @@ TEST(ChatTexts, BubblesByLength) {
         const char* image;
     };
     const Case cases[] = {
-        {1, true, 216, 64, "send_1"},      {4, false, 64, 74, "reply_2"},  {7, true, 196, 144, "send_3"},
-        {10, false, 64, 104, "reply_4"},   {15, true, 166, 214, "send_5"}, {0, true, std::nullopt, std::nullopt, ""},
+        {1, true, 206, 64, "send_1"},
+        {4, false, 64, 74, "reply_2"},
+        {7, true, 126, 144, "send_3"},
+        {10, false, 64, 104, "reply_4"},
+        {15, true, 56, 214, "send_5"},
+        {0, true, std::nullopt, std::nullopt, ""},
         {16, false, std::nullopt, std::nullopt, ""},
     };
     for (const Case& c : cases) {

@@ -43,7 +43,8 @@ std::unique_ptr<AudioInput> AudioDevices::makeInput() {
     InputFactory factory;
     {
         std::lock_guard lock(installed().mutex);
-        if (installed().inputRemoved) return nullptr;
+        if (installed().inputRemoved)
+            return nullptr;
         factory = installed().input;
     }
     return factory ? factory() : std::make_unique<ToneInput>();

@@ -8,7 +8,8 @@
 namespace media {
 
 std::unique_ptr<AudioRecorder> AudioRecorder::create(std::string path, const RecordSettings& settings) {
-    if (settings.sampleRate != kVoiceSampleRate || settings.channels != 1 || settings.bitDepth != 16 || path.empty())
+    if (settings.sampleRate != kVoiceSampleRate || settings.channels != 1 || settings.bitDepth != 16 ||
+        path.empty())
         return nullptr;
     return std::unique_ptr<AudioRecorder>(new AudioRecorder(std::move(path), settings.meteringEnabled));
 }
@@ -20,15 +21,19 @@ AudioRecorder::~AudioRecorder() {
 }
 
 bool AudioRecorder::prepareToRecord() {
-    if (recording_) return true;
-    if (!input_) input_ = AudioDevices::makeInput();
+    if (recording_)
+        return true;
+    if (!input_)
+        input_ = AudioDevices::makeInput();
     prepared_ = input_ != nullptr;
     return prepared_;
 }
 
 bool AudioRecorder::record() {
-    if (recording_) return true;
-    if (!prepared_ || !input_->start()) return false;
+    if (recording_)
+        return true;
+    if (!prepared_ || !input_->start())
+        return false;
     if (!writeWavFile(path_, {})) {
         input_->stop();
         return false;
@@ -42,7 +47,8 @@ bool AudioRecorder::record() {
 }
 
 void AudioRecorder::stop() {
-    if (!recording_) return;
+    if (!recording_)
+        return;
     takeCaptured();
     input_->stop();
     recording_ = false;
@@ -57,11 +63,14 @@ void AudioRecorder::takeCaptured() {
 }
 
 void AudioRecorder::updateMeters() {
-    if (!recording_ || !metering_) return;
+    if (!recording_ || !metering_)
+        return;
     takeCaptured();
-    if (samples_.size() == metered_) return;
+    if (samples_.size() == metered_)
+        return;
     int peak = 0;
-    for (std::size_t i = metered_; i < samples_.size(); ++i) peak = std::max(peak, std::abs(int{samples_[i]}));
+    for (std::size_t i = metered_; i < samples_.size(); ++i)
+        peak = std::max(peak, std::abs(int{samples_[i]}));
     metered_ = samples_.size();
     peakDb_ = peak == 0 ? kSilenceDb : 20.0 * std::log10(peak / 32767.0);
 }

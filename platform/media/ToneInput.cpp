@@ -23,12 +23,14 @@ bool ToneInput::start() {
 
 void ToneInput::readCaptured(std::size_t due, Samples& out) {
     out.reserve(out.size() + due);
-    for (std::size_t i = 0; i < due; ++i) out.push_back(toneSample(position_++, frequency_, amplitude_));
+    for (std::size_t i = 0; i < due; ++i)
+        out.push_back(toneSample(position_++, frequency_, amplitude_));
 }
 
 Samples ToneInput::generate(std::size_t count, double frequency, double amplitude) {
     Samples samples(count);
-    for (std::size_t i = 0; i < count; ++i) samples[i] = toneSample(i, frequency, amplitude);
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = toneSample(i, frequency, amplitude);
     return samples;
 }
 

@@ -6,7 +6,8 @@ WavFileInput::WavFileInput(std::string path) : path_(std::move(path)) {}
 
 bool WavFileInput::start() {
     auto samples = readWavSamples(path_);
-    if (!samples) return false;
+    if (!samples)
+        return false;
     samples_ = std::move(*samples);
     position_ = 0;
     return true;

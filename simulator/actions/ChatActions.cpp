@@ -19,7 +19,8 @@ bool isBound(const ServiceCall& call, SimulatorStore& store) {
 }
 
 std::optional<long long> wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return core::leadingInteger(text);
 }
@@ -57,7 +58,8 @@ json getDeviceVoice(const ServiceCall& call, SimulatorStore& store) {
 } // namespace
 
 void addChatActions(ActionRegistry& registry) {
-    registry.add({"SendDeviceVoice", {{"loginId", "deviceId", "voice", "length", "msgtype"}}, true, &sendDeviceVoice});
+    registry.add(
+        {"SendDeviceVoice", {{"loginId", "deviceId", "voice", "length", "msgtype"}}, true, &sendDeviceVoice});
     registry.add({"GetDeviceVoice", {{"loginId", "deviceId"}}, true, &getDeviceVoice});
 }
 

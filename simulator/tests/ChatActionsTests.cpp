@@ -12,7 +12,8 @@ using nlohmann::json;
 // The header and two 12.2 kbit/s frames (type byte 0x3C, 31 payload bytes).
 std::string twoFrameAmr() {
     std::string amr = "#!AMR\n";
-    for (int i = 0; i < 2; ++i) amr += std::string(1, '\x3C') + std::string(31, '\x11');
+    for (int i = 0; i < 2; ++i)
+        amr += std::string(1, '\x3C') + std::string(31, '\x11');
     return amr;
 }
 
@@ -24,14 +25,16 @@ protected:
     }
     std::optional<std::string> served(const std::string& path) {
         std::optional<std::string> file;
-        service.withStore([&](simulator::SimulatorStore& store) { file = simulator::ChatMessages(store).file(path); });
+        service.withStore(
+            [&](simulator::SimulatorStore& store) { file = simulator::ChatMessages(store).file(path); });
         return file;
     }
     long long unreadVoice(const std::string& loginId) {
         long long voice = -1;
         service.withStore([&](simulator::SimulatorStore& store) {
             for (const auto& counts : store.unread(loginId))
-                if (counts.deviceId == "2001") voice = counts.voice;
+                if (counts.deviceId == "2001")
+                    voice = counts.voice;
         });
         return voice;
     }
@@ -70,13 +73,15 @@ TEST_F(ChatActionsTest, WhatIsNoVoiceOrNoWatchOfTheAccountIsRefused) {
     const std::string amr = twoFrameAmr();
     const Case cases[] = {
         {"hex that is no AMR", ServiceActions::sendDeviceVoice(std::string("2001"), "RIFF....", 1), 3},
-        {"an AMR cut inside a frame", ServiceActions::sendDeviceVoice(std::string("2001"), amr.substr(0, 50), 1), 3},
+        {"an AMR cut inside a frame",
+         ServiceActions::sendDeviceVoice(std::string("2001"), amr.substr(0, 50), 1), 3},
         {"the header alone", ServiceActions::sendDeviceVoice(std::string("2001"), "#!AMR\n", 1), 3},
         {"longer than 15 s", ServiceActions::sendDeviceVoice(std::string("2001"), amr, 16), 3},
         {"a watch of another account", ServiceActions::sendDeviceVoice(std::string("2003"), amr, 1), 2},
         {"a negative length", ServiceActions::sendDeviceText(std::string("2001"), std::string("a"), -1), 3},
     };
-    for (const Case& c : cases) EXPECT_EQ(call(c.request)["Code"], c.code) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(call(c.request)["Code"], c.code) << c.what;
     EXPECT_EQ(call(ServiceActions::getDeviceVoice(std::string("2001")))["VoiceList"], json::array());
     EXPECT_EQ(call(ServiceActions::getDeviceVoice(std::string("2003")))["Code"], 2);
 }

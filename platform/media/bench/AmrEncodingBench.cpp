@@ -1,10 +1,9 @@
 #include "platform/media/AmrConverter.h"
 #include "platform/media/ToneInput.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <opencore-amrnb/interf_enc.h>
-
-#include <array>
 
 // Fifteen seconds of voice, the longest recording the chat sends: the converter beside a bare
 // opencore-amr loop over the same samples (the goal: at most 1.05 times the loop).
@@ -30,7 +29,8 @@ void bareLoopEncode(benchmark::State& state) {
         std::array<unsigned char, 64> frame{};
         std::size_t bytes = 0;
         for (std::size_t at = 0; at + 160 <= samples.size(); at += 160)
-            bytes += static_cast<std::size_t>(Encoder_Interface_Encode(encoder, MR122, samples.data() + at, frame.data(), 0));
+            bytes += static_cast<std::size_t>(
+                Encoder_Interface_Encode(encoder, MR122, samples.data() + at, frame.data(), 0));
         Encoder_Interface_exit(encoder);
         benchmark::DoNotOptimize(bytes);
     }

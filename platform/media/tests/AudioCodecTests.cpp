@@ -14,7 +14,8 @@ using media::Samples;
 
 std::string le32(std::uint32_t v) {
     std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     return s;
 }
 
@@ -23,7 +24,8 @@ std::string le16(std::uint16_t v) {
 }
 
 std::string chunk(const std::string& id, const std::string& body) {
-    return id + le32(static_cast<std::uint32_t>(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+    return id + le32(static_cast<std::uint32_t>(body.size())) + body +
+           (body.size() % 2 ? std::string(1, '\0') : "");
 }
 
 std::string fmtBody(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
@@ -53,20 +55,24 @@ TEST(WavFile, ReadsOnlyTheVoiceFormatByWalkingItsChunks) {
         {"a chunk before data, odd-sized and padded",
          riff(chunk("fmt ", fmtBody(1, 1, 8000, 16)) + chunk("LIST", "abc") + chunk("data", kTwoSamples)),
          Samples{1, -1}},
-        {"data cut short", riff(chunk("fmt ", fmtBody(1, 1, 8000, 16)) + "data" + le32(100) + kTwoSamples + "x"),
+        {"data cut short",
+         riff(chunk("fmt ", fmtBody(1, 1, 8000, 16)) + "data" + le32(100) + kTwoSamples + "x"),
          Samples{1, -1}},
         {"stereo", riff(chunk("fmt ", fmtBody(1, 2, 8000, 16)) + chunk("data", kTwoSamples)), std::nullopt},
-        {"44.1 kHz", riff(chunk("fmt ", fmtBody(1, 1, 44100, 16)) + chunk("data", kTwoSamples)), std::nullopt},
+        {"44.1 kHz", riff(chunk("fmt ", fmtBody(1, 1, 44100, 16)) + chunk("data", kTwoSamples)),
+         std::nullopt},
         {"8-bit", riff(chunk("fmt ", fmtBody(1, 1, 8000, 8)) + chunk("data", kTwoSamples)), std::nullopt},
         {"float", riff(chunk("fmt ", fmtBody(3, 1, 8000, 16)) + chunk("data", kTwoSamples)), std::nullopt},
-        {"data before fmt", riff(chunk("data", kTwoSamples) + chunk("fmt ", fmtBody(1, 1, 8000, 16))), std::nullopt},
+        {"data before fmt", riff(chunk("data", kTwoSamples) + chunk("fmt ", fmtBody(1, 1, 8000, 16))),
+         std::nullopt},
         {"no data", riff(chunk("fmt ", fmtBody(1, 1, 8000, 16))), std::nullopt},
         {"not RIFF", "RIFX" + riff("").substr(4), std::nullopt},
         {"empty", "", std::nullopt},
-        {"a chunk size past the end", riff(chunk("fmt ", fmtBody(1, 1, 8000, 16)) + "JUNK" + le32(0xFFFFFFF0u)),
-         std::nullopt},
+        {"a chunk size past the end",
+         riff(chunk("fmt ", fmtBody(1, 1, 8000, 16)) + "JUNK" + le32(0xFFFFFFF0u)), std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(media::parseWav(c.bytes), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(media::parseWav(c.bytes), c.expected) << c.what;
 }
 
 TEST_F(AudioCodecTest, AWrittenWavReadsBackWithItsDuration) {
@@ -84,14 +90,16 @@ TEST_F(AudioCodecTest, FifteenSecondsOfToneRoundTripThroughAmr) {
     // 750 frames of 32 bytes after the header; the 100 samples of a short last group are dropped.
     ASSERT_EQ(amr.size(), 24006u);
     EXPECT_EQ(amr.substr(0, 6), "#!AMR\n");
-    for (std::size_t at = 6; at < amr.size(); at += 32) ASSERT_EQ(static_cast<unsigned char>(amr[at]), 0x3Cu) << at;
+    for (std::size_t at = 6; at < amr.size(); at += 32)
+        ASSERT_EQ(static_cast<unsigned char>(amr[at]), 0x3Cu) << at;
 
     ASSERT_TRUE(AmrConverter::amrToWav(file("out.amr"), file("back.wav")));
     const auto back = media::readWavSamples(file("back.wav")).value();
     ASSERT_EQ(back.size(), 750u * 160);
     // The decoded tone is loud where the source was (speech coding is not sample-exact).
     int peak = 0;
-    for (std::size_t i = 8000; i < back.size(); ++i) peak = std::max(peak, std::abs(int{back[i]}));
+    for (std::size_t i = 8000; i < back.size(); ++i)
+        peak = std::max(peak, std::abs(int{back[i]}));
     EXPECT_GT(peak, 8000);
 }
 
@@ -113,7 +121,8 @@ TEST(AmrConverter, DecodesEveryModeByItsFrameSizeAndEndsCleanlyOnACutFrame) {
     };
     const Case cases[] = {
         {"12.2 frames", encoded, 3 * 160},
-        {"a frame of another mode between them", "#!AMR\n" + frame122 + frame475 + noData + frame122, 4 * 160},
+        {"a frame of another mode between them", "#!AMR\n" + frame122 + frame475 + noData + frame122,
+         4 * 160},
         {"a last frame cut short", encoded.substr(0, encoded.size() - 5), 2 * 160},
         {"the header alone", "#!AMR\n", 0},
         {"no header", encoded.substr(6), std::nullopt},
@@ -129,8 +138,8 @@ TEST(AmrConverter, DecodesEveryModeByItsFrameSizeAndEndsCleanlyOnACutFrame) {
 }
 
 TEST_F(AudioCodecTest, FileConversionsReportWhatTheyCannotDo) {
-    ASSERT_TRUE(core::writeFileInPlace(file("stereo.wav"),
-                                       riff(chunk("fmt ", fmtBody(1, 2, 8000, 16)) + chunk("data", kTwoSamples))));
+    ASSERT_TRUE(core::writeFileInPlace(
+        file("stereo.wav"), riff(chunk("fmt ", fmtBody(1, 2, 8000, 16)) + chunk("data", kTwoSamples))));
     ASSERT_TRUE(core::writeFileInPlace(file("plain.amr"), "not an amr file"));
     ASSERT_TRUE(media::writeWavFile(file("short.wav"), media::ToneInput::generate(100)));
     EXPECT_FALSE(AmrConverter::wavToAmr(file("stereo.wav"), file("a.amr")));

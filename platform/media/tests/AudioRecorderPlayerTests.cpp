@@ -61,7 +61,8 @@ TEST_F(AudioRecorderPlayerTest, OnlyTheVoiceFormatIsMade) {
     for (const auto& c : {Case{8000, 1, 16, true}, Case{44100, 1, 16, false}, Case{8000, 2, 16, false},
                           Case{8000, 1, 8, false}}) {
         media::RecordSettings settings{c.rate, c.channels, c.bits, true};
-        EXPECT_EQ(AudioRecorder::create(file("x.wav"), settings) != nullptr, c.made) << c.rate << c.channels << c.bits;
+        EXPECT_EQ(AudioRecorder::create(file("x.wav"), settings) != nullptr, c.made)
+            << c.rate << c.channels << c.bits;
     }
 }
 
@@ -88,7 +89,8 @@ TEST_F(AudioRecorderPlayerTest, TheMeterGivesThePeakOfTheSamplesSinceTheLastUpda
     media::Samples loudThenSilent = media::ToneInput::generate(800, 440.0, 1.0);
     loudThenSilent.resize(1600, 0);
     ASSERT_TRUE(media::writeWavFile(file("source.wav"), loudThenSilent));
-    AudioDevices::setInputFactory([this] { return std::make_unique<media::WavFileInput>(file("source.wav")); });
+    AudioDevices::setInputFactory(
+        [this] { return std::make_unique<media::WavFileInput>(file("source.wav")); });
     auto rec = recorder();
     ASSERT_TRUE(rec->prepareToRecord());
     ASSERT_TRUE(rec->record());
