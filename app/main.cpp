@@ -4,6 +4,7 @@
 // The headless walk's password comes from QUORVANE_DEMO_PASSWORD or standard input (DemoPassword).
 #include "app/DemoPassword.h"
 #include "app/HeadlessWalk.h"
+#include "app/SdlAudioDevices.h"
 #include "app/SdlSystemSoundPlayer.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/Configuration.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         device::UrlOpener::shared().setOpensOnDesktop(true);
         sounds = SdlSystemSoundPlayer::open(); // none without a sound device: the sounds are only recorded
         device::SystemSounds::shared().setPlayer(sounds);
+        SdlAudioDevices::install(); // without SDL's audio the chat records a tone and plays silently
     }
     if (options.launchPush)
         device::RemoteNotifications::shared().setLaunchRemoteNotification(options.launchPush);
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
         host->run();
         app->applicationWillTerminate();
         device::SystemSounds::shared().setPlayer(nullptr); // let go before the window takes SDL down
+        SdlAudioDevices::remove();
         return 0;
     }
     if (options.screenshots.empty())

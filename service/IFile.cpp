@@ -7,6 +7,10 @@ std::string IFile::imageUrl(std::string_view serverPath) {
     return fileUrl(core::Configuration::current().fileServerHost, kGetImage, serverPath);
 }
 
+std::string IFile::amrUrl(std::string_view serverPath) {
+    return fileUrl(core::Configuration::current().fileServerHost, kGetAMR, serverPath);
+}
+
 std::string IFile::fileUrl(std::string_view host, std::string_view operation, std::string_view serverPath) {
     std::string url = "http://";
     url += host;

@@ -12,6 +12,7 @@
 #include "settings/HealthViewController.h"
 #include "location/ElectronicViewController.h"
 #include "location/SchoolGuardianViewController.h"
+#include "messages/AudioViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "simulator/PushDemo.h"
 
+#include "platform/core/Paths.h"
 #include "platform/core/Timer.h"
 #include "platform/net/Json.h"
 #include "simulator/SimulatedService.h"
@@ -23,13 +24,17 @@ void PushDemo::accountSignedIn(const std::string& loginId) {
     started_ = true;
     log_ << "Push demo: playing for account " << loginId << std::endl;
     at(10, "an association request for the first watch", [this, loginId] {
-        std::string firstWatch;
-        service_.withStore([&](SimulatorStore& store) {
-            const auto watches = store.devicesOf(loginId);
-            if (!watches.empty())
-                firstWatch = net::jsonText(watches.front(), "DeviceID").value_or("");
-        });
+        const std::string firstWatch = firstWatchOf(loginId);
         return !firstWatch.empty() && service_.requestAssociation(firstWatch, kRequester);
+    });
+    at(15, "the first watch sends a voice", [this, loginId] {
+        const auto voice = core::readFile(SimulatedService::demoVoiceFile());
+        const std::string watch = firstWatchOf(loginId);
+        return voice && !watch.empty() && service_.watchSendsVoice(watch, *voice, 2);
+    });
+    at(20, "the first watch sends a text", [this, loginId] {
+        const std::string watch = firstWatchOf(loginId);
+        return !watch.empty() && service_.watchSendsText(watch, "Hello from the watch");
     });
     at(25, "watch 2003 joins the watch list", [this, loginId] {
         return service_.requestAssociation(kOfferedWatch, loginId) &&
@@ -40,6 +45,16 @@ void PushDemo::accountSignedIn(const std::string& loginId) {
     });
     at(55, "watch 2003 is unbound again",
        [this, loginId] { return service_.removeBinding(loginId, kOfferedWatch); });
+}
+
+std::string PushDemo::firstWatchOf(const std::string& loginId) {
+    std::string firstWatch;
+    service_.withStore([&](SimulatorStore& store) {
+        const auto watches = store.devicesOf(loginId);
+        if (!watches.empty())
+            firstWatch = net::jsonText(watches.front(), "DeviceID").value_or("");
+    });
+    return firstWatch;
 }
 
 void PushDemo::at(double seconds, std::string description, std::function<bool()> step) {

@@ -17,6 +17,8 @@ class SimulatedService;
 // The timeline of pushes that `quorvane-simulator --push-demo` plays once, for the first account
 // that signs in with a push token, so that a person trying the application sees each kind arrive:
 //   +10 s  type 2: account 1002 asks to be associated with the account's first watch;
+//   +15 s  the first watch sends a voice (fixtures/voices/watch-hello.amr, a tone our converter
+//          made) and, at +20 s, a text: the poll's unread voice count brings the chat's refresh;
 //   +25 s  type 3: the account's own request to follow watch 2003 (of account 1003) is approved,
 //          and 2003 joins its watch list (the application re-imports it and shows it);
 //   +40 s  type 4: a notice about watch 2003 (a banner, nothing else);
@@ -35,6 +37,7 @@ public:
 
 private:
     void at(double seconds, std::string description, std::function<bool()> step);
+    std::string firstWatchOf(const std::string& loginId);
 
     SimulatedService& service_;
     std::ostream& log_;

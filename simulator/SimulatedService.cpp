@@ -1,5 +1,7 @@
 #include "simulator/SimulatedService.h"
 
+#include "simulator/ChatMessages.h"
+
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Thread.h"
@@ -48,6 +50,10 @@ std::filesystem::path SimulatedService::demoFixtureFile() {
 
 std::filesystem::path SimulatedService::demoPicturesFolder() {
     return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "pictures";
+}
+
+std::filesystem::path SimulatedService::demoVoiceFile() {
+    return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "voices" / "watch-hello.amr";
 }
 
 SimulatedService::SimulatedService() : SimulatedService(Options{}) {}
@@ -336,6 +342,18 @@ bool SimulatedService::removeBinding(const std::string& loginId, const std::stri
     return true;
 }
 
+bool SimulatedService::watchSendsVoice(const std::string& deviceId, const std::string& amr, int seconds) {
+    std::lock_guard lock(mutex_);
+    return store_ && ChatMessages::isAmrFile(amr) &&
+           ChatMessages(*store_).add(deviceId, "", ChatMessages::Kind::Voice, amr, seconds).has_value();
+}
+
+bool SimulatedService::watchSendsText(const std::string& deviceId, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    return store_ && ChatMessages(*store_).add(deviceId, "", ChatMessages::Kind::Text, text,
+                                               static_cast<long long>(text.size())).has_value();
+}
+
 bool SimulatedService::sendPush(const std::string& loginId, int type, const std::string& deviceId,
                                 const std::string& detail, const std::string& alert) {
     std::lock_guard lock(mutex_);
@@ -386,6 +404,31 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
             exchange->respond({200, {{"Content-Type", "image/png"}}, std::move(*picture)});
         else
             exchange->respond({404, {}, {}});
+        return;
+    }
+    if (net::targetPath(request.url) == kAmrPath && request.method == "GET") {
+        const auto path = net::queryValue(request.url, "path");
+        std::optional<std::string> file;
+        if (path && store_)
+            file = ChatMessages(*store_).file(*path);
+        if (!file)
+            record.problem = "no such file";
+        keepRecord(std::move(record));
+        const auto fault = faults_.find(kAmrPath);
+        const FaultMode faults = fault != faults_.end() ? fault->second : FaultMode{};
+        if (faults.stall)
+            return; // unanswered: the client gives up by itself
+        net::HttpResponse response{404, {}, {}};
+        if (file)
+            response = {200, {{"Content-Type", "application/octet-stream"}}, std::move(*file)};
+        if (faults.delay <= core::Duration::zero()) {
+            exchange->respond(response);
+            return;
+        }
+        core::Timer::scheduledTimer(faults.delay, false,
+                                    [exchange = std::move(exchange), response = std::move(response)](core::Timer&) {
+                                        exchange->respond(response);
+                                    });
         return;
     }
     if (request.url != kServicePath || request.method != "POST") {

@@ -54,6 +54,9 @@ public:
     // one is given): GET with the query value "path", answered from the pictures added by tests,
     // else from the pictures folder.
     static constexpr const char* kImagePath = "/IFile/GetImage";
+    // The file server's read of a chat message's file (an AMR voice or a text body) by server path.
+    // setFaults(kAmrPath, ...) delays or stalls these reads (the other faults do not apply).
+    static constexpr const char* kAmrPath = "/IFile/GetAMR";
     // The largest request envelope read, inflated (and the largest body taken): far above the
     // largest the application sends (a picture or a voice message as hexadecimal text), far below
     // what a small compressed body could otherwise make the service hold.
@@ -82,6 +85,8 @@ public:
 
     static std::filesystem::path demoFixtureFile();
     static std::filesystem::path demoPicturesFolder();
+    // The voice the demo's watch sends (an AMR file).
+    static std::filesystem::path demoVoiceFile();
 
     SimulatedService();
     explicit SimulatedService(Options options);
@@ -147,6 +152,11 @@ public:
     bool changeWatch(const std::string& deviceId, const nlohmann::json& fields);
     // Type 9 to the account: the watch's binding to it was removed.
     bool removeBinding(const std::string& loginId, const std::string& deviceId);
+    // The watch says something to its family: a voice (an AMR file) or a text. Every account bound
+    // to it gets the entry in its next "GetDeviceVoice" and an unread voice for its poll.
+    bool watchSendsVoice(const std::string& deviceId, const std::string& amr, int seconds);
+    bool watchSendsText(const std::string& deviceId, const std::string& text);
+
     // A push alone, of any type (4, for one), with no change of state and no poll entry.
     bool sendPush(const std::string& loginId, int type, const std::string& deviceId,
                   const std::string& detail, const std::string& alert);

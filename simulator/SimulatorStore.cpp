@@ -31,6 +31,10 @@ constexpr const char* kSchema[] = {
     "Photo INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (LoginId, DeviceID))",
     "CREATE TABLE IF NOT EXISTS verification_code (PhoneNumber TEXT PRIMARY KEY, Code TEXT NOT NULL, "
     "SerialNumber TEXT NOT NULL, ExpiresAtMs INTEGER NOT NULL)",
+    // The chat (ChatMessages): each message's file by server path, and the entries not yet handed out.
+    "CREATE TABLE IF NOT EXISTS chat_file (Path TEXT PRIMARY KEY, Hex TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS chat_pending (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
+    "DeviceID TEXT NOT NULL, Record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS exception_report (Id INTEGER PRIMARY KEY AUTOINCREMENT, Text TEXT, "
     "ReceivedAt TEXT)",
     "CREATE TABLE IF NOT EXISTS friendship (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "

@@ -15,7 +15,8 @@ namespace simulator {
 
 // The simulated service's state in SQLite: accounts (passwords kept as salted hashes, and the push
 // token of the phone that signed in last), watches with their bindings to accounts, pending
-// association requests, verification codes sent to phone numbers, pending notification entries, unread counts and exception reports.
+// association requests, verification codes sent to phone numbers, pending notification entries,
+// unread counts, exception reports and the chat's messages (read and written by ChatMessages).
 // A watch is kept as the JSON entry that "GetDeviceList" lists (its 35 fields, "DeviceSet",
 // "DeviceState", "ContactArr"), so that actions read and change it field by field.
 //

@@ -81,13 +81,20 @@ void Control::touchesBegan(const Touches&) {
         return;
     }
     tracking_ = true;
+    touchInside_ = true;
     setHighlighted(true);
     sendActionsForControlEvents(ControlEventTouchDown);
 }
 
 void Control::touchesMoved(const Touches& touches) {
-    if (tracking_ && !touches.empty()) {
-        setHighlighted(touchIsInside(*touches.front()));
+    if (!tracking_ || touches.empty()) {
+        return;
+    }
+    const bool inside = touchIsInside(*touches.front());
+    setHighlighted(inside);
+    if (inside != touchInside_) {
+        touchInside_ = inside;
+        sendActionsForControlEvents(inside ? ControlEventTouchDragEnter : ControlEventTouchDragExit);
     }
 }
 

@@ -10,6 +10,10 @@ namespace ui {
 
 enum ControlEvent : unsigned {
     ControlEventTouchDown = 1u << 0,
+    // The finger of a touch that began on the control moves out of it, or back in (with the slop
+    // of a lift-off).
+    ControlEventTouchDragEnter = 1u << 4,
+    ControlEventTouchDragExit = 1u << 5,
     ControlEventTouchUpInside = 1u << 6,
     ControlEventTouchUpOutside = 1u << 7,
     ControlEventTouchCancel = 1u << 8,
@@ -78,6 +82,7 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     bool tracking_ = false;
+    bool touchInside_ = false;
 };
 
 } // namespace ui

@@ -50,6 +50,8 @@ TEST_F(IFileConfigurationTest, APictureIsReadFromTheConfiguredFileServer) {
     core::Configuration::set(configuration);
     EXPECT_EQ(IFile::imageUrl("/Head/1.png"),
               "http://files.example.test:8080/IFile/GetImage?path=/Head/1.png");
+    EXPECT_EQ(IFile::amrUrl("2001/a b.amr"),
+              "http://files.example.test:8080/IFile/GetAMR?path=2001/a%20b.amr");
 }
 
 } // namespace

@@ -17,6 +17,7 @@ void addAllActions(ActionRegistry& registry) {
     addRegistrationActions(registry);
     addReportActions(registry);
     addWatchActions(registry);
+    addChatActions(registry);
 }
 
 } // namespace simulator

@@ -9,6 +9,7 @@ class ActionRegistry;
 void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
 void addContactActions(ActionRegistry& registry);
+void addChatActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
 void addHistoryActions(ActionRegistry& registry);
 void addDeviceSetActions(ActionRegistry& registry);

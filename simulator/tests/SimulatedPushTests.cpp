@@ -2,6 +2,7 @@
 #include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
+#include "simulator/ChatMessages.h"
 #include "simulator/PushChannelServer.h"
 #include "simulator/SimulatedService.h"
 #include "simulator/tests/SimulatorTest.h"
@@ -263,6 +264,13 @@ TEST_F(SimulatedPushTest, TheDemoPlaysEachKindOfPushAfterTheFirstSignIn) {
     };
     EXPECT_EQ(contentAfter(10), json::array({2, "2001", "1002,New parent"}));
     EXPECT_EQ(contentAfter(15), json::array({3, "2003", ""}));
+    // Meanwhile the first watch said something, without a push: a voice, then a text.
+    demo.withStore([](simulator::SimulatorStore& store) {
+        const json said = simulator::ChatMessages(store).take("1001", "2001");
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[0]["MsgType"], "0");
+        EXPECT_EQ(said[1]["MsgType"], "1");
+    });
     EXPECT_EQ(watchIds("1001"), (std::vector<std::string>{"2001", "2002", "2003"}));
     EXPECT_EQ(contentAfter(15), json::array({4, "2003", ""}));
     EXPECT_EQ(contentAfter(15), json::array({9, "2003", ""}));

@@ -6,8 +6,9 @@ namespace ui::render {
 
 // SDL2, opened at run time the first time it is asked for instead of linked, so that a start without
 // a display (the headless walk, the tests) never maps it and the forty-odd libraries it needs (X11,
-// Wayland, the sound servers and their codecs). Holds the functions the desktop host and the desktop
-// sound player call, with SDL's own types. Loaded once, never unloaded; any thread.
+// Wayland, the sound servers and their codecs). Holds the functions the desktop host, the desktop
+// sound player and the chat's microphone and speaker call, with SDL's own types. Loaded once,
+// never unloaded; any thread.
 struct SdlLibrary {
 #define QUORVANE_SDL_FUNCTIONS(X)                                                                            \
     X(InitSubSystem)                                                                                         \
@@ -35,6 +36,8 @@ struct SdlLibrary {
     X(CloseAudioDevice)                                                                                      \
     X(PauseAudioDevice)                                                                                      \
     X(QueueAudio)                                                                                            \
+    X(DequeueAudio)                                                                                          \
+    X(ClearQueuedAudio)                                                                                      \
     X(GetQueuedAudioSize)
 #define QUORVANE_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
     QUORVANE_SDL_FUNCTIONS(QUORVANE_SDL_MEMBER)

@@ -316,6 +316,36 @@ void Harness::pullDown(ScrollView& scrollView, double distance) {
     pan(scrollView, top, {top.x, top.y + distance}, 12, 1.5);
 }
 
+void Harness::holdDown(View& view) {
+    runPending();
+    if (view.window() != window_.get() || !view.isVisibleInTree()) {
+        throw HarnessError("the view to hold is not shown in the window");
+    }
+    heldAt_ = windowCenter(view);
+    window_->beginTouch(0, heldAt_);
+    runPending();
+}
+
+void Harness::slideOff(View& view) {
+    constexpr double kBeyondSlop = 150;
+    const Point top = view.convertPointToView({0, 0}, nullptr);
+    heldAt_ = {heldAt_.x, top.y - kBeyondSlop};
+    window_->moveTouch(0, heldAt_);
+    runPending();
+}
+
+void Harness::releaseInside(View& view) {
+    heldAt_ = windowCenter(view);
+    window_->moveTouch(0, heldAt_);
+    window_->endTouch(0, heldAt_);
+    runPending();
+}
+
+void Harness::releaseOutside() {
+    window_->endTouch(0, heldAt_);
+    runPending();
+}
+
 void Harness::longPress(View& view, double seconds) {
     runPending();
     const Point point = windowCenter(view);

@@ -109,6 +109,12 @@ public:
     // Drags from one point of the view to another (in the view's coordinates) in even steps.
     void pan(View& view, Point from, Point to, int steps = 5, double seconds = 0.25);
     void longPress(View& view, double seconds = 0.6);
+    // A finger held on a button: put down on its centre, slid off it (well beyond the lift-off slop),
+    // then lifted on its centre or where it is. Time passes between the steps by advance().
+    void holdDown(View& view);
+    void slideOff(View& view);
+    void releaseInside(View& view);
+    void releaseOutside();
     void pinch(View& view, double scale, int steps = 5);
     // Drags the slider's thumb to the value, as a finger would (ValueChanged at every move).
     void slide(Slider& slider, float value, int steps = 5);
@@ -145,6 +151,7 @@ private:
     View* findFirst(const std::function<bool(View&)>& matches, View* root) const;
     std::vector<View*> findEvery(const std::function<bool(View&)>& matches, View* root) const;
     Point windowCenter(View& view) const;
+    Point heldAt_{};
 
     std::filesystem::path home_;
     core::ManualClockScope clock_;

@@ -5,6 +5,9 @@
 #include "platform/ui/testing/Harness.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,51 @@ TEST(HarnessTest, AnImageIsFoundByItsNameWithOrWithoutTheFileSuffix) {
     for (const char* name : {"home_locate.jpg", "home", "gps_icon.png.png", ""}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(harness.findImage(name), nullptr);
+    }
+}
+
+// A held button reports its press, the finger sliding off and back, and where it was lifted.
+TEST(HarnessTest, AHeldButtonReportsSlidingOffAndWhereItWasReleased) {
+    struct Case {
+        const char* what;
+        bool slide;
+        bool releaseInside;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"held and lifted on it", false, true, {"down", "up inside"}},
+        {"slid off and lifted away", true, false, {"down", "drag exit", "up outside"}},
+        {"slid off and back", true, true, {"down", "drag exit", "drag enter", "up inside"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::testing::Harness harness;
+        auto screen = std::make_shared<ui::ViewController>();
+        harness.show(screen);
+        auto button = std::make_shared<ui::Button>(ui::Rect{20, 400, 200, 40});
+        screen->view()->addSubview(button);
+        std::vector<std::string> events;
+        const std::pair<unsigned, const char*> named[] = {
+            {ui::ControlEventTouchDown, "down"},
+            {ui::ControlEventTouchDragExit, "drag exit"},
+            {ui::ControlEventTouchDragEnter, "drag enter"},
+            {ui::ControlEventTouchUpInside, "up inside"},
+            {ui::ControlEventTouchUpOutside, "up outside"},
+        };
+        for (const auto& [event, name] : named) {
+            button->addAction(event, [&events, name = std::string(name)](ui::Control&) { events.push_back(name); });
+        }
+        harness.holdDown(*button);
+        harness.advance(0.5);
+        if (c.slide) {
+            harness.slideOff(*button);
+        }
+        if (c.releaseInside) {
+            harness.releaseInside(*button);
+        } else {
+            harness.releaseOutside();
+        }
+        EXPECT_EQ(events, c.events);
     }
 }
 

@@ -1,0 +1,77 @@
+#include "messages/AudioTableViewCell.h"
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+constexpr double kHeadSide = 35;
+constexpr double kBubbleTop = 25;
+constexpr double kBubbleHeight = 33;
+
+std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, gfx::Color color) {
+    auto made = std::make_shared<ui::Label>(frame);
+    made->setFont(gfx::Font::systemFont(size));
+    made->setTextColor(color);
+    return made;
+}
+
+} // namespace
+
+AudioTableViewCell::AudioTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier, bool own)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)), own_(own) {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    const double width = ui::Screen::shared().bounds().width();
+    const double headX = own ? width - 10 - kHeadSide : 10;
+    headImage_ = std::make_shared<ui::ImageView>(ui::Rect(headX, 20, kHeadSide, kHeadSide));
+    headImage_->layer().setCornerRadius(kHeadSide / 2);
+    headImage_->layer().setMasksToBounds(true);
+    headImage_->layer().setBorderColor(gfx::Color::white());
+    headImage_->layer().setBorderWidth(1);
+    nameLabel_ = label({own ? width - 150 : 64, 4, 100, 18}, 12, gfx::Color::darkGray());
+    nameLabel_->setTextAlignment(own ? ui::TextAlignment::Right : ui::TextAlignment::Left);
+    timeLabel_ = label({0, 64, width, 16}, 11, gfx::Color::gray());
+    timeLabel_->setTextAlignment(ui::TextAlignment::Center);
+    listButton_ = std::make_shared<ui::Button>(layoutBubbleFrame());
+    playingImage_ = std::make_shared<ui::ImageView>(ui::Rect(0, 6, 20, 20));
+    playingImage_->setImage(gfx::Image::named(own ? "send_signal_3" : "reply_signal_3"));
+    lengthLabel_ = label({0, 0, 40, 18}, 12, gfx::Color::gray());
+    msgLabel_ = label({0, 35, 200, 20}, 15, gfx::Color::black());
+    msgLabel_->setNumberOfLines(0);
+    if (!own) {
+        iconImage_ = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 8, 8));
+        iconImage_->setBackgroundColor(gfx::Color::fromRGB255(230, 60, 50));
+        iconImage_->layer().setCornerRadius(4);
+    }
+    for (const auto& part :
+         {std::static_pointer_cast<ui::View>(headImage_), std::static_pointer_cast<ui::View>(nameLabel_),
+          std::static_pointer_cast<ui::View>(timeLabel_), std::static_pointer_cast<ui::View>(listButton_),
+          std::static_pointer_cast<ui::View>(lengthLabel_)})
+        contentView()->addSubview(part);
+    listButton_->addSubview(playingImage_);
+    listButton_->addSubview(msgLabel_);
+    if (iconImage_)
+        contentView()->addSubview(iconImage_);
+}
+
+ui::Rect AudioTableViewCell::layoutBubbleFrame() const {
+    const double width = ui::Screen::shared().bounds().width();
+    return own_ ? ui::Rect(width - 114, kBubbleTop, 64, kBubbleHeight)
+                : ui::Rect(64, kBubbleTop, 64, kBubbleHeight);
+}
+
+void AudioTableViewCell::startPlaying() {
+    const std::string base = own_ ? "send_signal_" : "reply_signal_";
+    playingImage_->setAnimationImages(
+        {gfx::Image::named(base + "1"), gfx::Image::named(base + "2"), gfx::Image::named(base + "3")});
+    playingImage_->setAnimationDuration(2.0);
+    playingImage_->setAnimationRepeatCount(0);
+    playingImage_->startAnimating();
+}
+
+void AudioTableViewCell::stopPlaying() {
+    playingImage_->stopAnimating();
+}

@@ -1,0 +1,447 @@
+#include "account/WatchListImport.h"
+#include "messages/AudioTableViewCell.h"
+#include "messages/AudioViewController.h"
+#include "messages/VoiceCachePath.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+#include "platform/media/AmrConverter.h"
+#include "platform/media/AudioDevices.h"
+#include "platform/media/ToneInput.h"
+#include "platform/media/WavFile.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "shell/tests/ScreenTest.h"
+#include "store/DataManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr const char* kWatch = "2001";
+constexpr const char* kBindNumber = "860000000000001";
+
+class ChatScreenTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        defaults().set("LoginId", "1001");
+        defaults().set("UserId", "1001");
+        defaults().set("binnumber", kBindNumber);
+        std::vector<nlohmann::json> watches;
+        service.withStore([&](simulator::SimulatorStore& store) { watches = store.devicesOf("1001"); });
+        ASSERT_TRUE(WatchListImport::replaceWatchList(DataManager::shareInstance(), watches, true));
+        ASSERT_FALSE(DataManager::shareInstance().isSelect(std::string(kBindNumber)).empty());
+    }
+    void TearDown() override {
+        if (navigation && chat)
+            navigation->popViewController(false);
+        chat.reset();
+        media::AudioDevices::setInputFactory(nullptr);
+        ScreenTest::TearDown();
+    }
+
+    void open() {
+        chat = std::make_shared<AudioViewController>();
+        chat->setTitle(core::localized("chat"));
+        navigation = harness.showInNavigation(chat);
+        harness.settle();
+        ASSERT_TRUE(waitFor([&] { return count("GetDeviceVoice") >= 1; }));
+    }
+
+    std::vector<simulator::RecordedRequest> sent() const {
+        std::vector<simulator::RecordedRequest> found;
+        for (const auto& request : service.requests())
+            if (request.action == "SendDeviceVoice")
+                found.push_back(request);
+        return found;
+    }
+    std::size_t count(const std::string& action) const {
+        const auto requests = service.requests();
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(),
+                                                      [&](const auto& r) { return r.action == action; }));
+    }
+    // Nothing can be waited for when nothing is sent: a short real-time wait backs that check.
+    void letRequestsArrive() {
+        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(150));
+        harness.runPending();
+    }
+    bool waitForSends(std::size_t sends) {
+        return waitFor([&] { return sent().size() >= sends; });
+    }
+    // Asks for the list now and waits until the screen shows that many rows.
+    bool waitForRows(std::size_t rows) {
+        return waitFor([&] {
+            if (chat->listVoice().size() >= rows)
+                return true;
+            chat->getLoad();
+            core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
+            return chat->listVoice().size() >= rows;
+        });
+    }
+    void record(double seconds) {
+        harness.holdDown(*chat->speakButton());
+        harness.advance(seconds);
+        harness.releaseInside(*chat->speakButton());
+    }
+    void savePicture(const std::string& name) {
+        harness.runPending();
+        const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
+        ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+    }
+    std::shared_ptr<AudioTableViewCell> cell(int row) {
+        return std::dynamic_pointer_cast<AudioTableViewCell>(
+            chat->tableView()->cellForRowAtIndexPath({0, row}));
+    }
+
+    std::shared_ptr<AudioViewController> chat;
+};
+
+TEST_F(ChatScreenTest, AVoiceIsSentFromOneSecondOnAndTooShortOneIsRefused) {
+    open();
+    record(0.9);
+    letRequestsArrive();
+    EXPECT_EQ(sent().size(), 0u);
+    EXPECT_EQ(harness.lastToast(), core::localized("record_too_short"));
+
+    record(1.0);
+    ASSERT_TRUE(waitForSends(1));
+    const auto voice = sent().back();
+    EXPECT_EQ(voice.value("length"), "1");
+    EXPECT_EQ(voice.value("msgtype"), "0");
+    EXPECT_EQ(voice.value("deviceId"), kWatch);
+    // One second is 50 frames after the header, as lowercase hexadecimal digits.
+    EXPECT_EQ(voice.value("voice").size(), 2u * (6 + 32 * 50));
+    EXPECT_TRUE(voice.value("voice").starts_with("2321414d520a"));
+    EXPECT_EQ(voice.problem, "");
+}
+
+TEST_F(ChatScreenTest, AtFifteenSecondsTheAlertDecidesAndALateReleaseSendsNothing) {
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        open();
+        const std::size_t before = sent().size();
+        const auto countdown = [](int seconds) {
+            return core::localized("slide_cancel") + " " + core::localized("and_then_there_were") +
+                   std::to_string(seconds) + core::localized("second");
+        };
+        harness.holdDown(*chat->speakButton());
+        harness.advance(0.1);
+        EXPECT_EQ(chat->audioLabel()->text(), countdown(15));
+        harness.advance(14.4);
+        EXPECT_EQ(chat->audioLabel()->text(), countdown(1));
+        EXPECT_FALSE(chat->audioLabel()->isHidden());
+        harness.advance(0.5);
+        ASSERT_TRUE(harness.alert());
+        EXPECT_EQ(harness.alert()->message(), core::localized("recording_time_up_to_15_seconds"));
+        EXPECT_TRUE(chat->audioLabel()->isHidden());
+        harness.releaseInside(*chat->speakButton());
+        letRequestsArrive();
+        EXPECT_EQ(sent().size(), before);
+        EXPECT_EQ(chat->music().size(), 48012u);
+        harness.answerAlert(answer);
+        if (answer == 0) {
+            ASSERT_TRUE(waitForSends(before + 1));
+            EXPECT_EQ(sent().back().value("length"), "15");
+            EXPECT_EQ(sent().back().value("voice").size(), 48012u);
+        } else {
+            letRequestsArrive();
+            EXPECT_EQ(sent().size(), before);
+        }
+        navigation->popViewController(false);
+        harness.settle();
+    }
+}
+
+TEST_F(ChatScreenTest, ACancelledOrUnstartedRecordingSendsNothing) {
+    open();
+    harness.holdDown(*chat->speakButton());
+    harness.advance(2.0);
+    harness.slideOff(*chat->speakButton());
+    EXPECT_EQ(chat->audioLabel()->text(), core::localized("release_canceled"));
+    EXPECT_FALSE(chat->audioLabel()->isHidden());
+    harness.releaseOutside();
+    EXPECT_TRUE(chat->audioLabel()->isHidden());
+
+    // Without a microphone the old recording in the documents folder is never sent again.
+    ASSERT_TRUE(media::writeWavFile((core::Paths::documents() / "myRecord.wav").string(),
+                                    media::ToneInput::generate(3 * 8000)));
+    media::AudioDevices::removeInput();
+    record(2.0);
+    letRequestsArrive();
+    EXPECT_EQ(sent().size(), 0u);
+}
+
+TEST_F(ChatScreenTest, TextsAreSentWithTheirLengthAndALongOneIsRefused) {
+    open();
+    harness.tap(*chat->voiceButton());
+    ASSERT_FALSE(chat->textField()->isHidden());
+    ASSERT_TRUE(chat->speakButton()->isHidden());
+    struct Case {
+        const char* text;
+        const char* length;
+    };
+    std::size_t sends = 0;
+    for (const Case& c : {Case{"abc", "3"}, Case{"中", "2"}, Case{"", "0"}}) {
+        harness.type(*chat->textField(), c.text);
+        harness.pressReturn(*chat->textField());
+        ASSERT_TRUE(waitForSends(++sends)) << c.text;
+        EXPECT_EQ(sent().back().value("voice"), c.text);
+        EXPECT_EQ(sent().back().value("length"), c.length);
+        EXPECT_EQ(sent().back().value("msgtype"), "1");
+        EXPECT_EQ(chat->textField()->text(), "");
+    }
+    const std::string tooLong(31, 'x');
+    harness.type(*chat->textField(), tooLong);
+    harness.pressReturn(*chat->textField());
+    ASSERT_TRUE(harness.alert());
+    EXPECT_EQ(harness.alert()->message(), core::localized("voice_alert_leght"));
+    harness.answerAlert(0);
+    letRequestsArrive();
+    EXPECT_EQ(sent().size(), sends);
+    EXPECT_EQ(chat->textField()->text(), tooLong);
+}
+
+TEST_F(ChatScreenTest, TheKeyboardLiftsTheScreenAndItsHidingPutsItBack) {
+    open();
+    harness.tap(*chat->voiceButton());
+    harness.tap(*chat->textField());
+    harness.runPending();
+    // 568 points at scale 2: 1136 pixels.
+    EXPECT_EQ(chat->view()->frame().y(), -270);
+    chat->viewTapped();
+    harness.runPending();
+    EXPECT_EQ(chat->view()->frame().y(), 0);
+}
+
+TEST_F(ChatScreenTest, AWatchWithoutTextsKeepsTheBarInVoiceMode) {
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+        "favourite_info", "CurrentFirmware", std::string("K5_LED_VORTELIK_1"), kBindNumber);
+    open();
+    EXPECT_FALSE(chat->isShowText());
+    harness.tap(*chat->voiceButton());
+    EXPECT_FALSE(chat->speakButton()->isHidden());
+    EXPECT_TRUE(chat->textField()->isHidden());
+}
+
+TEST_F(ChatScreenTest, MessagesComeBackAsRowsAndAReceivedVoicePlaysOnATap) {
+    open();
+    record(3.0);
+    ASSERT_TRUE(waitForSends(1));
+    ASSERT_TRUE(waitForRows(1));
+    ASSERT_TRUE(cell(0));
+    EXPECT_TRUE(cell(0)->isOwn());
+    EXPECT_EQ(cell(0)->lengthLabel()->text(), "3\u2033");
+
+    // The watch speaks: its poll's refresh brings the row, marked unheard.
+    const auto amr = media::AmrConverter::encode(media::ToneInput::generate(2 * 8000, 300.0)).value();
+    ASSERT_TRUE(service.watchSendsVoice(kWatch, amr, 2));
+    ASSERT_TRUE(service.watchSendsText(kWatch, "hello"));
+    core::NotificationCenter::shared().post("refreshIIIIII");
+    ASSERT_TRUE(waitFor([&] { return chat->listVoice().size() >= 3; }));
+    harness.runPending();
+    ASSERT_TRUE(cell(1));
+    EXPECT_FALSE(cell(1)->isOwn());
+    ASSERT_TRUE(cell(1)->iconImage());
+    EXPECT_FALSE(cell(1)->iconImage()->isHidden());
+    EXPECT_TRUE(waitFor([&] { return cell(2) && cell(2)->msgLabel()->text() == "hello"; }));
+
+    harness.tap(*cell(1)->listButton());
+    ASSERT_TRUE(waitFor([&] { return cell(1)->playingImage()->isAnimating(); }));
+    EXPECT_TRUE(cell(1)->iconImage()->isHidden());
+    const auto files =
+        VoiceCachePath::forPath(core::Paths::documents(), chat->listVoice()[1].Path.value_or(""));
+    EXPECT_TRUE(std::filesystem::exists(files.decoded));
+    savePicture("chat-playing");
+    harness.advance(2.1);
+    EXPECT_FALSE(chat->isPlaying());
+    EXPECT_FALSE(cell(1)->playingImage()->isAnimating());
+
+    // A second tap on a playing voice stops it.
+    harness.tap(*cell(1)->listButton());
+    EXPECT_TRUE(chat->isPlaying());
+    harness.tap(*cell(1)->listButton());
+    EXPECT_FALSE(chat->isPlaying());
+    EXPECT_FALSE(cell(1)->playingImage()->isAnimating());
+
+    // An own text joins the picture, then the bar goes back to voice for the recording overlay.
+    harness.tap(*chat->voiceButton());
+    harness.type(*chat->textField(), "On my way");
+    harness.pressReturn(*chat->textField());
+    ASSERT_TRUE(waitForRows(4));
+    harness.tap(*chat->voiceButton());
+    EXPECT_TRUE(
+        waitFor([&] { return cell(3) && cell(3)->isOwn() && cell(3)->msgLabel()->text() == "On my way"; }));
+    harness.holdDown(*chat->speakButton());
+    harness.advance(3.0);
+    savePicture("chat-recording");
+    harness.releaseOutside();
+}
+
+TEST_F(ChatScreenTest, AVoiceThatFailedToDecodeIsFetchedAgain) {
+    open();
+    const auto amr = media::AmrConverter::encode(media::ToneInput::generate(8000)).value();
+    ASSERT_TRUE(service.watchSendsVoice(kWatch, amr, 1));
+    ASSERT_TRUE(waitForRows(1));
+    const auto files =
+        VoiceCachePath::forPath(core::Paths::documents(), chat->listVoice()[0].Path.value_or(""));
+    // An earlier fetch left a broken file and no decoded voice.
+    ASSERT_TRUE(core::writeFileInPlace(files.fetched, "broken"));
+    harness.tap(*cell(0)->listButton());
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(files.decoded); }));
+    EXPECT_TRUE(chat->isPlaying());
+}
+
+// A stalled file server keeps the screen working; late answers fill only the cells still showing
+// their message, however the list scrolled meanwhile.
+TEST_F(ChatScreenTest, FileServerAnswersNeverBlockTheScreenNorLandInAnotherRow) {
+    constexpr int kTexts = 12;
+    for (int i = 0; i < kTexts; ++i)
+        ASSERT_TRUE(service.watchSendsText(kWatch, "text " + std::to_string(i)));
+    simulator::FaultMode stalled;
+    stalled.stall = true;
+    service.setFaults(simulator::SimulatedService::kAmrPath, stalled);
+    open();
+    ASSERT_TRUE(waitForRows(kTexts));
+    harness.runPending();
+    harness.tap(*chat->voiceButton());
+    harness.type(*chat->textField(), "still here");
+    harness.pressReturn(*chat->textField());
+    EXPECT_TRUE(waitForSends(1));
+
+    simulator::FaultMode slow;
+    slow.delay = std::chrono::seconds(5);
+    service.setFaults(simulator::SimulatedService::kAmrPath, slow);
+    navigation->popViewController(false);
+    harness.settle();
+    open();
+    harness.runPending();
+    // The top rows ask for their bodies; then the list moves to its end, reusing their cells.
+    chat->tableView()->setContentOffset({0, 0});
+    harness.runPending();
+    chat->tableView()->scrollToRowAtIndexPath({0, kTexts - 1});
+    harness.runPending();
+    harness.advance(5.0);
+    const auto shownRightly = [&] {
+        harness.runPending();
+        bool all = true;
+        for (const auto& path : chat->tableView()->indexPathsForVisibleRows()) {
+            const auto row = cell(path.row);
+            const std::string expected = "text " + std::to_string(path.row);
+            if (!row || row->msgLabel()->text() != expected)
+                all = false;
+        }
+        return all;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        harness.advance(5.0);
+        return shownRightly();
+    }));
+    service.clearFaults();
+}
+
+AudioModel storedRow(const std::string& id, const std::string& type, const std::string& objectId,
+                     const std::string& length, const std::string& msgType) {
+    AudioModel row;
+    row.DeviceVoiceId = id;
+    row.DeviceID = kWatch;
+    row.Type = type;
+    row.ObjectId = objectId;
+    row.Path = std::string(kWatch) + "/" + id + (msgType == "1" ? ".txt" : ".amr");
+    row.Length = length;
+    row.MsgType = msgType;
+    row.CreateTime = "2026/12/16 08:30:15";
+    return row;
+}
+
+// Stored rows show at once, each by its kind, sender and length.
+TEST_F(ChatScreenTest, StoredRowsShowTheirSenderBubbleAndLength) {
+    auto& store = DataManager::shareInstance();
+    // Two phone-book entries of the same account: the later one names it.
+    for (const auto& [id, relationship] : {std::pair{"501", "Papa"}, std::pair{"502", "Daddy"}}) {
+        ContactModel contact;
+        contact.BindNumber = kBindNumber;
+        contact.DeviceContactId = id;
+        contact.Relationship = relationship;
+        contact.Photo = "1";
+        contact.ObjectId = "1001";
+        contact.HeadImg = "";
+        ASSERT_TRUE(store.addContactTable(contact));
+    }
+    struct Case {
+        AudioModel row;
+        bool own;
+        std::string name;
+        std::string length;
+        std::optional<double> bubbleWidth; // none: the layout's
+    };
+    const Case cases[] = {
+        {storedRow("1", "3", "1001", "0", "0"), true, "Daddy", "1″", std::nullopt},
+        {storedRow("2", "3", "1001", "15", "0"), true, "Daddy", "15″", 214},
+        {storedRow("3", "1", "2001", "16", "0"), false, "Lily", "16″", std::nullopt},
+        {storedRow("4", "1", "2001", "4", "0"), false, "Lily", "4″", 74},
+        {storedRow("5", "3", "1009", "1", "0"), false, "", "1″", 64},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(store.addAudioWithDeviceVoiceId(c.row));
+    open();
+    harness.runPending();
+    ASSERT_EQ(chat->listVoice().size(), std::size(cases));
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(row);
+        chat->tableView()->scrollToRowAtIndexPath({0, row});
+        harness.runPending();
+        const auto shown = cell(row);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->isOwn(), c.own);
+        EXPECT_EQ(shown->nameLabel()->text(), c.name);
+        EXPECT_EQ(shown->lengthLabel()->text(), c.length);
+        EXPECT_EQ(shown->timeLabel()->text(), "2026/12/16 08:30");
+        EXPECT_EQ(shown->listButton()->frame().width(),
+                  c.bubbleWidth.value_or(shown->layoutBubbleFrame().width()));
+        if (!c.own) {
+            EXPECT_FALSE(shown->iconImage()->isHidden());
+        }
+    }
+}
+
+// The home poll posts refreshIIIIII on its own thread; the chat asks at once, from the main thread.
+TEST_F(ChatScreenTest, ARefreshPostedOnThePollsThreadBringsTheWatchsVoiceAtOnce) {
+    open();
+    ASSERT_TRUE(chat->listVoice().empty());
+    const auto amr = media::AmrConverter::encode(media::ToneInput::generate(8000)).value();
+    ASSERT_TRUE(service.watchSendsVoice(kWatch, amr, 1));
+    // No time passes: only the refresh can ask now.
+    std::thread poll([] { core::NotificationCenter::shared().post("refreshIIIIII"); });
+    poll.join();
+    ASSERT_TRUE(waitFor([&] { return chat->listVoice().size() == 1; }));
+    harness.runPending();
+    ASSERT_TRUE(cell(0));
+    EXPECT_FALSE(cell(0)->iconImage()->isHidden());
+}
+
+TEST_F(ChatScreenTest, AVoiceListThatIsNoArrayStoresNothing) {
+    for (const char* reply : {R"({"Code":1,"Message":""})", R"({"Code":1,"VoiceList":{"DeviceVoiceId":"1"}})",
+                              R"({"Code":1,"VoiceList":"x"})"}) {
+        SCOPED_TRACE(reply);
+        service.setResultText("GetDeviceVoice", std::string(reply));
+        open();
+        harness.runPending();
+        EXPECT_TRUE(DataManager::shareInstance().isSelectAudioTable(std::string(kWatch)).empty());
+        navigation->popViewController(false);
+        harness.settle();
+    }
+}
+
+} // namespace
