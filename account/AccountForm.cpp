@@ -1,9 +1,12 @@
 #include "account/AccountForm.h"
 
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceReply.h"
 
@@ -37,6 +40,22 @@ std::shared_ptr<ui::Button> actionButton(const gfx::Rect& frame, const std::stri
     button->setTitleColor(gfx::Color::white());
     button->setBackgroundImage(gfx::Image::named("login_button"));
     return button;
+}
+
+void followKeyboard(ui::ViewController& screen, double raisedY) {
+    const double height = screen.view()->frame().height();
+    std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+    const auto moveTo = [weakScreen, height](double y) {
+        if (const auto shown = weakScreen.lock()) {
+            const ui::Rect frame = shown->view()->frame();
+            shown->view()->setFrame({frame.x(), y, frame.width(), height});
+        }
+    };
+    auto& center = core::NotificationCenter::shared();
+    center.addObserver(weakScreen, ui::Keyboard::kDidShowNotification,
+                       [moveTo, raisedY](const core::Notification&) { moveTo(raisedY); });
+    center.addObserver(weakScreen, ui::Keyboard::kWillHideNotification,
+                       [moveTo](const core::Notification&) { moveTo(0.0); });
 }
 
 void toast(const std::string& text, double seconds) { ui::kit::Toast::show(text, seconds, kToastOffset); }

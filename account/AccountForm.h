@@ -9,6 +9,7 @@
 namespace ui {
 class Button;
 class Label;
+class ViewController;
 } // namespace ui
 struct ServiceReply;
 
@@ -21,6 +22,10 @@ std::shared_ptr<ui::Label> caption(const gfx::Rect& frame, const std::string& te
 std::shared_ptr<ui::TextField> field(const gfx::Rect& frame, const std::string& placeholder,
                                      ui::KeyboardType keyboard = ui::KeyboardType::Default, bool secure = false);
 std::shared_ptr<ui::Button> actionButton(const gfx::Rect& frame, const std::string& title);
+
+// Raises the screen's view to raisedY while the keyboard shows and lowers it again when the keyboard
+// hides, keeping the height the view has now. The observers end with the screen.
+void followKeyboard(ui::ViewController& screen, double raisedY);
 
 void toast(const std::string& text, double seconds = 2.0);
 // The reply's "Message" as a localisation key (a key without a text shows as it is), for 2 seconds.

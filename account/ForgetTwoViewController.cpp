@@ -37,8 +37,7 @@ void ForgetTwoViewController::viewDidLoad() {
     time_ = kCountdownSeconds;
     ScreenNavigationBar::apply(*this);
     buildForm();
-    height_ = static_cast<int>(view()->frame().height());
-    observeKeyboard();
+    AccountForm::followKeyboard(*this, kKeyboardShiftY);
     startCountdown();
     checkButton_->setBackgroundImage(gfx::Image::named("message_normal"));
     checkButton_->setTitle(core::localized("get_password"));
@@ -68,21 +67,6 @@ void ForgetTwoViewController::buildForm() {
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
              phoneNumber_, noticeLabel_, checkNum_, checkButton_, passwordTextField_, againPassWord_, nextButton_})
         view()->addSubview(part);
-}
-
-void ForgetTwoViewController::observeKeyboard() {
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    const auto moveTo = [weakSelf](double y) {
-        if (const auto self = std::static_pointer_cast<ForgetTwoViewController>(weakSelf.lock())) {
-            const ui::Rect frame = self->view()->frame();
-            self->view()->setFrame({frame.x(), y, frame.width(), static_cast<double>(self->height_)});
-        }
-    };
-    auto& center = core::NotificationCenter::shared();
-    center.addObserver(weakSelf, ui::Keyboard::kDidShowNotification,
-                       [moveTo](const core::Notification&) { moveTo(kKeyboardShiftY); });
-    center.addObserver(weakSelf, ui::Keyboard::kWillHideNotification,
-                       [moveTo](const core::Notification&) { moveTo(0.0); });
 }
 
 void ForgetTwoViewController::startCountdown() {

@@ -49,13 +49,11 @@ public:
 
 private:
     void buildForm();
-    void observeKeyboard();
     void startCountdown();
     void stopCountdown();
 
     std::shared_ptr<core::Timer> timer_;
     int time_ = kCountdownSeconds;
-    int height_ = 0;
     std::shared_ptr<ui::TextField> checkNum_;
     std::shared_ptr<ui::TextField> passwordTextField_;
     std::shared_ptr<ui::TextField> againPassWord_;

@@ -1,5 +1,6 @@
 #include "account/LoginViewController.h"
 
+#include "account/AccountForm.h"
 #include "account/BindNumberFromScan.h"
 #include "account/SignInSettings.h"
 #include "account/WatchListImport.h"
@@ -70,8 +71,7 @@ void LoginViewController::viewDidLoad() {
 
     userTextfield_->setText(defaults().string("QVusername").value_or(""));
     prefillPassword();
-    height_ = static_cast<int>(view()->frame().height());
-    observeKeyboard();
+    AccountForm::followKeyboard(*this, kKeyboardShiftY);
 
     forgotButton_->setTitle(core::localized("forget_password"));
     resignButton_->setTitle(core::localized("reg"));
@@ -124,21 +124,6 @@ void LoginViewController::buildLayout() {
         link->titleLabel()->setFont(ui::Font::systemFont(kLinkFontSize));
         view()->addSubview(link);
     }
-}
-
-void LoginViewController::observeKeyboard() {
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto& center = core::NotificationCenter::shared();
-    const auto moveTo = [weakSelf](double y) {
-        if (const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock())) {
-            const ui::Rect frame = self->view()->frame();
-            self->view()->setFrame({frame.x(), y, frame.width(), static_cast<double>(self->height_)});
-        }
-    };
-    center.addObserver(weakSelf, ui::Keyboard::kDidShowNotification,
-                       [moveTo](const core::Notification&) { moveTo(kKeyboardShiftY); });
-    center.addObserver(weakSelf, ui::Keyboard::kWillHideNotification,
-                       [moveTo](const core::Notification&) { moveTo(0.0); });
 }
 
 void LoginViewController::viewWillAppear(bool) {

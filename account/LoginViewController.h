@@ -65,7 +65,6 @@ public:
 private:
     void buildLayout();
     void prefillPassword();
-    void observeKeyboard();
     void finishWaiting();
     void toastMessage(const nlohmann::json& reply);
     void handleLogin(const nlohmann::json& reply, long long code);
@@ -82,7 +81,6 @@ private:
     std::shared_ptr<ui::Button> showPasswordBtn_;
     std::shared_ptr<ui::Button> loginBtn_;
     bool isShow_ = false;
-    int height_ = 0;
     std::shared_ptr<ui::AlertView> aletView_;
     std::weak_ptr<QRCodeViewController> scanner_;
 };

@@ -45,8 +45,7 @@ void ResignTwoViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     ScreenNavigationBar::apply(*this);
     buildForm();
-    height_ = static_cast<int>(view()->frame().height());
-    observeKeyboard();
+    AccountForm::followKeyboard(*this, kKeyboardShiftY);
     change_codes();
 }
 
@@ -89,21 +88,6 @@ void ResignTwoViewController::buildForm() {
              phoneNumber_, noticeLabel_, checkNum_, checkButton_, checkCode_, passwordTextField_, againPassWord_,
              nextButton_})
         view()->addSubview(part);
-}
-
-void ResignTwoViewController::observeKeyboard() {
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    const auto moveTo = [weakSelf](double y) {
-        if (const auto self = std::static_pointer_cast<ResignTwoViewController>(weakSelf.lock())) {
-            const ui::Rect frame = self->view()->frame();
-            self->view()->setFrame({frame.x(), y, frame.width(), static_cast<double>(self->height_)});
-        }
-    };
-    auto& center = core::NotificationCenter::shared();
-    center.addObserver(weakSelf, ui::Keyboard::kDidShowNotification,
-                       [moveTo](const core::Notification&) { moveTo(kKeyboardShiftY); });
-    center.addObserver(weakSelf, ui::Keyboard::kWillHideNotification,
-                       [moveTo](const core::Notification&) { moveTo(0.0); });
 }
 
 void ResignTwoViewController::change_codes() {

@@ -51,10 +51,8 @@ public:
 
 private:
     void buildForm();
-    void observeKeyboard();
 
     std::string changeString_;
-    int height_ = 0;
     std::shared_ptr<ui::TextField> checkNum_;
     std::shared_ptr<ui::TextField> passwordTextField_;
     std::shared_ptr<ui::TextField> againPassWord_;
