@@ -19,7 +19,6 @@ class WatchPhoneViewController : public ui::ViewController {};
 class ElectronicViewController : public ui::ViewController {};
 class HistoryViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};
-class APPSetViewController : public ui::ViewController {};
 class MessageRecordViewController : public ui::ViewController {};
 class FeedbackViewController : public ui::ViewController {};
 class AudioViewController : public ui::ViewController {};
@@ -28,3 +27,7 @@ class ResignOneViewController : public ui::ViewController {};
 class ForgetOneViewController : public ui::ViewController {};
 // The phone book's screen for a new contact, opened by the relation screen with headType and Chenghu set.
 class AddNameViewController : public ui::ViewController {};
+// The password change, pushed by the application settings.
+class ChangePasswordViewController : public ui::ViewController {};
+// The help page, pushed by the application settings.
+class HelpcontetViewController : public ui::ViewController {};

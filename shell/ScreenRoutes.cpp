@@ -4,6 +4,7 @@
 #include "platform/core/UserSettings.h"
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
+#include "messages/APPSetViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "shell/LeftViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
+#include "messages/APPSetViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/SideslipViewController.h"
