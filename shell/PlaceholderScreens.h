@@ -15,7 +15,6 @@ class HealthViewController : public ui::ViewController {};
 class AboutWatchViewController : public ui::ViewController {};
 class BookViewController : public ui::ViewController {};
 class FriendListViewController : public ui::ViewController {};
-class WatchPhoneViewController : public ui::ViewController {};
 class ElectronicViewController : public ui::ViewController {};
 class HistoryViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};

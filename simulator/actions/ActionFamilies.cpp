@@ -8,6 +8,7 @@ void addAllActions(ActionRegistry& registry) {
     addDeviceListActions(registry);
     addNotificationActions(registry);
     addReportActions(registry);
+    addShortMessageActions(registry);
     addWatchActions(registry);
 }
 

@@ -1,4 +1,5 @@
 #include "service/ServiceActions.h"
+#include "simulator/actions/ShortMessages.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,36 @@ TEST_F(MessageActionsTest, PreferencesOtherThanOneOrZeroAreRefused) {
     request.parameters[2] = WebServiceParameter("notificationSound", std::string("yes"));
     EXPECT_EQ(call(request)["Code"], 4);
     EXPECT_NE(account()["NotificationSound"], "yes");
+}
+
+TEST_F(MessageActionsTest, AQueryIsAnsweredLaterAsAReceivedMessageDeliveredOnce) {
+    const std::string watch = "2001";
+    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(watch, std::string("10086"), std::string("YE")))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(watch, std::string(""), std::string("YE")))["Code"], 3);
+    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(std::string("9999"), std::string("10086"), std::string("YE")))["Code"], 2);
+    EXPECT_TRUE(call(ServiceActions::getDeviceSMS(watch))["SMSList"].empty()); // not yet answered
+
+    clock.clock().advance(std::chrono::seconds(simulator::kShortMessageAnswerSeconds));
+    const json poll = call(ServiceActions::getNotification());
+    EXPECT_EQ(poll["NewList"][0]["SMS"], 1);
+    const json list = call(ServiceActions::getDeviceSMS(watch));
+    ASSERT_EQ(list["SMSList"].size(), 1u);
+    EXPECT_EQ(list["SMSList"][0]["Type"], "2");
+    EXPECT_EQ(list["SMSList"][0]["Phone"], "10086");
+    EXPECT_NE(list["SMSList"][0]["SMS"].get<std::string>().find("Balance"), std::string::npos);
+    EXPECT_TRUE(call(ServiceActions::getDeviceSMS(watch))["SMSList"].empty());
+    EXPECT_EQ(call(ServiceActions::getNotification())["NewList"][0]["SMS"], 0);
+}
+
+TEST_F(MessageActionsTest, TheOperatorSettingsAreKeptOnTheWatch) {
+    EXPECT_EQ(call(ServiceActions::updateSmsOrder({std::string("2001"), std::string("10010"), std::string("A"),
+                                                   std::string("B")}))["Code"],
+              1);
+    json device;
+    service.withStore([&](simulator::SimulatorStore& store) { device = *store.device("2001"); });
+    EXPECT_EQ(device["SmsNumber"], "10010");
+    EXPECT_EQ(device["SmsBalanceKey"], "A");
+    EXPECT_EQ(device["SmsFlowKey"], "B");
 }
 
 } // namespace
