@@ -19,7 +19,6 @@ class ElectronicViewController : public ui::ViewController {};
 class HistoryViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};
 class MessageRecordViewController : public ui::ViewController {};
-class FeedbackViewController : public ui::ViewController {};
 class AudioViewController : public ui::ViewController {};
 class SchoolGuardianViewController : public ui::ViewController {};
 class ResignOneViewController : public ui::ViewController {};

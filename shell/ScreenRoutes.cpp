@@ -5,6 +5,7 @@
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "messages/APPSetViewController.h"
+#include "messages/FeedbackViewController.h"
 #include "messages/WatchPhoneViewController.h"
 #include "shell/PlaceholderScreens.h"
 

@@ -6,6 +6,7 @@ void addAllActions(ActionRegistry& registry) {
     addAccountActions(registry);
     addBindingActions(registry);
     addDeviceListActions(registry);
+    addFeedbackActions(registry);
     addNotificationActions(registry);
     addReportActions(registry);
     addShortMessageActions(registry);

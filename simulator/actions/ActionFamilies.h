@@ -9,6 +9,7 @@ class ActionRegistry;
 void addAccountActions(ActionRegistry& registry);
 void addBindingActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
+void addFeedbackActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addShortMessageActions(ActionRegistry& registry);

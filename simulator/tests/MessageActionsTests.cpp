@@ -1,4 +1,5 @@
 #include "service/ServiceActions.h"
+#include "simulator/actions/FeedbackAnswers.h"
 #include "simulator/actions/ShortMessages.h"
 #include "simulator/tests/SimulatorTest.h"
 
@@ -65,6 +66,25 @@ TEST_F(MessageActionsTest, TheOperatorSettingsAreKeptOnTheWatch) {
     EXPECT_EQ(device["SmsNumber"], "10010");
     EXPECT_EQ(device["SmsBalanceKey"], "A");
     EXPECT_EQ(device["SmsFlowKey"], "B");
+}
+
+TEST_F(MessageActionsTest, FeedbackIsAnsweredAfterAWhileAndDeletedOnlyByItsAccount) {
+    EXPECT_EQ(call(ServiceActions::feedback(std::string("")))["Code"], 3);
+    EXPECT_EQ(call(ServiceActions::feedback(std::string("slow map")))["Code"], 1);
+    json list = call(ServiceActions::getFeedback());
+    ASSERT_EQ(list["Arr"].size(), 1u);
+    EXPECT_EQ(list["Arr"][0]["QuestionContent"], "slow map");
+    EXPECT_EQ(list["Arr"][0]["AnswerContent"], "");
+    clock.clock().advance(std::chrono::seconds(simulator::kFeedbackAnswerSeconds));
+    list = call(ServiceActions::getFeedback());
+    EXPECT_NE(list["Arr"][0]["AnswerContent"], "");
+    const std::string id = list["Arr"][0]["FeedbackID"];
+
+    signIn("1002");
+    EXPECT_EQ(call(ServiceActions::deleteFeedback(id))["Code"], 2);
+    signIn("1001");
+    EXPECT_EQ(call(ServiceActions::deleteFeedback(id))["Code"], 1);
+    EXPECT_TRUE(call(ServiceActions::getFeedback())["Arr"].empty());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
@@ -340,6 +341,24 @@ void Harness::type(TextField& field, const std::string& text) {
         throw HarnessError("the text field did not take the keyboard");
     }
     field.insertText(text);
+    runPending();
+}
+
+void Harness::type(TextView& view, const std::string& text) {
+    if (!view.isFirstResponder())
+        tap(view);
+    if (!view.isFirstResponder())
+        throw HarnessError("the text view did not take the keyboard");
+    view.insertText(text);
+    runPending();
+}
+
+void Harness::paste(TextView& view, const std::string& text) {
+    if (!view.isFirstResponder())
+        tap(view);
+    if (!view.isFirstResponder())
+        throw HarnessError("the text view did not take the keyboard");
+    view.paste(text);
     runPending();
 }
 

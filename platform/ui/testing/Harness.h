@@ -18,6 +18,7 @@ class NavigationController;
 class PickerView;
 class TableView;
 class TextField;
+class TextView;
 class View;
 class ViewController;
 class Window;
@@ -114,6 +115,10 @@ public:
     void typeInto(const std::string& placeholder, const std::string& text);
     void clear(TextField& field);
     void pressReturn(TextField& field);
+    // Multi-line text: taps the view (it takes the keyboard), then types character by character, or
+    // pastes the whole text as one edit of the selection.
+    void type(TextView& view, const std::string& text);
+    void paste(TextView& view, const std::string& text);
 
     // Lists and wheels.
     void selectRow(TableView& table, const IndexPath& indexPath);
