@@ -3,6 +3,7 @@
 #include "location/ServiceReplyConvention.h"
 #include "messages/APPSetTableViewCell.h"
 #include "messages/CacheClearing.h"
+#include "messages/HelpcontetViewController.h"
 #include "messages/MessageNotiViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Localization.h"

@@ -27,5 +27,3 @@ class ForgetOneViewController : public ui::ViewController {};
 class AddNameViewController : public ui::ViewController {};
 // The password change, pushed by the application settings.
 class ChangePasswordViewController : public ui::ViewController {};
-// The help page, pushed by the application settings.
-class HelpcontetViewController : public ui::ViewController {};

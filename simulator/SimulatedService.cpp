@@ -1,5 +1,7 @@
 #include "simulator/SimulatedService.h"
 
+#include "simulator/JpegPicture.h"
+
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Thread.h"
@@ -160,12 +162,21 @@ std::string SimulatedService::fileServerHost() const {
     return "127.0.0.1:" + std::to_string(filesPort_);
 }
 
+std::optional<std::string> SimulatedService::helpPicture(const std::string& target) {
+    if (target == kK4HelpPath)
+        return jpegPicture(640, 1800, 4);
+    if (target == kK5HelpPath)
+        return jpegPicture(640, 1800, 5);
+    return std::nullopt;
+}
+
 void SimulatedService::useAsServiceEndpoint() const {
     core::Configuration configuration = core::Configuration::current();
     configuration.serviceEndpoint = endpoint();
     configuration.serviceNamespace = options_.serviceNamespace;
     configuration.fileServerHost = fileServerHost();
     configuration.pushChannel = pushChannelAddress();
+    configuration.helpPageServer = "127.0.0.1:" + std::to_string(port_);
     core::Configuration::set(configuration);
 }
 
@@ -369,6 +380,11 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
             exchange->respond({200, {{"Content-Type", "image/png"}}, std::move(*picture)});
         else
             exchange->respond({404, {}, {}});
+        return;
+    }
+    if (const auto help = helpPicture(request.url); help && request.method == "GET") {
+        keepRecord(std::move(record));
+        exchange->respond({200, {{"Content-Type", "image/jpeg"}}, *help});
         return;
     }
     if (request.url != kServicePath || request.method != "POST") {

@@ -54,6 +54,9 @@ public:
     // one is given): GET with the query value "path", answered from the pictures added by tests,
     // else from the pictures folder.
     static constexpr const char* kImagePath = "/IFile/GetImage";
+    // The help pictures of the two watch families (our own JPEGs), served by GET on the service's port.
+    static constexpr const char* kK4HelpPath = "/download/k4_app_help.jpg";
+    static constexpr const char* kK5HelpPath = "/download/k5_app_help.jpg";
     // The largest request envelope read, inflated (and the largest body taken): far above the
     // largest the application sends (a picture or a voice message as hexadecimal text), far below
     // what a small compressed body could otherwise make the service hold.
@@ -104,7 +107,7 @@ public:
     // "127.0.0.1:<files port>", or of the service's port when the files have none of their own.
     std::string fileServerHost() const;
     // Points the application's configuration (serviceEndpoint, serviceNamespace, fileServerHost,
-    // pushChannel) at this service.
+    // pushChannel, helpPageServer) at this service.
     void useAsServiceEndpoint() const;
 
     // The newest requests received, oldest first, as many as Options::recordedRequests and
@@ -161,6 +164,7 @@ private:
     };
 
     void handle(std::shared_ptr<net::HttpExchange> exchange);
+    static std::optional<std::string> helpPicture(const std::string& target);
     // Under mutex_: keeps the request, and lets the oldest go past the limits.
     void keepRecord(RecordedRequest request);
     Answer answer(RecordedRequest& record, const std::string& body);

@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 #include "messages/APPSetTableViewCell.h"
 #include "messages/APPSetViewController.h"
+#include "messages/HelpcontetViewController.h"
 #include "messages/MessageNotiViewController.h"
 #include "messages/tests/MessagesTest.h"
 #include "platform/core/Localization.h"
