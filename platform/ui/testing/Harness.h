@@ -13,6 +13,7 @@
 
 namespace ui {
 class AlertView;
+class CollectionView;
 class DatePicker;
 class NavigationController;
 class PickerView;
@@ -123,6 +124,10 @@ public:
     // Lists and wheels.
     void selectRow(TableView& table, const IndexPath& indexPath);
     void swipeToDelete(TableView& table, const IndexPath& indexPath);
+    // Taps or long-presses the item (scrolled into view first); a point of the grid's content too.
+    void selectItem(CollectionView& grid, const IndexPath& indexPath);
+    void longPressItem(CollectionView& grid, const IndexPath& indexPath, double seconds = 0.6);
+    void longPressAt(View& view, Point point, double seconds = 0.6);
     void pickRow(PickerView& picker, int row, int component = 0);
     void pickDate(DatePicker& picker, core::WallTime date);
 
