@@ -17,7 +17,6 @@ class BookViewController : public ui::ViewController {};
 class FriendListViewController : public ui::ViewController {};
 class ElectronicViewController : public ui::ViewController {};
 class HistoryViewController : public ui::ViewController {};
-class PhotoViewController : public ui::ViewController {};
 class MessageRecordViewController : public ui::ViewController {};
 class AudioViewController : public ui::ViewController {};
 class SchoolGuardianViewController : public ui::ViewController {};
@@ -27,3 +26,8 @@ class ForgetOneViewController : public ui::ViewController {};
 class AddNameViewController : public ui::ViewController {};
 // The password change, pushed by the application settings.
 class ChangePasswordViewController : public ui::ViewController {};
+// The map of where a photo was taken, pushed by the album with the photo's stored values.
+class PhotoLocationViewController : public ui::ViewController {
+public:
+    std::string address, lat, lng, time, image, source;
+};

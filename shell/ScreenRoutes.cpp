@@ -6,6 +6,7 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "messages/APPSetViewController.h"
 #include "messages/FeedbackViewController.h"
+#include "messages/PhotoViewController.h"
 #include "messages/WatchPhoneViewController.h"
 #include "shell/PlaceholderScreens.h"
 

@@ -1,6 +1,7 @@
 #include "simulator/SimulatedService.h"
 
 #include "simulator/JpegPicture.h"
+#include "simulator/actions/WatchPhotos.h"
 
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
@@ -371,6 +372,8 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
         if (path) {
             const auto added = pictures_.find(*path);
             picture = added != pictures_.end() ? std::optional(added->second) : picturesFolder_.read(*path);
+            if (!picture && store_)
+                picture = watchPhotoPicture(*store_, *path);
         }
         if (!picture)
             record.problem =

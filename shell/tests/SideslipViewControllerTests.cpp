@@ -16,6 +16,7 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
 #include "messages/APPSetViewController.h"
+#include "messages/PhotoViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/SideslipViewController.h"

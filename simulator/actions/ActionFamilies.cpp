@@ -8,6 +8,7 @@ void addAllActions(ActionRegistry& registry) {
     addDeviceListActions(registry);
     addFeedbackActions(registry);
     addNotificationActions(registry);
+    addPhotoActions(registry);
     addReportActions(registry);
     addShortMessageActions(registry);
     addWatchActions(registry);

@@ -11,6 +11,7 @@ void addBindingActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
 void addFeedbackActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
+void addPhotoActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addShortMessageActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);

@@ -4,6 +4,7 @@
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
 #include "simulator/actions/ShortMessages.h"
+#include "simulator/actions/WatchPhotos.h"
 
 namespace simulator {
 namespace {
@@ -20,6 +21,7 @@ constexpr const char* kStateKeys[] = {
 json getNotification(const ServiceCall& call, SimulatorStore& store) {
     const std::string& loginId = call.value("loginId");
     deliverDueShortMessages(store, loginId);
+    takeDueWatchPhotos(store, loginId);
     json answer = reply(1);
     long long badge = 0;
     json newList = json::array();
