@@ -93,12 +93,15 @@ void PhotoViewController::viewDidLoad() {
     list_View_->addSubview(photo_ImageView_);
     double y = kPreviewHeight + 4;
     for (auto* label : {&photo_person_Label_, &photo_address_Label_, &photo_time_Label_}) {
-        *label = std::make_shared<ui::Label>(ui::Rect(10, y, width - 100, 20));
+        // An address takes up to two lines.
+        const double height = label == &photo_address_Label_ ? 34 : 20;
+        *label = std::make_shared<ui::Label>(ui::Rect(10, y, width - 100, height));
         (*label)->setFont(ui::Font::systemFont(13));
+        (*label)->setNumberOfLines(label == &photo_address_Label_ ? 2 : 1);
         list_View_->addSubview(*label);
-        y += 20;
+        y += height;
     }
-    locationButton_ = std::make_shared<ui::Button>(ui::Rect(width - 86, kPreviewHeight + 14, 80, 40));
+    locationButton_ = std::make_shared<ui::Button>(ui::Rect(width - 86, kPreviewHeight + 20, 80, 40));
     locationButton_->setTitle(core::localized("location"));
     locationButton_->titleLabel()->setFont(ui::Font::systemFont(14));
     locationButton_->setTitleColor(ScreenNavigationBar::tintColor());

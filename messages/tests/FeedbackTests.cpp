@@ -2,6 +2,7 @@
 #include "messages/FeedbackViewController.h"
 #include "messages/MyFeedbackTableViewCell.h"
 #include "messages/MyFeedbackViewController.h"
+#include "messages/ProblemFeedbackViewController.h"
 #include "messages/tests/MessagesTest.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -153,6 +154,20 @@ TEST_F(FeedbackTest, TheListShowsTheNewestFirstAndDeletesOnTheServicesWord) {
     ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
     EXPECT_EQ(harness.lastToast(), core::localized("网络连接失败"));
     EXPECT_EQ(list->conArray().size(), 2u);
+}
+
+TEST_F(FeedbackTest, TheProblemPageLeadsToTheForm) {
+    showSignIn();
+    signInAsDemo();
+    navigation->pushViewController(std::make_shared<ProblemFeedbackViewController>(), false);
+    harness.settle();
+    const auto page = std::dynamic_pointer_cast<ProblemFeedbackViewController>(navigation->topViewController());
+    ASSERT_NE(page, nullptr);
+    harness.tap(*page->feedbackButton());
+    harness.settle();
+    const auto form = std::dynamic_pointer_cast<FeedbackViewController>(navigation->topViewController());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->title(), ProblemFeedbackViewController::kFormTitle);
 }
 
 } // namespace

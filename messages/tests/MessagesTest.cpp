@@ -4,6 +4,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -47,4 +48,6 @@ void MessagesTest::savePicture(const std::string& name) {
     harness.runPending();
     const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
     ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+    for (const auto& cut : ui::render::cutTexts(*harness.window()))
+        ADD_FAILURE() << name << ": \"" << cut.text << "\" does not fit";
 }

@@ -1,6 +1,7 @@
 #include "service/ServiceActions.h"
 #include "simulator/actions/FeedbackAnswers.h"
 #include "simulator/actions/ShortMessages.h"
+#include "simulator/actions/WatchPhotos.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,35 @@ TEST_F(MessageActionsTest, FeedbackIsAnsweredAfterAWhileAndDeletedOnlyByItsAccou
     signIn("1001");
     EXPECT_EQ(call(ServiceActions::deleteFeedback(id))["Code"], 1);
     EXPECT_TRUE(call(ServiceActions::getFeedback())["Arr"].empty());
+}
+
+TEST_F(MessageActionsTest, ATakePhotoCommandMakesAPhotoLaterListedOnceAndDeletedByItsId) {
+    const std::string watch = "2001";
+    EXPECT_EQ(call(ServiceActions::sendDeviceCommand(watch, ServiceActions::DeviceCommand::TakePhoto))["Code"], 1);
+    EXPECT_TRUE(call(ServiceActions::getDevicePhoto(watch))["List"].empty());
+    clock.clock().advance(std::chrono::seconds(simulator::kWatchPhotoSeconds));
+    EXPECT_EQ(call(ServiceActions::getNotification())["NewList"][0]["Photo"], 1);
+    const json list = call(ServiceActions::getDevicePhoto(watch));
+    ASSERT_EQ(list["List"].size(), 1u);
+    const json& taken = list["List"][0];
+    EXPECT_FALSE(taken["Latitude"].get<std::string>().empty());
+    const std::string path = taken["Path"];
+    std::optional<std::string> picture;
+    service.withStore([&](simulator::SimulatorStore& store) { picture = simulator::watchPhotoPicture(store, path); });
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(picture->starts_with("\xFF\xD8"));
+    EXPECT_TRUE(call(ServiceActions::getDevicePhoto(watch))["List"].empty());
+    EXPECT_EQ(call(ServiceActions::getNotification())["NewList"][0]["Photo"], 0);
+
+    const std::string id = taken["DevicePhotoId"];
+    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(std::string("2002"), id))["Code"], 3);
+    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(watch, id))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(watch, id))["Code"], 3);
+    service.withStore([&](simulator::SimulatorStore& store) { picture = simulator::watchPhotoPicture(store, path); });
+    EXPECT_FALSE(picture.has_value());
+    service.withStore([&](simulator::SimulatorStore& store) {
+        EXPECT_FALSE(simulator::watchPhotoPicture(store, "/Photo/../x.jpg").has_value());
+    });
 }
 
 } // namespace
