@@ -31,6 +31,10 @@ public:
     void setSource(std::string source) { source_ = std::move(source); }
     // Accepted and not used here.
     void setImage(std::string path) { image_ = std::move(path); }
+    const std::string& address() const { return address_; }
+    const std::string& lat() const { return lat_; }
+    const std::string& lng() const { return lng_; }
+    const std::string& image() const { return image_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

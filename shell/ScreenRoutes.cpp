@@ -13,6 +13,10 @@
 #include "location/ElectronicViewController.h"
 #include "location/SchoolGuardianViewController.h"
 #include "messages/AudioViewController.h"
+#include "messages/APPSetViewController.h"
+#include "messages/FeedbackViewController.h"
+#include "messages/PhotoViewController.h"
+#include "messages/WatchPhoneViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "simulator/SimulatedService.h"
 
 #include "simulator/ChatMessages.h"
+#include "simulator/JpegPicture.h"
+#include "simulator/actions/WatchPhotos.h"
 
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
@@ -166,12 +168,21 @@ std::string SimulatedService::fileServerHost() const {
     return "127.0.0.1:" + std::to_string(filesPort_);
 }
 
+std::optional<std::string> SimulatedService::helpPicture(const std::string& target) {
+    if (target == kK4HelpPath)
+        return jpegPicture(640, 1800, 4);
+    if (target == kK5HelpPath)
+        return jpegPicture(640, 1800, 5);
+    return std::nullopt;
+}
+
 void SimulatedService::useAsServiceEndpoint() const {
     core::Configuration configuration = core::Configuration::current();
     configuration.serviceEndpoint = endpoint();
     configuration.serviceNamespace = options_.serviceNamespace;
     configuration.fileServerHost = fileServerHost();
     configuration.pushChannel = pushChannelAddress();
+    configuration.helpPageServer = "127.0.0.1:" + std::to_string(port_);
     core::Configuration::set(configuration);
 }
 
@@ -395,6 +406,8 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
                 picture = std::move(uploaded);
             else
                 picture = picturesFolder_.read(*path);
+            if (!picture && store_)
+                picture = watchPhotoPicture(*store_, *path);
         }
         if (!picture)
             record.problem =
@@ -429,6 +442,11 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
                                     [exchange = std::move(exchange), response = std::move(response)](core::Timer&) {
                                         exchange->respond(response);
                                     });
+        return;
+    }
+    if (const auto help = helpPicture(request.url); help && request.method == "GET") {
+        keepRecord(std::move(record));
+        exchange->respond({200, {{"Content-Type", "image/jpeg"}}, *help});
         return;
     }
     if (request.url != kServicePath || request.method != "POST") {

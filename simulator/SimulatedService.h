@@ -57,6 +57,9 @@ public:
     // The file server's read of a chat message's file (an AMR voice or a text body) by server path.
     // setFaults(kAmrPath, ...) delays or stalls these reads (the other faults do not apply).
     static constexpr const char* kAmrPath = "/IFile/GetAMR";
+    // The help pictures of the two watch families (our own JPEGs), served by GET on the service's port.
+    static constexpr const char* kK4HelpPath = "/download/k4_app_help.jpg";
+    static constexpr const char* kK5HelpPath = "/download/k5_app_help.jpg";
     // The largest request envelope read, inflated (and the largest body taken): far above the
     // largest the application sends (a picture or a voice message as hexadecimal text), far below
     // what a small compressed body could otherwise make the service hold.
@@ -109,7 +112,7 @@ public:
     // "127.0.0.1:<files port>", or of the service's port when the files have none of their own.
     std::string fileServerHost() const;
     // Points the application's configuration (serviceEndpoint, serviceNamespace, fileServerHost,
-    // pushChannel) at this service.
+    // pushChannel, helpPageServer) at this service.
     void useAsServiceEndpoint() const;
 
     // The newest requests received, oldest first, as many as Options::recordedRequests and
@@ -174,6 +177,7 @@ private:
     };
 
     void handle(std::shared_ptr<net::HttpExchange> exchange);
+    static std::optional<std::string> helpPicture(const std::string& target);
     // Under mutex_: keeps the request, and lets the oldest go past the limits.
     void keepRecord(RecordedRequest request);
     Answer answer(RecordedRequest& record, const std::string& body);

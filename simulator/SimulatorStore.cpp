@@ -226,6 +226,14 @@ void SimulatorStore::setSessionValid(const std::string& loginId, bool valid) {
     execute("UPDATE account SET SessionValid = ? WHERE LoginId = ?", {valid ? 1 : 0, loginId});
 }
 
+bool SimulatorStore::updateAccountRecord(const std::string& loginId, const nlohmann::json& fields) {
+    auto found = account(loginId);
+    if (!found)
+        return false;
+    found->record.merge_patch(fields);
+    return execute("UPDATE account SET Record = ? WHERE LoginId = ?", {found->record.dump(), loginId});
+}
+
 std::optional<std::string> SimulatorStore::pushToken(const std::string& loginId) {
     const auto rows = query("SELECT AppleId FROM account WHERE LoginId = ?", {loginId});
     if (rows.empty() || !rows[0].column(0) || rows[0].column(0)->empty())

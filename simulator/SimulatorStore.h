@@ -65,6 +65,8 @@ public:
     void recordSignIn(const std::string& loginId, const std::string& appleId, const std::string& language,
                       const std::string& version);
     void setSessionValid(const std::string& loginId, bool valid);
+    // Merges the fields into the account's record (a JSON merge patch); false for an unknown account.
+    bool updateAccountRecord(const std::string& loginId, const nlohmann::json& fields);
     // The push token ("appleId") the account last signed in with; a token belongs to one account at
     // a time, the one that signed in with it last. Absent after signing out.
     std::optional<std::string> pushToken(const std::string& loginId);

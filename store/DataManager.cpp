@@ -420,6 +420,13 @@ bool DataManager::deleteShortMessageWithCreateTime(const Text& createTime) {
                    createTime);
 }
 
+bool DataManager::deleteShortMessageQueriesWithDeviceAndCreateTime(const Text& device, const Text& createTime) {
+    return write("deleteShortMessageQueriesWithDeviceAndCreateTime", [&](db::Connection& connection) {
+        return connection.execute("delete from short_message where Device=? and Type='1' and CreateTime=?",
+                                  {db::Value::borrowing(device), db::Value::borrowing(createTime)});
+    });
+}
+
 // location_cache
 
 bool DataManager::createLocationCache() {

@@ -115,6 +115,9 @@ public:
     std::vector<ShortMessageModel> isSelectShortMessageWithDeviceID(const Text& device);
     bool deleteShortMessageWithDeviceSMSID(const Text& deviceSmsId);
     bool deleteShortMessageWithCreateTime(const Text& createTime);
+    // The query rows (Type "1") of one watch sent at that time; its received messages and the rows
+    // of other watches stay.
+    bool deleteShortMessageQueriesWithDeviceAndCreateTime(const Text& device, const Text& createTime);
 
     // location_cache: its rows serve every watch, so the watch's id is accepted and not used.
     bool createLocationCache();

@@ -97,11 +97,15 @@ TEST_F(SchoolGuardianTest, TheDemoReportEndToEndWithItsAddressAndTheSwitch) {
 
     // The switch: asked, sent as the state wanted, then titled, kept and stored.
     EXPECT_EQ(screen->closeBtn()->currentTitle(), core::localized("defind_off"));
+    // The service answers a second late (on the clock), so the switch is seen waiting.
+    service.setFaults("UpdateGuard", simulator::FaultMode{.delay = core::seconds(1.0)});
     harness.tap(*screen->closeBtn());
     EXPECT_EQ(harness.requireAlert().message(), core::localized("sure_you_want_to_close_to_go_to_school"));
     harness.answerAlert(1);
-    EXPECT_FALSE(screen->closeBtn()->isEnabled());
     ASSERT_TRUE(waitForAction("UpdateGuard"));
+    EXPECT_FALSE(screen->closeBtn()->isEnabled());
+    service.clearFaults();
+    harness.advance(1.0);
     EXPECT_EQ(lastParameters("UpdateGuard").back(), (std::pair<std::string, std::string>{"offOn", "0"}));
     ASSERT_TRUE(waitFor([&] { return screen->closeBtn()->currentTitle() == core::localized("defind_on"); }));
     EXPECT_TRUE(screen->closeBtn()->isEnabled());

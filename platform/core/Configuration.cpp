@@ -72,6 +72,7 @@ const std::vector<Setting>& settings() {
         {"serviceNamespace", "QUORVANE_SERVICE_NAMESPACE", textInto(&Configuration::serviceNamespace)},
         {"fileServerHost", "QUORVANE_FILE_SERVER_HOST", textInto(&Configuration::fileServerHost)},
         {"pushChannel", "QUORVANE_PUSH_CHANNEL", textInto(&Configuration::pushChannel)},
+        {"helpPageServer", "QUORVANE_HELP_PAGE_SERVER", textInto(&Configuration::helpPageServer)},
         {"preferredLanguages", "QUORVANE_PREFERRED_LANGUAGES",
          [](Configuration& configuration, const std::string& value) {
              configuration.preferredLanguages = languagesFrom(value);
@@ -84,6 +85,21 @@ const std::vector<Setting>& settings() {
     };
     return all;
 }
+
+} // namespace
+
+std::string Configuration::helpPageHost() const {
+    if (!helpPageServer.empty())
+        return helpPageServer;
+    // "[::1]:80" keeps its brackets; "host:port" loses the port.
+    const std::size_t colon = fileServerHost.rfind(':');
+    const std::size_t bracket = fileServerHost.rfind(']');
+    if (colon == std::string::npos || (bracket != std::string::npos && bracket > colon))
+        return fileServerHost;
+    return fileServerHost.substr(0, colon);
+}
+
+namespace {
 
 const Setting* settingNamed(const std::string& key) {
     for (const Setting& setting : settings()) {

@@ -15,6 +15,9 @@ struct Configuration {
     std::string serviceNamespace = "tempuri.org";
     std::string fileServerHost = "127.0.0.1:6700";
     std::string pushChannel = "127.0.0.1:6701";
+    // Where the help pictures are fetched ("host" or "host:port"); empty: the file server's host on
+    // the protocol's default port, as the service deploys them.
+    std::string helpPageServer;
     // The phone's preferred languages, first first ("en", "zh-Hans-CN", ...).
     std::vector<std::string> preferredLanguages;
     // The phone's own satellite fix: shifted into the map's frame it stands about 100 m north of
@@ -28,6 +31,8 @@ struct Configuration {
 
     // A copy, so that a reload on another thread never changes it under the reader.
     static Configuration current();
+    // helpPageServer, or the file server's host alone when it is empty.
+    std::string helpPageHost() const;
     // Reads the file and the environment again (after Paths::setHome, or when a test changed them).
     static void reload();
     // For tests: replaces the current configuration.

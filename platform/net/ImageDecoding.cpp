@@ -1,5 +1,7 @@
 #include "platform/net/ImageDecoding.h"
 
+#include "platform/gfx/JpegDecoder.h"
+
 namespace net {
 namespace {
 
@@ -27,6 +29,8 @@ std::optional<PixelSize> pngPixelSize(std::string_view bytes) {
 }
 
 gfx::ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide) {
+    if (gfx::JpegDecoder::looksLikeJpeg(bytes))
+        return gfx::JpegDecoder::decode(bytes, maxPixelsPerSide);
     const auto size = pngPixelSize(bytes);
     if (!size || size->width == 0 || size->height == 0 || size->width > maxPixelsPerSide ||
         size->height > maxPixelsPerSide)

@@ -17,7 +17,7 @@ struct PixelSize {
 // like a PNG.
 std::optional<PixelSize> pngPixelSize(std::string_view bytes);
 
-// Decodes a downloaded picture. Only PNG is understood; anything else, and a PNG wider or higher than
+// Decodes a downloaded picture, PNG or JPEG; anything else, and a picture wider or higher than
 // maxPixelsPerSide (a small body can declare a picture that would take gigabytes to hold), is no
 // picture.
 gfx::ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide);

@@ -22,6 +22,8 @@
 #include "settings/FriendListViewController.h"
 #include "settings/HealthViewController.h"
 #include "location/ElectronicViewController.h"
+#include "messages/APPSetViewController.h"
+#include "messages/PhotoViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/SideslipViewController.h"

@@ -43,6 +43,23 @@ json loginOut(const ServiceCall& call, SimulatorStore& store) {
     return reply(1);
 }
 
+// "UpdateNotification": keeps the account's three preferences, each "1" or "0", as the "True"/"False"
+// that "Login" answers; any other value is refused with Code 4 and keeps what was stored.
+json updateNotification(const ServiceCall& call, SimulatorStore& store) {
+    json fields = json::object();
+    for (const auto& [parameter, key] : {std::pair{"notification", "Notification"},
+                                         std::pair{"notificationSound", "NotificationSound"},
+                                         std::pair{"notificationVibration", "NotificationVibration"}}) {
+        const std::string value = call.value(parameter);
+        if (value != "1" && value != "0")
+            return reply(4, "parameter_error");
+        fields[key] = value == "1" ? "True" : "False";
+    }
+    if (!store.updateAccountRecord(call.value("loginId"), fields))
+        return reply(2, "edit_fail");
+    return reply(1, "Preferences saved");
+}
+
 } // namespace
 
 void addAccountActions(ActionRegistry& registry) {
@@ -51,6 +68,10 @@ void addAccountActions(ActionRegistry& registry) {
                   false,
                   &login});
     registry.add({"LoginOut", {{"loginId"}}, true, &loginOut});
+    registry.add({"UpdateNotification",
+                  {{"loginId", "notification", "notificationSound", "notificationVibration"}},
+                  true,
+                  &updateNotification});
 }
 
 } // namespace simulator

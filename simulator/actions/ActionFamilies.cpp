@@ -15,7 +15,11 @@ void addAllActions(ActionRegistry& registry) {
     addNotificationActions(registry);
     addPasswordActions(registry);
     addRegistrationActions(registry);
+    addFeedbackActions(registry);
+    addNotificationActions(registry);
+    addPhotoActions(registry);
     addReportActions(registry);
+    addShortMessageActions(registry);
     addWatchActions(registry);
     addChatActions(registry);
 }

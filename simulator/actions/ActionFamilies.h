@@ -19,7 +19,11 @@ void addGuardActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addPasswordActions(ActionRegistry& registry);
 void addRegistrationActions(ActionRegistry& registry);
+void addFeedbackActions(ActionRegistry& registry);
+void addNotificationActions(ActionRegistry& registry);
+void addPhotoActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
+void addShortMessageActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);
 
 void addAllActions(ActionRegistry& registry);

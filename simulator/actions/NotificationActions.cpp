@@ -3,6 +3,8 @@
 #include "simulator/WatchRoutes.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
+#include "simulator/actions/ShortMessages.h"
+#include "simulator/actions/WatchPhotos.h"
 
 namespace simulator {
 namespace {
@@ -18,6 +20,8 @@ constexpr const char* kStateKeys[] = {
 // watches, and the pending notification entries, each delivered once.
 json getNotification(const ServiceCall& call, SimulatorStore& store) {
     const std::string& loginId = call.value("loginId");
+    deliverDueShortMessages(store, loginId);
+    takeDueWatchPhotos(store, loginId);
     json answer = reply(1);
     long long badge = 0;
     json newList = json::array();

@@ -5,6 +5,7 @@
 #include "simulator/WatchRoutes.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
+#include "simulator/actions/WatchPhotos.h"
 
 #include <charconv>
 #include <cmath>
@@ -81,8 +82,11 @@ json sendDeviceCommand(const ServiceCall& call, SimulatorStore& store) {
         return noSuchDevice();
     const std::string& command = call.value("commandType");
     for (const char* known : kCommands) {
-        if (command == known)
-            return reply(1);
+        if (command != known)
+            continue;
+        if (command == std::string_view("TakePhoto"))
+            scheduleWatchPhoto(store, call.value("deviceId"));
+        return reply(1);
     }
     return reply(3, "unknown_command");
 }

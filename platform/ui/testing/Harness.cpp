@@ -19,6 +19,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
@@ -384,6 +386,24 @@ void Harness::type(TextField& field, const std::string& text) {
     runPending();
 }
 
+void Harness::type(TextView& view, const std::string& text) {
+    if (!view.isFirstResponder())
+        tap(view);
+    if (!view.isFirstResponder())
+        throw HarnessError("the text view did not take the keyboard");
+    view.insertText(text);
+    runPending();
+}
+
+void Harness::paste(TextView& view, const std::string& text) {
+    if (!view.isFirstResponder())
+        tap(view);
+    if (!view.isFirstResponder())
+        throw HarnessError("the text view did not take the keyboard");
+    view.paste(text);
+    runPending();
+}
+
 void Harness::typeInto(const std::string& placeholder, const std::string& text) {
     auto* field = dynamic_cast<TextField*>(findPlaceholder(placeholder));
     if (!field) {
@@ -408,6 +428,38 @@ void Harness::clear(TextField& field) {
 
 void Harness::pressReturn(TextField& field) {
     field.pressReturn();
+    runPending();
+}
+
+void Harness::selectItem(CollectionView& grid, const IndexPath& indexPath) {
+    runPending();
+    if (indexPath.row >= grid.numberOfItemsInSection(indexPath.section))
+        throw HarnessError("the grid has no such item");
+    const Rect frame = grid.frameForItemAtIndexPath(indexPath);
+    grid.setContentOffset({0, std::max(0.0, std::min(frame.minY(), grid.contentSize().height - grid.bounds().height()))});
+    runPending();
+    const auto cell = grid.cellForItemAtIndexPath(indexPath);
+    if (!cell)
+        throw HarnessError("the item has no cell in view");
+    tap(*cell);
+}
+
+void Harness::longPressItem(CollectionView& grid, const IndexPath& indexPath, double seconds) {
+    runPending();
+    if (indexPath.row >= grid.numberOfItemsInSection(indexPath.section))
+        throw HarnessError("the grid has no such item");
+    const auto cell = grid.cellForItemAtIndexPath(indexPath);
+    if (!cell)
+        throw HarnessError("the item has no cell in view");
+    longPress(*cell, seconds);
+}
+
+void Harness::longPressAt(View& view, Point point, double seconds) {
+    runPending();
+    const Point at = view.convertPointToView(point, nullptr);
+    window_->beginTouch(0, at);
+    advance(seconds);
+    window_->endTouch(0, at);
     runPending();
 }
 

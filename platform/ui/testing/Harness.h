@@ -13,6 +13,7 @@
 
 namespace ui {
 class AlertView;
+class CollectionView;
 class DatePicker;
 class NavigationController;
 class PickerView;
@@ -20,6 +21,7 @@ class ScrollView;
 class Slider;
 class TableView;
 class TextField;
+class TextView;
 class View;
 class ViewController;
 class Window;
@@ -124,6 +126,10 @@ public:
     void typeInto(const std::string& placeholder, const std::string& text);
     void clear(TextField& field);
     void pressReturn(TextField& field);
+    // Multi-line text: taps the view (it takes the keyboard), then types character by character, or
+    // pastes the whole text as one edit of the selection.
+    void type(TextView& view, const std::string& text);
+    void paste(TextView& view, const std::string& text);
 
     // Lists and wheels.
     void selectRow(TableView& table, const IndexPath& indexPath);
@@ -131,6 +137,10 @@ public:
     // Pulls the content down from its top by the distance (twice the drag shows, as the edge
     // gives) and lets go, slowly: what a pull-to-refresh asks for.
     void pullDown(ScrollView& scrollView, double distance = 180);
+    // Taps or long-presses the item (scrolled into view first); a point of the grid's content too.
+    void selectItem(CollectionView& grid, const IndexPath& indexPath);
+    void longPressItem(CollectionView& grid, const IndexPath& indexPath, double seconds = 0.6);
+    void longPressAt(View& view, Point point, double seconds = 0.6);
     void pickRow(PickerView& picker, int row, int component = 0);
     void pickDate(DatePicker& picker, core::WallTime date);
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "service/WebServiceProtocol.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+class AlertView;
+class Button;
+} // namespace ui
+
+// The application's own settings: notification preferences, password change, clearing the cache,
+// help and the version, and the sign-out button. Opened by the root container on showSet.
+//
+// Signing out ("LoginOut") leaves for the sign-in screen on Code 1, on Code 0 and on a failed request
+// alike, and each such leaving first posts threadExit and writes the signed-out settings, so that no
+// poll of the old account runs on behind the sign-in screen. Any other Code keeps the user here.
+// Main thread only.
+class APPSetViewController : public ui::ViewController,
+                             public ui::TableViewDataSource,
+                             public ui::TableViewDelegate,
+                             public WebServiceProtocol {
+public:
+    static constexpr double kRowHeight = 40;
+    static constexpr double kTopInset = 64;
+    static constexpr int kLoginOutTag = 0;
+
+    enum Row { Notifications = 0, ChangePassword, ClearCache, Help, Version, RowCount };
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void setviewinfo();
+    void doLogout();
+
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    void WebServiceGetCompleted(WebService& request) override;
+    void WebServiceGetErrorError(WebService& request, const std::string& error) override;
+
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<ui::Button>& logoutButton() const { return logoutButton_; }
+
+private:
+    void confirmClearCache();
+    void showVersion();
+    void pushTitled(const std::shared_ptr<ui::ViewController>& screen, const std::string& titleKey);
+    // threadExit, the signed-out settings, then the sign-in screen.
+    void leaveForSignIn();
+
+    std::vector<std::string> iconList_;
+    std::vector<std::string> nameList_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<ui::Button> logoutButton_;
+    std::shared_ptr<ui::AlertView> versionAlert_;
+};

@@ -1,0 +1,108 @@
+#include "messages/EditPhoneViewController.h"
+
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/kit/Toast.h"
+#include "service/ServiceActions.h"
+#include "service/ServiceReply.h"
+#include "service/WebService.h"
+#include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
+
+namespace {
+
+constexpr double kTopInset = 64;
+constexpr double kRowHeight = 70;
+
+core::UserSettings& defaults() { return core::UserSettings::shared(); }
+
+} // namespace
+
+void EditPhoneViewController::viewDidLoad() {
+    view()->setBackgroundColor(gfx::Color::white());
+    ScreenNavigationBar::apply(*this);
+    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
+    model_ = watches.empty() ? DeviceModel{} : watches.front();
+    yunyingshang_ = addField(kTopInset + 10, "operator_number", model_.SmsNumber, Operator_Label_);
+    huafei_ = addField(kTopInset + 10 + kRowHeight, "fare_order", model_.SmsBalanceKey, query_phone_Label_);
+    liuliang_ = addField(kTopInset + 10 + 2 * kRowHeight, "flow_order", model_.SmsFlowKey, quer_nstructions_Lable_);
+
+    const double width = view()->bounds().width();
+    saveBtn_ = std::make_shared<ui::Button>(ui::Rect(30, kTopInset + 30 + 3 * kRowHeight, width - 60, 44));
+    saveBtn_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    saveBtn_->layer().setCornerRadius(6);
+    saveBtn_->setTitleColor(gfx::Color::white());
+    saveBtn_->setTitle(core::localized("save"));
+    saveBtn_->addTarget(std::static_pointer_cast<EditPhoneViewController>(shared_from_this()),
+                        &EditPhoneViewController::save, ui::ControlEventTouchUpInside);
+    view()->addSubview(saveBtn_);
+    observeKeyboard();
+}
+
+std::shared_ptr<ui::TextField> EditPhoneViewController::addField(double y, const std::string& captionKey,
+                                                                const std::optional<std::string>& value,
+                                                                std::shared_ptr<ui::Label>& caption) {
+    const double width = view()->bounds().width();
+    caption = std::make_shared<ui::Label>(ui::Rect(20, y, width - 40, 24));
+    caption->setFont(ui::Font::systemFont(14));
+    caption->setText(core::localized(captionKey));
+    view()->addSubview(caption);
+    auto field = std::make_shared<ui::TextField>(ui::Rect(20, y + 26, width - 40, 36));
+    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field->setText(value.value_or(""));
+    field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
+    view()->addSubview(field);
+    return field;
+}
+
+void EditPhoneViewController::observeKeyboard() {
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const auto moveTo = [weakSelf](double y) {
+        if (const auto self = weakSelf.lock()) {
+            const ui::Rect frame = self->view()->frame();
+            self->view()->setFrame({frame.x(), y, frame.width(), frame.height()});
+        }
+    };
+    auto& center = core::NotificationCenter::shared();
+    center.addObserver(weakSelf, ui::Keyboard::kDidShowNotification,
+                       [moveTo](const core::Notification&) { moveTo(kKeyboardShiftY); });
+    center.addObserver(weakSelf, ui::Keyboard::kWillHideNotification,
+                       [moveTo](const core::Notification&) { moveTo(0.0); });
+}
+
+void EditPhoneViewController::setviewinfo() {
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+bool EditPhoneViewController::textFieldShouldReturn(ui::TextField& textField) {
+    textField.resignFirstResponder();
+    return true;
+}
+
+void EditPhoneViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
+
+void EditPhoneViewController::save() {
+    for (const auto& field : {yunyingshang_, huafei_, liuliang_})
+        field->resignFirstResponder();
+    ServiceActions::updateSmsOrder({model_.DeviceID, yunyingshang_->text(), huafei_->text(), liuliang_->text()})
+        .send(std::static_pointer_cast<EditPhoneViewController>(shared_from_this()), kUpdateSmsOrderTag);
+}
+
+void EditPhoneViewController::WebServiceGetCompleted(WebService& request) {
+    const auto reply = ServiceReply::read(request.soapResults());
+    if (!reply || reply->code != ServiceReply::kSuccess)
+        return;
+    DataManager& manager = DataManager::shareInstance();
+    const auto bindNumber = defaults().string("binnumber");
+    manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "SmsNumber", yunyingshang_->text(), bindNumber);
+    manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "SmsBalanceKey", huafei_->text(), bindNumber);
+    manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "SmsFlowKey", liuliang_->text(), bindNumber);
+    ui::kit::Toast::show(core::localized("save_suc"), 2.0, 50);
+    setviewinfo();
+}

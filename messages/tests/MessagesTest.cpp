@@ -1,0 +1,53 @@
+#include "messages/tests/MessagesTest.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
+
+#include <algorithm>
+#include <filesystem>
+
+std::shared_ptr<ui::ViewController> MessagesTest::openFromRootContainer(const std::string& notification) {
+    showSignIn();
+    signInAsDemo();
+    core::NotificationCenter::shared().post(notification);
+    harness.settle();
+    return navigation->topViewController();
+}
+
+std::vector<std::string> MessagesTest::actionsReceived() const {
+    std::vector<std::string> actions;
+    for (const auto& request : service.requests())
+        actions.push_back(request.action);
+    return actions;
+}
+
+std::size_t MessagesTest::countReceived(const std::string& action) const {
+    const auto actions = actionsReceived();
+    return static_cast<std::size_t>(std::count(actions.begin(), actions.end(), action));
+}
+
+std::vector<std::pair<std::string, std::string>> MessagesTest::lastParameters(const std::string& action) const {
+    const auto requests = service.requests();
+    for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+        if (request->action == action)
+            return request->parameters;
+    }
+    return {};
+}
+
+bool MessagesTest::waitForAction(const std::string& action, const std::function<void()>& step) {
+    const std::size_t before = countReceived(action);
+    step();
+    return waitFor([&] { return countReceived(action) > before; });
+}
+
+void MessagesTest::savePicture(const std::string& name) {
+    harness.runPending();
+    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
+    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+    for (const auto& cut : ui::render::cutTexts(*harness.window()))
+        ADD_FAILURE() << name << ": \"" << cut.text << "\" does not fit";
+}

@@ -1,0 +1,190 @@
+#include "location/PhotoLocationViewController.h"
+#include "messages/PhotoCollectionViewCell.h"
+#include "messages/PhotoViewController.h"
+#include "messages/tests/MessagesTest.h"
+#include "platform/core/Localization.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/PlaceholderScreens.h"
+#include "simulator/FaultMode.h"
+#include "simulator/actions/WatchPhotos.h"
+#include "store/DataManager.h"
+
+namespace {
+
+constexpr const char* kWatch = "2001";
+
+PhotoModel photo(const char* id, const char* lat = "22.5431", const char* lng = "114.0579") {
+    PhotoModel row;
+    row.DevicePhotoId = id;
+    row.DeviceID = kWatch;
+    row.Source = "watch";
+    row.Latitude = lat;
+    row.Longitude = lng;
+    row.Path = std::string("/Photo/") + id + ".jpg";
+    row.CreateTime = std::string("2026-12-16 08:00:") + id;
+    row.Address = std::string("address of ") + id;
+    return row;
+}
+
+class PhotoAlbumTest : public MessagesTest {
+protected:
+    std::shared_ptr<PhotoViewController> openAlbum() {
+        auto album = std::dynamic_pointer_cast<PhotoViewController>(openFromRootContainer("showPhotoView"));
+        EXPECT_NE(album, nullptr);
+        EXPECT_TRUE(waitFor([&] { return countReceived("GetDevicePhoto") >= 1; }));
+        letRepliesLand();
+        return album;
+    }
+    void letRepliesLand() {
+        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200));
+        harness.runPending();
+    }
+    std::vector<std::string> storedIds() {
+        std::vector<std::string> ids;
+        for (const PhotoModel& row : DataManager::shareInstance().isSelectPhotoTable(std::string(kWatch)))
+            ids.push_back(row.DevicePhotoId.value_or(""));
+        return ids;
+    }
+    // Stores the photos before the album opens, as an earlier visit left them.
+    void storePhotos(const std::vector<const char*>& ids) {
+        for (const char* id : ids)
+            DataManager::shareInstance().addPhotoPhotoId(photo(id));
+    }
+};
+
+TEST_F(PhotoAlbumTest, ATakenPhotoReplacesThePlaceholderWithItsAddress) {
+    const auto album = openAlbum();
+    ASSERT_NE(album, nullptr);
+    EXPECT_TRUE(album->list_View()->isHidden());
+    EXPECT_EQ(harness.lastToast(), core::localized("no_photo"));
+
+    harness.tap(core::localized("camera"));
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("PS_watch_camera"));
+    ASSERT_TRUE(waitForAction("SendDeviceCommand", [&] { harness.answerAlert(core::localized("OK")); }));
+    EXPECT_FALSE(album->list_View()->isHidden());
+    ASSERT_TRUE(waitFor([&] { return album->photoArray().size() == 1; }));
+    EXPECT_EQ(album->photoArray()[0].DevicePhotoId, PhotoViewController::kPendingPhotoId);
+    harness.settle();
+    EXPECT_NE(harness.findImage(PhotoViewController::kPendingPhotoPath, album->collectionView().get()), nullptr);
+    savePicture("album_placeholder");
+
+    // The watch takes the photo; the poll posts refreshPhoto; the list and the address follow.
+    const std::size_t lookups = countReceived("GetAddress");
+    harness.advance(simulator::kWatchPhotoSeconds + 6);
+    ASSERT_TRUE(waitFor([&] { return countReceived("GetAddress") > lookups; }));
+    ASSERT_TRUE(waitFor([&] {
+        return album->photoArray().size() == 1 && !album->photoArray()[0].Address.value_or("").empty();
+    }));
+    harness.settle();
+    const PhotoModel taken = album->photoArray()[0];
+    EXPECT_NE(taken.DevicePhotoId, PhotoViewController::kPendingPhotoId);
+    EXPECT_EQ(storedIds(), std::vector<std::string>{taken.DevicePhotoId.value_or("")});
+    EXPECT_EQ(taken.Address.value_or("").find(','), taken.Address.value_or("").rfind(',')); // one nearby place
+    EXPECT_EQ(album->photo_address_Label()->text(), taken.Address);
+    EXPECT_EQ(album->photo_person_Label()->text(), "来源: watch");
+    ASSERT_TRUE(waitFor([&] { return album->photo_ImageView()->image() != nullptr; }));
+    savePicture("album");
+}
+
+TEST_F(PhotoAlbumTest, ALongPressDeletesThePressedPhotoWhateverThePreviewAndARefreshInBetween) {
+    storePhotos({"11", "12", "13"});
+    const auto album = openAlbum();
+    ASSERT_NE(album, nullptr);
+    harness.settle();
+    // The oldest photo chosen (the last cell); a redraw keeps the choice.
+    harness.selectItem(*album->collectionView(), {0, 2});
+    album->collectionView()->reloadData();
+    EXPECT_EQ(album->photoModel()->DevicePhotoId, "11");
+
+    // Beside the cells nothing is asked.
+    harness.longPressAt(*album->collectionView(), {10, album->collectionView()->bounds().height() - 5});
+    EXPECT_EQ(harness.alert(), nullptr);
+
+    harness.longPressItem(*album->collectionView(), {0, 0});
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("Delete_watch_camera"));
+    // A photo arrives before the confirmation: the press still means photo 13.
+    DataManager::shareInstance().addPhotoPhotoId(photo("14"));
+    album->refreshPhoto();
+    ASSERT_TRUE(waitForAction("DeleteDevicePhoto", [&] { harness.answerAlert(core::localized("OK")); }));
+    EXPECT_EQ(lastParameters("DeleteDevicePhoto"),
+              (std::vector<std::pair<std::string, std::string>>{{"loginId", "1001"}, {"deviceId", kWatch},
+                                                                {"DevicePhotoId", "13"}}));
+    EXPECT_EQ(storedIds(), (std::vector<std::string>{"11", "12", "14"}));
+    EXPECT_EQ(album->photoArray().size(), 3u);
+    EXPECT_EQ(album->photoModel()->DevicePhotoId, "11");
+
+    // The map opens the previewed photo.
+    harness.tap(*album->locationButton());
+    harness.settle();
+    const auto map = std::dynamic_pointer_cast<PhotoLocationViewController>(navigation->topViewController());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->title(), core::localized("location"));
+    EXPECT_EQ(map->address(), "address of 11");
+    EXPECT_EQ(map->lat(), "22.5431");
+    EXPECT_EQ(map->image(), "/Photo/11.jpg");
+}
+
+TEST_F(PhotoAlbumTest, CodesOtherThanOneAndTwoShowTheRawMessageAndStay) {
+    const auto album = openAlbum();
+    ASSERT_NE(album, nullptr);
+    for (const char* reply : {R"({"Code":0,"Message":"session ended"})", R"({"Code":4,"Message":"edit_fail"})"}) {
+        SCOPED_TRACE(reply);
+        service.setResultText("GetDevicePhoto", std::string(reply));
+        const std::size_t toasts = harness.toasts().size();
+        ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
+        ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
+        EXPECT_EQ(harness.lastToast(), nlohmann::json::parse(reply)["Message"]);
+        EXPECT_EQ(navigation->topViewController(), album);
+    }
+}
+
+TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
+    const auto album = openAlbum();
+    ASSERT_NE(album, nullptr);
+    for (const char* reply : {R"({"Code":1})", R"({"Code":1,"List":{"DevicePhotoId":"5"}})", R"({"Code":1,"List":"x"})",
+                              R"({"Code":1,"List":[1,null,"x",{"Source":"no id"}]})"}) {
+        SCOPED_TRACE(reply);
+        service.setResultText("GetDevicePhoto", std::string(reply));
+        ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
+        letRepliesLand();
+        EXPECT_TRUE(storedIds().empty());
+    }
+
+    // Pictures the file server answers with a corrupt or a huge JPEG show nothing and end nothing.
+    std::string huge = "\xFF\xD8\xFF\xC0\x00\x11\x08\xEA\x60\xEA\x60\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9";
+    service.addPicture("/Photo/31.jpg", "\xFF\xD8\xFF\xE0 not really");
+    service.addPicture("/Photo/32.jpg", huge);
+    // The address of the first arrives only after it was deleted here.
+    simulator::FaultMode slow;
+    slow.delay = std::chrono::seconds(3);
+    service.setFaults("GetAddress", slow);
+    service.setResultText("GetDevicePhoto", std::string(R"({"Code":1,"List":[)"
+                                                        R"({"DevicePhotoId":"31","DeviceID":"2001","Path":"/Photo/31.jpg","Latitude":"22.5431","Longitude":"114.0579"},)"
+                                                        R"({"DevicePhotoId":"32","DeviceID":"2001","Path":"/Photo/32.jpg","Latitude":"22.5431","Longitude":"114.0579"}]})"));
+    ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
+    ASSERT_TRUE(waitFor([&] { return storedIds().size() == 2 && countReceived("GetAddress") >= 2; }));
+    service.setResultText("GetDevicePhoto", std::string(R"({"Code":1,"List":[]})"));
+    album->collectionView()->reloadData(); // the address replies, held back, would redraw it
+    harness.settle();
+    const auto cells = harness.findAll<PhotoCollectionViewCell>();
+    ASSERT_EQ(cells.size(), 2u);
+    letRepliesLand();
+    for (const auto* cell : cells)
+        EXPECT_EQ(cell->image_ImageView()->image(), nullptr);
+
+    harness.longPressItem(*album->collectionView(), {0, 1}); // photo 31
+    harness.answerAlert(core::localized("OK"));
+    harness.advance(4);
+    ASSERT_TRUE(waitFor([&] {
+        const auto rows = DataManager::shareInstance().isSelectPhotoTable(std::string(kWatch));
+        return rows.size() == 1 && !rows[0].Address.value_or("").empty();
+    }));
+    EXPECT_EQ(storedIds(), std::vector<std::string>{"32"});
+}
+
+} // namespace
