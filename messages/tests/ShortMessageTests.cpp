@@ -79,9 +79,14 @@ TEST_F(ShortMessageTest, AFareQueryAddsItsRowAndTheOperatorsAnswerArrivesOnRefre
     const auto screen = openList();
     ASSERT_NE(screen, nullptr);
     EXPECT_NE(harness.findText(core::localized("check_fare")), nullptr);
+    // The service answers a second late (on the clock), so the overlay is seen while it waits.
+    service.setFaults("SaveDeviceSMS", simulator::FaultMode{.delay = core::seconds(1.0)});
     harness.tap(*screen->chahuafei());
+    ASSERT_TRUE(waitFor([&] { return countReceived("SaveDeviceSMS") == 1; }));
     EXPECT_NE(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
-    ASSERT_TRUE(waitFor([&] { return countReceived("SaveDeviceSMS") == 1 && screen->shortMessage().size() == 1; }));
+    service.clearFaults();
+    harness.advance(1.0);
+    ASSERT_TRUE(waitFor([&] { return screen->shortMessage().size() == 1; }));
     EXPECT_EQ(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
     EXPECT_EQ(lastParameters("SaveDeviceSMS"),
               (Parameters{{"loginId", "1001"}, {"deviceId", kWatch}, {"phone", "10086"}, {"content", "YE"}}));
