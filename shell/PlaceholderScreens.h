@@ -12,7 +12,6 @@ class BabyListViewController : public ui::ViewController {};
 class WatchPhoneViewController : public ui::ViewController {};
 class PhotoViewController : public ui::ViewController {};
 class APPSetViewController : public ui::ViewController {};
-class MessageRecordViewController : public ui::ViewController {};
 class FeedbackViewController : public ui::ViewController {};
 // The class schedule, opened from the school guardian.
 class SchoolListViewController : public ui::ViewController {};

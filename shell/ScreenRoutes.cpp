@@ -13,6 +13,7 @@
 #include "location/ElectronicViewController.h"
 #include "location/SchoolGuardianViewController.h"
 #include "messages/AudioViewController.h"
+#include "messages/MessageRecordViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

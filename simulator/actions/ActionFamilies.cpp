@@ -18,6 +18,7 @@ void addAllActions(ActionRegistry& registry) {
     addReportActions(registry);
     addWatchActions(registry);
     addChatActions(registry);
+    addMessageActions(registry);
 }
 
 } // namespace simulator
