@@ -271,6 +271,30 @@ TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryParsedReplyEndsTheHead
     }
 }
 
+// Signed in, the root container opens the record on showMessageRecord; the home poll's refreshMessage
+// (from its own thread) brings a new entry while it is shown.
+TEST_F(MessageRecordScreenTest, TheContainerOpensTheRecordAndThePollsRefreshFillsIt) {
+    showSignIn();
+    signInAsDemo();
+    core::NotificationCenter::shared().post("showMessageRecord");
+    harness.settle();
+    const auto opened =
+        std::dynamic_pointer_cast<MessageRecordViewController>(navigation->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->title(), core::localized("msg_record"));
+    EXPECT_EQ(defaults().string("showRight"), "1");
+    EXPECT_EQ(defaults().string("showLeft"), "0");
+    const std::string watch = defaults().string("binnumber") == kBindNumber ? kWatch : "";
+    ASSERT_FALSE(watch.empty());
+    ASSERT_TRUE(service.recordMessage(watch, 206, "", "Holiday notice"));
+    EXPECT_TRUE(waitFor([&] {
+        harness.advance(1);
+        return opened->messageArray().size() == 1;
+    }));
+    navigation->popViewController(false);
+    harness.settle();
+}
+
 TEST_F(MessageRecordScreenTest, AnEndedSignInShowsItsToast) {
     open();
     service.setResultText("GetMessage", std::string(R"({"Code":0,"Message":""})"));
