@@ -138,6 +138,7 @@ TEST_F(MessageRecordScreenTest, EntriesArriveOnRefreshNewestFirstWithTheirTitles
 
 TEST_F(MessageRecordScreenTest, ABindingRequestAsksAndOpensTheRelationScreenOnOK) {
     open();
+    ASSERT_TRUE(service.requestAssociation(kWatch, "1002"));
     ASSERT_TRUE(service.recordMessage(kWatch, 2, "1002,Grandma,extra", "Grandma asks to follow Lily"));
     ASSERT_TRUE(refreshUntilRows(1));
     defaults().set("editWatch", 1);
@@ -160,6 +161,14 @@ TEST_F(MessageRecordScreenTest, ABindingRequestAsksAndOpensTheRelationScreenOnOK
     harness.settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController()));
     EXPECT_EQ(defaults().integer("editWatch"), MessageRecordViewController::kApproveBindingMode);
+
+    // The relation screen approves the request the row named.
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    ASSERT_TRUE(waitFor([&] { return watchesBoundTo("1002") == std::vector<std::string>{kWatch}; }));
+    const auto confirm = lastRequest("LinkDeviceConfirm");
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->value("deviceId"), kWatch);
+    EXPECT_EQ(confirm->value("userId"), "1002");
 }
 
 TEST_F(MessageRecordScreenTest, AnAlarmOpensTheMapAtItsPositionAndABadPositionOpensNothing) {
