@@ -224,6 +224,7 @@ TEST_F(MessageRecordScreenTest, DeletingARowRemovesThisWatchsRowsOfThatTimeOnly)
         std::string("2002"), std::string("5"), std::string("2002"), std::string(""),
         std::string("other watch"), time));
     open();
+    ASSERT_TRUE(waitFor([&] { return !record->messageArray().empty(); }));
     ASSERT_EQ(record->messageArray().size(), 3u) << "another watch's message is not shown";
 
     EXPECT_EQ(record->rightBtn()->currentTitle(), core::localized("edit"));
@@ -272,6 +273,9 @@ TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryParsedReplyEndsTheHead
         before = count("GetMessage");
         harness.pullDown(*record->tableView());
         ASSERT_TRUE(waitFor([&] { return count("GetMessage") > before; }));
+        if (test.endsHeader) {
+            EXPECT_TRUE(waitFor([&] { return !record->refreshHeader()->isRefreshing(); }));
+        }
         letRepliesArrive();
         EXPECT_EQ(record->refreshHeader()->isRefreshing(), !test.endsHeader);
         EXPECT_EQ(record->messageArray().size(), 1u);
@@ -302,6 +306,30 @@ TEST_F(MessageRecordScreenTest, TheContainerOpensTheRecordAndThePollsRefreshFill
     }));
     navigation->popViewController(false);
     harness.settle();
+}
+
+TEST_F(MessageRecordScreenTest, EntriesOfOtherWatchesAreKeptButShownOnlyForTheirWatch) {
+    service.setResultText("GetMessage", std::string(R"({"Code":1,"List":[
+        {"Type":"5","DeviceID":"2001","Content":"","Message":"mine","CreateTime":"2026/05/01 08:00:00"},
+        {"Type":"5","DeviceID":"2002","Content":"","Message":"second","CreateTime":"2026/05/01 08:00:01"},
+        {"Type":"5","DeviceID":"2003","Content":"","Message":"third","CreateTime":"2026/05/01 08:00:02"}]})"));
+    open();
+    ASSERT_TRUE(waitFor([&] { return record->messageArray().size() == 1; }));
+    EXPECT_EQ(record->messageArray()[0].Message, "mine");
+    const auto stored = DataManager::shareInstance().getAllMessageTable();
+    ASSERT_EQ(stored.size(), 3u);
+    for (const auto& row : stored)
+        EXPECT_EQ(row.DeviceID, kWatch) << "the watch current when the reply came";
+    EXPECT_EQ(DataManager::shareInstance().isSelectWithDeviceID(std::string("2002")).size(), 1u);
+}
+
+TEST_F(MessageRecordScreenTest, AK4WatchTakesTheK4Titles) {
+    ASSERT_TRUE(DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "DeviceType",
+                                                                               "2", kBindNumber));
+    ASSERT_TRUE(service.recordMessage(kWatch, 2, "1002,Grandma", "Grandma asks to follow Lily"));
+    open();
+    ASSERT_TRUE(waitFor([&] { return record->messageArray().size() == 1; }));
+    EXPECT_EQ(cell(0)->title2Label()->text(), core::localized("ask_binding_watch_k4"));
 }
 
 TEST_F(MessageRecordScreenTest, AnEndedSignInShowsItsToast) {
