@@ -9,7 +9,6 @@
 // title that the opener gives it.
 
 class BabyListViewController : public ui::ViewController {};
-class MessageRecordViewController : public ui::ViewController {};
 // The class schedule, opened from the school guardian.
 class SchoolListViewController : public ui::ViewController {};
 // The school and home place pickers, opened by the class schedule and the home area.

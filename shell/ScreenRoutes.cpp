@@ -17,6 +17,7 @@
 #include "messages/FeedbackViewController.h"
 #include "messages/PhotoViewController.h"
 #include "messages/WatchPhoneViewController.h"
+#include "messages/MessageRecordViewController.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {

@@ -36,6 +36,11 @@ void PushDemo::accountSignedIn(const std::string& loginId) {
         const std::string watch = firstWatchOf(loginId);
         return !watch.empty() && service_.watchSendsText(watch, "Hello from the watch");
     });
+    at(22, "the first watch raises an alarm in the message record", [this, loginId] {
+        const std::string watch = firstWatchOf(loginId);
+        return !watch.empty() &&
+               service_.recordMessage(watch, 120, "22.54-114.05", "SOS alarm from the watch");
+    });
     at(25, "watch 2003 joins the watch list", [this, loginId] {
         return service_.requestAssociation(kOfferedWatch, loginId) &&
                service_.approveAssociation(kOfferedWatch, loginId);

@@ -3,6 +3,7 @@
 #include "simulator/ChatMessages.h"
 #include "simulator/JpegPicture.h"
 #include "simulator/actions/WatchPhotos.h"
+#include "simulator/MessageRecords.h"
 
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
@@ -363,6 +364,12 @@ bool SimulatedService::watchSendsText(const std::string& deviceId, const std::st
     std::lock_guard lock(mutex_);
     return store_ && ChatMessages(*store_).add(deviceId, "", ChatMessages::Kind::Text, text,
                                                static_cast<long long>(text.size())).has_value();
+}
+
+bool SimulatedService::recordMessage(const std::string& deviceId, int type, const std::string& content,
+                                     const std::string& message) {
+    std::lock_guard lock(mutex_);
+    return store_ && MessageRecords(*store_).add(deviceId, type, content, message).has_value();
 }
 
 bool SimulatedService::sendPush(const std::string& loginId, int type, const std::string& deviceId,

@@ -159,6 +159,11 @@ public:
     // to it gets the entry in its next "GetDeviceVoice" and an unread voice for its poll.
     bool watchSendsVoice(const std::string& deviceId, const std::string& amr, int seconds);
     bool watchSendsText(const std::string& deviceId, const std::string& text);
+    // An entry of the watch's message record (Type as the record codes it: 2 a binding request whose
+    // Content is the requester's UserId, ",", its name; 101 to 199 an alarm at "lat-lng"; ...). Every
+    // account bound to the watch gets it in its next "GetMessage" and an unread message for its poll.
+    bool recordMessage(const std::string& deviceId, int type, const std::string& content,
+                       const std::string& message);
 
     // A push alone, of any type (4, for one), with no change of state and no poll entry.
     bool sendPush(const std::string& loginId, int type, const std::string& deviceId,

@@ -35,6 +35,9 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS chat_file (Path TEXT PRIMARY KEY, Hex TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS chat_pending (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
     "DeviceID TEXT NOT NULL, Record TEXT NOT NULL)",
+    // The message record (MessageRecords): the entries not yet handed out.
+    "CREATE TABLE IF NOT EXISTS message_pending (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
+    "DeviceID TEXT NOT NULL, Record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS exception_report (Id INTEGER PRIMARY KEY AUTOINCREMENT, Text TEXT, "
     "ReceivedAt TEXT)",
     "CREATE TABLE IF NOT EXISTS friendship (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "

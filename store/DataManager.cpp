@@ -392,6 +392,13 @@ bool DataManager::deleteMessageWithCreatTime(const Text& createTime) {
     return execute("deleteMessageWithCreatTime", "delete from message_tab where CreateTime=?", createTime);
 }
 
+bool DataManager::deleteMessageWithCreatTimeAndAddDevice(const Text& createTime, const Text& addDevice) {
+    return write("deleteMessageWithCreatTimeAndAddDevice", [&](db::Connection& connection) {
+        return connection.execute("delete from message_tab where CreateTime=? and AddDevice=?",
+                                  {db::Value::borrowing(createTime), db::Value::borrowing(addDevice)});
+    });
+}
+
 // short_message
 
 bool DataManager::createShortMessage() {

@@ -106,6 +106,8 @@ public:
     // The rows whose AddDevice is the watch's id.
     std::vector<MessageModel> isSelectWithDeviceID(const Text& addDevice);
     bool deleteMessageWithCreatTime(const Text& createTime);
+    // The watch's rows with that CreateTime only: another watch's message of the same second stays.
+    bool deleteMessageWithCreatTimeAndAddDevice(const Text& createTime, const Text& addDevice);
 
     // short_message
     bool createShortMessage();

@@ -22,6 +22,7 @@ void addAllActions(ActionRegistry& registry) {
     addShortMessageActions(registry);
     addWatchActions(registry);
     addChatActions(registry);
+    addMessageActions(registry);
 }
 
 } // namespace simulator

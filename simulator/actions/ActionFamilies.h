@@ -11,6 +11,7 @@ void addBindingActions(ActionRegistry& registry);
 void addContactActions(ActionRegistry& registry);
 void addChatActions(ActionRegistry& registry);
 void addDeviceListActions(ActionRegistry& registry);
+void addMessageActions(ActionRegistry& registry);
 void addHistoryActions(ActionRegistry& registry);
 void addDeviceSetActions(ActionRegistry& registry);
 void addHealthActions(ActionRegistry& registry);
