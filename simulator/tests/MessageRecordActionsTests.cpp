@@ -9,7 +9,7 @@ namespace {
 
 using nlohmann::json;
 
-class MessageActionsTest : public simulator::testing::SimulatorTest {
+class MessageRecordActionsTest : public simulator::testing::SimulatorTest {
 protected:
     void SetUp() override {
         SimulatorTest::SetUp();
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(MessageActionsTest, EachRecordEntryReachesTheAccountOnceAndCountsAsUnread) {
+TEST_F(MessageRecordActionsTest, EachRecordEntryReachesTheAccountOnceAndCountsAsUnread) {
     ASSERT_TRUE(service.recordMessage("2001", 2, "1002,Grandma", "Grandma asks to follow Lily"));
     ASSERT_TRUE(service.recordMessage("2001", 120, "22.54-114.05", "SOS"));
     EXPECT_FALSE(service.recordMessage("9999", 5, "", "no such watch"));
@@ -46,7 +46,7 @@ TEST_F(MessageActionsTest, EachRecordEntryReachesTheAccountOnceAndCountsAsUnread
     EXPECT_EQ(call(ServiceActions::getMessage(std::string("2001")))["List"], json::array());
 }
 
-TEST_F(MessageActionsTest, AWatchOfAnotherAccountOrAnotherFormIsRefused) {
+TEST_F(MessageRecordActionsTest, AWatchOfAnotherAccountOrAnotherFormIsRefused) {
     EXPECT_EQ(call(ServiceActions::getMessage(std::string("2003")))["Code"], 2);
 
     auto replies = std::make_shared<simulator::testing::Replies>();

@@ -24,7 +24,8 @@ constexpr const char* kChineseFamily = "WenQuanYi Micro Hei";
 constexpr const char* kSymbolFamily = "DejaVu Sans";
 
 // One context per thread (pango objects are not shared between threads), with hinting off so that
-// advances are linear in the font size and independent of the drawing scale.
+// advances are linear in the font size and independent of the drawing scale. It is never released:
+// at exit pango's own font-loading thread may still be at work on the font map behind it.
 PangoContext* sharedContext() {
     thread_local struct Holder {
         PangoContext* context = nullptr;
@@ -39,7 +40,6 @@ PangoContext* sharedContext() {
             pango_context_set_round_glyph_positions(context, FALSE);
             pango_context_set_language(context, pango_language_from_string("en"));
         }
-        ~Holder() { g_object_unref(context); }
     } holder;
     return holder.context;
 }
