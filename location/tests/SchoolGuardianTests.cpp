@@ -1,5 +1,6 @@
 #include "location/SchoolGuardianViewController.h"
 #include "location/SchoolGuarduanTableViewCell.h"
+#include "location/SchoolListViewController.h"
 #include "location/XiaoquSetViewController.h"
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/kit/ActionSheet.h"
-#include "shell/PlaceholderScreens.h"
 #include "store/DataManager.h"
 
 #include <array>
