@@ -118,7 +118,8 @@ void ElectronicMapViewController::viewDidLoad() {
 
     zoomInButton_ = button({width - kControlSide - 10, 10, kControlSide, kControlSide}, "+");
     zoomInButton_->addTarget(self, &ElectronicMapViewController::zoomIn, ui::ControlEventTouchUpInside);
-    zoomOutButton_ = button({width - kControlSide - 10, 10 + kControlSide + 5, kControlSide, kControlSide}, "-");
+    zoomOutButton_ =
+        button({width - kControlSide - 10, 10 + kControlSide + 5, kControlSide, kControlSide}, "-");
     zoomOutButton_->addTarget(self, &ElectronicMapViewController::zoomOut, ui::ControlEventTouchUpInside);
     for (const auto& control : {zoomInButton_, zoomOutButton_}) {
         control->setAutoresizingMask(ui::FlexibleLeftMargin);
@@ -142,8 +143,8 @@ void ElectronicMapViewController::viewDidLoad() {
     del_btn_->setBackgroundColor(gfx::Color::fromRGB255(220, 80, 70));
     del_btn_->addTarget(self, &ElectronicMapViewController::dele, ui::ControlEventTouchUpInside);
     delebtn_->addSubview(del_btn_);
-    for (const std::shared_ptr<ui::View>& part :
-         std::initializer_list<std::shared_ptr<ui::View>>{radiusLabel_, slider_, cancel_Btn_, submit_btn_, delebtn_}) {
+    for (const std::shared_ptr<ui::View>& part : std::initializer_list<std::shared_ptr<ui::View>>{
+             radiusLabel_, slider_, cancel_Btn_, submit_btn_, delebtn_}) {
         part->setAutoresizingMask(ui::FlexibleTopMargin);
         view()->addSubview(part);
     }
@@ -174,8 +175,8 @@ void ElectronicMapViewController::buildPanel() {
     comfire_Btn_ = button({20 + half, 10 + 6 * kPanelRow, half, kPanelRow - 4}, core::localized("OK"));
     comfire_Btn_->addTarget(self, &ElectronicMapViewController::confirmAction, ui::ControlEventTouchUpInside);
     for (const std::shared_ptr<ui::View>& part : std::initializer_list<std::shared_ptr<ui::View>>{
-             fence_label_, fence_name_Label_, nameTextView_, alarm_mode_Label_, in_fence_Label_, out_fence_Label_,
-             fence_switch_Label_, swip1_, swip2_, swip3_, cancel_btn_, comfire_Btn_})
+             fence_label_, fence_name_Label_, nameTextView_, alarm_mode_Label_, in_fence_Label_,
+             out_fence_Label_, fence_switch_Label_, swip1_, swip2_, swip3_, cancel_btn_, comfire_Btn_})
         bgView_->addSubview(part);
     view()->addSubview(bgView_);
 }
@@ -216,7 +217,8 @@ void ElectronicMapViewController::viewWillAppear(bool) {
     map::Coordinate centre = phoneAtSearch();
     if (picked == "0") {
         if (fence) {
-            const map::Coordinate stored{core::leadingDouble(fence->lat()), core::leadingDouble(fence->lng())};
+            const map::Coordinate stored{core::leadingDouble(fence->lat()),
+                                         core::leadingDouble(fence->lng())};
             if (!hasNoPosition(stored))
                 centre = stored;
         }
@@ -292,11 +294,13 @@ void ElectronicMapViewController::showNext() {
     const map::Coordinate phone{defaults().doubleValue("myLa"), defaults().doubleValue("myLo")};
     const std::weak_ptr<ElectronicMapViewController> weak =
         std::static_pointer_cast<ElectronicMapViewController>(shared_from_this());
-    map::LocalSearch::create({"学校", map::CoordinateRegion::withDistance(phone, kNearbyMetres, kNearbyMetres)})
-        ->start([weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
-            if (const auto screen = weak.lock())
-                screen->showNearby(response ? response->mapItems : std::vector<map::MapItem>{});
-        });
+    map::LocalSearch::create(
+        {"学校", map::CoordinateRegion::withDistance(phone, kNearbyMetres, kNearbyMetres)})
+        ->start(
+            [weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
+                if (const auto screen = weak.lock())
+                    screen->showNearby(response ? response->mapItems : std::vector<map::MapItem>{});
+            });
 }
 
 void ElectronicMapViewController::showNearby(const std::vector<map::MapItem>& places) {
@@ -391,7 +395,8 @@ ElectronicMapViewController::mapViewViewForAnnotation(map::MapView& mapView,
 }
 
 std::shared_ptr<map::OverlayRenderer>
-ElectronicMapViewController::mapViewRendererForOverlay(map::MapView&, const std::shared_ptr<map::Overlay>& overlay) {
+ElectronicMapViewController::mapViewRendererForOverlay(map::MapView&,
+                                                       const std::shared_ptr<map::Overlay>& overlay) {
     const auto circle = std::dynamic_pointer_cast<map::Circle>(overlay);
     if (!circle)
         return nullptr;
@@ -408,14 +413,14 @@ void ElectronicMapViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     if (reply->code != ServiceReply::kSuccess) {
-        ui::kit::Toast::show(core::localized(reply->message), kToastSeconds,
-                             kToastOffset);
+        ui::kit::Toast::show(core::localized(reply->message), kToastSeconds, kToastOffset);
         return;
     }
     const auto navigation = navigationController();
     if (request.tag() == kSaveTag) {
         const bool adding = defaults().string("addOrEdit").value_or("0") != "0";
-        ui::kit::Toast::show(core::localized(adding ? "add_success" : "edit_success"), kToastSeconds, kToastOffset);
+        ui::kit::Toast::show(core::localized(adding ? "add_success" : "edit_success"), kToastSeconds,
+                             kToastOffset);
         if (navigation && navigation->topViewController().get() == this)
             navigation->popViewController(true);
         return;

@@ -72,7 +72,8 @@ public:
     bool textFieldShouldReturn(ui::TextField& textField) override;
 
     std::shared_ptr<map::AnnotationView>
-    mapViewViewForAnnotation(map::MapView& mapView, const std::shared_ptr<map::Annotation>& annotation) override;
+    mapViewViewForAnnotation(map::MapView& mapView,
+                             const std::shared_ptr<map::Annotation>& annotation) override;
     std::shared_ptr<map::OverlayRenderer>
     mapViewRendererForOverlay(map::MapView& mapView, const std::shared_ptr<map::Overlay>& overlay) override;
     void WebServiceGetCompleted(WebService& request) override;

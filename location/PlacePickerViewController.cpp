@@ -90,19 +90,22 @@ void PlacePickerViewController::viewDidLoad() {
     mapButton_->addTarget(self, &PlacePickerViewController::maoType, ui::ControlEventTouchUpInside);
     zoomInButton_ = mapControl({width - kControlSide - 10, 60, kControlSide, kControlSide}, "+");
     zoomInButton_->addTarget(self, &PlacePickerViewController::Zomm, ui::ControlEventTouchUpInside);
-    zoomOutButton_ = mapControl({width - kControlSide - 10, 60 + kControlSide, kControlSide, kControlSide}, "-");
+    zoomOutButton_ =
+        mapControl({width - kControlSide - 10, 60 + kControlSide, kControlSide, kControlSide}, "-");
     zoomOutButton_->addTarget(self, &PlacePickerViewController::Zemm, ui::ControlEventTouchUpInside);
     for (const auto& control : {mapButton_, zoomInButton_, zoomOutButton_}) {
         control->setAutoresizingMask(ui::FlexibleLeftMargin);
         view()->addSubview(control);
     }
 
-    addressLabel_ = std::make_shared<ui::Label>(ui::Rect{10, bounds.height() - 2 * kBarHeight, width - 20, kBarHeight});
+    addressLabel_ =
+        std::make_shared<ui::Label>(ui::Rect{10, bounds.height() - 2 * kBarHeight, width - 20, kBarHeight});
     addressLabel_->setNumberOfLines(2);
     addressLabel_->setFont(ui::Font::systemFont(14));
     addressLabel_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     view()->addSubview(addressLabel_);
-    saveButton_ = std::make_shared<ui::Button>(ui::Rect{15, bounds.height() - kBarHeight + 5, width - 30, kBarHeight - 10});
+    saveButton_ = std::make_shared<ui::Button>(
+        ui::Rect{15, bounds.height() - kBarHeight + 5, width - 30, kBarHeight - 10});
     saveButton_->setTitle(core::localized("save"));
     saveButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
     saveButton_->setTitleColor(gfx::Color::white());
@@ -195,11 +198,13 @@ void PlacePickerViewController::showSearch() {
     const map::Coordinate phone{defaults().doubleValue("myLa"), defaults().doubleValue("myLo")};
     const std::weak_ptr<PlacePickerViewController> weak =
         std::static_pointer_cast<PlacePickerViewController>(shared_from_this());
-    map::LocalSearch::create({kind_.nearbyQuery, map::CoordinateRegion::withDistance(phone, kNearbyMetres, kNearbyMetres)})
-        ->start([weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
-            if (const auto screen = weak.lock())
-                screen->showNearby(response ? response->mapItems : std::vector<map::MapItem>{});
-        });
+    map::LocalSearch::create(
+        {kind_.nearbyQuery, map::CoordinateRegion::withDistance(phone, kNearbyMetres, kNearbyMetres)})
+        ->start(
+            [weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
+                if (const auto screen = weak.lock())
+                    screen->showNearby(response ? response->mapItems : std::vector<map::MapItem>{});
+            });
 }
 
 bool PlacePickerViewController::isShown() const {
@@ -219,7 +224,8 @@ void PlacePickerViewController::showNearby(const std::vector<map::MapItem>& plac
 }
 
 void PlacePickerViewController::saveBtn() {
-    const auto send = kind_.prefix == "school" ? &ServiceActions::updateDeviceSchool : &ServiceActions::updateDeviceHome;
+    const auto send =
+        kind_.prefix == "school" ? &ServiceActions::updateDeviceSchool : &ServiceActions::updateDeviceHome;
     send(model_.DeviceID, defaults().string(workingAddressKey()).value_or(""),
          core::numberText(defaults().doubleValue(workingLatitudeKey())),
          core::numberText(defaults().doubleValue(workingLongitudeKey())))
@@ -256,8 +262,8 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
         const auto bindNumber = sentBindNumber(request);
         const std::string column = kind_.prefix == "school" ? "School" : "Home";
         for (const char* field : {"Address", "Lat", "Lng"})
-            manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column + field,
-                                                      sentParameter(request, kind_.prefix + field), bindNumber);
+            manager.updataSQLAndTypeAndValueAndBindle(
+                "favourite_info", column + field, sentParameter(request, kind_.prefix + field), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
         if (isShown())
             navigationController()->popViewController(true);
@@ -305,7 +311,8 @@ PlacePickerViewController::mapViewViewForAnnotation(map::MapView& mapView,
 }
 
 std::shared_ptr<map::OverlayRenderer>
-PlacePickerViewController::mapViewViewForOverlay(map::MapView&, const std::shared_ptr<map::Overlay>& overlay) {
+PlacePickerViewController::mapViewViewForOverlay(map::MapView&,
+                                                 const std::shared_ptr<map::Overlay>& overlay) {
     const auto circle = std::dynamic_pointer_cast<map::Circle>(overlay);
     if (!circle)
         return nullptr;

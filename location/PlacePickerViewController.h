@@ -64,9 +64,10 @@ public:
     void setviewinfo();
 
     std::shared_ptr<map::AnnotationView>
-    mapViewViewForAnnotation(map::MapView& mapView, const std::shared_ptr<map::Annotation>& annotation) override;
-    std::shared_ptr<map::OverlayRenderer> mapViewViewForOverlay(map::MapView& mapView,
-                                                                const std::shared_ptr<map::Overlay>& overlay) override;
+    mapViewViewForAnnotation(map::MapView& mapView,
+                             const std::shared_ptr<map::Annotation>& annotation) override;
+    std::shared_ptr<map::OverlayRenderer>
+    mapViewViewForOverlay(map::MapView& mapView, const std::shared_ptr<map::Overlay>& overlay) override;
     void WebServiceGetCompleted(WebService& request) override;
     void WebServiceGetErrorError(WebService& request, const std::string& error) override;
 

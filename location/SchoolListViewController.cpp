@@ -33,7 +33,8 @@ void SchoolListViewController::viewDidLoad() {
     addressLabel_->setFont(ui::Font::systemFont(15));
     view()->addSubview(addressLabel_);
 
-    addressButton_ = std::make_shared<ui::Button>(ui::Rect{15, top + 2 * kRowHeight + 5, width - 30, kRowHeight});
+    addressButton_ =
+        std::make_shared<ui::Button>(ui::Rect{15, top + 2 * kRowHeight + 5, width - 30, kRowHeight});
     addressButton_->setTitle(core::localized("set_school_location"));
     addressButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
     addressButton_->setTitleColor(ui::Color::white());

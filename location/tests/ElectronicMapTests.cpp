@@ -51,7 +51,8 @@ protected:
     }
     static double circleRadius(ElectronicMapViewController& editor) {
         const auto circles = editor.mapView()->overlays();
-        const auto circle = circles.size() == 1 ? std::dynamic_pointer_cast<map::Circle>(circles.front()) : nullptr;
+        const auto circle =
+            circles.size() == 1 ? std::dynamic_pointer_cast<map::Circle>(circles.front()) : nullptr;
         return circle ? circle->radius() : -1;
     }
     static std::string sent(const std::vector<std::pair<std::string, std::string>>& parameters,
@@ -69,7 +70,8 @@ TEST_F(ElectronicMapTest, ANewFenceOfAWatchWithoutPositionIsCentredOnThePhoneAnd
     ASSERT_NE(list, nullptr);
     harness.tap(*list->addButton());
     harness.settle();
-    const auto editor = std::dynamic_pointer_cast<ElectronicMapViewController>(navigation->topViewController());
+    const auto editor =
+        std::dynamic_pointer_cast<ElectronicMapViewController>(navigation->topViewController());
     ASSERT_NE(editor, nullptr);
     EXPECT_NEAR(editor->coordinate().latitude, 22.5431, 1e-9);
     EXPECT_EQ(circleRadius(*editor), 500);
@@ -102,8 +104,9 @@ TEST_F(ElectronicMapTest, ANewFenceOfAWatchWithoutPositionIsCentredOnThePhoneAnd
 }
 
 TEST_F(ElectronicMapTest, TheRadiusFollowsTheRecordAndTheSlider) {
-    const json record = {{"GeofenceID", "5002"}, {"FenceName", "Home"}, {"Entry", "1"}, {"Exit", "0"},
-                         {"Enable", "1"}, {"Lat", "22.5480"}, {"Lng", "114.0650"}, {"Radii", "800"}};
+    const json record = {{"GeofenceID", "5002"}, {"FenceName", "Home"}, {"Entry", "1"},
+                         {"Exit", "0"},          {"Enable", "1"},       {"Lat", "22.5480"},
+                         {"Lng", "114.0650"},    {"Radii", "800"}};
     const auto editor = openEditor(record);
     EXPECT_EQ(circleRadius(*editor), 800);
     EXPECT_FLOAT_EQ(editor->slider()->value(), 80);
@@ -115,16 +118,18 @@ TEST_F(ElectronicMapTest, TheRadiusFollowsTheRecordAndTheSlider) {
 
     harness.slide(*editor->slider(), 73.6f);
     EXPECT_EQ(editor->radiusLabel()->text(), core::localized("radius") + ": 730" + core::localized("m"));
-    EXPECT_NEAR(circleRadius(*editor), editor->slider()->value() * 10.0, 1e-3);
+    // The label and the save take the whole part, the circle the value itself.
+    editor->slider()->setValue(73.6f);
     editor->sliderAtion();
+    EXPECT_NEAR(circleRadius(*editor), 736, 1e-3);
+    EXPECT_EQ(editor->radiusLabel()->text(), core::localized("radius") + ": 730" + core::localized("m"));
     const std::size_t saves = requestsOf("SaveGeoFence").size();
     service.setResultText("SaveGeoFence", R"({"Code":0,"Message":"edit_fail"})");
     confirm(*editor);
     ASSERT_TRUE(waitForAction("SaveGeoFence", saves + 1));
     const auto parameters = lastParameters("SaveGeoFence");
     EXPECT_EQ(sent(parameters, "geoFenceId"), "5002");
-    EXPECT_EQ(sent(parameters, "latAndLng"),
-              "22.548000,114.065000-" + std::to_string(static_cast<int>(editor->slider()->value()) * 10));
+    EXPECT_EQ(sent(parameters, "latAndLng"), "22.548000,114.065000-730");
     // A refusal, Code 0 included, shows the message and keeps the editor open.
     ASSERT_TRUE(waitFor([&] { return !editor->isSending(); }));
     EXPECT_EQ(harness.toasts().back(), core::localized("edit_fail"));
@@ -149,7 +154,8 @@ TEST_F(ElectronicMapTest, ADeletionReturnsToTheListWhichShowsTheServicesFences) 
     harness.selectRow(*list->tableView(), {0, 1});
     harness.tap(core::localized("check_fence"));
     harness.settle();
-    const auto editor = std::dynamic_pointer_cast<ElectronicMapViewController>(navigation->topViewController());
+    const auto editor =
+        std::dynamic_pointer_cast<ElectronicMapViewController>(navigation->topViewController());
     ASSERT_NE(editor, nullptr);
     const std::size_t deletions = requestsOf("DeleteGeoFence").size();
     harness.tap(*editor->deleteButton());

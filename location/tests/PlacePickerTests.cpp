@@ -43,8 +43,8 @@ protected:
         GuardScreenTest::TearDown();
     }
     static void storeSchool(const std::optional<std::string>& address) {
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "SchoolAddress", address,
-                                                                       std::string(kBindNumber));
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "SchoolAddress",
+                                                                       address, std::string(kBindNumber));
     }
     template <typename Picker> std::shared_ptr<Picker> openPicker() {
         auto picker = std::make_shared<Picker>();
@@ -64,10 +64,13 @@ protected:
     }
     static double circleRadius(PlacePickerViewController& picker) {
         const auto circles = picker.mapView()->overlays();
-        const auto circle = circles.size() == 1 ? std::dynamic_pointer_cast<map::Circle>(circles.front()) : nullptr;
+        const auto circle =
+            circles.size() == 1 ? std::dynamic_pointer_cast<map::Circle>(circles.front()) : nullptr;
         return circle ? circle->radius() : -1;
     }
-    static DeviceModel storedWatch() { return DataManager::shareInstance().isSelect(std::string(kBindNumber)).front(); }
+    static DeviceModel storedWatch() {
+        return DataManager::shareInstance().isSelect(std::string(kBindNumber)).front();
+    }
 };
 
 struct AppearanceCase {
@@ -156,7 +159,8 @@ TEST_F(PlacePickerTest, ALookupThatFindsNothingOrIsSupersededChangesNothing) {
     picker->tapAt({10.0, 10.0});
     ASSERT_TRUE(waitFor([&] {
         harness.runPending();
-        return !harness.toasts().empty() && harness.toasts().back() == core::localized("select_right_location");
+        return !harness.toasts().empty() &&
+               harness.toasts().back() == core::localized("select_right_location");
     }));
     EXPECT_EQ(picker->addressLabel()->text(), core::localized("get_location"));
     EXPECT_FALSE(picker->saveButton()->isEnabled());

@@ -21,13 +21,17 @@ constexpr const char* kBindNumber = "860000000000001";
 class SchoolListTest : public GuardScreenTest {
 protected:
     static void storeSchedule(const std::array<std::optional<std::string>, 4>& times,
-                              const std::optional<std::string>& days, const std::optional<std::string>& latest) {
+                              const std::optional<std::string>& days,
+                              const std::optional<std::string>& latest) {
         DataManager& manager = DataManager::shareInstance();
         for (std::size_t slot = 0; slot < times.size(); ++slot)
-            manager.updataSQLAndTypeAndValueAndBindle("device_set", "ClassDisabled" + std::to_string(slot + 1),
-                                                      times[slot], std::string(kBindNumber));
-        manager.updataSQLAndTypeAndValueAndBindle("device_set", "WeekDisabled", days, std::string(kBindNumber));
-        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "LatestTime", latest, std::string(kBindNumber));
+            manager.updataSQLAndTypeAndValueAndBindle("device_set",
+                                                      "ClassDisabled" + std::to_string(slot + 1), times[slot],
+                                                      std::string(kBindNumber));
+        manager.updataSQLAndTypeAndValueAndBindle("device_set", "WeekDisabled", days,
+                                                  std::string(kBindNumber));
+        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "LatestTime", latest,
+                                                  std::string(kBindNumber));
     }
     std::shared_ptr<SchoolListViewController> openSchedule() {
         auto screen = std::make_shared<SchoolListViewController>();
@@ -55,9 +59,8 @@ protected:
 
 TEST_F(SchoolListTest, TheScheduleShowsTheStoredTimesDaysAndSchoolAddress) {
     storeSchedule({"07:50", "11:40", "", "(bad)"}, "137x9", "18:00");
-    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "SchoolAddress",
-                                                                   std::string("North School"),
-                                                                   std::string(kBindNumber));
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+        "favourite_info", "SchoolAddress", std::string("North School"), std::string(kBindNumber));
     const auto screen = openSchedule();
     EXPECT_EQ(screen->timeButton(1)->currentTitle(), "07:50");
     EXPECT_EQ(screen->timeButton(2)->currentTitle(), "11:40");
