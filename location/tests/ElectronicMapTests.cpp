@@ -1,7 +1,9 @@
 #include "location/ElectronicMapViewController.h"
 #include "location/ElectronicViewController.h"
+#include "location/SearchViewController.h"
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
+#include "platform/map/Annotation.h"
 #include "platform/map/Circle.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
@@ -168,6 +170,42 @@ TEST_F(ElectronicMapTest, ADeletionReturnsToTheListWhichShowsTheServicesFences) 
     EXPECT_EQ(harness.toasts().back(), core::localized("del_success"));
     ASSERT_TRUE(waitFor([&] { return list->nameArr().size() == 1; }));
     EXPECT_EQ(list->nameArr().front().geofenceId(), "5001");
+}
+
+TEST_F(ElectronicMapTest, ANewFenceFollowsATapAndThenThePlacePicked) {
+    defaults().set("addOrEdit", "1");
+    defaults().set("eleType", "1");
+    defaults().set("eleMapType", "0");
+    auto editor = std::make_shared<ElectronicMapViewController>();
+    navigation->pushViewController(editor, false);
+    harness.settle();
+    const std::string label = editor->radiusLabel()->text();
+    editor->tapAt({22.55, 114.06});
+    EXPECT_NEAR(editor->coordinate().latitude, 22.55, 1e-9);
+    ASSERT_EQ(editor->mapView()->annotations().size(), 1u);
+    EXPECT_NEAR(editor->mapView()->annotations().front()->coordinate().longitude, 114.06, 1e-9);
+    EXPECT_EQ(circleRadius(*editor), 500);
+    EXPECT_EQ(editor->radiusLabel()->text(), label);
+
+    editor->showNext();
+    EXPECT_EQ(defaults().string("eleType"), "0");
+    EXPECT_EQ(defaults().string("search"), "2");
+    ASSERT_TRUE(waitFor([&] {
+        harness.runPending();
+        return std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController()) != nullptr;
+    }));
+    const auto search = std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController());
+    EXPECT_EQ(search->title(), core::localized("search_school"));
+    search->showLocation();
+    harness.settle();
+    ASSERT_EQ(navigation->topViewController(), editor);
+    const double lat = defaults().doubleValue("eleMapLa");
+    ASSERT_NE(static_cast<int>(lat), 0);
+    EXPECT_NEAR(editor->coordinate().latitude, lat, 1e-9);
+    EXPECT_FALSE(editor->swip1()->isOn() || editor->swip2()->isOn() || editor->swip3()->isOn());
+    EXPECT_FLOAT_EQ(editor->slider()->value(), 50);
+    EXPECT_EQ(circleRadius(*editor), 500);
+    EXPECT_TRUE(editor->rightBtn()->isEnabled());
 }
 
 } // namespace

@@ -216,6 +216,17 @@ TEST_F(PlacePickerTest, TheHomePickerClosesOnlyWhenTheServiceAccepts) {
     const auto picker = openPicker<HomeViewController>();
     ASSERT_TRUE(addressShown(*picker, kCivicCentre));
     savePicture("home-picker-pin-and-circle");
+    // A request that fails in transport leaves the picker open with save enabled.
+    simulator::FaultMode closed;
+    closed.closeWithoutReply = true;
+    service.setFaults("UpdateDevice", closed);
+    const std::size_t attempts = requestsOf("UpdateDevice").size();
+    harness.tap(*picker->saveButton());
+    ASSERT_TRUE(waitForAction("UpdateDevice", attempts + 1));
+    ASSERT_TRUE(waitFor([&] { return picker->saveButton()->isEnabled(); }));
+    EXPECT_EQ(navigation->topViewController(), picker);
+    service.clearFaults();
+
     service.setResultText("UpdateDevice", R"({"Code":2,"Message":"x"})");
     const std::size_t saves = requestsOf("UpdateDevice").size();
     harness.tap(*picker->saveButton());
