@@ -47,6 +47,8 @@ void SchoolListViewController::viewDidLoad() {
 }
 
 void SchoolListViewController::viewWillAppear(bool animated) {
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
     ClassTimeEditorViewController::viewWillAppear(animated);
     addressLabel_->setText(core::localized("adress") + ": " + deviceModel().SchoolAddress.value_or(""));
 }

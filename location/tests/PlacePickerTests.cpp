@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -48,6 +49,8 @@ protected:
     }
     template <typename Picker> std::shared_ptr<Picker> openPicker() {
         auto picker = std::make_shared<Picker>();
+        picker->setTitle(core::localized(std::is_same_v<Picker, HomeViewController> ? "set_home_location"
+                                                                                    : "set_school_location"));
         navigation->pushViewController(picker, false);
         harness.settle();
         return picker;
@@ -128,7 +131,6 @@ TEST_F(PlacePickerTest, ATapLooksUpItsAddressAndASaveStoresWhatWasSent) {
     EXPECT_EQ(requestsOf("GetAddress").size(), lookups + 1);
     EXPECT_EQ(lastParameters("GetAddress")[2], (std::pair<std::string, std::string>{"lat", "22.548000"}));
     EXPECT_TRUE(picker->saveButton()->isEnabled());
-    savePicture("school-picker-pin-and-circle");
 
     simulator::FaultMode late;
     late.delay = std::chrono::seconds(2);
@@ -201,6 +203,7 @@ TEST_F(PlacePickerTest, ANearbySearchIsPickedThroughThePlaceSearch) {
     EXPECT_TRUE(picker->rightBtn()->isEnabled());
     EXPECT_TRUE(picker->saveButton()->isEnabled());
     EXPECT_NEAR(pinOf(*picker).latitude, 22.54, 1e-9);
+    savePicture("school-picker-pin-and-circle");
 
     // A search that completes after its picker has left opens nothing.
     picker->showSearch();
