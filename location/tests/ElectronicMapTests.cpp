@@ -11,8 +11,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
+#include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -86,11 +88,15 @@ TEST_F(ElectronicMapTest, ANewFenceOfAWatchWithoutPositionIsCentredOnThePhoneAnd
     harness.pressReturn(*editor->nameTextView());
     savePicture("geofence-editor-circle-and-panel");
 
+    // The answer waits on the clock, so a second tap comes while the first save is under way.
+    simulator::FaultMode late;
+    late.delay = std::chrono::seconds(2);
+    service.setFaults("SaveGeoFence", late);
     const std::size_t saves = requestsOf("SaveGeoFence").size();
     harness.tap(*editor->confirmButton());
-    // A second tap before the reply makes no second fence.
-    confirm(*editor);
     ASSERT_TRUE(waitForAction("SaveGeoFence", saves + 1));
+    confirm(*editor);
+    harness.advance(3);
     const auto parameters = lastParameters("SaveGeoFence");
     EXPECT_EQ(sent(parameters, "geoFenceId"), "0");
     EXPECT_EQ(sent(parameters, "fenceName"), "Park");

@@ -97,11 +97,16 @@ TEST_F(SchoolGuardianTest, TheDemoReportEndToEndWithItsAddressAndTheSwitch) {
 
     // The switch: asked, sent as the state wanted, then titled, kept and stored.
     EXPECT_EQ(screen->closeBtn()->currentTitle(), core::localized("defind_off"));
+    // The answer waits on the clock, so the switch is seen locked while the request is under way.
+    simulator::FaultMode late;
+    late.delay = std::chrono::seconds(2);
+    service.setFaults("UpdateGuard", late);
     harness.tap(*screen->closeBtn());
     EXPECT_EQ(harness.requireAlert().message(), core::localized("sure_you_want_to_close_to_go_to_school"));
     harness.answerAlert(1);
-    EXPECT_FALSE(screen->closeBtn()->isEnabled());
     ASSERT_TRUE(waitForAction("UpdateGuard"));
+    EXPECT_FALSE(screen->closeBtn()->isEnabled());
+    harness.advance(3);
     EXPECT_EQ(lastParameters("UpdateGuard").back(), (std::pair<std::string, std::string>{"offOn", "0"}));
     ASSERT_TRUE(waitFor([&] { return screen->closeBtn()->currentTitle() == core::localized("defind_on"); }));
     EXPECT_TRUE(screen->closeBtn()->isEnabled());
