@@ -90,7 +90,6 @@ public:
     const std::shared_ptr<ui::Button>& submitButton() const { return submit_btn_; }
     const std::shared_ptr<ui::Button>& confirmButton() const { return comfire_Btn_; }
     const std::shared_ptr<ui::Button>& deleteButton() const { return del_btn_; }
-    const std::shared_ptr<ui::Button>& cleanButton() const { return cancel_Btn_; }
     const std::shared_ptr<ui::Button>& rightBtn() const { return rightBtn_; }
     const map::Coordinate& coordinate() const { return coordinate_; }
     const map::Coordinate& locationCar() const { return locationCar_; }

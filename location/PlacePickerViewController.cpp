@@ -307,6 +307,8 @@ PlacePickerViewController::mapViewViewForAnnotation(map::MapView& mapView,
         view = std::make_shared<map::AnnotationView>(annotation, kind_.pinIdentifier);
     view->setAnnotation(annotation);
     view->setImage(gfx::Image::named(kind_.pinImage));
+    // The pin's tip stands on the place.
+    view->setCenterOffset({0, -view->bounds().height() / 2});
     return view;
 }
 

@@ -78,7 +78,6 @@ public:
     const std::shared_ptr<ui::Button>& rightBtn() const { return rightBtn_; }
     const map::Coordinate& coor() const { return coor_; }
     int mapType() const { return mapType_; }
-    const PlacePickerKind& kind() const { return kind_; }
 
 protected:
     explicit PlacePickerViewController(PlacePickerKind kind) : kind_(std::move(kind)) {

@@ -78,6 +78,7 @@ TEST_F(ElectronicMapTest, ANewFenceOfAWatchWithoutPositionIsCentredOnThePhoneAnd
         std::dynamic_pointer_cast<ElectronicMapViewController>(navigation->topViewController());
     ASSERT_NE(editor, nullptr);
     EXPECT_NEAR(editor->coordinate().latitude, 22.5431, 1e-9);
+    EXPECT_NEAR(editor->locationCar().longitude, 114.0579, 1e-9);
     EXPECT_EQ(circleRadius(*editor), 500);
     EXPECT_EQ(editor->radiusLabel()->text(), core::localized("radius") + ": 500" + core::localized("m"));
     EXPECT_FLOAT_EQ(editor->slider()->value(), 50);
