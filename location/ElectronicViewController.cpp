@@ -1,5 +1,6 @@
 #include "location/ElectronicViewController.h"
 
+#include "location/ElectronicMapViewController.h"
 #include "location/ElectronicTableViewCell.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
@@ -11,7 +12,6 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "shell/PlaceholderScreens.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

@@ -4,6 +4,7 @@
 #include "location/AddressText.h"
 #include "location/GuardEventContent.h"
 #include "location/SchoolGuarduanTableViewCell.h"
+#include "location/SchoolListViewController.h"
 #include "location/XiaoquSetViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -16,7 +17,6 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "shell/PlaceholderScreens.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

@@ -1,12 +1,14 @@
 #include "location/SearchNameViewController.h"
 
+#include "location/ElectronicMapViewController.h"
+#include "location/HomeViewController.h"
 #include "location/MapPickHandoff.h"
 #include "location/PushedScreenBar.h"
+#include "location/ScoolMapViewController.h"
 #include "location/SearchTableViewCell.h"
 #include "location/SearchViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/PlaceholderScreens.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "location/XiaoquSetViewController.h"
 
 #include "location/ClockTime.h"
+#include "location/HomeViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
@@ -11,7 +12,6 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "shell/PlaceholderScreens.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

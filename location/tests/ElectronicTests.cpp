@@ -1,3 +1,4 @@
+#include "location/ElectronicMapViewController.h"
 #include "location/ElectronicTableViewCell.h"
 #include "location/ElectronicViewController.h"
 #include "location/GeoFenceRecord.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
-#include "shell/PlaceholderScreens.h"
 
 #include <nlohmann/json.hpp>
 

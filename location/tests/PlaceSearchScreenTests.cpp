@@ -1,4 +1,7 @@
+#include "location/ElectronicMapViewController.h"
+#include "location/HomeViewController.h"
 #include "location/MapPickHandoff.h"
+#include "location/ScoolMapViewController.h"
 #include "location/SearchNameViewController.h"
 #include "location/SearchViewController.h"
 #include "platform/core/Localization.h"
@@ -8,7 +11,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 

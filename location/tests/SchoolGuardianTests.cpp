@@ -1,5 +1,6 @@
 #include "location/SchoolGuardianViewController.h"
 #include "location/SchoolGuarduanTableViewCell.h"
+#include "location/SchoolListViewController.h"
 #include "location/XiaoquSetViewController.h"
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/kit/ActionSheet.h"
-#include "shell/PlaceholderScreens.h"
 #include "store/DataManager.h"
 
 #include <array>
@@ -97,15 +97,16 @@ TEST_F(SchoolGuardianTest, TheDemoReportEndToEndWithItsAddressAndTheSwitch) {
 
     // The switch: asked, sent as the state wanted, then titled, kept and stored.
     EXPECT_EQ(screen->closeBtn()->currentTitle(), core::localized("defind_off"));
-    // The service answers a second late (on the clock), so the switch is seen waiting.
-    service.setFaults("UpdateGuard", simulator::FaultMode{.delay = core::seconds(1.0)});
+    // The answer waits on the clock, so the switch is seen locked while the request is under way.
+    simulator::FaultMode late;
+    late.delay = std::chrono::seconds(2);
+    service.setFaults("UpdateGuard", late);
     harness.tap(*screen->closeBtn());
     EXPECT_EQ(harness.requireAlert().message(), core::localized("sure_you_want_to_close_to_go_to_school"));
     harness.answerAlert(1);
     ASSERT_TRUE(waitForAction("UpdateGuard"));
     EXPECT_FALSE(screen->closeBtn()->isEnabled());
-    service.clearFaults();
-    harness.advance(1.0);
+    harness.advance(3);
     EXPECT_EQ(lastParameters("UpdateGuard").back(), (std::pair<std::string, std::string>{"offOn", "0"}));
     ASSERT_TRUE(waitFor([&] { return screen->closeBtn()->currentTitle() == core::localized("defind_on"); }));
     EXPECT_TRUE(screen->closeBtn()->isEnabled());

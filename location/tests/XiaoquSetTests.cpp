@@ -1,3 +1,4 @@
+#include "location/HomeViewController.h"
 #include "location/SchoolGuardianViewController.h"
 #include "location/XiaoquSetViewController.h"
 #include "location/tests/GuardScreenTest.h"
@@ -6,7 +7,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
-#include "shell/PlaceholderScreens.h"
 #include "store/DataManager.h"
 
 #include <nlohmann/json.hpp>

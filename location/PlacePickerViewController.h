@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/map/MapViewDelegate.h"
+#include "platform/map/PlaceTypes.h"
+#include "platform/ui/ViewController.h"
+#include "service/WebServiceProtocol.h"
+#include "store/DeviceModel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace map {
+class MapView;
+}
+namespace ui {
+class Button;
+class GestureRecognizer;
+class Label;
+class TapGestureRecognizer;
+} // namespace ui
+
+// What tells the school picker and the home picker apart.
+struct PlacePickerKind {
+    std::string prefix;        // "school" or "home": the handoff keys, the working settings, the columns
+    std::string pinIdentifier; // the pin's reuse identifier
+    std::string pinImage;
+    std::string searchValue; // "search": "0" school, "1" home
+    std::string nearbyQuery;
+    std::string searchTitleKey;
+    double lookupFailureSeconds = 3;
+    double saveFailureSeconds = 3;
+};
+
+// The map on which a parent chooses a place of the current watch (its school or its home): a tap
+// or the place search (MapPickHandoff) puts one pin with a 500-metre circle on it, its address is
+// looked up, and place and address are kept in working user settings until a save sends them with
+// "UpdateDevice". The store changes, the screen says "edit_suc" and closes only when the service
+// accepts the save, with what was sent; a refusal or a failed request leaves it open with save
+// enabled. Save stays disabled while no place with an address is chosen on this visit, so a stored
+// place shown, a lookup under way or a lookup that found nothing cannot save the working settings
+// (which may hold another watch's place). A lookup's reply counts only for the point asked last.
+// Main thread only.
+class PlacePickerViewController : public ui::ViewController,
+                                  public map::MapViewDelegate,
+                                  public WebServiceProtocol {
+public:
+    static constexpr int kSaveTag = 0;
+    static constexpr double kCircleMetres = 500;
+    static constexpr double kSpan = 0.01;
+    static constexpr double kNearbyMetres = 5000;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void Tap(ui::GestureRecognizer& tap);
+    void tapAt(const map::Coordinate& point);
+    void showSearch();
+    void saveBtn();
+    void Zomm();
+    void Zemm();
+    void maoType();
+    void setviewinfo();
+
+    std::shared_ptr<map::AnnotationView>
+    mapViewViewForAnnotation(map::MapView& mapView,
+                             const std::shared_ptr<map::Annotation>& annotation) override;
+    std::shared_ptr<map::OverlayRenderer>
+    mapViewViewForOverlay(map::MapView& mapView, const std::shared_ptr<map::Overlay>& overlay) override;
+    void WebServiceGetCompleted(WebService& request) override;
+    void WebServiceGetErrorError(WebService& request, const std::string& error) override;
+
+    const std::shared_ptr<map::MapView>& mapView() const { return mapView_; }
+    const std::shared_ptr<ui::Label>& addressLabel() const { return addressLabel_; }
+    const std::shared_ptr<ui::Button>& saveButton() const { return saveButton_; }
+    const std::shared_ptr<ui::Button>& mapButton() const { return mapButton_; }
+    const std::shared_ptr<ui::Button>& rightBtn() const { return rightBtn_; }
+    const map::Coordinate& coor() const { return coor_; }
+    int mapType() const { return mapType_; }
+
+protected:
+    explicit PlacePickerViewController(PlacePickerKind kind) : kind_(std::move(kind)) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
+
+private:
+    std::string key(const std::string& suffix) const { return kind_.prefix + suffix; }
+    std::string workingAddressKey() const { return kind_.prefix + "Address"; }
+    std::string workingLatitudeKey() const { return kind_.prefix + "_coordinate_latitude"; }
+    std::string workingLongitudeKey() const { return kind_.prefix + "_coordinate_longitude"; }
+    void showPlace(const map::Coordinate& place);
+    void lookUp(const map::Coordinate& point);
+    void writeWorkingPlace(const map::Coordinate& place);
+    void showNearby(const std::vector<map::MapItem>& places);
+    bool isShown() const;
+    std::shared_ptr<WebServiceProtocol> asDelegate();
+
+    PlacePickerKind kind_;
+    DeviceModel model_;
+    map::Coordinate coor_{};
+    int mapType_ = 0;
+    std::vector<map::MapItem> nameArr_;
+    std::shared_ptr<map::MapView> mapView_;
+    std::shared_ptr<ui::TapGestureRecognizer> tap_;
+    std::shared_ptr<ui::Label> addressLabel_;
+    std::shared_ptr<ui::Button> saveButton_;
+    std::shared_ptr<ui::Button> mapButton_;
+    std::shared_ptr<ui::Button> zoomInButton_;
+    std::shared_ptr<ui::Button> zoomOutButton_;
+    std::shared_ptr<ui::Button> rightBtn_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "location/PlacePickerViewController.h"
+
+// The school place picker, opened by the class schedule.
+class ScoolMapViewController : public PlacePickerViewController {
+public:
+    static PlacePickerKind schoolKind();
+
+    ScoolMapViewController() : PlacePickerViewController(schoolKind()) {}
+};

@@ -1,0 +1,271 @@
+#include "location/HomeViewController.h"
+#include "location/ScoolMapViewController.h"
+#include "location/SearchViewController.h"
+#include "location/tests/GuardScreenTest.h"
+#include "platform/core/Localization.h"
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/Image.h"
+#include "platform/map/Annotation.h"
+#include "platform/map/Circle.h"
+#include "platform/map/GazetteerProvider.h"
+#include "platform/map/MapView.h"
+#include "platform/map/PlaceProvider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "simulator/FaultMode.h"
+#include "store/DataManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <type_traits>
+
+namespace {
+
+constexpr const char* kBindNumber = "860000000000001";
+// Addresses of the simulator's gazetteer.
+constexpr const char* kCivicCentre = "广东省深圳市福田区深南大道,市民中心,莲花山公园";
+constexpr const char* kLotusRoad = "广东省深圳市福田区莲花路,莲花北市场,松园";
+
+class PlacePickerTest : public GuardScreenTest {
+protected:
+    void SetUp() override {
+        GuardScreenTest::SetUp();
+        map::Placemark school;
+        school.name = "Garden School";
+        school.coordinate = {22.5400, 114.0500};
+        map::PlaceProvider::install(std::make_shared<map::GazetteerProvider>(
+            std::vector<map::GazetteerProvider::Place>{{school, {"学校"}}}));
+        defaults().set("myLa", 22.5431);
+        defaults().set("myLo", 114.0579);
+    }
+    void TearDown() override {
+        map::PlaceProvider::install(nullptr);
+        GuardScreenTest::TearDown();
+    }
+    static void storeSchool(const std::optional<std::string>& address) {
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "SchoolAddress",
+                                                                       address, std::string(kBindNumber));
+    }
+    template <typename Picker> std::shared_ptr<Picker> openPicker() {
+        auto picker = std::make_shared<Picker>();
+        picker->setTitle(core::localized(std::is_same_v<Picker, HomeViewController> ? "set_home_location"
+                                                                                    : "set_school_location"));
+        navigation->pushViewController(picker, false);
+        harness.settle();
+        return picker;
+    }
+    bool addressShown(PlacePickerViewController& picker, const std::string& address) {
+        return waitFor([&] {
+            harness.runPending();
+            return picker.addressLabel()->text() == address;
+        });
+    }
+    static map::Coordinate pinOf(PlacePickerViewController& picker) {
+        const auto pins = picker.mapView()->annotations();
+        return pins.size() == 1 ? pins.front()->coordinate() : map::Coordinate{};
+    }
+    static double circleRadius(PlacePickerViewController& picker) {
+        const auto circles = picker.mapView()->overlays();
+        const auto circle =
+            circles.size() == 1 ? std::dynamic_pointer_cast<map::Circle>(circles.front()) : nullptr;
+        return circle ? circle->radius() : -1;
+    }
+    static DeviceModel storedWatch() {
+        return DataManager::shareInstance().isSelect(std::string(kBindNumber)).front();
+    }
+};
+
+struct AppearanceCase {
+    const char* name;
+    const char* type;
+    std::optional<std::string> storedSchool;
+    map::Coordinate shown;
+    const char* address; // shown in the label
+    bool looksUp;
+    bool saveEnabled;
+};
+
+TEST_F(PlacePickerTest, EachPickTypeShowsItsPlace) {
+    defaults().set("schoolMapLa", 22.5480);
+    defaults().set("schoolMapLo", 114.0650);
+    defaults().set("schoolMapNa", "Picked Place");
+    defaults().set("mylocationLa", 22.5431);
+    defaults().set("mylocationLo", 114.0579);
+    const std::vector<AppearanceCase> cases = {
+        {"a listed place", "1", "", {22.5480, 114.0650}, "Picked Place", false, true},
+        {"the watch's position", "2", "", {22.5480, 114.0650}, kLotusRoad, true, true},
+        {"the phone's position", "3", "", {22.5431, 114.0579}, kCivicCentre, true, true},
+        {"a stored school", "0", "花园小学", {22.5400, 114.0500}, "花园小学", false, false},
+        {"no stored school", "0", "", {22.5431, 114.0579}, kCivicCentre, true, true},
+    };
+    for (const AppearanceCase& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        storeSchool(sample.storedSchool);
+        defaults().set("schoolMapType", sample.type);
+        const std::size_t lookups = requestsOf("GetAddress").size();
+        const auto picker = openPicker<ScoolMapViewController>();
+        ASSERT_TRUE(addressShown(*picker, sample.address));
+        EXPECT_NEAR(pinOf(*picker).latitude, sample.shown.latitude, 1e-9);
+        EXPECT_NEAR(pinOf(*picker).longitude, sample.shown.longitude, 1e-9);
+        EXPECT_EQ(circleRadius(*picker), 500);
+        EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, sample.shown.latitude, 1e-6);
+        EXPECT_EQ(requestsOf("GetAddress").size() > lookups, sample.looksUp);
+        EXPECT_EQ(picker->saveButton()->isEnabled(), sample.saveEnabled);
+        closeScreens();
+    }
+}
+
+TEST_F(PlacePickerTest, ATapLooksUpItsAddressAndASaveStoresWhatWasSent) {
+    storeSchool("花园小学");
+    defaults().set("schoolMapType", "0");
+    const auto picker = openPicker<ScoolMapViewController>();
+    // The stored place is shown, but the working settings may be another watch's: no save yet.
+    EXPECT_FALSE(picker->saveButton()->isEnabled());
+
+    const std::size_t lookups = requestsOf("GetAddress").size();
+    picker->tapAt({22.5480, 114.0650});
+    EXPECT_EQ(picker->addressLabel()->text(), core::localized("get_location"));
+    EXPECT_FALSE(picker->saveButton()->isEnabled());
+    ASSERT_TRUE(addressShown(*picker, kLotusRoad));
+    EXPECT_EQ(requestsOf("GetAddress").size(), lookups + 1);
+    EXPECT_EQ(lastParameters("GetAddress")[2], (std::pair<std::string, std::string>{"lat", "22.548000"}));
+    EXPECT_TRUE(picker->saveButton()->isEnabled());
+
+    simulator::FaultMode late;
+    late.delay = std::chrono::seconds(2);
+    service.setFaults("UpdateDevice", late);
+    const std::size_t saves = requestsOf("UpdateDevice").size();
+    harness.tap(*picker->saveButton());
+    ASSERT_TRUE(waitForAction("UpdateDevice", saves + 1));
+    EXPECT_FALSE(picker->saveButton()->isEnabled());
+    // A second place chosen while the save is under way is not what gets stored.
+    defaults().set("schoolAddress", "Elsewhere");
+    harness.advance(3);
+    const auto sent = lastParameters("UpdateDevice");
+    EXPECT_EQ(sent[2], (std::pair<std::string, std::string>{"schoolAddress", kLotusRoad}));
+    EXPECT_EQ(sent[3], (std::pair<std::string, std::string>{"schoolLat", "22.548"}));
+    EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"schoolLng", "114.065"}));
+    ASSERT_TRUE(waitFor([&] { return storedWatch().SchoolAddress == kLotusRoad; }));
+    EXPECT_EQ(storedWatch().SchoolLat, "22.548");
+    EXPECT_EQ(storedWatch().SchoolLng, "114.065");
+    EXPECT_EQ(harness.toasts().back(), core::localized("edit_suc"));
+    harness.settle();
+    EXPECT_NE(navigation->topViewController(), picker);
+}
+
+TEST_F(PlacePickerTest, ALookupThatFindsNothingOrIsSupersededChangesNothing) {
+    storeSchool("花园小学");
+    defaults().set("schoolMapType", "0");
+    const auto picker = openPicker<ScoolMapViewController>();
+    picker->tapAt({10.0, 10.0});
+    ASSERT_TRUE(waitFor([&] {
+        harness.runPending();
+        return !harness.toasts().empty() &&
+               harness.toasts().back() == core::localized("select_right_location");
+    }));
+    EXPECT_EQ(picker->addressLabel()->text(), core::localized("get_location"));
+    EXPECT_FALSE(picker->saveButton()->isEnabled());
+
+    // The first point's answer comes after the second point's: it is dropped.
+    simulator::FaultMode late;
+    late.delay = std::chrono::seconds(5);
+    service.setFaults("GetAddress", late);
+    const std::size_t lookups = requestsOf("GetAddress").size();
+    picker->tapAt({22.5431, 114.0579});
+    ASSERT_TRUE(waitForAction("GetAddress", lookups + 1));
+    service.clearFaults();
+    picker->tapAt({22.5480, 114.0650});
+    ASSERT_TRUE(addressShown(*picker, kLotusRoad));
+    harness.advance(6);
+    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    harness.runPending();
+    EXPECT_EQ(picker->addressLabel()->text(), kLotusRoad);
+    EXPECT_DOUBLE_EQ(defaults().doubleValue("school_coordinate_latitude"), 22.5480);
+}
+
+TEST_F(PlacePickerTest, ANearbySearchIsPickedThroughThePlaceSearch) {
+    storeSchool("");
+    defaults().set("schoolMapType", "0");
+    const auto picker = openPicker<ScoolMapViewController>();
+    harness.tap(*picker->rightBtn());
+    EXPECT_FALSE(picker->rightBtn()->isEnabled());
+    EXPECT_EQ(defaults().string("search"), "0");
+    harness.settle();
+    const auto search = std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->title(), core::localized("nearby_school"));
+    ASSERT_EQ(search->nameArr().size(), 1u);
+    harness.selectRow(*search->tableView(), {0, 0});
+    harness.settle();
+    ASSERT_EQ(navigation->topViewController(), picker);
+    EXPECT_EQ(picker->addressLabel()->text(), "Garden School");
+    EXPECT_TRUE(picker->rightBtn()->isEnabled());
+    EXPECT_TRUE(picker->saveButton()->isEnabled());
+    EXPECT_NEAR(pinOf(*picker).latitude, 22.54, 1e-9);
+    savePicture("school-picker-pin-and-circle");
+
+    // A search that completes after its picker has left opens nothing.
+    picker->showSearch();
+    navigation->popViewController(false);
+    harness.settle();
+    EXPECT_EQ(std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController()), nullptr);
+}
+
+TEST_F(PlacePickerTest, TheHomePickerClosesOnlyWhenTheServiceAccepts) {
+    defaults().set("homeMapType", "0");
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "HomeAddress",
+                                                                   std::string(""), std::string(kBindNumber));
+    const auto picker = openPicker<HomeViewController>();
+    ASSERT_TRUE(addressShown(*picker, kCivicCentre));
+    savePicture("home-picker-pin-and-circle");
+    // A request that fails in transport leaves the picker open with save enabled.
+    simulator::FaultMode closed;
+    closed.closeWithoutReply = true;
+    service.setFaults("UpdateDevice", closed);
+    const std::size_t attempts = requestsOf("UpdateDevice").size();
+    harness.tap(*picker->saveButton());
+    ASSERT_TRUE(waitForAction("UpdateDevice", attempts + 1));
+    ASSERT_TRUE(waitFor([&] { return picker->saveButton()->isEnabled(); }));
+    EXPECT_EQ(navigation->topViewController(), picker);
+    service.clearFaults();
+
+    service.setResultText("UpdateDevice", R"({"Code":2,"Message":"x"})");
+    const std::size_t saves = requestsOf("UpdateDevice").size();
+    harness.tap(*picker->saveButton());
+    ASSERT_TRUE(waitForAction("UpdateDevice", saves + 1));
+    EXPECT_EQ(lastParameters("UpdateDevice")[2].first, "homeAddress");
+    ASSERT_TRUE(waitFor([&] { return picker->saveButton()->isEnabled(); }));
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController(), picker);
+    EXPECT_EQ(harness.toasts().back(), core::localized("edit_fail"));
+    EXPECT_EQ(storedWatch().HomeAddress, "");
+
+    service.setResultText("UpdateDevice", std::nullopt);
+    harness.tap(*picker->saveButton());
+    ASSERT_TRUE(waitFor([&] { return storedWatch().HomeAddress == kCivicCentre; }));
+    EXPECT_EQ(storedWatch().HomeLat, "22.5431");
+    harness.settle();
+    EXPECT_NE(navigation->topViewController(), picker);
+    EXPECT_EQ(harness.toasts().back(), core::localized("edit_suc"));
+}
+
+TEST_F(PlacePickerTest, TheMapTypeAndZoomButtons) {
+    storeSchool("花园小学");
+    defaults().set("schoolMapType", "0");
+    const auto picker = openPicker<ScoolMapViewController>();
+    harness.tap(*picker->mapButton());
+    EXPECT_EQ(picker->mapType(), 1);
+    EXPECT_EQ(picker->mapView()->mapType(), map::MapType::satellite);
+    harness.tap(*picker->mapButton());
+    EXPECT_EQ(picker->mapType(), 0);
+    EXPECT_EQ(picker->mapButton()->currentBackgroundImage(), gfx::Image::named("satellite_maps"));
+    const double before = picker->mapView()->span().latitudeDelta;
+    picker->Zomm();
+    EXPECT_NEAR(picker->mapView()->span().latitudeDelta, before / 2, before * 1e-6);
+    for (int step = 0; step < 40; ++step)
+        picker->Zemm();
+    EXPECT_LE(picker->mapView()->span().latitudeDelta, 130);
+}
+
+} // namespace
