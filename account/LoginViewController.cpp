@@ -22,7 +22,6 @@
 #include "account/ForgetOneViewController.h"
 #include "account/QRCodeViewController.h"
 #include "account/ResignOneViewController.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 

@@ -22,7 +22,6 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "shell/PlaceholderScreens.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {

@@ -20,7 +20,6 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "shell/PlaceholderScreens.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

@@ -25,7 +25,6 @@
 #include "shell/HomePoll.h"
 #include "shell/LaunchSettings.h"
 #include "account/EditHeadAndNameViewController.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/RemoteNotificationPayload.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"

@@ -22,7 +22,6 @@
 #include "shell/LeftViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/RightViewController.h"
 #include "shell/ScreenRoutes.h"
 #include "store/DataManager.h"

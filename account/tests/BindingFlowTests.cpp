@@ -14,7 +14,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "settings/AddNameViewController.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 #include "widgets/StatusHUDView.h"

@@ -7,7 +7,6 @@
 #include "platform/ui/TextField.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/tests/ScreenTest.h"
 
 #include <nlohmann/json.hpp>

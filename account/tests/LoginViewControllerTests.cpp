@@ -14,7 +14,6 @@
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"

@@ -14,7 +14,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
-#include "shell/PlaceholderScreens.h"
 #include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 

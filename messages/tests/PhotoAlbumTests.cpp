@@ -9,7 +9,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/PlaceholderScreens.h"
 #include "simulator/FaultMode.h"
 #include "simulator/actions/WatchPhotos.h"
 #include "store/DataManager.h"

@@ -5,7 +5,6 @@
 #include "platform/ui/TextField.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
 

@@ -14,7 +14,6 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
 #include "shell/CenterViewController.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
