@@ -24,7 +24,8 @@ constexpr double kBarHeight = 64;
 const gfx::Color kBarColor = gfx::Color::fromRGB255(117, 199, 67);
 
 std::string lowered(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -178,7 +179,8 @@ void ImagePickerController::addCameraPreview() {
     auto preview = CapturePreviewView::withSession(session_);
     preview->setFrame({0, kBarHeight, bounds.width(), bounds.height() - kBarHeight - 80});
     view()->addSubview(preview);
-    auto shutter = std::make_shared<ui::Button>(gfx::Rect{(bounds.width() - 120) / 2, bounds.height() - 64, 120, 44});
+    auto shutter =
+        std::make_shared<ui::Button>(gfx::Rect{(bounds.width() - 120) / 2, bounds.height() - 64, 120, 44});
     shutter->setTitle(core::localized("camera"));
     shutter->setTitleColor(gfx::Color::white());
     shutter->setBackgroundColor(kBarColor);

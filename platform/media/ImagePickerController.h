@@ -50,7 +50,9 @@ public:
     ~ImagePickerController() override;
 
     ImagePickerSourceType sourceType() const { return source_; }
-    void setDelegate(std::weak_ptr<ImagePickerControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<ImagePickerControllerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
     // The library's pictures, as the grid lists them (empty for the camera).
     const std::vector<std::filesystem::path>& libraryFiles() const { return files_; }
     // Reports the picture as picked, as a tap on it would (tests inject pictures this way).

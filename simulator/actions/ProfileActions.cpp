@@ -28,8 +28,9 @@ std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
 
 // Lowercase hex of a PNG within the caps, as the header (IHDR, the first chunk) declares its size.
 bool isAcceptablePicture(const std::string& hex) {
-    if (hex.size() > 2 * kMaxPictureBytes ||
-        !std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+    if (hex.size() > 2 * kMaxPictureBytes || !std::all_of(hex.begin(), hex.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        }))
         return false;
     const auto bytes = core::bytesFromHex(hex);
     if (!bytes || bytes->size() < 24 || !bytes->starts_with(kPngSignature) || bytes->substr(12, 4) != "IHDR")
@@ -83,8 +84,8 @@ json updateProfile(const ServiceCall& call, SimulatorStore& store) {
 void addProfileActions(ActionRegistry& registry) {
     registry.add({"UpdateDevice",
                   {{"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet"},
-                   {"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet", "gender", "birthday",
-                    "grade"}},
+                   {"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet", "gender",
+                    "birthday", "grade"}},
                   true,
                   &updateProfile});
 }

@@ -33,9 +33,11 @@ protected:
 };
 
 TEST_F(ProfileActionsTest, EachPictureIsKeptUnderANewPathAndAnsweredAsPhoto) {
-    const json first = call(ServiceActions::updateDeviceProfile(
-        {.deviceId = std::string("2001"), .babyName = std::string("Lily"), .photoPng = png(100), .phoneNumber = "",
-         .phoneCornet = ""}));
+    const json first = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
+                                                                 .babyName = std::string("Lily"),
+                                                                 .photoPng = png(100),
+                                                                 .phoneNumber = "",
+                                                                 .phoneCornet = ""}));
     ASSERT_EQ(first["Code"], 1);
     const std::string path = first["Photo"];
     EXPECT_TRUE(path.starts_with("/Head/"));
@@ -45,13 +47,17 @@ TEST_F(ProfileActionsTest, EachPictureIsKeptUnderANewPathAndAnsweredAsPhoto) {
     service.withStore([&](simulator::SimulatorStore& store) { kept = store.picture(path); });
     EXPECT_EQ(kept, png(100));
 
-    const json second = call(ServiceActions::updateDeviceProfile(
-        {.deviceId = std::string("2001"), .babyName = std::string("Lily"), .photoPng = png(100), .phoneNumber = "",
-         .phoneCornet = ""}));
+    const json second = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
+                                                                  .babyName = std::string("Lily"),
+                                                                  .photoPng = png(100),
+                                                                  .phoneNumber = "",
+                                                                  .phoneCornet = ""}));
     EXPECT_NE(second["Photo"], path) << "no cache shows the old picture";
 
-    const json noPicture = call(ServiceActions::updateDeviceProfile(
-        {.deviceId = std::string("2001"), .babyName = std::string("Lily"), .phoneNumber = "", .phoneCornet = ""}));
+    const json noPicture = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
+                                                                     .babyName = std::string("Lily"),
+                                                                     .phoneNumber = "",
+                                                                     .phoneCornet = ""}));
     EXPECT_EQ(noPicture["Photo"], second["Photo"]) << "without a new picture the kept one is answered";
 }
 
@@ -59,8 +65,9 @@ TEST_F(ProfileActionsTest, PicturesAndValuesOutsideTheirLimitsAreRefusedAndChang
     const json before = demoWatch();
     const std::string tooWide = png(1025);
     for (const std::string& picture : {tooWide, std::string("GIF89a not a png")}) {
-        EXPECT_EQ(call(ServiceActions::updateDeviceProfile(
-                      {.deviceId = std::string("2001"), .babyName = std::string("X"), .photoPng = picture}))["Code"],
+        EXPECT_EQ(call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
+                                                            .babyName = std::string("X"),
+                                                            .photoPng = picture}))["Code"],
                   3);
     }
     for (const char* grade : {"0", "13"}) {

@@ -18,7 +18,8 @@ using media::ImagePickerController;
 using media::ImagePickerSourceType;
 
 struct RecordingDelegate : media::ImagePickerControllerDelegate {
-    void imagePickerControllerDidFinishPickingImage(ImagePickerController&, const gfx::ImagePtr& image) override {
+    void imagePickerControllerDidFinishPickingImage(ImagePickerController&,
+                                                    const gfx::ImagePtr& image) override {
         picked.push_back(image);
     }
     void imagePickerControllerDidCancel(ImagePickerController&) override { ++cancels; }
@@ -89,9 +90,10 @@ TEST_F(ImagePickerTest, TheLibraryIsAvailableOnlyWhenItsFolderExists) {
 
 TEST_F(ImagePickerTest, PicturesBeyondTheCapsAreNotRead) {
     const auto wide = library_ / "wide.png";
-    ASSERT_TRUE(core::writeFileInPlace(
-        wide, gfx::Image::filled({ImagePickerController::kMaxPixelsPerSide + 1.0, 1}, 1.0, gfx::Color::black())
-                  ->pngData()));
+    ASSERT_TRUE(
+        core::writeFileInPlace(wide, gfx::Image::filled({ImagePickerController::kMaxPixelsPerSide + 1.0, 1},
+                                                        1.0, gfx::Color::black())
+                                         ->pngData()));
     EXPECT_EQ(ImagePickerController::imageAtPath(wide), nullptr);
     EXPECT_EQ(ImagePickerController::imageAtPath(library_ / "missing.jpg"), nullptr);
 }

@@ -27,8 +27,8 @@ void ImageCropperViewController::viewDidLoad() {
     const gfx::Size size = image_ ? image_->size() : gfx::Size{1, 1};
     const double ratio = std::max(cropFrame_.width() / size.width, cropFrame_.height() / size.height);
     fillWidth_ = size.width * ratio;
-    imageFrame_ = {cropFrame_.midX() - fillWidth_ / 2, cropFrame_.midY() - size.height * ratio / 2, fillWidth_,
-                   size.height * ratio};
+    imageFrame_ = {cropFrame_.midX() - fillWidth_ / 2, cropFrame_.midY() - size.height * ratio / 2,
+                   fillWidth_, size.height * ratio};
 
     imageView_ = std::make_shared<ImageView>(imageFrame_);
     imageView_->setImage(image_);
@@ -47,7 +47,8 @@ void ImageCropperViewController::viewDidLoad() {
     cancelButton->setTitleColor(gfx::Color::white());
     cancelButton->addTarget(self, &ImageCropperViewController::cancel, ControlEventTouchUpInside);
     view()->addSubview(cancelButton);
-    auto chooseButton = std::make_shared<Button>(gfx::Rect{bounds.width() - 110, bounds.height() - 60, 100, 50});
+    auto chooseButton =
+        std::make_shared<Button>(gfx::Rect{bounds.width() - 110, bounds.height() - 60, 100, 50});
     chooseButton->setTitle(core::localized("OK"));
     chooseButton->setTitleColor(gfx::Color::white());
     chooseButton->addTarget(self, &ImageCropperViewController::choose, ControlEventTouchUpInside);
@@ -78,14 +79,16 @@ void ImageCropperViewController::pinched(PinchGestureRecognizer& pinch) {
 void ImageCropperViewController::zoom(double factor, gfx::Point about) {
     const double width = std::clamp(imageFrame_.width() * factor, fillWidth_, fillWidth_ * limitScaleRatio_);
     const double applied = width / imageFrame_.width();
-    imageFrame_ = {about.x - (about.x - imageFrame_.x()) * applied, about.y - (about.y - imageFrame_.y()) * applied,
-                   width, imageFrame_.height() * applied};
+    imageFrame_ = {about.x - (about.x - imageFrame_.x()) * applied,
+                   about.y - (about.y - imageFrame_.y()) * applied, width, imageFrame_.height() * applied};
     keepFrameCovered();
 }
 
 void ImageCropperViewController::keepFrameCovered() {
-    imageFrame_.origin.x = std::clamp(imageFrame_.x(), cropFrame_.maxX() - imageFrame_.width(), cropFrame_.x());
-    imageFrame_.origin.y = std::clamp(imageFrame_.y(), cropFrame_.maxY() - imageFrame_.height(), cropFrame_.y());
+    imageFrame_.origin.x =
+        std::clamp(imageFrame_.x(), cropFrame_.maxX() - imageFrame_.width(), cropFrame_.x());
+    imageFrame_.origin.y =
+        std::clamp(imageFrame_.y(), cropFrame_.maxY() - imageFrame_.height(), cropFrame_.y());
     if (imageView_)
         imageView_->setFrame(imageFrame_);
 }

@@ -19,7 +19,8 @@ class ImageCropperViewController;
 class ImageCropperDelegate {
 public:
     virtual ~ImageCropperDelegate() = default;
-    virtual void imageCropperDidFinished(ImageCropperViewController& cropper, const gfx::ImagePtr& cropped) = 0;
+    virtual void imageCropperDidFinished(ImageCropperViewController& cropper,
+                                         const gfx::ImagePtr& cropped) = 0;
     virtual void imageCropperDidCancel(ImageCropperViewController&) {}
 };
 

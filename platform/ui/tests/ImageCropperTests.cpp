@@ -40,7 +40,8 @@ protected:
     }
 
     ui::testing::Harness harness_;
-    std::shared_ptr<ImageCropperViewController> cropper_ = std::make_shared<ImageCropperViewController>(halves());
+    std::shared_ptr<ImageCropperViewController> cropper_ =
+        std::make_shared<ImageCropperViewController>(halves());
     std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
 };
 
