@@ -280,8 +280,11 @@ void BookViewController::showMenu(const BookRowMenu& menu) {
 }
 
 void BookViewController::didClickOnButtonIndex(ui::kit::ActionSheet& sheet, int index) {
-    if (sheet.tag() == BookRowMenu::kPhotoSourceTag)
-        return; // camera and album: no image picker here yet
+    if (sheet.tag() == BookRowMenu::kPhotoSourceTag) {
+        if (index == 0 || index == 1)
+            openPicker(index == 0 ? media::ImagePickerSourceType::Camera : media::ImagePickerSourceType::PhotoLibrary);
+        return;
+    }
     if (index < 0 || static_cast<std::size_t>(index) >= menu_.buttons.size())
         return;
     chooseMenuButton(menu_.buttons[static_cast<std::size_t>(index)]);
@@ -309,6 +312,41 @@ void BookViewController::chooseMenuButton(const std::string& key) {
     } else if (key == "del") {
         confirmDelete();
     }
+}
+
+void BookViewController::openPicker(media::ImagePickerSourceType source) {
+    if (!media::ImagePickerController::isSourceTypeAvailable(source))
+        return;
+    auto picker = std::make_shared<media::ImagePickerController>(source);
+    picker->setDelegate(std::dynamic_pointer_cast<media::ImagePickerControllerDelegate>(shared_from_this()));
+    presentViewController(picker, true);
+}
+
+void BookViewController::imagePickerControllerDidFinishPickingImage(media::ImagePickerController& picker,
+                                                                    const gfx::ImagePtr& image) {
+    std::weak_ptr<ui::ViewController> weakSelf = shared_from_this();
+    picker.dismissViewController(true, [weakSelf, image] {
+        const auto self = std::dynamic_pointer_cast<BookViewController>(weakSelf.lock());
+        if (!self)
+            return;
+        auto cropper = std::make_shared<ui::kit::ImageCropperViewController>(image);
+        cropper->setDelegate(std::dynamic_pointer_cast<ui::kit::ImageCropperDelegate>(self));
+        self->presentViewController(cropper, true);
+    });
+}
+
+void BookViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {
+    picker.dismissViewController(true);
+}
+
+void BookViewController::imageCropperDidFinished(ui::kit::ImageCropperViewController& cropper,
+                                                 const gfx::ImagePtr& cropped) {
+    cropper.dismissViewController(true);
+    cropperDidFinishCroppingImage(cropped);
+}
+
+void BookViewController::imageCropperDidCancel(ui::kit::ImageCropperViewController& cropper) {
+    cropper.dismissViewController(true);
 }
 
 void BookViewController::showNumberDialog(int tag) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "platform/ui/kit/ImageCropperViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/BookRowMenu.h"
 #include "store/ContactModel.h"
@@ -31,14 +33,16 @@ class BookTwoTableViewCell;
 // only after "Code" 1, with the values the request itself carried. Main thread only; failed
 // requests are not reported.
 //
-// The picture is picked and cropped elsewhere: its cropper hands the square it cut to
-// cropperDidFinishCroppingImage. The photo-source menu's buttons open nothing until an image picker
-// exists.
+// The own row's picture: the photo-source menu opens the image picker on the camera or the album
+// (a source that is not available opens nothing), then the cropper on the picked picture, whose
+// square enters through cropperDidFinishCroppingImage.
 class BookViewController : public ui::ViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
                            public ui::kit::ActionSheetDelegate,
                            public ui::AlertViewDelegate,
+                           public media::ImagePickerControllerDelegate,
+                           public ui::kit::ImageCropperDelegate,
                            public WebServiceProtocol {
 public:
     // Request tags.
@@ -75,6 +79,11 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didClickOnButtonIndex(ui::kit::ActionSheet& sheet, int index) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
+    void imagePickerControllerDidFinishPickingImage(media::ImagePickerController& picker,
+                                                    const gfx::ImagePtr& image) override;
+    void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
+    void imageCropperDidFinished(ui::kit::ImageCropperViewController& cropper, const gfx::ImagePtr& cropped) override;
+    void imageCropperDidCancel(ui::kit::ImageCropperViewController& cropper) override;
     void WebServiceGetCompleted(WebService& request) override;
 
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
@@ -91,6 +100,7 @@ private:
     void fillContactRow(BookTwoTableViewCell& cell, const ContactModel& contact) const;
     void showMenu(const BookRowMenu& menu);
     void chooseMenuButton(const std::string& key);
+    void openPicker(media::ImagePickerSourceType source);
     void showNumberDialog(int tag);
     void confirmDelete();
     void sendNumber(int dialogTag, const std::string& typed);

@@ -82,6 +82,7 @@ const std::vector<Setting>& settings() {
         {"longitude", "QUORVANE_LONGITUDE", numberInto(&Configuration::longitude)},
         {"appVersion", "QUORVANE_APP_VERSION", textInto(&Configuration::appVersion)},
         {"camera", "QUORVANE_CAMERA", textInto(&Configuration::camera)},
+        {"photoLibrary", "QUORVANE_PHOTO_LIBRARY", textInto(&Configuration::photoLibrary)},
     };
     return all;
 }

@@ -28,6 +28,8 @@ struct Configuration {
     // The camera: a V4L2 device, a PNG picture shown as every frame, or "none"; empty means the first
     // video device that opens.
     std::string camera;
+    // The folder the image picker lists as the photo library; empty means the XDG pictures folder.
+    std::string photoLibrary;
 
     // A copy, so that a reload on another thread never changes it under the reader.
     static Configuration current();

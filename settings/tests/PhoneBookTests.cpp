@@ -1,7 +1,10 @@
 #include "account/EditHeadAndNameViewController.h"
+#include "platform/core/Configuration.h"
 #include "platform/core/Localization.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/Image.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -9,12 +12,14 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "platform/ui/kit/ImageCropperViewController.h"
 #include "platform/ui/kit/RefreshHeader.h"
 #include "platform/ui/render/TextFit.h"
 #include "settings/AddNameViewController.h"
 #include "settings/BookTwoTableViewCell.h"
 #include "settings/BookViewController.h"
 #include "settings/tests/ContactsScreenTest.h"
+#include "simulator/JpegPicture.h"
 #include "store/DataManager.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +30,11 @@ using nlohmann::json;
 
 class PhoneBookTest : public ContactsScreenTest {
 protected:
+    void usePhotoLibrary(const std::filesystem::path& folder) {
+        core::Configuration configuration = core::Configuration::current();
+        configuration.photoLibrary = folder.string();
+        core::Configuration::set(configuration);
+    }
     std::shared_ptr<BookViewController> openBook() {
         auto book = open<BookViewController>("showBook");
         EXPECT_TRUE(book);
@@ -302,8 +312,10 @@ TEST_F(PhoneBookTest, GivesTheOwnRowAPicture) {
     EXPECT_EQ(harness.actionSheet()->choiceTitleAtIndex(1), core::localized("edit_photo"));
     harness.chooseInActionSheet(1);
     ASSERT_EQ(harness.actionSheet()->title(), core::localized("select_photo"));
-    harness.chooseInActionSheet(1); // the album: no picker to open
+    usePhotoLibrary(core::Paths::tmp() / "no-such-folder");
+    harness.chooseInActionSheet(1); // the album is not available: nothing opens
     EXPECT_EQ(harness.actionSheet(), nullptr);
+    EXPECT_EQ(book->presentedViewController(), nullptr);
 
     // The cropper hands back its square.
     ASSERT_TRUE(waitForAction("EditHeadImg", [&] {
@@ -323,6 +335,38 @@ TEST_F(PhoneBookTest, GivesTheOwnRowAPicture) {
         const auto head = cell(*book, 1)->headImage()->image();
         return head && head->pixelWidth() == 50 && (head->pixelARGB(0, 0) >> 24) == 0;
     })) << "the rounded picture from the file server";
+}
+
+TEST_F(PhoneBookTest, TheOwnRowsPictureIsPickedFromTheAlbumAndCropped) {
+    service.withStore([](simulator::SimulatorStore& store) {
+        json watch = *store.device("2001");
+        watch["ContactArr"][0]["Type"] = "2";
+        store.saveDevice(watch);
+    });
+    const auto library = core::Paths::tmp() / "Pictures";
+    std::filesystem::create_directories(library);
+    ASSERT_TRUE(core::writeFileInPlace(library / "garden.jpg", simulator::jpegPicture(400, 300, 7)));
+    usePhotoLibrary(library);
+    auto book = openBook();
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
+    ASSERT_TRUE(waitFor([&] { return storedContact("3001")->Type == "2"; }));
+    tapRow(*book, 1);
+    harness.chooseInActionSheet(1);
+    harness.chooseInActionSheet(1);
+    harness.settle();
+    ASSERT_NE(std::dynamic_pointer_cast<media::ImagePickerController>(book->presentedViewController()), nullptr);
+    savePicture("book-picker");
+
+    harness.tap(*harness.findTag(1));
+    harness.settle();
+    ASSERT_NE(std::dynamic_pointer_cast<ui::kit::ImageCropperViewController>(book->presentedViewController()),
+              nullptr)
+        << "the cropper follows the picker";
+    savePicture("book-cropper");
+    ASSERT_TRUE(waitForAction("EditHeadImg", [&] { harness.tap(core::localized("OK")); }));
+    harness.settle();
+    EXPECT_EQ(book->presentedViewController(), nullptr);
+    EXPECT_EQ(gfx::Image::fromPNGData(core::bytesFromHex(book->imgHex()).value_or(""))->pixelWidth(), 50);
 }
 
 TEST_F(PhoneBookTest, ARefusedAdditionKeepsTheNumbersAndAnEndedSignInLeavesWithoutItsToast) {

@@ -21,6 +21,7 @@ void addAllActions(ActionRegistry& registry) {
     addReportActions(registry);
     addShortMessageActions(registry);
     addWatchActions(registry);
+    addProfileActions(registry);
     addChatActions(registry);
     addMessageActions(registry);
 }

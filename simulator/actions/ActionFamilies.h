@@ -23,6 +23,7 @@ void addRegistrationActions(ActionRegistry& registry);
 void addFeedbackActions(ActionRegistry& registry);
 void addNotificationActions(ActionRegistry& registry);
 void addPhotoActions(ActionRegistry& registry);
+void addProfileActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
 void addShortMessageActions(ActionRegistry& registry);
 void addWatchActions(ActionRegistry& registry);

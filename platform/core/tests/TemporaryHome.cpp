@@ -22,6 +22,7 @@ constexpr const char* environmentRead[] = {"QUORVANE_HOME",
                                            "QUORVANE_LONGITUDE",
                                            "QUORVANE_APP_VERSION",
                                            "QUORVANE_CAMERA",
+                                           "QUORVANE_PHOTO_LIBRARY",
                                            "LANGUAGE",
                                            "LANG"};
 

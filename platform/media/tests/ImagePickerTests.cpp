@@ -1,0 +1,122 @@
+#include "platform/core/Configuration.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Paths.h"
+#include "platform/core/tests/TemporaryHome.h"
+#include "platform/gfx/Image.h"
+#include "platform/media/CaptureDevice.h"
+#include "platform/media/ImagePickerController.h"
+#include "platform/media/InjectedFrameSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/testing/Harness.h"
+#include "simulator/JpegPicture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using media::ImagePickerController;
+using media::ImagePickerSourceType;
+
+struct RecordingDelegate : media::ImagePickerControllerDelegate {
+    void imagePickerControllerDidFinishPickingImage(ImagePickerController&,
+                                                    const gfx::ImagePtr& image) override {
+        picked.push_back(image);
+    }
+    void imagePickerControllerDidCancel(ImagePickerController&) override { ++cancels; }
+    std::vector<gfx::ImagePtr> picked;
+    int cancels = 0;
+};
+
+class ImagePickerTest : public core::testing::TemporaryHome {
+protected:
+    void SetUp() override {
+        TemporaryHome::SetUp();
+        library_ = home() / "Pictures";
+        std::filesystem::create_directories(library_);
+        core::Configuration configuration = core::Configuration::current();
+        configuration.photoLibrary = library_.string();
+        core::Configuration::set(configuration);
+    }
+    void TearDown() override {
+        media::CaptureDevice::setDefaultVideoDeviceFactory({});
+        TemporaryHome::TearDown();
+    }
+
+    std::shared_ptr<ImagePickerController> presented(ImagePickerSourceType source) {
+        auto picker = std::make_shared<ImagePickerController>(source);
+        picker->setDelegate(delegate_);
+        harness_.show(screen_);
+        screen_->presentViewController(picker, false);
+        harness_.settle();
+        return picker;
+    }
+
+    std::filesystem::path library_;
+    ui::testing::Harness harness_;
+    std::shared_ptr<ui::ViewController> screen_ = std::make_shared<ui::ViewController>();
+    std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
+};
+
+TEST_F(ImagePickerTest, TheLibraryListsItsReadablePicturesByNameAndATapPicksThePictureAtFullSize) {
+    ASSERT_TRUE(core::writeFileInPlace(library_ / "b-photo.JPG", simulator::jpegPicture(400, 300, 1)));
+    ASSERT_TRUE(core::writeFileInPlace(library_ / "a-drawing.png",
+                                       gfx::Image::filled({30, 20}, 1.0, gfx::Color::white())->pngData()));
+    ASSERT_TRUE(core::writeFileInPlace(library_ / "c-broken.jpeg", "\xFF\xD8\xFF not a picture"));
+    ASSERT_TRUE(core::writeFileInPlace(library_ / "d-notes.txt", "text"));
+    std::filesystem::create_directories(library_ / "e-folder.png");
+
+    auto picker = presented(ImagePickerSourceType::PhotoLibrary);
+    ASSERT_EQ(picker->libraryFiles().size(), 2u);
+    EXPECT_EQ(picker->libraryFiles()[0].filename(), "a-drawing.png");
+    EXPECT_EQ(picker->libraryFiles()[1].filename(), "b-photo.JPG");
+
+    auto* second = dynamic_cast<ui::Button*>(harness_.findTag(2));
+    ASSERT_NE(second, nullptr);
+    harness_.tap(*second);
+    ASSERT_EQ(delegate_->picked.size(), 1u);
+    EXPECT_EQ(delegate_->picked[0]->pixelWidth(), 400);
+    EXPECT_EQ(delegate_->picked[0]->pixelHeight(), 300);
+
+    harness_.tap(core::localized("cancel"));
+    EXPECT_EQ(delegate_->cancels, 1);
+    EXPECT_EQ(delegate_->picked.size(), 1u) << "cancel picks nothing";
+}
+
+TEST_F(ImagePickerTest, TheLibraryIsAvailableOnlyWhenItsFolderExists) {
+    EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::PhotoLibrary));
+    std::filesystem::remove(library_);
+    EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::PhotoLibrary));
+}
+
+TEST_F(ImagePickerTest, PicturesBeyondTheCapsAreNotRead) {
+    const auto wide = library_ / "wide.png";
+    ASSERT_TRUE(
+        core::writeFileInPlace(wide, gfx::Image::filled({ImagePickerController::kMaxPixelsPerSide + 1.0, 1},
+                                                        1.0, gfx::Color::black())
+                                         ->pngData()));
+    EXPECT_EQ(ImagePickerController::imageAtPath(wide), nullptr);
+    EXPECT_EQ(ImagePickerController::imageAtPath(library_ / "missing.jpg"), nullptr);
+}
+
+TEST_F(ImagePickerTest, TheCameraIsOfferedOnlyWhenOneOpensAndTakesItsNewestFrame) {
+    media::CaptureDevice::setDefaultVideoDeviceFactory([] { return std::unique_ptr<media::FrameSource>(); });
+    EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::Camera));
+
+    media::InjectedFrameSource camera;
+    media::CaptureDevice::setDefaultVideoDeviceFactory(
+        [camera] { return std::make_unique<media::InjectedFrameSource>(camera); });
+    EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::Camera));
+
+    auto picker = presented(ImagePickerSourceType::Camera);
+    harness_.tap(core::localized("camera"));
+    EXPECT_TRUE(delegate_->picked.empty()) << "no frame yet, nothing to take";
+
+    const gfx::ImagePtr frame = gfx::Image::filled({64, 48}, 1.0, gfx::Color::gray());
+    camera.push(frame);
+    harness_.advance(0.5);
+    harness_.tap(core::localized("camera"));
+    ASSERT_EQ(delegate_->picked.size(), 1u);
+    EXPECT_EQ(delegate_->picked[0], frame);
+}
+
+} // namespace

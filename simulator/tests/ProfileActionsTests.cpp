@@ -1,0 +1,96 @@
+#include "platform/core/Text.h"
+#include "platform/net/Json.h"
+#include "service/ServiceActions.h"
+#include "simulator/tests/SimulatorTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using nlohmann::json;
+
+class ProfileActionsTest : public simulator::testing::SimulatorTest {
+protected:
+    void SetUp() override {
+        SimulatorTest::SetUp();
+        signIn("1001");
+    }
+    json demoWatch() {
+        json watch = json::object();
+        service.withStore(
+            [&](simulator::SimulatorStore& store) { watch = store.device("2001").value_or(watch); });
+        return watch;
+    }
+    // The start of a PNG of that size: all the service reads of it.
+    static std::string png(std::uint32_t side) {
+        std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(static_cast<char>((side >> shift) & 0xff));
+        }
+        return bytes + std::string("\x08\x06\0\0\0", 5);
+    }
+};
+
+TEST_F(ProfileActionsTest, EachPictureIsKeptUnderANewPathAndAnsweredAsPhoto) {
+    const json first = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
+                                                                 .babyName = std::string("Lily"),
+                                                                 .photoPng = png(100),
+                                                                 .phoneNumber = "",
+                                                                 .phoneCornet = ""}));
+    ASSERT_EQ(first["Code"], 1);
+    const std::string path = first["Photo"];
+    EXPECT_TRUE(path.starts_with("/Head/"));
+    EXPECT_EQ(demoWatch()["Photo"], path);
+    EXPECT_EQ(demoWatch()["PhoneNumber"], "") << "a cleared number is sent as -1";
+    std::optional<std::string> kept;
+    service.withStore([&](simulator::SimulatorStore& store) { kept = store.picture(path); });
+    EXPECT_EQ(kept, png(100));
+
+    const json second = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
+                                                                  .babyName = std::string("Lily"),
+                                                                  .photoPng = png(100),
+                                                                  .phoneNumber = "",
+                                                                  .phoneCornet = ""}));
+    EXPECT_NE(second["Photo"], path) << "no cache shows the old picture";
+
+    const json noPicture = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
+                                                                     .babyName = std::string("Lily"),
+                                                                     .phoneNumber = "",
+                                                                     .phoneCornet = ""}));
+    EXPECT_EQ(noPicture["Photo"], second["Photo"]) << "without a new picture the kept one is answered";
+}
+
+TEST_F(ProfileActionsTest, PicturesAndValuesOutsideTheirLimitsAreRefusedAndChangeNothing) {
+    const json before = demoWatch();
+    const std::string tooWide = png(1025);
+    for (const std::string& picture : {tooWide, std::string("GIF89a not a png")}) {
+        EXPECT_EQ(call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
+                                                            .babyName = std::string("X"),
+                                                            .photoPng = picture}))["Code"],
+                  3);
+    }
+    for (const char* grade : {"0", "13"}) {
+        EXPECT_EQ(call(ServiceActions::updateDeviceProfileDetails({.deviceId = std::string("2001"),
+                                                                   .babyName = std::string("X"),
+                                                                   .gender = std::string("1"),
+                                                                   .birthday = std::string("2015/06/01"),
+                                                                   .grade = std::string(grade)}))["Code"],
+                  3)
+            << grade;
+    }
+    EXPECT_EQ(demoWatch(), before);
+
+    EXPECT_EQ(call(ServiceActions::updateDeviceProfileDetails({.deviceId = std::string("2001"),
+                                                               .babyName = std::string("X"),
+                                                               .phoneNumber = "13900000000",
+                                                               .gender = std::string("2"),
+                                                               .birthday = std::string("2015/06/01"),
+                                                               .grade = std::string("3")}))["Code"],
+              1);
+    EXPECT_EQ(demoWatch()["Grade"], "3");
+    EXPECT_EQ(demoWatch()["Gender"], "2");
+    EXPECT_EQ(demoWatch()["PhoneNumber"], "13900000000");
+}
+
+} // namespace
