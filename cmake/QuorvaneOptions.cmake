@@ -11,6 +11,11 @@ set(QUORVANE_SANITIZE "" CACHE STRING "Comma-separated sanitizers (address,undef
 add_library(quorvane_warnings INTERFACE)
 target_compile_options(quorvane_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+# GCC 12 reports overlapping copies inside libstdc++'s own string assignments once they are inlined
+# at -O2 (a known false positive of that release); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(quorvane_warnings INTERFACE -Wno-restrict)
+endif()
 
 if(QUORVANE_SANITIZE)
     add_compile_options(-fsanitize=${QUORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
