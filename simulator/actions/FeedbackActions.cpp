@@ -1,6 +1,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/actions/ActionClock.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/FeedbackAnswers.h"
 #include "simulator/actions/Replies.h"
@@ -22,10 +23,6 @@ db::Connection& table(SimulatorStore& store) {
     db::Connection& connection = store.database();
     connection.execute(kSchema);
     return connection;
-}
-
-long long nowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(core::wallNow().time_since_epoch()).count();
 }
 
 std::string nowText() { return core::formatDate(core::wallNow(), "yyyy-MM-dd HH:mm:ss"); }

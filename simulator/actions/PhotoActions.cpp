@@ -3,6 +3,7 @@
 #include "platform/core/Text.h"
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/actions/ActionClock.h"
 #include "simulator/JpegPicture.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
@@ -25,23 +26,7 @@ db::Connection& table(SimulatorStore& store) {
     return connection;
 }
 
-long long nowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(core::wallNow().time_since_epoch()).count();
-}
-
 std::string nowText() { return core::formatDate(core::wallNow(), "yyyy-MM-dd HH:mm:ss"); }
-
-void countUnread(SimulatorStore& store, const std::string& deviceId, long long more) {
-    for (const std::string& loginId : store.accountsOf(deviceId)) {
-        SimulatorStore::Unread counts{deviceId};
-        for (const SimulatorStore::Unread& kept : store.unread(loginId)) {
-            if (kept.deviceId == deviceId)
-                counts = kept;
-        }
-        counts.photo = more > 0 ? counts.photo + more : 0;
-        store.setUnread(loginId, counts);
-    }
-}
 
 bool isBound(const ServiceCall& call, SimulatorStore& store) {
     for (const json& device : store.devicesOf(call.value("loginId"))) {
@@ -81,7 +66,7 @@ json getDevicePhoto(const ServiceCall& call, SimulatorStore& store) {
                         {"UpdateTime", time}});
     }
     connection.execute("UPDATE device_photo SET Delivered = 1 WHERE DeviceID = ? AND DueAt IS NULL", {deviceId});
-    countUnread(store, deviceId, 0);
+    countUnread(store, deviceId, &SimulatorStore::Unread::photo, 0);
     json answer = reply(1);
     answer["List"] = std::move(list);
     return answer;
@@ -119,7 +104,7 @@ void takeDueWatchPhotos(SimulatorStore& store, const std::string& loginId) {
                            "DeviceID = ? AND DueAt <= ?",
                            {nowText(), net::jsonText(state, "Latitude").value_or(""),
                             net::jsonText(state, "Longitude").value_or(""), deviceId, now});
-        countUnread(store, deviceId, static_cast<long long>(due.size()));
+        countUnread(store, deviceId, &SimulatorStore::Unread::photo, static_cast<long long>(due.size()));
     }
 }
 

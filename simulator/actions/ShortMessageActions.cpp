@@ -2,6 +2,7 @@
 #include "platform/core/Dates.h"
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/actions/ActionClock.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/Replies.h"
 #include "simulator/actions/ShortMessages.h"
@@ -23,23 +24,7 @@ db::Connection& table(SimulatorStore& store) {
     return connection;
 }
 
-long long nowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(core::wallNow().time_since_epoch()).count();
-}
-
 std::string nowText() { return core::formatDate(core::wallNow(), "yyyy/MM/dd HH:mm:ss"); }
-
-void countUnread(SimulatorStore& store, const std::string& deviceId, long long more) {
-    for (const std::string& loginId : store.accountsOf(deviceId)) {
-        SimulatorStore::Unread counts{deviceId};
-        for (const SimulatorStore::Unread& kept : store.unread(loginId)) {
-            if (kept.deviceId == deviceId)
-                counts = kept;
-        }
-        counts.sms = more > 0 ? counts.sms + more : 0;
-        store.setUnread(loginId, counts);
-    }
-}
 
 std::optional<json> boundDevice(const ServiceCall& call, SimulatorStore& store) {
     for (json& device : store.devicesOf(call.value("loginId"))) {
@@ -94,7 +79,7 @@ json getDeviceSMS(const ServiceCall& call, SimulatorStore& store) {
                         {"CreateTime", row.column(3).value_or("")}});
     }
     connection.execute("UPDATE device_sms SET Delivered = 1 WHERE DeviceID = ? AND DueAt IS NULL", {deviceId});
-    countUnread(store, deviceId, 0);
+    countUnread(store, deviceId, &SimulatorStore::Unread::sms, 0);
     json answer = reply(1);
     answer["SMSList"] = std::move(list);
     return answer;
@@ -118,7 +103,7 @@ void addReceivedShortMessage(SimulatorStore& store, const std::string& deviceId,
                              const std::string& text) {
     table(store).execute("INSERT INTO device_sms (DeviceID, Phone, SMS, CreateTime) VALUES (?, ?, ?, ?)",
                          {deviceId, phone, text, nowText()});
-    countUnread(store, deviceId, 1);
+    countUnread(store, deviceId, &SimulatorStore::Unread::sms, 1);
 }
 
 void deliverDueShortMessages(SimulatorStore& store, const std::string& loginId) {
@@ -133,7 +118,7 @@ void deliverDueShortMessages(SimulatorStore& store, const std::string& loginId) 
             continue;
         connection.execute("UPDATE device_sms SET DueAt = NULL, CreateTime = ? WHERE DeviceID = ? AND DueAt <= ?",
                            {nowText(), deviceId, nowMilliseconds()});
-        countUnread(store, deviceId, static_cast<long long>(due.size()));
+        countUnread(store, deviceId, &SimulatorStore::Unread::sms, static_cast<long long>(due.size()));
     }
 }
 
