@@ -14,6 +14,7 @@
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -132,7 +133,9 @@ TEST_F(PlaceSearchScreenTest, TheWatchsAndThePhonesPositions) {
     EXPECT_EQ(navigation->topViewController(), search) << "no stored position: nothing to hand over";
     EXPECT_FALSE(defaults().contains("homeMapType"));
     EXPECT_FALSE(defaults().contains("homeMapLa"));
-    EXPECT_EQ(harness.lastToast(), core::localized("Temporarily_no_data"));
+    // The picker beneath looks its own place up meanwhile and may toast after the search.
+    const auto toasts = harness.toasts();
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), core::localized("Temporarily_no_data")), toasts.end());
 
     harness.tap(core::localized("phone_location"));
     harness.settle();
