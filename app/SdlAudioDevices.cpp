@@ -9,13 +9,13 @@ using ui::render::SdlLibrary;
 
 namespace {
 
-SDL_AudioSpec voiceSpec() {
-    SDL_AudioSpec spec{};
-    spec.freq = media::kVoiceSampleRate;
-    spec.format = AUDIO_S16SYS;
-    spec.channels = 1;
-    spec.samples = 512;
-    return spec;
+SDL_AudioSpec voiceFormat() {
+    SDL_AudioSpec format{};
+    format.freq = media::kVoiceSampleRate;
+    format.format = AUDIO_S16SYS;
+    format.channels = 1;
+    format.samples = 512;
+    return format;
 }
 
 class SdlAudioInput final : public media::AudioInput {
@@ -25,7 +25,7 @@ public:
 
     bool start() override {
         stop();
-        const SDL_AudioSpec wanted = voiceSpec();
+        const SDL_AudioSpec wanted = voiceFormat();
         SDL_AudioSpec obtained{};
         device_ = sdl_.OpenAudioDevice(nullptr, 1, &wanted, &obtained, 0);
         if (device_ == 0)
@@ -62,7 +62,7 @@ public:
 
     bool start(const media::Samples& samples) override {
         if (device_ == 0) {
-            const SDL_AudioSpec wanted = voiceSpec();
+            const SDL_AudioSpec wanted = voiceFormat();
             SDL_AudioSpec obtained{};
             device_ = sdl_.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
             if (device_ == 0)

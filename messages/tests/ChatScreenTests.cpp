@@ -1,4 +1,3 @@
-#include "account/WatchListImport.h"
 #include "messages/AudioTableViewCell.h"
 #include "messages/AudioViewController.h"
 #include "messages/VoiceCachePath.h"
@@ -35,13 +34,7 @@ class ChatScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        defaults().set("LoginId", "1001");
-        defaults().set("UserId", "1001");
-        defaults().set("binnumber", kBindNumber);
-        std::vector<nlohmann::json> watches;
-        service.withStore([&](simulator::SimulatorStore& store) { watches = store.devicesOf("1001"); });
-        ASSERT_TRUE(WatchListImport::replaceWatchList(DataManager::shareInstance(), watches, true));
-        ASSERT_FALSE(DataManager::shareInstance().isSelect(std::string(kBindNumber)).empty());
+        ASSERT_TRUE(storeWatchesAsSignedIn("1001", kBindNumber));
     }
     void TearDown() override {
         if (navigation && chat)

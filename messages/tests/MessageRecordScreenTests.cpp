@@ -1,5 +1,4 @@
 #include "account/EditHeadAndNameViewController.h"
-#include "account/WatchListImport.h"
 #include "location/LocationViewController.h"
 #include "messages/MessageRecordTableViewCell.h"
 #include "messages/MessageRecordViewController.h"
@@ -32,13 +31,7 @@ class MessageRecordScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        defaults().set("LoginId", "1001");
-        defaults().set("UserId", "1001");
-        defaults().set("binnumber", kBindNumber);
-        std::vector<nlohmann::json> watches;
-        service.withStore([&](simulator::SimulatorStore& store) { watches = store.devicesOf("1001"); });
-        ASSERT_TRUE(WatchListImport::replaceWatchList(DataManager::shareInstance(), watches, true));
-        ASSERT_FALSE(DataManager::shareInstance().isSelect(std::string(kBindNumber)).empty());
+        ASSERT_TRUE(storeWatchesAsSignedIn("1001", kBindNumber));
     }
     void TearDown() override {
         ui::AlertView::dismissAll();

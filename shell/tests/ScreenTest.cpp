@@ -2,6 +2,7 @@
 
 #include "account/LoginViewController.h"
 #include "account/QRCodeViewController.h"
+#include "account/WatchListImport.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/CaptureSession.h"
 #include "platform/media/InjectedFrameSource.h"
@@ -38,6 +39,16 @@ std::optional<simulator::RecordedRequest> ScreenTest::lastRequest(const std::str
             return *request;
     }
     return std::nullopt;
+}
+
+bool ScreenTest::storeWatchesAsSignedIn(const std::string& loginId, const std::string& bindNumber) {
+    defaults().set("LoginId", loginId);
+    defaults().set("UserId", loginId);
+    defaults().set("binnumber", bindNumber);
+    std::vector<nlohmann::json> watches;
+    service.withStore([&](simulator::SimulatorStore& store) { watches = store.devicesOf(loginId); });
+    DataManager& manager = DataManager::shareInstance();
+    return WatchListImport::replaceWatchList(manager, watches, true) && !manager.isSelect(bindNumber).empty();
 }
 
 std::vector<std::string> ScreenTest::watchesBoundTo(const std::string& loginId) {

@@ -50,6 +50,10 @@ protected:
 
     // The latest request of the action the simulated service received (the home poll runs beside).
     std::optional<simulator::RecordedRequest> lastRequest(const std::string& action) const;
+    // Without the sign-in screen: the account (LoginId and UserId) with the watches the simulated
+    // service has bound to it stored as a sign-in stores them, and the current watch. False when that
+    // watch is not among them.
+    bool storeWatchesAsSignedIn(const std::string& loginId, const std::string& bindNumber);
     // The ids of the watches the simulated service has bound to the account, in binding order.
     std::vector<std::string> watchesBoundTo(const std::string& loginId);
 
