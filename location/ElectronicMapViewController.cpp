@@ -421,8 +421,8 @@ void ElectronicMapViewController::WebServiceGetCompleted(WebService& request) {
         const bool adding = defaults().string("addOrEdit").value_or("0") != "0";
         ui::kit::Toast::show(core::localized(adding ? "add_success" : "edit_success"), kToastSeconds,
                              kToastOffset);
-        if (navigation && navigation->topViewController().get() == this)
-            navigation->popViewController(true);
+        if (navigation)
+            navigation->popViewControllerIfTop(*this, true);
         return;
     }
     ui::kit::Toast::show(core::localized("del_success"), kToastSeconds, kToastOffset);

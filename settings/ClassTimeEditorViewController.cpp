@@ -235,9 +235,8 @@ void ClassTimeEditorViewController::WebServiceGetCompleted(WebService& request) 
         manager.updataSQLAndTypeAndValueAndBindle("device_set", "WeekDisabled",
                                                   sentParameter(request, "weekDisable"), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
-        if (const auto navigation = navigationController();
-            navigation && navigation->topViewController().get() == this)
-            navigation->popViewController(true);
+        if (const auto navigation = navigationController())
+            navigation->popViewControllerIfTop(*this, true);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {

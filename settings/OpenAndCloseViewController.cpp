@@ -149,9 +149,8 @@ void OpenAndCloseViewController::WebServiceGetCompleted(WebService& request) {
         manager.updataSQLAndTypeAndValueAndBindle("device_set", "TimerOpen",
                                                   sentParameter(request, "timeOpen"), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
-        if (const auto navigation = navigationController();
-            navigation && navigation->topViewController().get() == this)
-            navigation->popViewController(true);
+        if (const auto navigation = navigationController())
+            navigation->popViewControllerIfTop(*this, true);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {

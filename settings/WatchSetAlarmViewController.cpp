@@ -176,9 +176,8 @@ void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
             manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
                                                       bindNumber);
         ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
-        if (const auto navigation = navigationController();
-            navigation && navigation->topViewController().get() == this)
-            navigation->popViewController(true);
+        if (const auto navigation = navigationController())
+            navigation->popViewControllerIfTop(*this, true);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         returnToSignIn(*this);
     } else {

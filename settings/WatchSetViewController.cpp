@@ -366,9 +366,8 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
             WatchSetWorkingCopies::store(DataManager::shareInstance(), *sent_, sentBindNumber(request));
             sent_.reset();
             ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
-            if (const auto navigation = navigationController();
-                navigation && navigation->topViewController().get() == this)
-                navigation->popViewController(true);
+            if (const auto navigation = navigationController())
+                navigation->popViewControllerIfTop(*this, true);
         }
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         returnToSignIn(*this);

@@ -153,6 +153,10 @@ void NavigationController::pushViewController(const Ptr& controller, bool animat
     changeStack(std::move(stack), animated);
 }
 
+bool NavigationController::popViewControllerIfTop(const ViewController& controller, bool animated) {
+    return topViewController().get() == &controller && popViewController(animated) != nullptr;
+}
+
 NavigationController::Ptr NavigationController::popViewController(bool animated) {
     if (viewControllers().size() < 2) {
         return nullptr;

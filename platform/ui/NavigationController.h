@@ -36,6 +36,9 @@ public:
     void pushViewController(const Ptr& controller, bool animated);
     // Answers the screen popped; none when only the root is left.
     Ptr popViewController(bool animated);
+    // Pops the controller only while it is the top screen (a late reply never pops the screen above
+    // it); answers whether it did.
+    bool popViewControllerIfTop(const ViewController& controller, bool animated);
     // Answers the screens popped, bottom first; none when the controller is not in the stack.
     std::vector<Ptr> popToViewController(const ViewController* controller, bool animated);
     std::vector<Ptr> popToRootViewController(bool animated);

@@ -89,6 +89,20 @@ TEST_F(LifecycleTest, ModalPresentationAndDismissal) {
     EXPECT_EQ(navigation->view()->superview(), harness_.window()) << "the covered screen is back";
 }
 
+TEST_F(LifecycleTest, OnlyTheTopScreenIsPoppedWhenItAsksToLeave) {
+    auto a = screen("A");
+    auto navigation = harness_.showInNavigation(a);
+    auto b = screen("B");
+    auto c = screen("C");
+    navigation->pushViewController(b, false);
+    navigation->pushViewController(c, false);
+    EXPECT_FALSE(navigation->popViewControllerIfTop(*b, false)) << "a screen beneath leaves nothing";
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewController::Ptr>{a, b, c}));
+    EXPECT_TRUE(navigation->popViewControllerIfTop(*c, false));
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewController::Ptr>{a, b}));
+    EXPECT_FALSE(navigation->popViewControllerIfTop(*a, false)) << "the root stays";
+}
+
 TEST_F(LifecycleTest, NavigationBarShowsTitleBackButtonAndItems) {
     auto a = screen("A");
     a->setTitle("First");
