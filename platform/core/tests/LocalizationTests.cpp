@@ -3,6 +3,10 @@
 #include "platform/core/Paths.h"
 #include "platform/core/tests/TemporaryHome.h"
 
+#include <fstream>
+#include <map>
+#include <regex>
+
 namespace core {
 namespace {
 
@@ -59,6 +63,26 @@ TEST_F(LocalizationTest, ShippedTablesHaveTheSameKeyInEveryLanguage) {
         EXPECT_NE(text, "abnormal_login");
     EXPECT_NE(english, simplified);
     EXPECT_NE(simplified, traditional);
+}
+
+// The tables merge as a union of lines, so two branches that add one key leave it twice, and the
+// later text silently wins.
+TEST_F(LocalizationTest, ShippedTablesNameEveryKeyOnce) {
+    const std::regex entry(R"re(^"((?:[^"\\]|\\.)*)"\s*=)re");
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        std::ifstream table(Paths::resources() / "localization" / (std::string(language) + ".strings"));
+        ASSERT_TRUE(table) << language;
+        std::map<std::string, int> firstLine;
+        std::string line;
+        for (int number = 1; std::getline(table, line); ++number) {
+            std::smatch match;
+            if (!std::regex_search(line, match, entry))
+                continue;
+            const auto [where, added] = firstLine.emplace(match[1].str(), number);
+            EXPECT_TRUE(added) << language << ".strings:" << number << ": " << match[1]
+                               << " is already on line " << where->second;
+        }
+    }
 }
 
 TEST_F(LocalizationTest, LanguageCodesMapToTables) {
