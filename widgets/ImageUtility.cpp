@@ -2,6 +2,7 @@
 
 #include "platform/gfx/BitmapContext.h"
 
+#include <algorithm>
 #include <numbers>
 
 gfx::ImagePtr ImageUtility::roundedRectWithCornerMask(const gfx::Image& image, float radius,
@@ -48,4 +49,39 @@ gfx::ImagePtr ImageUtility::roundedRectWithCornerMask(const gfx::Image& image, f
     context.clip();
     context.drawImage(image, {0, 0, w, h});
     return context.makeImage();
+}
+
+gfx::ImagePtr ImageUtility::imageByScalingToMaxSize(const gfx::ImagePtr& image) {
+    if (!image || image->size().width <= 0 || image->size().height <= 0)
+        return nullptr;
+    const gfx::Size size = image->size();
+    if (size.width < kUploadShorterSide)
+        return image;
+    const gfx::Size target = size.width > size.height
+                                 ? gfx::Size{size.width * kUploadShorterSide / size.height, kUploadShorterSide}
+                                 : gfx::Size{kUploadShorterSide, size.height * kUploadShorterSide / size.width};
+    return imageByScalingAndCroppingForSourceImageTargetSize(image, target);
+}
+
+gfx::ImagePtr ImageUtility::imageByScalingAndCroppingForSourceImageTargetSize(const gfx::ImagePtr& source,
+                                                                             gfx::Size target) {
+    if (!source || source->size().width <= 0 || source->size().height <= 0 || target.width < 1 ||
+        target.height < 1)
+        return nullptr;
+    const gfx::Size size = source->size();
+    if (size.width == target.width && size.height == target.height)
+        return source;
+    const double widthFactor = target.width / size.width;
+    const double heightFactor = target.height / size.height;
+    const double factor = std::max(widthFactor, heightFactor);
+    const double width = size.width * factor;
+    const double height = size.height * factor;
+    gfx::Point origin{0, 0};
+    if (widthFactor < heightFactor)
+        origin.x = (target.width - width) / 2;
+    else if (widthFactor > heightFactor)
+        origin.y = (target.height - height) / 2;
+    gfx::BitmapContext bitmap(target, 1.0);
+    bitmap.drawImage(*source, {origin, {width, height}});
+    return bitmap.makeImage();
 }

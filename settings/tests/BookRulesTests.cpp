@@ -1,5 +1,4 @@
 #include "platform/core/Text.h"
-#include "platform/gfx/BitmapContext.h"
 #include "settings/BookNumberInput.h"
 #include "settings/BookRowMenu.h"
 #include "settings/ContactPicture.h"
@@ -130,13 +129,6 @@ gfx::ImagePtr filled(gfx::Size size) {
 }
 
 TEST(ContactPicture, ScalesFillsAndRoundsAFiftyPointSquare) {
-    const gfx::ImagePtr scaled = ContactPicture::imageByScalingToMaxSize(filled({120, 80}));
-    ASSERT_TRUE(scaled);
-    EXPECT_EQ(scaled->size(), (gfx::Size{150, 100})) << "the shorter side becomes 100";
-    const gfx::ImagePtr narrow = filled({90, 300});
-    EXPECT_EQ(ContactPicture::imageByScalingToMaxSize(narrow), narrow) << "narrower than 100 stays";
-    EXPECT_EQ(ContactPicture::imageByScalingToMaxSize(filled({100, 300}))->size(), (gfx::Size{100, 300}));
-
     const gfx::ImagePtr head = ContactPicture::headImage(filled({120, 80}));
     ASSERT_TRUE(head);
     EXPECT_EQ(head->pixelWidth(), 50);
@@ -155,22 +147,6 @@ TEST(ContactPicture, ScalesFillsAndRoundsAFiftyPointSquare) {
 
     EXPECT_EQ(ContactPicture::headImage(nullptr), nullptr);
     EXPECT_TRUE(ContactPicture::headImagePng(nullptr).empty());
-}
-
-TEST(ContactPicture, ASquareOfTheTargetSizeIsDrawnUnchangedAndTheOverflowIsCentred) {
-    const gfx::ImagePtr exact = filled({50, 50});
-    EXPECT_EQ(ContactPicture::imageByScalingAndCroppingForSourceImageTargetSize(exact, {50, 50}), exact);
-    // Left half red, right half blue: centred on the wide axis, the middle column is where they meet.
-    gfx::BitmapContext bitmap({100, 50}, 1.0);
-    bitmap.setFillColor(gfx::Color::fromRGB255(255, 0, 0));
-    bitmap.fillRect({0, 0, 50, 50});
-    bitmap.setFillColor(gfx::Color::fromRGB255(0, 0, 255));
-    bitmap.fillRect({50, 0, 50, 50});
-    const gfx::ImagePtr cut =
-        ContactPicture::imageByScalingAndCroppingForSourceImageTargetSize(bitmap.makeImage(), {50, 50});
-    ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->pixelColor(10, 25).red, 1.0);
-    EXPECT_EQ(cut->pixelColor(40, 25).blue, 1.0);
 }
 
 } // namespace

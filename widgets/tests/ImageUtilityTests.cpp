@@ -96,4 +96,45 @@ TEST(RoundedRect, FractionalPointsAreTruncatedAndScaleTwoGivesOnePixelPerPoint) 
         << "half a point has no whole pixel";
 }
 
+gfx::ImagePtr filled(gfx::Size size) {
+    return gfx::Image::filled(size, 1.0, gfx::Color::fromRGB255(200, 40, 40));
+}
+
+TEST(ImageUtility, ScalingToTheUploadSizeMakesTheShorterSideAHundred) {
+    const struct {
+        gfx::Size source;
+        gfx::Size scaled;
+    } cases[] = {
+        {{120, 80}, {150, 100}},
+        {{300, 300}, {100, 100}},
+        {{300, 150}, {200, 100}},
+        {{100, 300}, {100, 300}},
+    };
+    for (const auto& c : cases) {
+        const gfx::ImagePtr scaled = ImageUtility::imageByScalingToMaxSize(filled(c.source));
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->size(), c.scaled) << c.source.width << " x " << c.source.height;
+        EXPECT_EQ(scaled->scale(), 1.0);
+    }
+    const gfx::ImagePtr narrow = filled({80, 300});
+    EXPECT_EQ(ImageUtility::imageByScalingToMaxSize(narrow), narrow) << "narrower than 100 stays";
+    EXPECT_EQ(ImageUtility::imageByScalingToMaxSize(nullptr), nullptr);
+}
+
+TEST(ImageUtility, ASquareOfTheTargetSizeIsDrawnUnchangedAndTheOverflowIsCentred) {
+    const gfx::ImagePtr exact = filled({50, 50});
+    EXPECT_EQ(ImageUtility::imageByScalingAndCroppingForSourceImageTargetSize(exact, {50, 50}), exact);
+    // Left half red, right half blue: centred on the wide axis, the middle column is where they meet.
+    gfx::BitmapContext bitmap({100, 50}, 1.0);
+    bitmap.setFillColor(gfx::Color::fromRGB255(255, 0, 0));
+    bitmap.fillRect({0, 0, 50, 50});
+    bitmap.setFillColor(gfx::Color::fromRGB255(0, 0, 255));
+    bitmap.fillRect({50, 0, 50, 50});
+    const gfx::ImagePtr cut =
+        ImageUtility::imageByScalingAndCroppingForSourceImageTargetSize(bitmap.makeImage(), {50, 50});
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->pixelColor(10, 25).red, 1.0);
+    EXPECT_EQ(cut->pixelColor(40, 25).blue, 1.0);
+}
+
 } // namespace
