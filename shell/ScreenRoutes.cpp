@@ -3,6 +3,7 @@
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "account/AboutWatchViewController.h"
+#include "account/BabyListViewController.h"
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "location/HistoryViewController.h"
@@ -18,7 +19,6 @@
 #include "messages/PhotoViewController.h"
 #include "messages/WatchPhoneViewController.h"
 #include "messages/MessageRecordViewController.h"
-#include "shell/PlaceholderScreens.h"
 
 namespace {
 

@@ -193,7 +193,10 @@ void ImagePickerController::pickFile(ui::Button& button) {
     const int index = button.tag() - 1;
     if (index < 0 || index >= static_cast<int>(files_.size()))
         return;
-    pickImage(imageAtPath(files_[static_cast<std::size_t>(index)]));
+    if (const gfx::ImagePtr image = imageAtPath(files_[static_cast<std::size_t>(index)]))
+        pickImage(image);
+    else if (auto delegate = delegate_.lock())
+        delegate->imagePickerControllerCouldNotReadImage(*this);
 }
 
 // The newest frame is the still; before the first frame there is nothing to take.

@@ -27,6 +27,8 @@ public:
     virtual void imagePickerControllerDidFinishPickingImage(ImagePickerController& picker,
                                                             const gfx::ImagePtr& image) = 0;
     virtual void imagePickerControllerDidCancel(ImagePickerController&) {}
+    // A listed file was tapped but no longer reads as a picture within the caps.
+    virtual void imagePickerControllerCouldNotReadImage(ImagePickerController&) {}
 };
 
 // The modal picker of a picture: from the photo library (the PNG and JPEG files of the folder the

@@ -23,8 +23,10 @@ struct RecordingDelegate : media::ImagePickerControllerDelegate {
         picked.push_back(image);
     }
     void imagePickerControllerDidCancel(ImagePickerController&) override { ++cancels; }
+    void imagePickerControllerCouldNotReadImage(ImagePickerController&) override { ++unreadable; }
     std::vector<gfx::ImagePtr> picked;
     int cancels = 0;
+    int unreadable = 0;
 };
 
 class ImagePickerTest : public core::testing::TemporaryHome {
@@ -80,6 +82,17 @@ TEST_F(ImagePickerTest, TheLibraryListsItsReadablePicturesByNameAndATapPicksTheP
     harness_.tap(core::localized("cancel"));
     EXPECT_EQ(delegate_->cancels, 1);
     EXPECT_EQ(delegate_->picked.size(), 1u) << "cancel picks nothing";
+}
+
+TEST_F(ImagePickerTest, AFileThatNoLongerReadsWhenTappedIsReportedAndPicksNothing) {
+    const auto photo = library_ / "photo.jpg";
+    ASSERT_TRUE(core::writeFileInPlace(photo, simulator::jpegPicture(40, 30, 1)));
+    auto picker = presented(ImagePickerSourceType::PhotoLibrary);
+    ASSERT_EQ(picker->libraryFiles().size(), 1u);
+    ASSERT_TRUE(core::writeFileInPlace(photo, "\xFF\xD8\xFF cut short"));
+    harness_.tap(*harness_.findTag(1));
+    EXPECT_TRUE(delegate_->picked.empty());
+    EXPECT_EQ(delegate_->unreadable, 1);
 }
 
 TEST_F(ImagePickerTest, TheLibraryIsAvailableOnlyWhenItsFolderExists) {
