@@ -1,24 +1,13 @@
 #pragma once
 
-#include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class Label;
-}
+#include "widgets/TitleValueTableViewCell.h"
 
 // A row of the watch information: a title on the left and its value on the right.
-class AboutWatchTwoTableViewCell : public ui::TableViewCell {
+class AboutWatchTwoTableViewCell : public TitleValueTableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "aboutWatchTwo";
 
-    explicit AboutWatchTwoTableViewCell(const std::string& reuseIdentifier = kReuseIdentifier);
-
-    const std::shared_ptr<ui::Label>& title() const { return title_; }
-    const std::shared_ptr<ui::Label>& listLabel() const { return listLabel_; }
-
-    void layoutSubviews() override;
-
-private:
-    std::shared_ptr<ui::Label> title_;
-    std::shared_ptr<ui::Label> listLabel_;
+    explicit AboutWatchTwoTableViewCell(const std::string& reuseIdentifier = kReuseIdentifier)
+        : TitleValueTableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier,
+                                  {.titleFontSize = 14, .valueFontSize = 13, .titleWidth = 110}) {}
 };
