@@ -11,7 +11,8 @@ constexpr double kChangeHeadWidth = 90;
 
 } // namespace
 
-BabyHeartTableViewCell::BabyHeartTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+BabyHeartTableViewCell::BabyHeartTableViewCell(ui::TableViewCellStyle style,
+                                               const std::string& reuseIdentifier)
     : ui::TableViewCell(style, reuseIdentifier), nameLabel_(std::make_shared<ui::Label>()),
       betweenLabel_(std::make_shared<ui::Label>()), changeHeadLabel_(std::make_shared<ui::Label>()),
       headButton_(std::make_shared<ui::Button>()), headView_(std::make_shared<ui::ImageView>(nullptr)) {

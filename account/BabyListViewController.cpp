@@ -10,6 +10,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
+#include "platform/media/PickAndCrop.h"
 #include "platform/net/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -26,6 +27,7 @@
 #include "store/DataManager.h"
 #include "widgets/PickerSheetView.h"
 #include "widgets/ScreenNavigationBar.h"
+#include "widgets/TextLengthLimit.h"
 
 namespace {
 
@@ -44,7 +46,9 @@ constexpr int kNumbersSection = 1;
 constexpr int kPersonalSection = 2;
 constexpr int kPlacesSection = 3;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
 std::vector<std::string> localizedAll(const std::vector<std::string>& keys) {
     std::vector<std::string> texts;
@@ -69,7 +73,9 @@ void toast(const std::string& text, double seconds) {
 
 BabyListViewController::BabyListViewController() = default;
 
-BabyListViewController::~BabyListViewController() { core::NotificationCenter::shared().removeObserver(this); }
+BabyListViewController::~BabyListViewController() {
+    core::NotificationCenter::shared().removeObserver(this);
+}
 
 std::shared_ptr<WebServiceProtocol> BabyListViewController::asDelegate() {
     return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
@@ -88,8 +94,8 @@ void BabyListViewController::viewDidLoad() {
     const auto self = std::static_pointer_cast<BabyListViewController>(shared_from_this());
     const ui::Rect bounds = view()->bounds();
     const double saveTop = bounds.height() - kSaveButtonHeight - 12;
-    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTopInset, bounds.width(), saveTop - 8 - kTopInset),
-                                                 ui::TableViewStyle::Grouped);
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect(0, kTopInset, bounds.width(), saveTop - 8 - kTopInset), ui::TableViewStyle::Grouped);
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     tableView_->setTableHeaderView(nullptr);
     tableView_->setTableFooterView(nullptr);
@@ -122,7 +128,9 @@ void BabyListViewController::viewWillAppear(bool) {
         tableView_->reloadData();
 }
 
-void BabyListViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
+void BabyListViewController::touchesBegan(const ui::Touches&) {
+    view()->endEditing(true);
+}
 
 void BabyListViewController::setviewinfo() {
     if (const auto navigation = navigationController())
@@ -137,7 +145,8 @@ void BabyListViewController::readWatch() {
 
     relationship_.reset();
     const long long userId = core::leadingInteger(defaults().string("UserId").value_or(""));
-    for (const ContactModel& contact : DataManager::shareInstance().isSelectContactTable(defaults().string("binnumber"))) {
+    for (const ContactModel& contact :
+         DataManager::shareInstance().isSelectContactTable(defaults().string("binnumber"))) {
         if (core::leadingInteger(contact.ObjectId.value_or("")) == userId)
             relationship_ = contact.Relationship;
     }
@@ -149,7 +158,9 @@ std::string BabyListViewController::imgHex() const {
 
 // The table.
 
-int BabyListViewController::numberOfSections(ui::TableView&) { return k4_ ? 2 : 4; }
+int BabyListViewController::numberOfSections(ui::TableView&) {
+    return k4_ ? 2 : 4;
+}
 
 int BabyListViewController::numberOfRowsInSection(ui::TableView&, int section) {
     switch (section) {
@@ -165,7 +176,8 @@ int BabyListViewController::numberOfRowsInSection(ui::TableView&, int section) {
     }
 }
 
-std::optional<double> BabyListViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+std::optional<double> BabyListViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                      const ui::IndexPath& indexPath) {
     return indexPath.section == kPictureSection ? kPictureRowHeight : kRowHeight;
 }
 
@@ -181,7 +193,9 @@ std::optional<double> BabyListViewController::heightForHeaderInSection(ui::Table
     }
 }
 
-std::optional<double> BabyListViewController::heightForFooterInSection(ui::TableView&, int) { return 0.0; }
+std::optional<double> BabyListViewController::heightForFooterInSection(ui::TableView&, int) {
+    return 0.0;
+}
 
 std::string BabyListViewController::rowTitle(const ui::IndexPath& indexPath) const {
     static const std::vector<std::vector<std::string>> kTitles{
@@ -192,8 +206,8 @@ std::string BabyListViewController::rowTitle(const ui::IndexPath& indexPath) con
     return core::localized(section.at(static_cast<std::size_t>(indexPath.row)));
 }
 
-std::shared_ptr<ui::TableViewCell> BabyListViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+BabyListViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     if (indexPath.section == kPictureSection) {
         auto cell = std::dynamic_pointer_cast<BabyHeartTableViewCell>(
             tableView.dequeueReusableCell(BabyHeartTableViewCell::kReuseIdentifier, indexPath));
@@ -301,7 +315,8 @@ void BabyListViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::I
 }
 
 void BabyListViewController::setRowValue(const ui::IndexPath& indexPath, const std::string& text) {
-    if (const auto cell = std::dynamic_pointer_cast<BabyLineTableViewCell>(tableView_->cellForRowAtIndexPath(indexPath)))
+    if (const auto cell =
+            std::dynamic_pointer_cast<BabyLineTableViewCell>(tableView_->cellForRowAtIndexPath(indexPath)))
         cell->listLabel()->setText(text);
 }
 
@@ -338,17 +353,13 @@ void BabyListViewController::showPrompt(Prompt prompt) {
     prompt_ = prompt;
     if (const auto field = alertViews_->textFieldAtIndex(0)) {
         field->setText(preset);
-        field->setKeyboardType(prompt == Prompt::Name ? ui::KeyboardType::Default : ui::KeyboardType::NumberPad);
+        field->setKeyboardType(prompt == Prompt::Name ? ui::KeyboardType::Default
+                                                      : ui::KeyboardType::NumberPad);
         if (prompt == Prompt::Name) {
-            std::weak_ptr<ui::TextField> watched = field;
-            core::NotificationCenter::shared().addObserver(
-                weak_from_this(), ui::TextField::kTextDidChangeNotification,
-                [watched, weakSelf = weak_from_this()](const core::Notification& notification) {
-                    const auto* changed = std::any_cast<std::shared_ptr<ui::TextField>>(&notification.object);
-                    const auto shown = watched.lock();
-                    const auto self = std::static_pointer_cast<BabyListViewController>(weakSelf.lock());
-                    if (changed && shown && *changed == shown && self)
-                        self->textFiledEditChanged(*shown);
+            TextLengthLimit::observeTextChanges(
+                weak_from_this(), field, [weak = weak_from_this()](ui::TextField& shown) {
+                    if (const auto self = std::static_pointer_cast<BabyListViewController>(weak.lock()))
+                        self->textFiledEditChanged(shown);
                 });
         }
     }
@@ -356,11 +367,7 @@ void BabyListViewController::showPrompt(Prompt prompt) {
 }
 
 void BabyListViewController::textFiledEditChanged(ui::TextField& field) {
-    const bool composingLanguage = ui::TextField::textInputModePrimaryLanguage() == "zh-Hans";
-    if (composingLanguage && field.hasMarkedText())
-        return; // cut once the composition is committed
-    if (core::utf16Length(field.text()) > ChildProfile::kNameLimit)
-        field.setText(core::utf16Prefix(field.text(), ChildProfile::kNameLimit));
+    TextLengthLimit::cutToLength(field, ChildProfile::kNameLimit);
 }
 
 void BabyListViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
@@ -399,7 +406,8 @@ void BabyListViewController::promptAnswered(Prompt prompt, const std::string& te
 
 // The picker sheets.
 
-void BabyListViewController::showRowSheet(const std::string& titleKey, int tag, std::vector<std::string> titles) {
+void BabyListViewController::showRowSheet(const std::string& titleKey, int tag,
+                                          std::vector<std::string> titles) {
     pickerSheet_ = PickerSheetView::initWithTitleDelegate(
         core::localized(titleKey), std::dynamic_pointer_cast<PickerSheetViewDelegate>(shared_from_this()));
     pickerSheet_->setTag(tag);
@@ -441,7 +449,8 @@ void BabyListViewController::actionSheetPickerViewDidSelectDate(PickerSheetView&
 void BabyListViewController::btn() {
     defaults().set("pop", "1");
     actionSheet_ = std::make_shared<ui::kit::ActionSheet>(
-        core::localized("select_photo"), std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()),
+        core::localized("select_photo"),
+        std::dynamic_pointer_cast<ui::kit::ActionSheetDelegate>(shared_from_this()),
         core::localized("cancel"), std::nullopt,
         std::vector<std::string>{core::localized("camera"), core::localized("album")});
     actionSheet_->showInView(view());
@@ -455,23 +464,14 @@ void BabyListViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int in
 }
 
 void BabyListViewController::openPicker(media::ImagePickerSourceType source) {
-    if (!media::ImagePickerController::isSourceTypeAvailable(source))
-        return;
-    auto picker = std::make_shared<media::ImagePickerController>(source);
-    picker->setDelegate(std::dynamic_pointer_cast<media::ImagePickerControllerDelegate>(shared_from_this()));
-    presentViewController(picker, true);
+    media::presentImagePicker(
+        *this, source, std::dynamic_pointer_cast<media::ImagePickerControllerDelegate>(shared_from_this()));
 }
 
 void BabyListViewController::imagePickerControllerDidFinishPickingImage(media::ImagePickerController& picker,
                                                                         const gfx::ImagePtr& image) {
-    picker.dismissViewController(true, [weak = weak_from_this(), image] {
-        const auto self = std::static_pointer_cast<BabyListViewController>(weak.lock());
-        if (!self)
-            return;
-        auto cropper = std::make_shared<ui::kit::ImageCropperViewController>(image);
-        cropper->setDelegate(std::dynamic_pointer_cast<ui::kit::ImageCropperDelegate>(self));
-        self->presentViewController(cropper, true);
-    });
+    media::cropPickedImage(picker, image, *this,
+                           std::dynamic_pointer_cast<ui::kit::ImageCropperDelegate>(shared_from_this()));
 }
 
 void BabyListViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {
@@ -522,7 +522,7 @@ void BabyListViewController::saveBuuton() {
     }
     saveBtn_->setEnabled(false);
     sending_ = ChildProfile::Save{watch_.DeviceID.value_or(""), k4_, copies,
-                                 pendingPicture_ ? pendingPicture_->png : std::string()};
+                                  pendingPicture_ ? pendingPicture_->png : std::string()};
     ChildProfile::request(*sending_).send(asDelegate(), kUpdateDeviceTag);
 }
 

@@ -66,7 +66,8 @@ public:
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                              const ui::IndexPath& indexPath) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeaderInSection(ui::TableView& tableView, int section) override;
     std::optional<double> heightForFooterInSection(ui::TableView& tableView, int section) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
@@ -85,7 +86,8 @@ public:
                                                     const gfx::ImagePtr& image) override;
     void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
     void imagePickerControllerCouldNotReadImage(media::ImagePickerController& picker) override;
-    void imageCropperDidFinished(ui::kit::ImageCropperViewController& cropper, const gfx::ImagePtr& cropped) override;
+    void imageCropperDidFinished(ui::kit::ImageCropperViewController& cropper,
+                                 const gfx::ImagePtr& cropped) override;
     void imageCropperDidCancel(ui::kit::ImageCropperViewController& cropper) override;
 
     void saveBuuton();

@@ -4,7 +4,6 @@
 #include "service/ServiceActions.h"
 #include "widgets/ImageUtility.h"
 
-
 namespace ChildProfile {
 namespace {
 
@@ -18,8 +17,9 @@ const std::vector<std::string>& genderKeys() {
 }
 
 const std::vector<std::string>& gradeKeys() {
-    static const std::vector<std::string> keys{"grade_a", "grade_b", "grade_c", "grade_d", "grade_e", "grade_f",
-                                               "grade_g", "grade_h", "grade_i", "grade_j", "grade_k", "grade_l"};
+    static const std::vector<std::string> keys{"grade_a", "grade_b", "grade_c", "grade_d",
+                                               "grade_e", "grade_f", "grade_g", "grade_h",
+                                               "grade_i", "grade_j", "grade_k", "grade_l"};
     return keys;
 }
 
@@ -51,7 +51,8 @@ void setGender(core::UserSettings& settings, const std::string& shown, const std
     settings.set("sexx", boy ? "1" : "0");
 }
 
-void setGrade(core::UserSettings& settings, const std::string& shown, const std::vector<std::string>& gradeNames) {
+void setGrade(core::UserSettings& settings, const std::string& shown,
+              const std::vector<std::string>& gradeNames) {
     for (std::size_t i = 0; i < gradeNames.size(); ++i) {
         if (gradeNames[i] == shown) {
             settings.set("grade", static_cast<long long>(i));
@@ -62,8 +63,9 @@ void setGrade(core::UserSettings& settings, const std::string& shown, const std:
 
 bool isUnchanged(const WorkingCopies& copies, const DeviceModel& watch, bool picturePending) {
     return !picturePending && copies.babyName == watch.BabyName.value_or("") &&
-           copies.phone == watch.PhoneNumber.value_or("") && copies.phoneShort == watch.PhoneCornet.value_or("") &&
-           copies.sexx == watch.Gender.value_or("") && copies.birthday == watch.Birthday.value_or("") &&
+           copies.phone == watch.PhoneNumber.value_or("") &&
+           copies.phoneShort == watch.PhoneCornet.value_or("") && copies.sexx == watch.Gender.value_or("") &&
+           copies.birthday == watch.Birthday.value_or("") &&
            std::to_string(copies.grade) == watch.Grade.value_or("");
 }
 
@@ -73,9 +75,9 @@ ServiceRequest request(const Save& save) {
         return ServiceActions::updateDeviceProfile(
             {save.deviceId, copies.babyName, save.photoPng, copies.phone, copies.phoneShort});
     }
-    return ServiceActions::updateDeviceProfileDetails({save.deviceId, copies.babyName, save.photoPng, copies.phone,
-                                                       copies.phoneShort, copies.sex, copies.birthday,
-                                                       std::to_string(copies.grades)});
+    return ServiceActions::updateDeviceProfileDetails({save.deviceId, copies.babyName, save.photoPng,
+                                                       copies.phone, copies.phoneShort, copies.sex,
+                                                       copies.birthday, std::to_string(copies.grades)});
 }
 
 bool store(DataManager& manager, const Save& save, const std::optional<std::string>& photo) {
@@ -92,7 +94,8 @@ bool store(DataManager& manager, const Save& save, const std::optional<std::stri
     bool stored = true;
     const bool committed = manager.inTransaction([&] {
         for (const auto& [column, value] : columns)
-            stored = manager.updataSQLAndTypeAndValueAndDevice(kTable, column, value, save.deviceId) && stored;
+            stored =
+                manager.updataSQLAndTypeAndValueAndDevice(kTable, column, value, save.deviceId) && stored;
     });
     return committed && stored;
 }

@@ -52,7 +52,8 @@ struct WorkingCopies {
 // The gender a row shows, as both working copies: boy only when the text is the boy's name.
 void setGender(core::UserSettings& settings, const std::string& shown, const std::string& boyName);
 // The grade a row shows, as both working copies; a text that is no grade name changes nothing.
-void setGrade(core::UserSettings& settings, const std::string& shown, const std::vector<std::string>& gradeNames);
+void setGrade(core::UserSettings& settings, const std::string& shown,
+              const std::vector<std::string>& gradeNames);
 
 // True when the copies say what the record holds and no picture waits to be sent; compared as texts.
 bool isUnchanged(const WorkingCopies& copies, const DeviceModel& watch, bool picturePending);

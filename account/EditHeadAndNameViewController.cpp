@@ -18,6 +18,7 @@
 #include "settings/AddNameViewController.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
+#include "widgets/TextLengthLimit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -149,27 +150,16 @@ void EditHeadAndNameViewController::askForCustomName() {
     customAlert_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
     if (const auto field = customAlert_->textFieldAtIndex(0)) {
         field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
-        std::weak_ptr<ui::TextField> watched = field;
-        std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-        core::NotificationCenter::shared().addObserver(
-            weak_from_this(), ui::TextField::kTextDidChangeNotification,
-            [watched, weakSelf](const core::Notification& notification) {
-                const auto* changed = std::any_cast<std::shared_ptr<ui::TextField>>(&notification.object);
-                const auto shown = watched.lock();
-                const auto self = std::static_pointer_cast<EditHeadAndNameViewController>(weakSelf.lock());
-                if (changed && shown && *changed == shown && self)
-                    self->textFiledEditChanged(*shown);
-            });
+        TextLengthLimit::observeTextChanges(weak_from_this(), field, [weak = weak_from_this()](ui::TextField& shown) {
+            if (const auto self = std::static_pointer_cast<EditHeadAndNameViewController>(weak.lock()))
+                self->textFiledEditChanged(shown);
+        });
     }
     customAlert_->show();
 }
 
 void EditHeadAndNameViewController::textFiledEditChanged(ui::TextField& field) {
-    const bool composingLanguage = ui::TextField::textInputModePrimaryLanguage() == "zh-Hans";
-    if (composingLanguage && field.hasMarkedText())
-        return; // cut once the composition is committed
-    if (core::utf16Length(field.text()) > kCustomNameLimit)
-        field.setText(core::utf16Prefix(field.text(), kCustomNameLimit));
+    TextLengthLimit::cutToLength(field, kCustomNameLimit);
 }
 
 void EditHeadAndNameViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {

@@ -5,6 +5,7 @@
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
+#include "platform/media/PickAndCrop.h"
 #include "platform/net/Json.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -282,7 +283,8 @@ void BookViewController::showMenu(const BookRowMenu& menu) {
 void BookViewController::didClickOnButtonIndex(ui::kit::ActionSheet& sheet, int index) {
     if (sheet.tag() == BookRowMenu::kPhotoSourceTag) {
         if (index == 0 || index == 1)
-            openPicker(index == 0 ? media::ImagePickerSourceType::Camera : media::ImagePickerSourceType::PhotoLibrary);
+            openPicker(index == 0 ? media::ImagePickerSourceType::Camera
+                                  : media::ImagePickerSourceType::PhotoLibrary);
         return;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= menu_.buttons.size())
@@ -315,24 +317,14 @@ void BookViewController::chooseMenuButton(const std::string& key) {
 }
 
 void BookViewController::openPicker(media::ImagePickerSourceType source) {
-    if (!media::ImagePickerController::isSourceTypeAvailable(source))
-        return;
-    auto picker = std::make_shared<media::ImagePickerController>(source);
-    picker->setDelegate(std::dynamic_pointer_cast<media::ImagePickerControllerDelegate>(shared_from_this()));
-    presentViewController(picker, true);
+    media::presentImagePicker(
+        *this, source, std::dynamic_pointer_cast<media::ImagePickerControllerDelegate>(shared_from_this()));
 }
 
 void BookViewController::imagePickerControllerDidFinishPickingImage(media::ImagePickerController& picker,
                                                                     const gfx::ImagePtr& image) {
-    std::weak_ptr<ui::ViewController> weakSelf = shared_from_this();
-    picker.dismissViewController(true, [weakSelf, image] {
-        const auto self = std::dynamic_pointer_cast<BookViewController>(weakSelf.lock());
-        if (!self)
-            return;
-        auto cropper = std::make_shared<ui::kit::ImageCropperViewController>(image);
-        cropper->setDelegate(std::dynamic_pointer_cast<ui::kit::ImageCropperDelegate>(self));
-        self->presentViewController(cropper, true);
-    });
+    media::cropPickedImage(picker, image, *this,
+                           std::dynamic_pointer_cast<ui::kit::ImageCropperDelegate>(shared_from_this()));
 }
 
 void BookViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {

@@ -9,7 +9,8 @@ public:
 
     explicit StepTableViewCell(const std::string& reuseIdentifier = kReuseIdentifier)
         : TitleValueTableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier,
-                                  {.titleFontSize = 16, .valueFontSize = 16,
+                                  {.titleFontSize = 16,
+                                   .valueFontSize = 16,
                                    .valueColor = gfx::Color::fromRGB255(117, 199, 67),
                                    .titleWidth = std::nullopt}) {}
 };

@@ -8,8 +8,8 @@ constexpr double kMargin = 15;
 
 } // namespace
 
-TitleValueTableViewCell::TitleValueTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier,
-                                                 Look look)
+TitleValueTableViewCell::TitleValueTableViewCell(ui::TableViewCellStyle style,
+                                                 const std::string& reuseIdentifier, Look look)
     : ui::TableViewCell(style, reuseIdentifier), look_(look), title_(std::make_shared<ui::Label>()),
       listLabel_(std::make_shared<ui::Label>()) {
     title_->setFont(ui::Font::systemFont(look_.titleFontSize));

@@ -22,8 +22,8 @@ struct AlbumPhoto {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quorvane-bench-photo-" + std::to_string(::getpid()) + ".jpg");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("quorvane-bench-photo-" + std::to_string(::getpid()) + ".jpg");
 };
 
 const std::filesystem::path& photoFile() {

@@ -52,8 +52,9 @@ protected:
     std::string storedColumnText(const std::string& column) {
         const DeviceModel watch = storedWatch();
         const std::map<std::string, std::optional<std::string>> columns{
-            {"BabyName", watch.BabyName}, {"PhoneNumber", watch.PhoneNumber}, {"PhoneCornet", watch.PhoneCornet},
-            {"Gender", watch.Gender},     {"Birthday", watch.Birthday},       {"Grade", watch.Grade}};
+            {"BabyName", watch.BabyName},       {"PhoneNumber", watch.PhoneNumber},
+            {"PhoneCornet", watch.PhoneCornet}, {"Gender", watch.Gender},
+            {"Birthday", watch.Birthday},       {"Grade", watch.Grade}};
         return columns.at(column).value_or("<absent>");
     }
     json serviceWatch() {
@@ -80,7 +81,8 @@ protected:
         harness.runPending();
         profile.tableView()->scrollToRowAtIndexPath({0, 0});
         harness.runPending();
-        return std::dynamic_pointer_cast<BabyHeartTableViewCell>(profile.tableView()->cellForRowAtIndexPath({0, 0}));
+        return std::dynamic_pointer_cast<BabyHeartTableViewCell>(
+            profile.tableView()->cellForRowAtIndexPath({0, 0}));
     }
     void tapRow(BabyListViewController& profile, int section, int row) {
         harness.runPending();
@@ -134,7 +136,8 @@ protected:
         harness.tap(*heart(profile)->headButton());
         harness.chooseInActionSheet(1);
         harness.settle();
-        ASSERT_NE(std::dynamic_pointer_cast<media::ImagePickerController>(profile.presentedViewController()), nullptr);
+        ASSERT_NE(std::dynamic_pointer_cast<media::ImagePickerController>(profile.presentedViewController()),
+                  nullptr);
         harness.tap(*harness.findTag(1));
         harness.settle();
     }
@@ -217,8 +220,9 @@ TEST_F(ChildProfileTest, StoredGenderAndGradeNameTheirListEntriesAndOthersTheFir
         const char* gender;
         const char* grade;
     } cases[] = {
-        {"0", "girl", "grade_a"}, {"1", "boy", "grade_b"}, {"2", "girl", "grade_c"},  {"11", "girl", "grade_l"},
-        {"12", "girl", "grade_a"}, {"-1", "girl", "grade_a"}, {"", "girl", "grade_a"}, {"x", "girl", "grade_a"},
+        {"0", "girl", "grade_a"},  {"1", "boy", "grade_b"},   {"2", "girl", "grade_c"},
+        {"11", "girl", "grade_l"}, {"12", "girl", "grade_a"}, {"-1", "girl", "grade_a"},
+        {"", "girl", "grade_a"},   {"x", "girl", "grade_a"},
     };
     auto profile = openProfile();
     for (const auto& c : cases) {
@@ -236,8 +240,14 @@ TEST_F(ChildProfileTest, TheNumberPromptsAcceptOnlyWhatTheWatchCanDial) {
         const char* typed;
         bool accepted;
     } cases[] = {
-        {0, "", true},           {0, "1390000000", false}, {0, "13900000000", true}, {0, "+1390000000", true},
-        {0, "1390000000a", false}, {1, "", true},          {1, "661", true},         {1, "66a", false},
+        {0, "", true},
+        {0, "1390000000", false},
+        {0, "13900000000", true},
+        {0, "+1390000000", true},
+        {0, "1390000000a", false},
+        {1, "", true},
+        {1, "661", true},
+        {1, "66a", false},
     };
     auto profile = openProfile();
     for (const auto& c : cases) {
@@ -252,7 +262,8 @@ TEST_F(ChildProfileTest, TheNumberPromptsAcceptOnlyWhatTheWatchCanDial) {
         if (c.accepted) {
             EXPECT_EQ(harness.toasts().size(), toasts);
         } else {
-            EXPECT_EQ(harness.lastToast(), core::localized(c.row == 0 ? "input_right_no" : "input_right_cornet"));
+            EXPECT_EQ(harness.lastToast(),
+                      core::localized(c.row == 0 ? "input_right_no" : "input_right_cornet"));
         }
     }
 }
@@ -340,8 +351,8 @@ TEST_F(ChildProfileTest, ASaveSendsTheFormsValuesAndStoresThem) {
         core::NotificationCenter::shared().removeObserver(token);
         EXPECT_EQ(changes, 1u);
         EXPECT_EQ(harness.lastToast(), core::localized("save_suc"));
-        const std::vector<std::string> fullKeys{"loginId",     "deviceId",    "babyName", "photo",   "phoneNumber",
-                                                "phoneCornet", "gender",      "birthday", "grade"};
+        const std::vector<std::string> fullKeys{"loginId",     "deviceId", "babyName", "photo", "phoneNumber",
+                                                "phoneCornet", "gender",   "birthday", "grade"};
         EXPECT_EQ(sentKeys(), std::vector<std::string>(fullKeys.begin(),
                                                        fullKeys.begin() + (*c.deviceType == '2' ? 6 : 9)));
         EXPECT_EQ(sent("UpdateDevice", "deviceId"), "2001");
@@ -436,7 +447,8 @@ TEST_F(ChildProfileTest, AnAlbumPictureIsCroppedScaledSentKeptAndShownAtHome) {
     auto profile = openProfile();
     pickFromAlbum(*profile);
     savePicture("profile-picker");
-    const auto cropper = std::dynamic_pointer_cast<ui::kit::ImageCropperViewController>(profile->presentedViewController());
+    const auto cropper =
+        std::dynamic_pointer_cast<ui::kit::ImageCropperViewController>(profile->presentedViewController());
     ASSERT_NE(cropper, nullptr) << "the cropper follows the picker";
     EXPECT_EQ(cropper->cropFrame().y(), ui::kit::ImageCropperViewController::kFrameTop);
     EXPECT_EQ(cropper->cropFrame().width(), profile->view()->bounds().width());
@@ -482,7 +494,8 @@ TEST_F(ChildProfileTest, CroppedPicturesAreScaledToAShorterSideOfAHundred) {
     ui::kit::ImageCropperViewController cropper(gfx::Image::filled({10, 10}, 1.0, gfx::Color::white()));
     for (const auto& c : cases) {
         profile->imageCropperDidFinished(cropper, gfx::Image::filled(c.cropped, 1.0, gfx::Color::gray()));
-        const gfx::ImagePtr sent = gfx::Image::fromPNGData(core::bytesFromHex(profile->imgHex()).value_or(""));
+        const gfx::ImagePtr sent =
+            gfx::Image::fromPNGData(core::bytesFromHex(profile->imgHex()).value_or(""));
         ASSERT_TRUE(sent);
         EXPECT_EQ(sent->pixelWidth(), c.width);
         EXPECT_EQ(sent->pixelHeight(), c.height);

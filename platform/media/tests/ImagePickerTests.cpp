@@ -6,7 +6,9 @@
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/media/InjectedFrameSource.h"
+#include "platform/media/PickAndCrop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/kit/ImageCropperViewController.h"
 #include "platform/ui/testing/Harness.h"
 #include "simulator/JpegPicture.h"
 
@@ -130,6 +132,27 @@ TEST_F(ImagePickerTest, TheCameraIsOfferedOnlyWhenOneOpensAndTakesItsNewestFrame
     harness_.tap(core::localized("camera"));
     ASSERT_EQ(delegate_->picked.size(), 1u);
     EXPECT_EQ(delegate_->picked[0], frame);
+}
+
+TEST_F(ImagePickerTest, APickedPictureGoesOnToTheCropperOverTheSameScreen) {
+    std::filesystem::remove(library_);
+    harness_.show(screen_);
+    media::presentImagePicker(*screen_, ImagePickerSourceType::PhotoLibrary, delegate_);
+    harness_.settle();
+    EXPECT_EQ(screen_->presentedViewController(), nullptr) << "no album, no picker";
+
+    std::filesystem::create_directories(library_);
+    media::presentImagePicker(*screen_, ImagePickerSourceType::PhotoLibrary, delegate_);
+    harness_.settle();
+    const auto picker = std::dynamic_pointer_cast<ImagePickerController>(screen_->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    const gfx::ImagePtr picked = gfx::Image::filled({64, 48}, 1.0, gfx::Color::gray());
+    media::cropPickedImage(*picker, picked, *screen_, std::weak_ptr<ui::kit::ImageCropperDelegate>());
+    harness_.settle();
+    const auto cropper =
+        std::dynamic_pointer_cast<ui::kit::ImageCropperViewController>(screen_->presentedViewController());
+    ASSERT_NE(cropper, nullptr);
+    EXPECT_EQ(cropper->croppedImage()->pixelHeight(), 48) << "the square of the picked picture";
 }
 
 } // namespace
