@@ -4,7 +4,6 @@
 #include "account/ChildProfile.h"
 #include "account/LoginViewController.h"
 #include "location/SchoolListViewController.h"
-#include "platform/core/Configuration.h"
 #include "platform/core/Dates.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
@@ -118,18 +117,6 @@ protected:
         for (const auto& [key, value] : lastParameters("UpdateDevice"))
             keys.push_back(key);
         return keys;
-    }
-    void usePhotoLibrary(const std::filesystem::path& folder) {
-        core::Configuration configuration = core::Configuration::current();
-        configuration.photoLibrary = folder.string();
-        core::Configuration::set(configuration);
-    }
-    std::filesystem::path libraryWith(const std::string& name, const std::string& bytes) {
-        const auto library = core::Paths::tmp() / "Pictures";
-        std::filesystem::create_directories(library);
-        EXPECT_TRUE(core::writeFileInPlace(library / name, bytes));
-        usePhotoLibrary(library);
-        return library;
     }
     // The picture button, the album, and the library's first picture; the cropper is left open.
     void pickFromAlbum(BabyListViewController& profile) {
@@ -443,7 +430,7 @@ TEST_F(ChildProfileTest, AReplyWithoutAPictureKeepsTheStoredPath) {
 }
 
 TEST_F(ChildProfileTest, AnAlbumPictureIsCroppedScaledSentKeptAndShownAtHome) {
-    libraryWith("garden.jpg", simulator::jpegPicture(400, 300, 7));
+    photoLibraryWith("garden.jpg", simulator::jpegPicture(400, 300, 7));
     auto profile = openProfile();
     pickFromAlbum(*profile);
     savePicture("profile-picker");
@@ -503,7 +490,7 @@ TEST_F(ChildProfileTest, CroppedPicturesAreScaledToAShorterSideOfAHundred) {
 }
 
 TEST_F(ChildProfileTest, APictureThatCannotBeUsedIsToldAndChangesNothing) {
-    const auto library = libraryWith("garden.jpg", simulator::jpegPicture(40, 30, 7));
+    const auto library = photoLibraryWith("garden.jpg", simulator::jpegPicture(40, 30, 7));
     auto profile = openProfile();
     harness.tap(*heart(*profile)->headButton());
     harness.chooseInActionSheet(1);

@@ -1,5 +1,4 @@
 #include "account/EditHeadAndNameViewController.h"
-#include "platform/core/Configuration.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
@@ -30,11 +29,6 @@ using nlohmann::json;
 
 class PhoneBookTest : public ContactsScreenTest {
 protected:
-    void usePhotoLibrary(const std::filesystem::path& folder) {
-        core::Configuration configuration = core::Configuration::current();
-        configuration.photoLibrary = folder.string();
-        core::Configuration::set(configuration);
-    }
     std::shared_ptr<BookViewController> openBook() {
         auto book = open<BookViewController>("showBook");
         EXPECT_TRUE(book);
@@ -343,10 +337,7 @@ TEST_F(PhoneBookTest, TheOwnRowsPictureIsPickedFromTheAlbumAndCropped) {
         watch["ContactArr"][0]["Type"] = "2";
         store.saveDevice(watch);
     });
-    const auto library = core::Paths::tmp() / "Pictures";
-    std::filesystem::create_directories(library);
-    ASSERT_TRUE(core::writeFileInPlace(library / "garden.jpg", simulator::jpegPicture(400, 300, 7)));
-    usePhotoLibrary(library);
+    photoLibraryWith("garden.jpg", simulator::jpegPicture(400, 300, 7));
     auto book = openBook();
     ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
     ASSERT_TRUE(waitFor([&] { return storedContact("3001")->Type == "2"; }));

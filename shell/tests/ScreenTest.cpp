@@ -3,6 +3,8 @@
 #include "account/LoginViewController.h"
 #include "account/QRCodeViewController.h"
 #include "account/WatchListImport.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Paths.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/CaptureSession.h"
 #include "platform/media/InjectedFrameSource.h"
@@ -66,6 +68,20 @@ media::InjectedFrameSource& ScreenTest::feedCamera() {
         return std::unique_ptr<media::FrameSource>(std::make_unique<media::InjectedFrameSource>(frames));
     });
     return *cameraFrames_;
+}
+
+std::filesystem::path ScreenTest::photoLibraryWith(const std::string& fileName, const std::string& bytes) {
+    const auto library = core::Paths::tmp() / "Pictures";
+    std::filesystem::create_directories(library);
+    EXPECT_TRUE(core::writeFileInPlace(library / fileName, bytes));
+    usePhotoLibrary(library);
+    return library;
+}
+
+void ScreenTest::usePhotoLibrary(const std::filesystem::path& folder) {
+    core::Configuration configuration = core::Configuration::current();
+    configuration.photoLibrary = folder.string();
+    core::Configuration::set(configuration);
 }
 
 void ScreenTest::scan(QRCodeViewController& scanner, const std::string& text) {

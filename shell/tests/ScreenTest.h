@@ -4,6 +4,7 @@
 #include "platform/ui/testing/Harness.h"
 #include "simulator/SimulatedService.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,6 +62,10 @@ protected:
     media::InjectedFrameSource& feedCamera();
     // A code with that text, as the scanner's camera would report it.
     static void scan(QRCodeViewController& scanner, const std::string& text);
+    // The image picker's album from now on.
+    static void usePhotoLibrary(const std::filesystem::path& folder);
+    // The same, a folder of the test's home holding that one file.
+    std::filesystem::path photoLibraryWith(const std::string& fileName, const std::string& bytes);
 
     ui::testing::Harness harness;
     simulator::SimulatedService service;
