@@ -376,8 +376,11 @@ void HomePoll::storePosition(const json& deviceState) {
     // can join the queue when the poll ends.
     positionQueue_->async([screen = screen_, row] {
         DataManager& store = DataManager::shareInstance();
-        store.deleteLocationWithDeviceID(row.Device);
-        store.addLocationDeviceID(row);
+        // In one transaction, so that a reader never finds the watch without a position.
+        store.inTransaction([&store, &row] {
+            store.deleteLocationWithDeviceID(row.Device);
+            store.addLocationDeviceID(row);
+        });
         toScreen(screen, [](CenterViewController& shown) { shown.getLocation(); });
     });
 }
