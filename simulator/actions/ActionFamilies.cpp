@@ -16,7 +16,6 @@ void addAllActions(ActionRegistry& registry) {
     addPasswordActions(registry);
     addRegistrationActions(registry);
     addFeedbackActions(registry);
-    addNotificationActions(registry);
     addPhotoActions(registry);
     addReportActions(registry);
     addShortMessageActions(registry);

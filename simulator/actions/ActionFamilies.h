@@ -21,7 +21,6 @@ void addNotificationActions(ActionRegistry& registry);
 void addPasswordActions(ActionRegistry& registry);
 void addRegistrationActions(ActionRegistry& registry);
 void addFeedbackActions(ActionRegistry& registry);
-void addNotificationActions(ActionRegistry& registry);
 void addPhotoActions(ActionRegistry& registry);
 void addProfileActions(ActionRegistry& registry);
 void addReportActions(ActionRegistry& registry);
