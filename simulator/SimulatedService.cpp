@@ -19,6 +19,7 @@
 #include "simulator/SoapReplyWriter.h"
 #include "simulator/SoapRequestReader.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <algorithm>
@@ -308,8 +309,7 @@ bool SimulatedService::requestAssociation(const std::string& deviceId, const std
     const auto requester = store_->account(requesterLoginId);
     if (!watch || !requester)
         return false;
-    const std::vector<std::string> bound = store_->accountsOf(deviceId);
-    if (std::find(bound.begin(), bound.end(), requesterLoginId) != bound.end())
+    if (isBound(*store_, requesterLoginId, deviceId))
         return false;
     const std::optional<std::string> admin = store_->administratorOf(deviceId);
     if (!admin)

@@ -2,6 +2,7 @@
 #include "simulator/ActionRegistry.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@ using nlohmann::json;
 std::string text(const json& object, const char* key) { return net::jsonText(object, key).value_or(""); }
 
 json refused() { return reply(3, "no_permission"); }
-
-bool isBoundTo(SimulatorStore& store, const std::string& loginId, const std::string& deviceId) {
-    const std::vector<std::string> bound = store.accountsOf(deviceId);
-    return std::find(bound.begin(), bound.end(), loginId) != bound.end();
-}
 
 std::string userIdOf(SimulatorStore& store, const std::string& loginId) {
     const auto account = store.account(loginId);
@@ -73,7 +69,7 @@ WatchToBind watchToBind(const ServiceCall& call, SimulatorStore& store) {
         return found;
     }
     found.deviceId = text(*found.watch, "DeviceID");
-    if (isBoundTo(store, call.value("loginId"), found.deviceId))
+    if (isBound(store, call.value("loginId"), found.deviceId))
         found.refusal = reply(4, "equipment_has_been_associated");
     return found;
 }
@@ -157,7 +153,7 @@ json editRelation(const ServiceCall& call, SimulatorStore& store) {
 json releaseBound(const ServiceCall& call, SimulatorStore& store) {
     const std::string& deviceId = call.value("deviceId");
     const std::string& loginId = call.value("loginId");
-    if (!isBoundTo(store, loginId, deviceId))
+    if (!isBound(store, loginId, deviceId))
         return refused();
     // The administrator leaving frees the watch for the next parent who binds it.
     if (store.administratorOf(deviceId) == loginId) {

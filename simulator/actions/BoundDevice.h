@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/net/Json.h"
+#include "simulator/ServiceCall.h"
 #include "simulator/SimulatorStore.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace simulator {
 
@@ -17,6 +20,17 @@ inline std::optional<nlohmann::json> boundDevice(SimulatorStore& store, const st
             return std::move(device);
     }
     return std::nullopt;
+}
+
+// The watch named by the call's "deviceId" when it is bound to the account of its "loginId".
+inline std::optional<nlohmann::json> boundDevice(const ServiceCall& call, SimulatorStore& store) {
+    return boundDevice(store, call.value("loginId"), call.value("deviceId"));
+}
+
+// Whether the binding is there, whether or not the service knows the watch's entry.
+inline bool isBound(SimulatorStore& store, const std::string& loginId, const std::string& deviceId) {
+    const std::vector<std::string> bound = store.accountsOf(deviceId);
+    return std::find(bound.begin(), bound.end(), loginId) != bound.end();
 }
 
 } // namespace simulator

@@ -4,6 +4,7 @@
 #include "simulator/ChatMessages.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace simulator {
 namespace {
 
 using nlohmann::json;
-
-bool isBound(const ServiceCall& call, SimulatorStore& store) {
-    const auto bound = store.accountsOf(call.value("deviceId"));
-    return std::find(bound.begin(), bound.end(), call.value("loginId")) != bound.end();
-}
 
 std::optional<long long> wholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 6 ||
@@ -27,7 +23,7 @@ std::optional<long long> wholeNumber(const std::string& text) {
 
 // A voice is an AMR file as hexadecimal text (msgtype "0"), a text message the text itself ("1").
 json sendDeviceVoice(const ServiceCall& call, SimulatorStore& store) {
-    if (!isBound(call, store))
+    if (!isBound(store, call.value("loginId"), call.value("deviceId")))
         return reply(2, "device_not_found");
     const auto length = wholeNumber(call.value("length"));
     const std::string& type = call.value("msgtype");
@@ -48,7 +44,7 @@ json sendDeviceVoice(const ServiceCall& call, SimulatorStore& store) {
 }
 
 json getDeviceVoice(const ServiceCall& call, SimulatorStore& store) {
-    if (!isBound(call, store))
+    if (!isBound(store, call.value("loginId"), call.value("deviceId")))
         return reply(2, "device_not_found");
     json answer = reply(1);
     answer["VoiceList"] = ChatMessages(store).take(call.value("loginId"), call.value("deviceId"));

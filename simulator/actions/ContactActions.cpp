@@ -2,6 +2,7 @@
 #include "simulator/ActionRegistry.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <algorithm>
@@ -119,15 +120,6 @@ json editHeadImg(const ServiceCall& call, SimulatorStore& store) {
     json answer = reply(1, "Picture saved");
     answer["HeadImg"] = path;
     return answer;
-}
-
-std::optional<json> boundDevice(const ServiceCall& call, SimulatorStore& store) {
-    const std::string& deviceId = call.value("deviceId");
-    for (json& device : store.devicesOf(call.value("loginId"))) {
-        if (text(device, "DeviceID") == deviceId)
-            return std::move(device);
-    }
-    return std::nullopt;
 }
 
 json addContact(const ServiceCall& call, SimulatorStore& store) {

@@ -2,6 +2,7 @@
 #include "simulator/ActionRegistry.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <cctype>
@@ -101,12 +102,7 @@ std::optional<json> changes(const ServiceCall& call) {
 }
 
 json updateDeviceSet(const ServiceCall& call, SimulatorStore& store) {
-    const std::string& deviceId = call.value("deviceId");
-    std::optional<json> device;
-    for (json& candidate : store.devicesOf(call.value("loginId"))) {
-        if (net::jsonText(candidate, "DeviceID").value_or("") == deviceId)
-            device = std::move(candidate);
-    }
+    auto device = boundDevice(call, store);
     if (!device)
         return reply(2, "device_not_found");
     const auto set = changes(call);

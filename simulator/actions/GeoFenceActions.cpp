@@ -69,7 +69,7 @@ std::optional<GeoFenceTable::Fence> ownFence(const ServiceCall& call, SimulatorS
 
 // Code 2 tells that the watch has no fence.
 json getGeoFenceList(const ServiceCall& call, SimulatorStore& store) {
-    if (!boundDevice(store, call.value("loginId"), call.value("deviceId")))
+    if (!boundDevice(call, store))
         return refused();
     json list = json::array();
     for (const GeoFenceTable::Fence& fence : store.geoFences().ofDevice(call.value("deviceId")))

@@ -135,14 +135,14 @@ json report(const json& device, const std::optional<json>& day) {
 
 // The day's report, made from what the watch did today; empty while the guardian is off.
 json schoolGuardian(const ServiceCall& call, SimulatorStore& store) {
-    const auto device = boundDevice(store, call.value("loginId"), call.value("deviceId"));
+    const auto device = boundDevice(call, store);
     if (!device)
         return noSuchDevice();
     return report(*device, store.guardDays().day(call.value("deviceId")));
 }
 
 json updateGuard(const ServiceCall& call, SimulatorStore& store) {
-    auto device = boundDevice(store, call.value("loginId"), call.value("deviceId"));
+    auto device = boundDevice(call, store);
     if (!device)
         return noSuchDevice();
     const std::string& offOn = call.value("offOn");
@@ -163,7 +163,7 @@ bool validPlace(const std::string& address, const std::string& lat, const std::s
 
 // The school, the home or the latest arrive-home time, by the form's keys.
 json updateDevice(const ServiceCall& call, SimulatorStore& store) {
-    auto device = boundDevice(store, call.value("loginId"), call.value("deviceId"));
+    auto device = boundDevice(call, store);
     if (!device)
         return noSuchDevice();
     if (call.has("latestTime")) {

@@ -2,6 +2,7 @@
 #include "simulator/ActionRegistry.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <optional>
@@ -51,11 +52,7 @@ constexpr HealthSwitch kSwitches[] = {
 
 // One monitoring switch of the watch; the other settings stay as they are.
 json updateHealth(const ServiceCall& call, SimulatorStore& store) {
-    std::optional<json> watch;
-    for (json& device : store.devicesOf(call.value("loginId"))) {
-        if (net::jsonText(device, "DeviceID").value_or("") == call.value("deviceId"))
-            watch = std::move(device);
-    }
+    auto watch = boundDevice(call, store);
     if (!watch)
         return reply(2, "device_not_found");
     for (const HealthSwitch& health : kSwitches) {

@@ -4,6 +4,7 @@
 #include "simulator/DeviceHistory.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <algorithm>
@@ -72,11 +73,7 @@ json getDeviceHistory(const ServiceCall& call, SimulatorStore& store) {
     if (!from || !to || !pageIndex || !pageSize || *to < *from ||
         core::formatDate(*from, "yyyy/MM/dd") != core::formatDate(*to, "yyyy/MM/dd"))
         return refused();
-    std::optional<json> device;
-    for (json& candidate : store.devicesOf(call.value("loginId"))) {
-        if (net::jsonText(candidate, "DeviceID").value_or("") == call.value("deviceId"))
-            device = std::move(candidate);
-    }
+    const auto device = boundDevice(call, store);
     if (!device)
         return reply(2, "device_not_found");
     json list = json::array();

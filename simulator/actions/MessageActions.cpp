@@ -2,9 +2,8 @@
 #include "simulator/MessageRecords.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
-
-#include <algorithm>
 
 namespace simulator {
 namespace {
@@ -13,8 +12,7 @@ using nlohmann::json;
 
 // "GetMessage": the record entries about the watch not yet delivered to the account, each once.
 json getMessage(const ServiceCall& call, SimulatorStore& store) {
-    const auto bound = store.accountsOf(call.value("deviceId"));
-    if (std::find(bound.begin(), bound.end(), call.value("loginId")) == bound.end())
+    if (!isBound(store, call.value("loginId"), call.value("deviceId")))
         return reply(2, "device_not_found");
     json answer = reply(1);
     answer["List"] = MessageRecords(store).take(call.value("loginId"), call.value("deviceId"));

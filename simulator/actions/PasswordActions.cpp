@@ -3,6 +3,7 @@
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <chrono>
@@ -57,12 +58,7 @@ bool boundTo(SimulatorStore& store, const std::string& loginId, const std::strin
     const auto watch = watchNamedBy(store, scanned);
     if (!watch)
         return false;
-    const std::string deviceId = net::jsonText(*watch, "DeviceID").value_or("");
-    for (const std::string& bound : store.accountsOf(deviceId)) {
-        if (bound == loginId)
-            return true;
-    }
-    return false;
+    return isBound(store, loginId, net::jsonText(*watch, "DeviceID").value_or(""));
 }
 
 // The short message: a new code replaces any earlier one. Its text goes to standard output, where

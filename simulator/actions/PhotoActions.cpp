@@ -6,6 +6,7 @@
 #include "simulator/actions/ActionClock.h"
 #include "simulator/JpegPicture.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 #include "simulator/actions/WatchPhotos.h"
 
@@ -28,19 +29,11 @@ db::Connection& table(SimulatorStore& store) {
 
 std::string nowText() { return core::formatDate(core::wallNow(), "yyyy-MM-dd HH:mm:ss"); }
 
-bool isBound(const ServiceCall& call, SimulatorStore& store) {
-    for (const json& device : store.devicesOf(call.value("loginId"))) {
-        if (net::jsonText(device, "DeviceID").value_or("") == call.value("deviceId"))
-            return true;
-    }
-    return false;
-}
-
 std::string photoPath(const std::string& id) { return std::string(kWatchPhotoFolder) + id + ".jpg"; }
 
 // "GetDevicePhoto": the photos taken since the last call, each listed once.
 json getDevicePhoto(const ServiceCall& call, SimulatorStore& store) {
-    if (!isBound(call, store))
+    if (!boundDevice(call, store))
         return reply(2, "device_not_found");
     db::Connection& connection = table(store);
     const std::string& deviceId = call.value("deviceId");
@@ -74,7 +67,7 @@ json getDevicePhoto(const ServiceCall& call, SimulatorStore& store) {
 
 // "DeleteDevicePhoto": one photo of a bound watch, by its id.
 json deleteDevicePhoto(const ServiceCall& call, SimulatorStore& store) {
-    if (!isBound(call, store))
+    if (!boundDevice(call, store))
         return reply(2, "device_not_found");
     db::Connection& connection = table(store);
     connection.execute("DELETE FROM device_photo WHERE Id = ? AND DeviceID = ?",

@@ -54,7 +54,7 @@ bool isOneOf(const std::string& value, int first, int last) {
 }
 
 json updateProfile(const ServiceCall& call, SimulatorStore& store) {
-    auto device = boundDevice(store, call.value("loginId"), call.value("deviceId"));
+    auto device = boundDevice(call, store);
     if (!device)
         return reply(2, "device_not_found");
     const std::string& photo = call.value("photo");

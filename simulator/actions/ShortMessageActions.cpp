@@ -4,6 +4,7 @@
 #include "simulator/ActionRegistry.h"
 #include "simulator/actions/ActionClock.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 #include "simulator/actions/ShortMessages.h"
 
@@ -25,14 +26,6 @@ db::Connection& table(SimulatorStore& store) {
 }
 
 std::string nowText() { return core::formatDate(core::wallNow(), "yyyy/MM/dd HH:mm:ss"); }
-
-std::optional<json> boundDevice(const ServiceCall& call, SimulatorStore& store) {
-    for (json& device : store.devicesOf(call.value("loginId"))) {
-        if (net::jsonText(device, "DeviceID").value_or("") == call.value("deviceId"))
-            return std::move(device);
-    }
-    return std::nullopt;
-}
 
 // What the operator answers to a query code.
 std::string operatorAnswer(const json& device, const std::string& code) {

@@ -4,6 +4,7 @@
 #include "simulator/SimulatorStore.h"
 #include "simulator/WatchRoutes.h"
 #include "simulator/actions/ActionFamilies.h"
+#include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 #include "simulator/actions/WatchPhotos.h"
 
@@ -20,16 +21,6 @@ using nlohmann::json;
 constexpr const char* kNestedKeys[] = {"DeviceSet", "DeviceState", "ContactArr"};
 // What "SendDeviceCommand" carries out.
 constexpr const char* kCommands[] = {"Monitor", "PowerOff", "Find", "DeviceReset", "DeviceRecovery", "TakePhoto"};
-
-// The watch named by "deviceId" when it is bound to the account of "loginId".
-std::optional<json> boundDevice(const ServiceCall& call, SimulatorStore& store) {
-    const std::string& deviceId = call.value("deviceId");
-    for (json& device : store.devicesOf(call.value("loginId"))) {
-        if (net::jsonText(device, "DeviceID").value_or("") == deviceId)
-            return std::move(device);
-    }
-    return std::nullopt;
-}
 
 json noSuchDevice() { return reply(2, "device_not_found"); }
 
