@@ -61,11 +61,6 @@ LocalDay localDayOf(core::WallTime time) {
             static_cast<int>(core::leadingInteger(core::formatDate(time, "d")))};
 }
 
-void ensureTable(SimulatorStore& store) {
-    store.database().execute(
-        "CREATE TABLE IF NOT EXISTS history_interval (DeviceID TEXT PRIMARY KEY, Seconds INTEGER)");
-}
-
 } // namespace
 
 std::vector<DeviceHistory::Fix> DeviceHistory::dayTrack(const std::string& deviceId, double originLat,
@@ -141,13 +136,11 @@ std::vector<DeviceHistory::Fix> DeviceHistory::fixesOf(SimulatorStore& store, co
 }
 
 void DeviceHistory::setFixInterval(SimulatorStore& store, const std::string& deviceId, int seconds) {
-    ensureTable(store);
     store.database().execute("INSERT OR REPLACE INTO history_interval (DeviceID, Seconds) VALUES (?, ?)",
                              {deviceId, static_cast<long long>(std::max(1, seconds))});
 }
 
 int DeviceHistory::fixInterval(SimulatorStore& store, const std::string& deviceId) {
-    ensureTable(store);
     const auto rows =
         store.database().query("SELECT Seconds FROM history_interval WHERE DeviceID = ?", {deviceId});
     if (!rows || rows->empty())

@@ -9,13 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-// Ids start high, so that a fence id never reads as a watch or an account.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS geofence (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "
-    "FenceName TEXT NOT NULL, Entry INTEGER NOT NULL, Exit INTEGER NOT NULL, Enable INTEGER NOT NULL, "
-    "Lat TEXT NOT NULL, Lng TEXT NOT NULL, Radii INTEGER NOT NULL)";
-constexpr const char* kFirstId = "INSERT OR IGNORE INTO sqlite_sequence (name, seq) SELECT 'geofence', 5000 "
-                                 "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'geofence')";
 constexpr const char* kColumns = "Id, DeviceID, FenceName, Entry, Exit, Enable, Lat, Lng, Radii";
 
 GeoFenceTable::Fence fenceOf(const db::Row& row) {
@@ -34,10 +27,7 @@ GeoFenceTable::Fence fenceOf(const db::Row& row) {
 
 } // namespace
 
-GeoFenceTable::GeoFenceTable(db::Connection& database) : database_(database) {
-    database_.execute(kSchema);
-    database_.execute(kFirstId);
-}
+GeoFenceTable::GeoFenceTable(db::Connection& database) : database_(database) {}
 
 std::vector<GeoFenceTable::Fence> GeoFenceTable::ofDevice(const std::string& deviceId) {
     std::vector<Fence> fences;

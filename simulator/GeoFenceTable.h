@@ -27,7 +27,7 @@ public:
         long long radii = 0; // whole metres
     };
 
-    // Creates the table when it is missing.
+    // On the service's state, which has the table.
     explicit GeoFenceTable(db::Connection& database);
 
     // The watch's fences in the order they were made.

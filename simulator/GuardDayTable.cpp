@@ -5,10 +5,7 @@
 
 namespace simulator {
 
-GuardDayTable::GuardDayTable(db::Connection& database) : database_(database) {
-    database_.execute(
-        "CREATE TABLE IF NOT EXISTS guard_day (DeviceID TEXT PRIMARY KEY, Record TEXT NOT NULL)");
-}
+GuardDayTable::GuardDayTable(db::Connection& database) : database_(database) {}
 
 std::optional<nlohmann::json> GuardDayTable::day(const std::string& deviceId) {
     const auto rows = database_.query("SELECT Record FROM guard_day WHERE DeviceID = ?", {deviceId});

@@ -18,7 +18,7 @@ namespace simulator {
 // Used under the service's lock, like the store it lives in.
 class GuardDayTable {
 public:
-    // Creates the table when it is missing.
+    // On the service's state, which has the table.
     explicit GuardDayTable(db::Connection& database);
 
     std::optional<nlohmann::json> day(const std::string& deviceId);

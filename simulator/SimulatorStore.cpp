@@ -45,6 +45,28 @@ constexpr const char* kSchema[] = {
     "UNIQUE (DeviceID, DeviceFriendId))",
     "CREATE TABLE IF NOT EXISTS uploaded_picture (Id INTEGER PRIMARY KEY AUTOINCREMENT, Path TEXT UNIQUE, "
     "Hex TEXT NOT NULL)",
+    // The geofences (GeoFenceTable). Ids start high, so that a fence id never reads as a watch or an
+    // account; the start is set once, before the first fence.
+    "CREATE TABLE IF NOT EXISTS geofence (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "
+    "FenceName TEXT NOT NULL, Entry INTEGER NOT NULL, Exit INTEGER NOT NULL, Enable INTEGER NOT NULL, "
+    "Lat TEXT NOT NULL, Lng TEXT NOT NULL, Radii INTEGER NOT NULL)",
+    "INSERT OR IGNORE INTO sqlite_sequence (name, seq) SELECT 'geofence', 5000 "
+    "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'geofence')",
+    // The school guardian's days (GuardDayTable).
+    "CREATE TABLE IF NOT EXISTS guard_day (DeviceID TEXT PRIMARY KEY, Record TEXT NOT NULL)",
+    // Where each watch's loop lies and how far along it the watch is (WatchRoutes), and the watches
+    // whose history is denser than the default (DeviceHistory).
+    "CREATE TABLE IF NOT EXISTS route_progress (DeviceID TEXT PRIMARY KEY, OriginLat REAL, "
+    "OriginLng REAL, Step INTEGER)",
+    "CREATE TABLE IF NOT EXISTS history_interval (DeviceID TEXT PRIMARY KEY, Seconds INTEGER)",
+    // The watch's short messages, its photos and the account's feedback, each with the time its
+    // later answer is due.
+    "CREATE TABLE IF NOT EXISTS device_sms (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "
+    "Phone TEXT, SMS TEXT, CreateTime TEXT, Delivered INTEGER NOT NULL DEFAULT 0, DueAt INTEGER)",
+    "CREATE TABLE IF NOT EXISTS device_photo (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "
+    "Latitude TEXT, Longitude TEXT, CreateTime TEXT, Delivered INTEGER NOT NULL DEFAULT 0, DueAt INTEGER)",
+    "CREATE TABLE IF NOT EXISTS feedback (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
+    "Question TEXT, CreateTime TEXT, Answer TEXT, HandleTime TEXT, DueAt INTEGER)",
 };
 
 std::string passwordHash(const std::string& salt, const std::string& password) {

@@ -131,7 +131,8 @@ public:
     GeoFenceTable geoFences() { return GeoFenceTable(*database_); }
     GuardDayTable guardDays() { return GuardDayTable(*database_); }
 
-    // For action families that keep tables of their own. Only while isOpen().
+    // For action families that keep tables of their own, made with the rest of the state. Only while
+    // isOpen().
     db::Connection& database() { return *database_; }
 
 private:

@@ -42,8 +42,6 @@ void WatchRoutes::advance(SimulatorStore& store, json& device) {
     json& state = device["DeviceState"];
     const std::string deviceId = net::jsonText(device, "DeviceID").value_or("");
     db::Connection& database = store.database();
-    database.execute("CREATE TABLE IF NOT EXISTS route_progress (DeviceID TEXT PRIMARY KEY, OriginLat REAL, "
-                     "OriginLng REAL, Step INTEGER)");
     const auto rows =
         database.query("SELECT OriginLat, OriginLng, Step FROM route_progress WHERE DeviceID = ?", {deviceId});
     double originLat = 0, originLng = 0;

@@ -14,23 +14,15 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS feedback (Id INTEGER PRIMARY KEY AUTOINCREMENT, LoginId TEXT NOT NULL, "
-    "Question TEXT, CreateTime TEXT, Answer TEXT, HandleTime TEXT, DueAt INTEGER)";
 constexpr const char* kAnswer = "Thank you for telling us. We have looked into it and made a change.";
-
-db::Connection& table(SimulatorStore& store) {
-    db::Connection& connection = store.database();
-    connection.execute(kSchema);
-    return connection;
-}
 
 std::string nowText() { return core::formatDate(core::wallNow(), "yyyy-MM-dd HH:mm:ss"); }
 
 void answerWhere(SimulatorStore& store, const std::string& loginId, long long dueBy) {
-    table(store).execute("UPDATE feedback SET Answer = ?, HandleTime = ?, DueAt = NULL WHERE LoginId = ? AND "
-                         "DueAt IS NOT NULL AND DueAt <= ?",
-                         {kAnswer, nowText(), loginId, dueBy});
+    store.database().execute(
+        "UPDATE feedback SET Answer = ?, HandleTime = ?, DueAt = NULL WHERE LoginId = ? AND "
+        "DueAt IS NOT NULL AND DueAt <= ?",
+        {kAnswer, nowText(), loginId, dueBy});
 }
 
 // "Feedback": one free text of the account; an empty one is refused.
@@ -38,9 +30,10 @@ json feedback(const ServiceCall& call, SimulatorStore& store) {
     const std::string& content = call.value("content");
     if (content.empty())
         return reply(3, "feedback_empty");
-    table(store).execute("INSERT INTO feedback (LoginId, Question, CreateTime, Answer, HandleTime, DueAt) VALUES "
-                         "(?, ?, ?, '', '', ?)",
-                         {call.value("loginId"), content, nowText(), nowMilliseconds() + kFeedbackAnswerSeconds * 1000LL});
+    store.database().execute(
+        "INSERT INTO feedback (LoginId, Question, CreateTime, Answer, HandleTime, DueAt) VALUES "
+        "(?, ?, ?, '', '', ?)",
+        {call.value("loginId"), content, nowText(), nowMilliseconds() + kFeedbackAnswerSeconds * 1000LL});
     return reply(1, "feedback_success");
 }
 
@@ -49,11 +42,12 @@ json getFeedback(const ServiceCall& call, SimulatorStore& store) {
     const std::string& loginId = call.value("loginId");
     answerWhere(store, loginId, nowMilliseconds());
     json entries = json::array();
-    const auto rows = table(store)
-                          .query("SELECT Id, Question, CreateTime, Answer, HandleTime FROM feedback WHERE LoginId = ? "
-                                 "ORDER BY Id",
-                                 {loginId})
-                          .value_or(std::vector<db::Row>{});
+    const auto rows =
+        store.database()
+            .query("SELECT Id, Question, CreateTime, Answer, HandleTime FROM feedback WHERE LoginId = ? "
+                   "ORDER BY Id",
+                   {loginId})
+            .value_or(std::vector<db::Row>{});
     for (const db::Row& row : rows) {
         entries.push_back({{"FeedbackID", row.column(0).value_or("")},
                            {"QuestionContent", row.column(1).value_or("")},
@@ -68,7 +62,7 @@ json getFeedback(const ServiceCall& call, SimulatorStore& store) {
 
 // "DeleteFeedback": one of the account's own entries, by "feebackId" (the service's spelling).
 json deleteFeedback(const ServiceCall& call, SimulatorStore& store) {
-    db::Connection& connection = table(store);
+    db::Connection& connection = store.database();
     connection.execute("DELETE FROM feedback WHERE Id = ? AND LoginId = ?",
                        {call.value("feebackId"), call.value("loginId")});
     return connection.changes() > 0 ? reply(1) : reply(2, "delete_fail");

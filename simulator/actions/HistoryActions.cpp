@@ -46,8 +46,6 @@ std::optional<double> degrees(const std::optional<std::string>& text) {
 std::optional<std::pair<double, double>> originOf(SimulatorStore& store, const json& device) {
     const std::string deviceId = net::jsonText(device, "DeviceID").value_or("");
     db::Connection& database = store.database();
-    database.execute("CREATE TABLE IF NOT EXISTS route_progress (DeviceID TEXT PRIMARY KEY, OriginLat REAL, "
-                     "OriginLng REAL, Step INTEGER)");
     const auto rows =
         database.query("SELECT OriginLat, OriginLng FROM route_progress WHERE DeviceID = ?", {deviceId});
     if (rows && !rows->empty()) {

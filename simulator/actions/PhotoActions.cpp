@@ -17,16 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS device_photo (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "
-    "Latitude TEXT, Longitude TEXT, CreateTime TEXT, Delivered INTEGER NOT NULL DEFAULT 0, DueAt INTEGER)";
-
-db::Connection& table(SimulatorStore& store) {
-    db::Connection& connection = store.database();
-    connection.execute(kSchema);
-    return connection;
-}
-
 std::string nowText() { return core::formatDate(core::wallNow(), "yyyy-MM-dd HH:mm:ss"); }
 
 std::string photoPath(const std::string& id) { return std::string(kWatchPhotoFolder) + id + ".jpg"; }
@@ -35,7 +25,7 @@ std::string photoPath(const std::string& id) { return std::string(kWatchPhotoFol
 json getDevicePhoto(const ServiceCall& call, SimulatorStore& store) {
     if (!boundDevice(call, store))
         return reply(2, "device_not_found");
-    db::Connection& connection = table(store);
+    db::Connection& connection = store.database();
     const std::string& deviceId = call.value("deviceId");
     json list = json::array();
     const auto rows = connection
@@ -69,7 +59,7 @@ json getDevicePhoto(const ServiceCall& call, SimulatorStore& store) {
 json deleteDevicePhoto(const ServiceCall& call, SimulatorStore& store) {
     if (!boundDevice(call, store))
         return reply(2, "device_not_found");
-    db::Connection& connection = table(store);
+    db::Connection& connection = store.database();
     connection.execute("DELETE FROM device_photo WHERE Id = ? AND DeviceID = ?",
                        {call.value("DevicePhotoId"), call.value("deviceId")});
     return connection.changes() > 0 ? reply(1) : reply(3, "delete_fail");
@@ -78,12 +68,12 @@ json deleteDevicePhoto(const ServiceCall& call, SimulatorStore& store) {
 } // namespace
 
 void scheduleWatchPhoto(SimulatorStore& store, const std::string& deviceId) {
-    table(store).execute("INSERT INTO device_photo (DeviceID, DueAt) VALUES (?, ?)",
-                         {deviceId, nowMilliseconds() + kWatchPhotoSeconds * 1000LL});
+    store.database().execute("INSERT INTO device_photo (DeviceID, DueAt) VALUES (?, ?)",
+                             {deviceId, nowMilliseconds() + kWatchPhotoSeconds * 1000LL});
 }
 
 void takeDueWatchPhotos(SimulatorStore& store, const std::string& loginId) {
-    db::Connection& connection = table(store);
+    db::Connection& connection = store.database();
     const long long now = nowMilliseconds();
     for (const json& device : store.devicesOf(loginId)) {
         const std::string deviceId = net::jsonText(device, "DeviceID").value_or("");
@@ -108,7 +98,8 @@ std::optional<std::string> watchPhotoPicture(SimulatorStore& store, const std::s
                                        path.size() - std::string_view(kWatchPhotoFolder).size() - 4);
     if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-    const auto rows = table(store).query("SELECT Id FROM device_photo WHERE Id = ? AND DueAt IS NULL", {id});
+    const auto rows =
+        store.database().query("SELECT Id FROM device_photo WHERE Id = ? AND DueAt IS NULL", {id});
     if (!rows || rows->empty())
         return std::nullopt;
     return jpegPicture(320, 240, static_cast<std::uint32_t>(core::leadingInteger(id)));

@@ -15,16 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS device_sms (Id INTEGER PRIMARY KEY AUTOINCREMENT, DeviceID TEXT NOT NULL, "
-    "Phone TEXT, SMS TEXT, CreateTime TEXT, Delivered INTEGER NOT NULL DEFAULT 0, DueAt INTEGER)";
-
-db::Connection& table(SimulatorStore& store) {
-    db::Connection& connection = store.database();
-    connection.execute(kSchema);
-    return connection;
-}
-
 std::string nowText() { return core::formatDate(core::wallNow(), "yyyy/MM/dd HH:mm:ss"); }
 
 // What the operator answers to a query code.
@@ -46,8 +36,8 @@ json saveDeviceSMS(const ServiceCall& call, SimulatorStore& store) {
     if (phone.empty() || content.empty())
         return reply(3, "parameter_error");
     const long long due = nowMilliseconds() + kShortMessageAnswerSeconds * 1000LL;
-    table(store).execute("INSERT INTO device_sms (DeviceID, Phone, SMS, DueAt) VALUES (?, ?, ?, ?)",
-                         {call.value("deviceId"), phone, operatorAnswer(*device, content), due});
+    store.database().execute("INSERT INTO device_sms (DeviceID, Phone, SMS, DueAt) VALUES (?, ?, ?, ?)",
+                             {call.value("deviceId"), phone, operatorAnswer(*device, content), due});
     return reply(1);
 }
 
@@ -55,7 +45,7 @@ json saveDeviceSMS(const ServiceCall& call, SimulatorStore& store) {
 json getDeviceSMS(const ServiceCall& call, SimulatorStore& store) {
     if (!boundDevice(call, store))
         return reply(2, "device_not_found");
-    db::Connection& connection = table(store);
+    db::Connection& connection = store.database();
     const std::string& deviceId = call.value("deviceId");
     json list = json::array();
     const auto rows = connection
@@ -94,13 +84,13 @@ json updateSmsOrder(const ServiceCall& call, SimulatorStore& store) {
 
 void addReceivedShortMessage(SimulatorStore& store, const std::string& deviceId, const std::string& phone,
                              const std::string& text) {
-    table(store).execute("INSERT INTO device_sms (DeviceID, Phone, SMS, CreateTime) VALUES (?, ?, ?, ?)",
-                         {deviceId, phone, text, nowText()});
+    store.database().execute("INSERT INTO device_sms (DeviceID, Phone, SMS, CreateTime) VALUES (?, ?, ?, ?)",
+                             {deviceId, phone, text, nowText()});
     countUnread(store, deviceId, &SimulatorStore::Unread::sms, 1);
 }
 
 void deliverDueShortMessages(SimulatorStore& store, const std::string& loginId) {
-    db::Connection& connection = table(store);
+    db::Connection& connection = store.database();
     for (const json& device : store.devicesOf(loginId)) {
         const std::string deviceId = net::jsonText(device, "DeviceID").value_or("");
         const auto due = connection

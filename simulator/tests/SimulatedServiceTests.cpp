@@ -3,6 +3,7 @@
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "simulator/SimulatedService.h"
+#include "simulator/SimulatorStore.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,22 @@ TEST_F(SimulatedServiceTest, KeepsItsStateInTheDataFolderAcrossRestarts) {
     EXPECT_EQ(call(ServiceActions::login("13800000001", "changed"))["Code"], 1);
     EXPECT_EQ(call(ServiceActions::login("13800000001", "123456"))["Code"], 2);
     EXPECT_TRUE(std::filesystem::exists(folder / "simulator.sqlite"));
+}
+
+// Opening a state file again finds its tables as they were: a fence made before keeps its id and
+// the next one is numbered after it, not from the first id again.
+TEST_F(SimulatedServiceTest, AReopenedStateFileKeepsItsFencesAndTheirNumbering) {
+    const auto file = home() / "state.sqlite";
+    const simulator::GeoFenceTable::Fence park{"", "2001", "Park", true, false, true, "22.5", "114.0", 300};
+    {
+        simulator::SimulatorStore store(file);
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_EQ(store.geoFences().save(park), std::optional<std::string>("5001"));
+    }
+    simulator::SimulatorStore reopened(file);
+    ASSERT_TRUE(reopened.isOpen());
+    EXPECT_EQ(reopened.geoFences().save(park), std::optional<std::string>("5002"));
+    EXPECT_EQ(reopened.geoFences().ofDevice("2001").size(), 2u);
 }
 
 } // namespace
