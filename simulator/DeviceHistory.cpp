@@ -2,6 +2,7 @@
 
 #include "platform/core/Dates.h"
 #include "platform/core/Text.h"
+#include "simulator/ServiceNumbers.h"
 #include "simulator/SimulatorStore.h"
 
 #include <algorithm>
@@ -38,12 +39,6 @@ std::uint64_t seedOf(const std::string& deviceId, int year, int month, int day) 
     for (const unsigned char c : key)
         hash = (hash ^ c) * 1099511628211ULL;
     return hash;
-}
-
-std::string degrees(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6f", value);
-    return buffer;
 }
 
 std::chrono::sys_days civilDay(int year, int month, int day) {
@@ -118,7 +113,8 @@ std::vector<DeviceHistory::Fix> DeviceHistory::dayTrack(const std::string& devic
             lat += kJump;
             type = 2;
         }
-        fixes.push_back({degrees(lat), degrees(lng), type, core::formatDate(at, "yyyy/MM/dd HH:mm:ss")});
+        fixes.push_back(
+            {degreesText(lat), degreesText(lng), type, core::formatDate(at, "yyyy/MM/dd HH:mm:ss")});
     }
     return fixes;
 }

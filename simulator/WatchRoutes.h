@@ -1,6 +1,8 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 namespace simulator {
 
@@ -20,6 +22,11 @@ public:
     // in the service's form ("yyyy/MM/dd HH:mm:ss"), and saves it. A watch without a readable
     // position stays where it is.
     static void advance(SimulatorStore& store, nlohmann::json& device);
+
+    // Where the watch's loop lies (latitude, longitude): where it was first seen, once it has moved,
+    // else where it is now; none for a watch without a readable position. Only while the store is open.
+    static std::optional<std::pair<double, double>> origin(SimulatorStore& store,
+                                                           const nlohmann::json& device);
 };
 
 } // namespace simulator

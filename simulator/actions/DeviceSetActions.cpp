@@ -1,5 +1,6 @@
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/ServiceNumbers.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
@@ -31,13 +32,6 @@ bool isFlag(std::string_view text) {
     return text == "0" || text == "1";
 }
 
-// "HH:MM", hours 00 to 23, minutes 00 to 59.
-bool isTime(std::string_view text) {
-    if (text.size() != 5 || text[2] != ':' || !allDigits(text.substr(0, 2)) || !allDigits(text.substr(3)))
-        return false;
-    return std::stoi(std::string(text.substr(0, 2))) < 24 && std::stoi(std::string(text.substr(3))) < 60;
-}
-
 // Twelve flags joined by "-".
 bool isSetInfo(std::string_view text) {
     if (text.size() != 23)
@@ -56,7 +50,8 @@ bool isWeekAlarm(std::string_view text) {
 
 // Start "-" end.
 bool isPeriod(std::string_view text) {
-    return text.size() == 11 && text[5] == '-' && isTime(text.substr(0, 5)) && isTime(text.substr(6));
+    return text.size() == 11 && text[5] == '-' && minutesOfDay(text.substr(0, 5)) &&
+           minutesOfDay(text.substr(6));
 }
 
 // The values of one form of the request, as the service keeps them in the watch's "DeviceSet";
@@ -77,7 +72,7 @@ std::optional<json> changes(const ServiceCall& call) {
         // The request carries the inverse of the SOS switch; the service reports the state.
         set["SosMsgswitch"] = sos == "0" ? "1" : "0";
     } else if (call.has("timeClose")) {
-        if (!isTime(call.value("timeClose")) || !isTime(call.value("timeOpen")))
+        if (!minutesOfDay(call.value("timeClose")) || !minutesOfDay(call.value("timeOpen")))
             return std::nullopt;
         set["TimerClose"] = call.value("timeClose");
         set["TimerOpen"] = call.value("timeOpen");
@@ -85,7 +80,7 @@ std::optional<json> changes(const ServiceCall& call) {
         for (const char* index : {"1", "2", "3"}) {
             const std::string week = call.value(std::string("weekAlarm") + index);
             const std::string time = call.value(std::string("alarm") + index);
-            if (!isWeekAlarm(week) || !isTime(time))
+            if (!isWeekAlarm(week) || !minutesOfDay(time))
                 return std::nullopt;
             set[std::string("WeekAlarm") + index] = week;
             set[std::string("Alarm") + index] = time;

@@ -1,6 +1,7 @@
 #include "platform/core/Text.h"
 #include "simulator/ActionRegistry.h"
 #include "simulator/GeoFenceTable.h"
+#include "simulator/ServiceNumbers.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
@@ -23,14 +24,6 @@ json refused() {
     return reply(3, "no_permission");
 }
 
-std::optional<double> decimal(const std::string& value) {
-    double number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (value.empty() || error != std::errc{} || end != value.data() + value.size() || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
 struct Centre {
     std::string lat;
     std::string lng;
@@ -47,8 +40,8 @@ std::optional<Centre> centreOf(const std::string& latAndLng) {
     Centre centre{latAndLng.substr(0, comma), latAndLng.substr(comma + 1, dash - comma - 1)};
     const std::string radius = latAndLng.substr(dash + 1);
     const auto [end, error] = std::from_chars(radius.data(), radius.data() + radius.size(), centre.radii);
-    const auto lat = decimal(centre.lat);
-    const auto lng = decimal(centre.lng);
+    const auto lat = strictDecimal(centre.lat);
+    const auto lng = strictDecimal(centre.lng);
     if (radius.empty() || error != std::errc{} || end != radius.data() + radius.size() || centre.radii <= 0 ||
         centre.radii > kLargestRadius || !lat || !lng || std::fabs(*lat) > 90 || std::fabs(*lng) > 180)
         return std::nullopt;

@@ -1,12 +1,12 @@
 #include "platform/core/Text.h"
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/ServiceNumbers.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -27,29 +27,6 @@ json noSuchDevice() {
     return reply(2, "device_not_found");
 }
 
-// "HH:mm" as minutes of the day; none for any other text (an unset time is "" or "(null)").
-std::optional<int> minutesOf(const std::string& time) {
-    if (time.size() != 5 || time[2] != ':')
-        return std::nullopt;
-    for (const std::size_t digit : {0u, 1u, 3u, 4u}) {
-        if (time[digit] < '0' || time[digit] > '9')
-            return std::nullopt;
-    }
-    const int hours = (time[0] - '0') * 10 + (time[1] - '0');
-    const int minutes = (time[3] - '0') * 10 + (time[4] - '0');
-    if (hours > 23 || minutes > 59)
-        return std::nullopt;
-    return hours * 60 + minutes;
-}
-
-std::optional<double> decimal(const std::string& value) {
-    double number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (value.empty() || error != std::errc{} || end != value.data() + value.size() || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
 // A report field carries no "," and an entry no "-": the service's texts are written without them.
 std::string fieldText(std::string value) {
     for (char& c : value) {
@@ -66,7 +43,7 @@ std::optional<int> periodEnd(const json& device, const char* period, bool start)
         core::split(settings.is_object() ? text(settings, period) : "", "-");
     if (ends.size() != 2)
         return std::nullopt;
-    return minutesOf(ends[start ? 0 : 1]);
+    return minutesOfDay(ends[start ? 0 : 1]);
 }
 
 struct Event {
@@ -79,7 +56,7 @@ struct Event {
 Event judged(const json& day, const char* key, std::optional<int> reference, bool mustBeEarlier,
              const char* normalText, const char* warningText) {
     const std::string time = text(day, key);
-    const auto at = minutesOf(time);
+    const auto at = minutesOfDay(time);
     if (!at)
         return {};
     const bool normal = !reference || (mustBeEarlier ? *at <= *reference : *at >= *reference);
@@ -94,14 +71,14 @@ Event roadStays(const json& day) {
     const json stays = day.value("RoadStays", json::array());
     for (const json& stay : stays.is_array() ? stays : json::array()) {
         const std::string time = text(stay, "Time");
-        if (!minutesOf(time))
+        if (!minutesOfDay(time))
             continue;
         const std::string said = text(stay, "Text");
         std::string entry = "1," + fieldText(said.empty() ? "Stayed on the way" : said);
         const std::string lat = text(stay, "Lat");
         const std::string lng = text(stay, "Lng");
-        const auto latitude = decimal(lat);
-        const auto longitude = decimal(lng);
+        const auto latitude = strictDecimal(lat);
+        const auto longitude = strictDecimal(lng);
         if (latitude && longitude && *latitude >= 0 && *longitude >= 0)
             entry += "," + lat + "," + lng;
         entries.push_back(std::move(entry));
@@ -119,7 +96,7 @@ json report(const json& device, const std::optional<json>& day) {
         leave = judged(*day, "SchoolLeave", periodEnd(device, "ClassDisabled2", false), false, "Left school",
                        "Left school early");
         road = roadStays(*day);
-        home = judged(*day, "HomeBack", minutesOf(text(device, "LatestTime")), true, "Arrived home",
+        home = judged(*day, "HomeBack", minutesOfDay(text(device, "LatestTime")), true, "Arrived home",
                       "Arrived home late");
     }
     answer["SchoolArriveContent"] = arrive.content;
@@ -155,8 +132,8 @@ json updateGuard(const ServiceCall& call, SimulatorStore& store) {
 
 // A place: an address of reasonable length and a position in range.
 bool validPlace(const std::string& address, const std::string& lat, const std::string& lng) {
-    const auto latitude = decimal(lat);
-    const auto longitude = decimal(lng);
+    const auto latitude = strictDecimal(lat);
+    const auto longitude = strictDecimal(lng);
     return !address.empty() && address.size() <= kAddressLimit && core::isValidUtf8(address) && latitude &&
            longitude && std::fabs(*latitude) <= 90 && std::fabs(*longitude) <= 180;
 }
@@ -167,7 +144,7 @@ json updateDevice(const ServiceCall& call, SimulatorStore& store) {
     if (!device)
         return noSuchDevice();
     if (call.has("latestTime")) {
-        if (!minutesOf(call.value("latestTime")))
+        if (!minutesOfDay(call.value("latestTime")))
             return reply(3, "edit_fail");
         (*device)["LatestTime"] = call.value("latestTime");
     } else {

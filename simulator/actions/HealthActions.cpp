@@ -1,5 +1,6 @@
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/ServiceNumbers.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
@@ -17,25 +18,14 @@ bool isSwitch(const std::string& value) {
     return value == "0" || value == "1";
 }
 
-bool isTwoDigits(std::string_view text, int most) {
-    return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9' &&
-           (text[0] - '0') * 10 + (text[1] - '0') <= most;
-}
-
-// "HH:mm".
-bool isTime(std::string_view text) {
-    return text.size() == 5 && text[2] == ':' && isTwoDigits(text.substr(0, 2), 23) &&
-           isTwoDigits(text.substr(3), 59);
-}
-
 // The switch, "|", then "HH:mm-HH:mm|HH:mm-HH:mm": 25 characters.
 bool isSleepValue(const std::string& value) {
     if (value.size() != 25 || !isSwitch(value.substr(0, 1)) || value[1] != '|')
         return false;
     const std::string_view periods = std::string_view(value).substr(2);
-    return isTime(periods.substr(0, 5)) && periods[5] == '-' && isTime(periods.substr(6, 5)) &&
-           periods[11] == '|' && isTime(periods.substr(12, 5)) && periods[17] == '-' &&
-           isTime(periods.substr(18, 5));
+    return minutesOfDay(periods.substr(0, 5)) && periods[5] == '-' && minutesOfDay(periods.substr(6, 5)) &&
+           periods[11] == '|' && minutesOfDay(periods.substr(12, 5)) && periods[17] == '-' &&
+           minutesOfDay(periods.substr(18, 5));
 }
 
 struct HealthSwitch {

@@ -3,13 +3,13 @@
 #include "simulator/ActionRegistry.h"
 #include "simulator/DeviceHistory.h"
 #include "simulator/SimulatorStore.h"
+#include "simulator/WatchRoutes.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <optional>
 
 namespace simulator {
@@ -32,36 +32,6 @@ std::optional<long long> positive(const std::string& text) {
     return value;
 }
 
-std::optional<double> degrees(const std::optional<std::string>& text) {
-    if (!text || text->empty())
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc{} || end != text->data() + text->size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-// Where the watch's route lies: where it was first seen, else where it is now.
-std::optional<std::pair<double, double>> originOf(SimulatorStore& store, const json& device) {
-    const std::string deviceId = net::jsonText(device, "DeviceID").value_or("");
-    db::Connection& database = store.database();
-    const auto rows =
-        database.query("SELECT OriginLat, OriginLng FROM route_progress WHERE DeviceID = ?", {deviceId});
-    if (rows && !rows->empty()) {
-        const auto lat = degrees(rows->front().column(0));
-        const auto lng = degrees(rows->front().column(1));
-        if (lat && lng)
-            return std::make_pair(*lat, *lng);
-    }
-    const json state = device.value("DeviceState", json::object());
-    const auto lat = degrees(net::jsonText(state, "Latitude"));
-    const auto lng = degrees(net::jsonText(state, "Longitude"));
-    if (!lat || !lng)
-        return std::nullopt;
-    return std::make_pair(*lat, *lng);
-}
-
 // Two times of one day, a page index and a page size; the page of that stretch of the day's fixes.
 json getDeviceHistory(const ServiceCall& call, SimulatorStore& store) {
     const auto from = core::parseDate(call.value("startTime"), kTimePattern);
@@ -75,7 +45,7 @@ json getDeviceHistory(const ServiceCall& call, SimulatorStore& store) {
     if (!device)
         return reply(2, "device_not_found");
     json list = json::array();
-    if (const auto origin = originOf(store, *device)) {
+    if (const auto origin = WatchRoutes::origin(store, *device)) {
         const auto fixes =
             DeviceHistory::fixesOf(store, call.value("deviceId"), origin->first, origin->second, *from, *to);
         const long long first =

@@ -1,6 +1,7 @@
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
 #include "simulator/Gazetteer.h"
+#include "simulator/ServiceNumbers.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/WatchRoutes.h"
 #include "simulator/actions/ActionFamilies.h"
@@ -8,8 +9,6 @@
 #include "simulator/actions/Replies.h"
 #include "simulator/actions/WatchPhotos.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 
 namespace simulator {
@@ -82,18 +81,10 @@ json sendDeviceCommand(const ServiceCall& call, SimulatorStore& store) {
     return reply(3, "unknown_command");
 }
 
-std::optional<double> coordinate(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // Code 0 means that no address is known for the position.
 json getAddress(const ServiceCall& call, SimulatorStore&) {
-    const auto lat = coordinate(call.value("lat"));
-    const auto lng = coordinate(call.value("lng"));
+    const auto lat = strictDecimal(call.value("lat"));
+    const auto lng = strictDecimal(call.value("lng"));
     const Gazetteer::Place* place = lat && lng ? Gazetteer::demo().nearest(*lat, *lng) : nullptr;
     if (!place)
         return reply(0, "no_address");
