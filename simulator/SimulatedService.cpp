@@ -18,6 +18,7 @@
 #include "simulator/PushPayload.h"
 #include "simulator/SoapReplyWriter.h"
 #include "simulator/SoapRequestReader.h"
+#include "simulator/actions/ActionClock.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
@@ -243,9 +244,7 @@ std::optional<std::string> SimulatedService::verificationCode(const std::string&
     std::optional<std::string> code;
     withStore([&](SimulatorStore& store) {
         const auto sent = store.verificationCode(phoneNumber);
-        const long long now =
-            std::chrono::duration_cast<std::chrono::milliseconds>(core::wallNow().time_since_epoch()).count();
-        if (sent && sent->expiresAtMs > now)
+        if (sent && sent->expiresAtMs > nowMilliseconds())
             code = sent->code;
     });
     return code;

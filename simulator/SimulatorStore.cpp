@@ -356,9 +356,7 @@ bool SimulatorStore::hasAssociationRequest(const std::string& deviceId, const st
 }
 
 bool SimulatorStore::takeAssociationRequest(const std::string& deviceId, const std::string& loginId) {
-    const bool pending =
-        !query("SELECT 1 FROM association_request WHERE DeviceID = ? AND LoginId = ?", {deviceId, loginId})
-             .empty();
+    const bool pending = hasAssociationRequest(deviceId, loginId);
     execute("DELETE FROM association_request WHERE DeviceID = ? AND LoginId = ?", {deviceId, loginId});
     return pending;
 }

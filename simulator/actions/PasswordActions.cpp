@@ -1,7 +1,7 @@
-#include "platform/core/Clock.h"
 #include "platform/core/Text.h"
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/actions/ActionClock.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
 #include "simulator/actions/Replies.h"
@@ -18,10 +18,6 @@ using nlohmann::json;
 
 constexpr const char* kProject = "Tallomir";
 constexpr std::chrono::minutes kCodeLifetime{10};
-
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(core::wallNow().time_since_epoch()).count();
-}
 
 // Six decimal digits, each value equally likely.
 std::string newCode() {
@@ -67,7 +63,8 @@ void sendCode(SimulatorStore& store, const std::string& phoneNumber, const std::
     const std::string code = newCode();
     store.setVerificationCode(
         phoneNumber,
-        {code, serialNumber, nowMs() + std::chrono::duration_cast<std::chrono::milliseconds>(kCodeLifetime).count()});
+        {code, serialNumber,
+         nowMilliseconds() + std::chrono::duration_cast<std::chrono::milliseconds>(kCodeLifetime).count()});
     std::printf("quorvane-simulator: verification code %s sent to %s\n", code.c_str(), phoneNumber.c_str());
     std::fflush(stdout);
 }
@@ -118,7 +115,7 @@ json forgot(const ServiceCall& call, SimulatorStore& store) {
     if (!account)
         return reply(3, "user_not_exist");
     const auto sent = store.verificationCode(phoneNumber);
-    if (!sent || sent->code != call.value("checkNumber") || sent->expiresAtMs <= nowMs())
+    if (!sent || sent->code != call.value("checkNumber") || sent->expiresAtMs <= nowMilliseconds())
         return reply(2, "verification_code_error");
     if (sent->serialNumber != call.value("SerialNumber") || !boundTo(store, account->loginId, sent->serialNumber))
         return reply(-2, "device_not_bound_to_user");
