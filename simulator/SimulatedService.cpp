@@ -172,10 +172,15 @@ std::string SimulatedService::fileServerHost() const {
 }
 
 std::optional<std::string> SimulatedService::helpPicture(const std::string& target) {
-    if (target == kK4HelpPath)
-        return jpegPicture(640, 1800, 4);
-    if (target == kK5HelpPath)
-        return jpegPicture(640, 1800, 5);
+    // Each picture is encoded once, when first asked for: it never changes.
+    if (target == kK4HelpPath) {
+        static const std::string picture = jpegPicture(640, 1800, 4);
+        return picture;
+    }
+    if (target == kK5HelpPath) {
+        static const std::string picture = jpegPicture(640, 1800, 5);
+        return picture;
+    }
     return std::nullopt;
 }
 
