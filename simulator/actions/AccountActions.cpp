@@ -8,8 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kProject = "Tallomir";
-
 // "Login": Code 1 with the account's fields; 3 no such account, 2 wrong password, 4 a fixed value
 // that is not the product's.
 json login(const ServiceCall& call, SimulatorStore& store) {

@@ -18,8 +18,6 @@ using nlohmann::json;
 // once to whoever asks (and that account becomes its administrator), an administered one only after
 // the administrator has confirmed the request.
 
-std::string text(const json& object, const char* key) { return net::jsonText(object, key).value_or(""); }
-
 json refused() { return reply(3, "no_permission"); }
 
 std::string userIdOf(SimulatorStore& store, const std::string& loginId) {

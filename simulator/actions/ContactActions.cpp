@@ -21,10 +21,6 @@ constexpr std::size_t kPhoneBookLimit = 50;
 constexpr std::size_t kMaxPictureHex = 512 * 1024;
 constexpr std::string_view kPngSignatureHex = "89504e470d0a1a0a";
 
-std::string text(const json& object, const char* key) {
-    return net::jsonText(object, key).value_or("");
-}
-
 json phoneBook(const json& watch) {
     json contacts = watch.value("ContactArr", json::array());
     return contacts.is_array() ? contacts : json::array();

@@ -19,10 +19,6 @@ using nlohmann::json;
 
 constexpr std::size_t kAddressLimit = 200;
 
-std::string text(const json& object, const char* key) {
-    return net::jsonText(object, key).value_or("");
-}
-
 json noSuchDevice() {
     return reply(2, "device_not_found");
 }

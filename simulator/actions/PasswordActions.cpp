@@ -16,7 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kProject = "Tallomir";
 constexpr std::chrono::minutes kCodeLifetime{10};
 
 // Six decimal digits, each value equally likely.

@@ -10,7 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kProject = "Tallomir";
 // The symbols of the check code the phone draws and shows: digits and lowercase letters but "m".
 constexpr std::string_view kCheckCodeSymbols = "0123456789abcdefghijklnopqrstuvwxyz";
 
