@@ -134,10 +134,7 @@ TEST_F(WebServiceTest, AnEmptyResultElementCompletesWithEmptyText) {
 }
 
 TEST_F(WebServiceTest, NoListenerGivesTheConnectionIsError) {
-    core::Configuration configuration = core::Configuration::current();
-    configuration.serviceEndpoint =
-        "http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/Client";
-    core::Configuration::set(configuration);
+    pointAt("http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/Client");
     sendGetDeviceList();
     ASSERT_TRUE(runUntilEvents(1));
     EXPECT_EQ(delegate->whats(), std::vector<std::string>{"The Connection is Error"});
@@ -153,9 +150,7 @@ TEST_F(WebServiceTest, ClosingWithoutAReplyGivesTheConnectionIsError) {
 TEST_F(WebServiceTest, ARequestThatCannotBeMadeGivesTheConnectionIsNullFromTheRunLoop) {
     for (const char* endpoint : {"not a url", "ftp://127.0.0.1/Client", ""}) {
         delegate = std::make_shared<RecordingDelegate>();
-        core::Configuration configuration = core::Configuration::current();
-        configuration.serviceEndpoint = endpoint;
-        core::Configuration::set(configuration);
+        pointAt(endpoint);
         const auto request = sendGetDeviceList();
         EXPECT_EQ(delegate->count(), 0u) << "not from inside the call";
         core::RunLoop::current().runPending();
