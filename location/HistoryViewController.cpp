@@ -290,8 +290,7 @@ void HistoryViewController::showNext() {
 void HistoryViewController::loadData() {
     ui::kit::LoadingOverlay::showInView(view(), core::localized("load"));
     removeLines();
-    ServiceActions::getDeviceHistory(model_.DeviceID, startTime_ + " 00:00:00", startTime_ + " 23:59:59", "1",
-                                     "99999")
+    ServiceActions::getDeviceHistory(model_.DeviceID, startTime_)
         .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 

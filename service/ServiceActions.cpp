@@ -311,11 +311,7 @@ ServiceRequest ServiceActions::updateDeviceSetClassTimes(const Value& deviceId, 
 }
 
 ServiceRequest ServiceActions::getDeviceHistory(const Value& deviceId, const std::string& day) {
-    return forDevice("GetDeviceHistory", deviceId,
-                     {{"startTime", day + " 00:00:00"},
-                      {"endTime", day + " 23:59:59"},
-                      {"pageIndex", "1"},
-                      {"pageSize", "99999"}});
+    return getDeviceHistory(deviceId, day + " 00:00:00", day + " 23:59:59", "1", "99999");
 }
 
 ServiceRequest ServiceActions::getGeoFenceList(const Value& deviceId) {
