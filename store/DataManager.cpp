@@ -153,9 +153,10 @@ bool DataManager::inTransaction(const std::function<void()>& work) {
     return committed;
 }
 
-bool DataManager::execute(const char* operation, std::string_view sql, const Text& key) {
+template <class... Keys>
+bool DataManager::execute(const char* operation, std::string_view sql, const Keys&... keys) {
     return write(operation, [&](db::Connection& connection) {
-        return connection.execute(sql, {db::Value::borrowing(key)});
+        return connection.execute(sql, {db::Value::borrowing(keys)...});
     });
 }
 
@@ -301,10 +302,8 @@ bool DataManager::deleContactItem(const Text& deviceContactId) {
 }
 
 bool DataManager::deleContactItem(const Text& deviceContactId, const Text& bindNumber) {
-    return write("deleContactItem", [&](db::Connection& connection) {
-        return connection.execute("delete from contact_tal where DeviceContactId=? and BindNumber=?",
-                                  {db::Value::borrowing(deviceContactId), db::Value::borrowing(bindNumber)});
-    });
+    return execute("deleContactItem", "delete from contact_tal where DeviceContactId=? and BindNumber=?",
+                   deviceContactId, bindNumber);
 }
 
 bool DataManager::removeContactTable(const Text& bindNumber) {
@@ -339,10 +338,8 @@ bool DataManager::deleFriendListItem(const Text& deviceFriendId) {
 }
 
 bool DataManager::deleFriendListItem(const Text& deviceFriendId, const Text& bindNumber) {
-    return write("deleFriendListItem", [&](db::Connection& connection) {
-        return connection.execute("delete from friendlist_tal where DeviceFriendId=? and BindNumber=?",
-                                  {db::Value::borrowing(deviceFriendId), db::Value::borrowing(bindNumber)});
-    });
+    return execute("deleFriendListItem", "delete from friendlist_tal where DeviceFriendId=? and BindNumber=?",
+                   deviceFriendId, bindNumber);
 }
 
 // audio_table
@@ -393,10 +390,8 @@ bool DataManager::deleteMessageWithCreatTime(const Text& createTime) {
 }
 
 bool DataManager::deleteMessageWithCreatTimeAndAddDevice(const Text& createTime, const Text& addDevice) {
-    return write("deleteMessageWithCreatTimeAndAddDevice", [&](db::Connection& connection) {
-        return connection.execute("delete from message_tab where CreateTime=? and AddDevice=?",
-                                  {db::Value::borrowing(createTime), db::Value::borrowing(addDevice)});
-    });
+    return execute("deleteMessageWithCreatTimeAndAddDevice",
+                   "delete from message_tab where CreateTime=? and AddDevice=?", createTime, addDevice);
 }
 
 // short_message
@@ -428,10 +423,9 @@ bool DataManager::deleteShortMessageWithCreateTime(const Text& createTime) {
 }
 
 bool DataManager::deleteShortMessageQueriesWithDeviceAndCreateTime(const Text& device, const Text& createTime) {
-    return write("deleteShortMessageQueriesWithDeviceAndCreateTime", [&](db::Connection& connection) {
-        return connection.execute("delete from short_message where Device=? and Type='1' and CreateTime=?",
-                                  {db::Value::borrowing(device), db::Value::borrowing(createTime)});
-    });
+    return execute("deleteShortMessageQueriesWithDeviceAndCreateTime",
+                   "delete from short_message where Device=? and Type='1' and CreateTime=?", device,
+                   createTime);
 }
 
 // location_cache

@@ -166,7 +166,8 @@ private:
     template <class Work> bool withConnection(Work& work);
     // Runs the statements (they answer whether they succeeded) and reports a failure.
     template <class Statements> bool write(const char* operation, Statements statements);
-    bool execute(const char* operation, std::string_view sql, const Text& key);
+    // Runs one statement whose parameters are the keys, in order.
+    template <class... Keys> bool execute(const char* operation, std::string_view sql, const Keys&... keys);
     template <class Record> bool reset(const char* operation);
     template <class Record> bool create(const char* operation);
     template <class Record> bool drop(const char* operation);
