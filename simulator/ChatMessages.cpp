@@ -4,6 +4,8 @@
 #include "platform/core/Dates.h"
 #include "platform/core/Text.h"
 #include "platform/net/Json.h"
+#include "simulator/PendingEntries.h"
+#include "simulator/actions/ActionClock.h"
 
 #include <array>
 
@@ -67,34 +69,16 @@ std::optional<json> ChatMessages::add(const std::string& deviceId, const std::st
                         {"UpdateTime", now}};
     database.execute("INSERT INTO chat_file (Path, Hex) VALUES (?, ?)", {path, core::hexText(body)});
     for (const std::string& loginId : store_.accountsOf(deviceId)) {
-        database.execute("INSERT INTO chat_pending (LoginId, DeviceID, Record) VALUES (?, ?, ?)",
-                         {loginId, deviceId, entry.dump()});
-        if (loginId == senderLoginId)
-            continue;
-        for (auto counts : store_.unread(loginId)) {
-            if (counts.deviceId != deviceId)
-                continue;
-            ++counts.voice;
-            store_.setUnread(loginId, counts);
-        }
+        addPendingEntry(store_, PendingTable::Chat, loginId, deviceId, entry);
+        if (loginId != senderLoginId)
+            countAccountUnread(store_, loginId, deviceId, &SimulatorStore::Unread::voice, 1);
     }
     return entry;
 }
 
 json ChatMessages::take(const std::string& loginId, const std::string& deviceId) {
-    auto& database = store_.database();
-    json list = json::array();
-    for (const auto& row : rowsOf(
-             database.query("SELECT Record FROM chat_pending WHERE LoginId = ? AND DeviceID = ? ORDER BY Id",
-                            {loginId, deviceId})))
-        list.push_back(json::parse(row.column(0).value_or("{}"), nullptr, false));
-    database.execute("DELETE FROM chat_pending WHERE LoginId = ? AND DeviceID = ?", {loginId, deviceId});
-    for (auto counts : store_.unread(loginId)) {
-        if (counts.deviceId != deviceId)
-            continue;
-        counts.voice = 0;
-        store_.setUnread(loginId, counts);
-    }
+    json list = takePendingEntries(store_, PendingTable::Chat, loginId, deviceId);
+    countAccountUnread(store_, loginId, deviceId, &SimulatorStore::Unread::voice, 0);
     return list;
 }
 

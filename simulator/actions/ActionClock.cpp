@@ -12,12 +12,15 @@ long long nowMilliseconds() {
 
 void countUnread(SimulatorStore& store, const std::string& deviceId, long long SimulatorStore::Unread::*count,
                  long long more) {
-    for (const std::string& loginId : store.accountsOf(deviceId)) {
-        SimulatorStore::Unread counts{deviceId};
-        for (const SimulatorStore::Unread& kept : store.unread(loginId)) {
-            if (kept.deviceId == deviceId)
-                counts = kept;
-        }
+    for (const std::string& loginId : store.accountsOf(deviceId))
+        countAccountUnread(store, loginId, deviceId, count, more);
+}
+
+void countAccountUnread(SimulatorStore& store, const std::string& loginId, const std::string& deviceId,
+                        long long SimulatorStore::Unread::*count, long long more) {
+    for (SimulatorStore::Unread counts : store.unread(loginId)) {
+        if (counts.deviceId != deviceId)
+            continue;
         counts.*count = more > 0 ? counts.*count + more : 0;
         store.setUnread(loginId, counts);
     }

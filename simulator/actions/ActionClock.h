@@ -16,5 +16,8 @@ long long nowMilliseconds();
 // Adds `more` to one unread count of the watch for every account bound to it; 0 or less clears it.
 void countUnread(SimulatorStore& store, const std::string& deviceId, long long SimulatorStore::Unread::*count,
                  long long more);
+// The same for one account, when the watch is bound to it.
+void countAccountUnread(SimulatorStore& store, const std::string& loginId, const std::string& deviceId,
+                        long long SimulatorStore::Unread::*count, long long more);
 
 } // namespace simulator
