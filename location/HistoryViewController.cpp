@@ -4,7 +4,6 @@
 #include "location/HistoryAnnotationView.h"
 #include "location/HistoryAnntaionView.h"
 #include "location/MapControls.h"
-#include "location/PushedScreenBar.h"
 #include "location/ReplayTiming.h"
 #include "location/TrackCorrection.h"
 #include "platform/core/Localization.h"
@@ -30,12 +29,12 @@
 #include "service/WebService.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
 
 #include <algorithm>
 
 namespace {
 
-const ui::Color kGreen = ui::Color::fromRGB255(117, 199, 67);
 constexpr double kPanelHeight = 150;
 constexpr double kFailureToastSeconds = 3.0;
 constexpr double kToastOffset = 50;
@@ -46,7 +45,7 @@ core::UserSettings& defaults() {
 
 std::shared_ptr<ui::Button> panelButton(const ui::Rect& frame) {
     auto button = std::make_shared<ui::Button>(frame);
-    button->setBackgroundColor(kGreen);
+    button->setBackgroundColor(ScreenNavigationBar::tintColor());
     button->setTitleColor(ui::Color::white());
     button->titleLabel()->setFont(ui::Font::systemFont(14));
     button->layer().setCornerRadius(4);
@@ -84,11 +83,11 @@ void HistoryViewController::viewDidLoad() {
     start_ = false;
     dataArray_.clear();
     const std::weak_ptr<HistoryViewController> weak = self();
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
-    dayButton_ = PushedScreenBar::rightButton(*this, "", [weak] {
+    dayButton_ = ScreenNavigationBar::setRightButton(*this, "", [weak] {
         if (const auto screen = weak.lock())
             screen->showNext();
     });
@@ -155,7 +154,7 @@ void HistoryViewController::buildLayout() {
     hidelbs_Btn_->setBackgroundColor(ui::Color::white(0.8));
     hidelbsSwitch_ = std::make_shared<ui::Switch>(ui::Rect{104, 36, 51, 31});
     hidelbsSwitch_->setOn(true);
-    hidelbsSwitch_->setOnTintColor(kGreen);
+    hidelbsSwitch_->setOnTintColor(ScreenNavigationBar::tintColor());
     const std::weak_ptr<HistoryViewController> weak = self();
     const auto on = [weak](void (HistoryViewController::*action)()) {
         return [weak, action](ui::Control&) {
@@ -173,7 +172,7 @@ void HistoryViewController::buildLayout() {
     bgView_ = std::make_shared<ui::View>(ui::Rect{10, 72, area.width() - 20, 280});
     bgView_->setBackgroundColor(ui::Color::white());
     bgView_->layer().setBorderWidth(1);
-    bgView_->layer().setBorderColor(kGreen);
+    bgView_->layer().setBorderColor(ScreenNavigationBar::tintColor());
     MouthView_ = std::make_shared<ui::View>(ui::Rect{0, 0, bgView_->bounds().width(), 40});
     ContentView_ = std::make_shared<ui::View>(ui::Rect{0, 40, bgView_->bounds().width(), 240});
     bgView_->addSubview(MouthView_);
@@ -193,13 +192,13 @@ void HistoryViewController::buildReplayPanel() {
     const double width = area.width();
     pross_Label_ = panelLabel({10, 8, 80, 20});
     uiProgress_index_ = std::make_shared<ui::ProgressView>(ui::Rect{90, 17, width - 140, 3});
-    uiProgress_index_->setProgressTintColor(kGreen);
+    uiProgress_index_->setProgressTintColor(ScreenNavigationBar::tintColor());
     cancel_Btn_ = std::make_shared<ui::Button>(ui::Rect{width - 40, 4, 30, 28});
     cancel_Btn_->setTitle("×");
     cancel_Btn_->setTitleColor(ui::Color::darkGray());
     speed_Label_ = panelLabel({10, 38, 80, 20});
     uiSlider_Speed_ = std::make_shared<ui::Slider>(ui::Rect{90, 32, width - 100, 31});
-    uiSlider_Speed_->setMinimumTrackTintColor(kGreen);
+    uiSlider_Speed_->setMinimumTrackTintColor(ScreenNavigationBar::tintColor());
     const double buttonWidth = (width - 50) / 4;
     startbtn_ = panelButton({10, 72, buttonWidth, 30});
     stop_Btn_ = panelButton({20 + buttonWidth, 72, buttonWidth, 30});
@@ -209,7 +208,7 @@ void HistoryViewController::buildReplayPanel() {
     follow_Btn_->setTitleColor(ui::Color::darkGray());
     follow_Btn_->titleLabel()->setFont(ui::Font::systemFont(13));
     gensuiSwitch_ = std::make_shared<ui::Switch>(ui::Rect{94, 112, 51, 31});
-    gensuiSwitch_->setOnTintColor(kGreen);
+    gensuiSwitch_->setOnTintColor(ScreenNavigationBar::tintColor());
     for (const auto& part : std::vector<std::shared_ptr<ui::View>>{
              pross_Label_, uiProgress_index_, cancel_Btn_, speed_Label_, uiSlider_Speed_, startbtn_,
              stop_Btn_, back_Btn_, forward_Btn_, follow_Btn_, gensuiSwitch_})
@@ -249,7 +248,7 @@ void HistoryViewController::buildReplayPanel() {
 void HistoryViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    PushedScreenBar::tint(*this);
+    ScreenNavigationBar::tint(*this);
 }
 
 void HistoryViewController::viewDidAppear(bool) {

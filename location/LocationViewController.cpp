@@ -3,7 +3,6 @@
 #include "location/AddressLookup.h"
 #include "location/AddressText.h"
 #include "location/MapControls.h"
-#include "location/PushedScreenBar.h"
 #include "location/ServiceReplyConvention.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Localization.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "service/WebService.h"
 #include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void LocationViewController::viewDidLoad() {
     addressLabel_->setText(core::localized("get_location_b"));
     mapType_ = 0;
     mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
@@ -86,7 +86,7 @@ void LocationViewController::viewDidLoad() {
 void LocationViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    PushedScreenBar::tint(*this);
+    ScreenNavigationBar::tint(*this);
     DataManager& manager = DataManager::shareInstance();
     const auto watches = manager.isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();

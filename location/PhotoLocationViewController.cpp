@@ -1,6 +1,5 @@
 #include "location/PhotoLocationViewController.h"
 
-#include "location/PushedScreenBar.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void PhotoLocationViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
     const std::weak_ptr<PhotoLocationViewController> weak =
         std::static_pointer_cast<PhotoLocationViewController>(shared_from_this());
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
@@ -59,7 +59,7 @@ void PhotoLocationViewController::viewDidLoad() {
 }
 
 void PhotoLocationViewController::viewWillAppear(bool) {
-    PushedScreenBar::tint(*this);
+    ScreenNavigationBar::tint(*this);
 }
 
 std::shared_ptr<map::AnnotationView>

@@ -1,7 +1,6 @@
 #include "location/SearchViewController.h"
 
 #include "location/MapPickHandoff.h"
-#include "location/PushedScreenBar.h"
 #include "location/SearchNameViewController.h"
 #include "location/SearchTableViewCell.h"
 #include "platform/core/Localization.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
 #include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void SearchViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
     const std::weak_ptr<SearchViewController> weak =
         std::static_pointer_cast<SearchViewController>(shared_from_this());
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
@@ -95,7 +95,7 @@ void SearchViewController::buildLayout() {
 }
 
 void SearchViewController::viewWillAppear(bool) {
-    PushedScreenBar::tint(*this);
+    ScreenNavigationBar::tint(*this);
 }
 
 int SearchViewController::numberOfRowsInSection(ui::TableView&, int) {
