@@ -3,6 +3,7 @@
 #include "location/AddressLookup.h"
 #include "location/AddressText.h"
 #include "location/GuardEventContent.h"
+#include "location/LatestHomeTime.h"
 #include "location/SchoolGuarduanTableViewCell.h"
 #include "location/SchoolListViewController.h"
 #include "location/XiaoquSetViewController.h"
@@ -45,12 +46,6 @@ constexpr int kRoadStayRow = 2;
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
-}
-
-// A stored time as shown: a time never set ("(null)") shows nothing.
-std::string shownTime(const std::optional<std::string>& time) {
-    const std::string text = time.value_or("");
-    return text == "(null)" ? std::string() : text;
 }
 
 std::string parameterOf(const WebService& request, const std::string& key) {
@@ -132,7 +127,7 @@ void SchoolGuardianViewController::viewWillAppear(bool) {
     classTime_->setText(core::localized("schooltime") + " " + setModel_.ClassDisabled1.value_or("") + "-" +
                         setModel_.ClassDisabled2.value_or("") + " " + setModel_.ClassDisabled3.value_or("") +
                         "-" + setModel_.ClassDisabled4.value_or(""));
-    laterTime_->setText(core::localized("latest_home_time") + ": " + shownTime(deviceModel_.LatestTime));
+    laterTime_->setText(core::localized("latest_home_time") + ": " + latestHomeTime(deviceModel_));
     defaults().set("inoff", core::leadingInteger(deviceModel_.IsGuard.value_or("")) != 0 ? "1" : "0");
     titleCloseButton();
     tableView_->reloadData();
@@ -222,7 +217,7 @@ SchoolGuardianViewController::cellForRowAtIndexPath(ui::TableView& tableView,
         cell->timeLabel()->setText("");
         break;
     default:
-        cell->timeLabel()->setText(shownTime(deviceModel_.LatestTime));
+        cell->timeLabel()->setText(latestHomeTime(deviceModel_));
         break;
     }
     return cell;
