@@ -123,10 +123,7 @@ void HistoryViewController::viewDidLoad() {
     forward_Btn_->setTitle(core::localized("forward"));
     back_Btn_->setTitle(core::localized("rewind"));
     hidelbs_Btn_->setTitle(core::localized("Hide_lbs"));
-    hidelbsSwitch_->addAction(ui::ControlEventValueChanged, [weak](ui::Control&) {
-        if (const auto screen = weak.lock())
-            screen->switchAction();
-    });
+    hidelbsSwitch_->addTarget(self(), &HistoryViewController::switchAction, ui::ControlEventValueChanged);
 
     isGPS_ = !WatchCapabilities::firmwareContainsAny(model_, WatchCapabilities::noSatelliteTags());
     hidelbs_Btn_->setHidden(!isGPS_);
@@ -155,16 +152,10 @@ void HistoryViewController::buildLayout() {
     hidelbsSwitch_ = std::make_shared<ui::Switch>(ui::Rect{104, 36, 51, 31});
     hidelbsSwitch_->setOn(true);
     hidelbsSwitch_->setOnTintColor(ScreenNavigationBar::tintColor());
-    const std::weak_ptr<HistoryViewController> weak = self();
-    const auto on = [weak](void (HistoryViewController::*action)()) {
-        return [weak, action](ui::Control&) {
-            if (const auto screen = weak.lock())
-                ((*screen).*action)();
-        };
-    };
-    mapTypeButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::mapTypeAction));
-    zoomInButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::zoomIn));
-    zoomOutButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::zoomOut));
+    const auto target = self();
+    mapTypeButton_->addTarget(target, &HistoryViewController::mapTypeAction, ui::ControlEventTouchUpInside);
+    zoomInButton_->addTarget(target, &HistoryViewController::zoomIn, ui::ControlEventTouchUpInside);
+    zoomOutButton_->addTarget(target, &HistoryViewController::zoomOut, ui::ControlEventTouchUpInside);
     for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
              mapTypeButton_, zoomInButton_, zoomOutButton_, hidelbs_Btn_, hidelbsSwitch_})
         view()->addSubview(control);
@@ -216,19 +207,14 @@ void HistoryViewController::buildReplayPanel() {
     bottomBgView_->setHidden(true);
     view()->addSubview(bottomBgView_);
 
-    const std::weak_ptr<HistoryViewController> weak = self();
-    const auto on = [weak](void (HistoryViewController::*action)()) {
-        return [weak, action](auto&) {
-            if (const auto screen = weak.lock())
-                ((*screen).*action)();
-        };
-    };
-    startbtn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::startAction));
-    stop_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::stopAction));
-    cancel_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::cancelAction));
-    forward_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::forwardAction));
-    back_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::backAction));
-    uiSlider_Speed_->addAction(ui::ControlEventValueChanged, on(&HistoryViewController::slideAction));
+    const auto target = self();
+    startbtn_->addTarget(target, &HistoryViewController::startAction, ui::ControlEventTouchUpInside);
+    stop_Btn_->addTarget(target, &HistoryViewController::stopAction, ui::ControlEventTouchUpInside);
+    cancel_Btn_->addTarget(target, &HistoryViewController::cancelAction, ui::ControlEventTouchUpInside);
+    forward_Btn_->addTarget(target, &HistoryViewController::forwardAction, ui::ControlEventTouchUpInside);
+    back_Btn_->addTarget(target, &HistoryViewController::backAction, ui::ControlEventTouchUpInside);
+    uiSlider_Speed_->addTarget(target, &HistoryViewController::slideAction, ui::ControlEventValueChanged);
+    const std::weak_ptr<HistoryViewController> weak = target;
     // Holding a step button replays on a faster timer; its lift-off is no tap.
     const auto hold = [&](const std::shared_ptr<ui::Button>& button,
                           void (HistoryViewController::*action)()) {

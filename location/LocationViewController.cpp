@@ -53,17 +53,10 @@ void LocationViewController::viewDidLoad() {
     zoomOutButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 100, 40, 40});
     zoomInButton_->setBackgroundImage(gfx::Image::named("home_zoom_in"));
     zoomOutButton_->setBackgroundImage(gfx::Image::named("home_zoom_out"));
-    const std::weak_ptr<LocationViewController> weak =
-        std::static_pointer_cast<LocationViewController>(shared_from_this());
-    const auto on = [weak](void (LocationViewController::*action)()) {
-        return [weak, action](ui::Control&) {
-            if (const auto screen = weak.lock())
-                ((*screen).*action)();
-        };
-    };
-    mapTypeButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::mapTypeAction));
-    zoomInButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::zoomIn));
-    zoomOutButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::zoomOut));
+    const auto self = std::static_pointer_cast<LocationViewController>(shared_from_this());
+    mapTypeButton_->addTarget(self, &LocationViewController::mapTypeAction, ui::ControlEventTouchUpInside);
+    zoomInButton_->addTarget(self, &LocationViewController::zoomIn, ui::ControlEventTouchUpInside);
+    zoomOutButton_->addTarget(self, &LocationViewController::zoomOut, ui::ControlEventTouchUpInside);
     for (const auto& button : {mapTypeButton_, zoomInButton_, zoomOutButton_}) {
         button->setAutoresizingMask(ui::FlexibleLeftMargin);
         view()->addSubview(button);
@@ -72,7 +65,7 @@ void LocationViewController::viewDidLoad() {
     addressLabel_->setText(core::localized("get_location_b"));
     mapType_ = 0;
     mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    ScreenNavigationBar::apply(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak = std::weak_ptr<LocationViewController>(self)] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });

@@ -79,16 +79,9 @@ void SearchViewController::buildLayout() {
     y += 30;
     tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, y, width, view()->bounds().height() - y});
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    const std::weak_ptr<SearchViewController> weak =
-        std::static_pointer_cast<SearchViewController>(shared_from_this());
-    watchButton_->addAction(ui::ControlEventTouchUpInside, [weak](ui::Control&) {
-        if (const auto screen = weak.lock())
-            screen->showLocation();
-    });
-    phoneButton_->addAction(ui::ControlEventTouchUpInside, [weak](ui::Control&) {
-        if (const auto screen = weak.lock())
-            screen->showPhoneLocation();
-    });
+    const auto self = std::static_pointer_cast<SearchViewController>(shared_from_this());
+    watchButton_->addTarget(self, &SearchViewController::showLocation, ui::ControlEventTouchUpInside);
+    phoneButton_->addTarget(self, &SearchViewController::showPhoneLocation, ui::ControlEventTouchUpInside);
     for (const auto& part : std::vector<std::shared_ptr<ui::View>>{searchBar_, watchButton_, phoneButton_,
                                                                    around_address_label_, tableView_})
         view()->addSubview(part);
