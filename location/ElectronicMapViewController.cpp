@@ -386,12 +386,7 @@ ElectronicMapViewController::mapViewViewForAnnotation(map::MapView& mapView,
                                                       const std::shared_ptr<map::Annotation>& annotation) {
     if (std::dynamic_pointer_cast<map::UserLocation>(annotation))
         return nullptr;
-    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
-    if (!view)
-        view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
-    view->setAnnotation(annotation);
-    view->setImage(gfx::Image::named("location_watch"));
-    return view;
+    return WatchAnnotationView::forAnnotation(mapView, annotation, kReuseIdentifier);
 }
 
 std::shared_ptr<map::OverlayRenderer>

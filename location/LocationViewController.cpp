@@ -133,12 +133,7 @@ void LocationViewController::WebServiceGetCompleted(WebService& request) {
 std::shared_ptr<map::AnnotationView>
 LocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
                                                  const std::shared_ptr<map::Annotation>& annotation) {
-    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
-    if (!view)
-        view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
-    view->setAnnotation(annotation);
-    view->setImage(gfx::Image::named("location_watch"));
-    return view;
+    return WatchAnnotationView::forAnnotation(mapView, annotation, kReuseIdentifier);
 }
 
 void LocationViewController::mapTypeAction() {

@@ -3,7 +3,6 @@
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
-#include "platform/gfx/Image.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/ui/Device.h"
@@ -65,12 +64,7 @@ void PhotoLocationViewController::viewWillAppear(bool) {
 std::shared_ptr<map::AnnotationView>
 PhotoLocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
                                                       const std::shared_ptr<map::Annotation>& annotation) {
-    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
-    if (!view)
-        view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
-    view->setAnnotation(annotation);
-    view->setImage(gfx::Image::named("location_watch"));
-    return view;
+    return WatchAnnotationView::forAnnotation(mapView, annotation, kReuseIdentifier);
 }
 
 void PhotoLocationViewController::setviewinfo() {
