@@ -15,7 +15,6 @@
 #include "platform/map/Polyline.h"
 #include "platform/map/PolylineRenderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -77,7 +76,6 @@ std::shared_ptr<HistoryViewController> HistoryViewController::self() {
 
 void HistoryViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
-    mapType_ = 0;
     isShow_ = false;
     g_start_ = false;
     start_ = false;
@@ -98,11 +96,7 @@ void HistoryViewController::viewDidLoad() {
         model_ = watches.front();
 
     buildLayout();
-    mapView_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
-    mapView_->setZoomEnabled(true);
-    mapView_->setScrollEnabled(true);
-    if (ui::Device::shared().systemVersionNumber() >= 9.0)
-        mapView_->setShowsScale(true);
+    MapControls::setUp(*mapView_, std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
 
     calendar_ = std::make_unique<ui::kit::MonthCalendar>();
     calendar_->placeIn(MouthView_, ContentView_);
@@ -136,15 +130,10 @@ void HistoryViewController::buildLayout() {
     mapView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(mapView_);
 
-    mapTypeButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 10, 40, 40});
-    mapTypeButton_->setAutoresizingMask(ui::FlexibleLeftMargin);
-    mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    zoomInButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 60, 40, 40});
-    zoomInButton_->setAutoresizingMask(ui::FlexibleLeftMargin);
-    zoomInButton_->setBackgroundImage(gfx::Image::named("home_zoom_in"));
-    zoomOutButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 100, 40, 40});
-    zoomOutButton_->setAutoresizingMask(ui::FlexibleLeftMargin);
-    zoomOutButton_->setBackgroundImage(gfx::Image::named("home_zoom_out"));
+    const MapControls::Column controls = MapControls::addColumn(*view());
+    mapTypeButton_ = controls.mapType;
+    zoomInButton_ = controls.zoomIn;
+    zoomOutButton_ = controls.zoomOut;
     hidelbs_Btn_ = std::make_shared<ui::Button>(ui::Rect{10, 36, 90, 31});
     hidelbs_Btn_->setTitleColor(ui::Color::darkGray());
     hidelbs_Btn_->titleLabel()->setFont(ui::Font::systemFont(13));
@@ -156,9 +145,8 @@ void HistoryViewController::buildLayout() {
     mapTypeButton_->addTarget(target, &HistoryViewController::mapTypeAction, ui::ControlEventTouchUpInside);
     zoomInButton_->addTarget(target, &HistoryViewController::zoomIn, ui::ControlEventTouchUpInside);
     zoomOutButton_->addTarget(target, &HistoryViewController::zoomOut, ui::ControlEventTouchUpInside);
-    for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
-             mapTypeButton_, zoomInButton_, zoomOutButton_, hidelbs_Btn_, hidelbsSwitch_})
-        view()->addSubview(control);
+    view()->addSubview(hidelbs_Btn_);
+    view()->addSubview(hidelbsSwitch_);
 
     bgView_ = std::make_shared<ui::View>(ui::Rect{10, 72, area.width() - 20, 280});
     bgView_->setBackgroundColor(ui::Color::white());
@@ -362,15 +350,7 @@ void HistoryViewController::zoomIn() {
 }
 
 void HistoryViewController::mapTypeAction() {
-    if (mapType_ == 0) {
-        mapView_->setMapType(map::MapType::satellite);
-        mapType_ = 1;
-        mapTypeButton_->setBackgroundImage(gfx::Image::named("planar_map"));
-    } else {
-        mapView_->setMapType(map::MapType::standard);
-        mapType_ = 0;
-        mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    }
+    MapControls::switchMapType(*mapView_, *mapTypeButton_);
 }
 
 // The replay.

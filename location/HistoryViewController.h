@@ -147,7 +147,6 @@ private:
     DeviceModel model_;
     bool isShow_ = false;
     bool g_start_ = false;
-    int mapType_ = 0;
 
     long long index_ = 0;
     bool start_ = false;

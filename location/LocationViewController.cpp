@@ -8,11 +8,9 @@
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "service/WebService.h"
@@ -48,32 +46,21 @@ void LocationViewController::viewDidLoad() {
     addressLabel_->setFont(ui::Font::systemFont(14));
     addressLabel_->setNumberOfLines(0);
     view()->addSubview(addressLabel_);
-    mapTypeButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 10, 40, 40});
-    zoomInButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 60, 40, 40});
-    zoomOutButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 100, 40, 40});
-    zoomInButton_->setBackgroundImage(gfx::Image::named("home_zoom_in"));
-    zoomOutButton_->setBackgroundImage(gfx::Image::named("home_zoom_out"));
+    const MapControls::Column controls = MapControls::addColumn(*view());
+    mapTypeButton_ = controls.mapType;
+    zoomInButton_ = controls.zoomIn;
+    zoomOutButton_ = controls.zoomOut;
     const auto self = std::static_pointer_cast<LocationViewController>(shared_from_this());
     mapTypeButton_->addTarget(self, &LocationViewController::mapTypeAction, ui::ControlEventTouchUpInside);
     zoomInButton_->addTarget(self, &LocationViewController::zoomIn, ui::ControlEventTouchUpInside);
     zoomOutButton_->addTarget(self, &LocationViewController::zoomOut, ui::ControlEventTouchUpInside);
-    for (const auto& button : {mapTypeButton_, zoomInButton_, zoomOutButton_}) {
-        button->setAutoresizingMask(ui::FlexibleLeftMargin);
-        view()->addSubview(button);
-    }
 
     addressLabel_->setText(core::localized("get_location_b"));
-    mapType_ = 0;
-    mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
     ScreenNavigationBar::apply(*this, [weak = std::weak_ptr<LocationViewController>(self)] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
-    mapVIew_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
-    mapVIew_->setZoomEnabled(true);
-    mapVIew_->setScrollEnabled(true);
-    if (ui::Device::shared().systemVersionNumber() >= 9.0)
-        mapVIew_->setShowsScale(true);
+    MapControls::setUp(*mapVIew_, std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
 }
 
 void LocationViewController::viewWillAppear(bool) {
@@ -137,15 +124,7 @@ LocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
 }
 
 void LocationViewController::mapTypeAction() {
-    if (mapType_ == 0) {
-        mapVIew_->setMapType(map::MapType::satellite);
-        mapType_ = 1;
-        mapTypeButton_->setBackgroundImage(gfx::Image::named("planar_map"));
-    } else {
-        mapVIew_->setMapType(map::MapType::standard);
-        mapType_ = 0;
-        mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    }
+    MapControls::switchMapType(*mapVIew_, *mapTypeButton_);
 }
 
 void LocationViewController::zoomOut() {

@@ -1,11 +1,11 @@
 #include "location/PhotoLocationViewController.h"
 
+#include "location/MapControls.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -43,11 +43,7 @@ void PhotoLocationViewController::viewDidLoad() {
     for (const auto& label : {address_Label_, source_Label_, time_Label_})
         view()->addSubview(label);
 
-    mapView_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
-    mapView_->setZoomEnabled(true);
-    mapView_->setScrollEnabled(true);
-    if (ui::Device::shared().systemVersionNumber() >= 9.0)
-        mapView_->setShowsScale(true);
+    MapControls::setUp(*mapView_, std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
 
     address_Label_->setText(address_);
     source_Label_->setText(core::localized("source") + ": " + source_);

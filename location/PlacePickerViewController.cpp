@@ -61,7 +61,6 @@ std::shared_ptr<WebServiceProtocol> PlacePickerViewController::asDelegate() {
 
 void PlacePickerViewController::viewDidLoad() {
     nameArr_.clear();
-    mapType_ = 0;
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<PlacePickerViewController>(weak.lock()))
             self->setviewinfo();
@@ -288,10 +287,11 @@ void PlacePickerViewController::Zemm() {
 }
 
 void PlacePickerViewController::maoType() {
-    const bool toSatellite = mapType_ == 0;
-    mapType_ = toSatellite ? 1 : 0;
-    mapView_->setMapType(toSatellite ? map::MapType::satellite : map::MapType::standard);
-    mapButton_->setBackgroundImage(gfx::Image::named(toSatellite ? "planar_map" : "satellite_maps"));
+    MapControls::switchMapType(*mapView_, *mapButton_);
+}
+
+int PlacePickerViewController::mapType() const {
+    return mapView_ && mapView_->mapType() == map::MapType::satellite ? 1 : 0;
 }
 
 void PlacePickerViewController::setviewinfo() {

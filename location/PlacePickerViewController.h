@@ -77,7 +77,8 @@ public:
     const std::shared_ptr<ui::Button>& mapButton() const { return mapButton_; }
     const std::shared_ptr<ui::Button>& rightBtn() const { return rightBtn_; }
     const map::Coordinate& coor() const { return coor_; }
-    int mapType() const { return mapType_; }
+    // 0 while the map is the standard one, 1 while it is the satellite one.
+    int mapType() const;
 
 protected:
     explicit PlacePickerViewController(PlacePickerKind kind) : kind_(std::move(kind)) {
@@ -99,7 +100,6 @@ private:
     PlacePickerKind kind_;
     DeviceModel model_;
     map::Coordinate coor_{};
-    int mapType_ = 0;
     std::vector<map::MapItem> nameArr_;
     std::shared_ptr<map::MapView> mapView_;
     std::shared_ptr<ui::TapGestureRecognizer> tap_;
