@@ -130,7 +130,7 @@ void PlacePickerViewController::viewWillAppear(bool) {
     const map::Coordinate phoneAtSearch{defaults().doubleValue("mylocationLa"),
                                         defaults().doubleValue("mylocationLo")};
     const std::string storedAddress =
-        kind_.prefix == "school" ? model_.SchoolAddress.value_or("") : model_.HomeAddress.value_or("");
+        isSchool() ? model_.SchoolAddress.value_or("") : model_.HomeAddress.value_or("");
     if (type == "1") {
         const std::string name = defaults().string(key("MapNa")).value_or("");
         writeWorkingPlace(picked);
@@ -144,9 +144,8 @@ void PlacePickerViewController::viewWillAppear(bool) {
         showPlace(place);
         lookUp(place);
     } else if (!storedAddress.empty()) {
-        const bool school = kind_.prefix == "school";
-        showPlace({number(school ? model_.SchoolLat : model_.HomeLat),
-                   number(school ? model_.SchoolLng : model_.HomeLng)});
+        showPlace({number(isSchool() ? model_.SchoolLat : model_.HomeLat),
+                   number(isSchool() ? model_.SchoolLng : model_.HomeLng)});
         addressLabel_->setText(storedAddress);
         saveButton_->setEnabled(false);
     } else {
@@ -192,8 +191,7 @@ void PlacePickerViewController::tapAt(const map::Coordinate& point) {
 void PlacePickerViewController::showSearch() {
     rightBtn_->setEnabled(false);
     nameArr_.clear();
-    MapPickHandoff::prepareSearch(kind_.prefix == "school" ? MapPickHandoff::Picker::School
-                                                           : MapPickHandoff::Picker::Home);
+    MapPickHandoff::prepareSearch(kind_.picker);
     const map::Coordinate phone{defaults().doubleValue("myLa"), defaults().doubleValue("myLo")};
     const std::weak_ptr<PlacePickerViewController> weak =
         std::static_pointer_cast<PlacePickerViewController>(shared_from_this());
@@ -223,8 +221,7 @@ void PlacePickerViewController::showNearby(const std::vector<map::MapItem>& plac
 }
 
 void PlacePickerViewController::saveBtn() {
-    const auto send =
-        kind_.prefix == "school" ? &ServiceActions::updateDeviceSchool : &ServiceActions::updateDeviceHome;
+    const auto send = isSchool() ? &ServiceActions::updateDeviceSchool : &ServiceActions::updateDeviceHome;
     send(model_.DeviceID, defaults().string(workingAddressKey()).value_or(""),
          core::numberText(defaults().doubleValue(workingLatitudeKey())),
          core::numberText(defaults().doubleValue(workingLongitudeKey())))
@@ -259,10 +256,10 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
     if (reply->code == ServiceReply::kSuccess) {
         DataManager& manager = DataManager::shareInstance();
         const auto bindNumber = sentBindNumber(request);
-        const std::string column = kind_.prefix == "school" ? "School" : "Home";
+        const std::string column = isSchool() ? "School" : "Home";
         for (const char* field : {"Address", "Lat", "Lng"})
-            manager.updataSQLAndTypeAndValueAndBindle(
-                "favourite_info", column + field, sentParameter(request, kind_.prefix + field), bindNumber);
+            manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column + field,
+                                                      sentParameter(request, prefix() + field), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
         if (isShown())
             navigationController()->popViewController(true);

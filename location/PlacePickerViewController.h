@@ -1,5 +1,6 @@
 #pragma once
 
+#include "location/MapPickHandoff.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/map/PlaceTypes.h"
 #include "platform/ui/ViewController.h"
@@ -23,10 +24,9 @@ class TapGestureRecognizer;
 
 // What tells the school picker and the home picker apart.
 struct PlacePickerKind {
-    std::string prefix;        // "school" or "home": the handoff keys, the working settings, the columns
-    std::string pinIdentifier; // the pin's reuse identifier
+    MapPickHandoff::Picker picker; // School or Home: the handoff keys, the working settings, the columns
+    std::string pinIdentifier;     // the pin's reuse identifier
     std::string pinImage;
-    std::string searchValue; // "search": "0" school, "1" home
     std::string nearbyQuery;
     std::string searchTitleKey;
     double lookupFailureSeconds = 3;
@@ -86,10 +86,13 @@ protected:
     }
 
 private:
-    std::string key(const std::string& suffix) const { return kind_.prefix + suffix; }
-    std::string workingAddressKey() const { return kind_.prefix + "Address"; }
-    std::string workingLatitudeKey() const { return kind_.prefix + "_coordinate_latitude"; }
-    std::string workingLongitudeKey() const { return kind_.prefix + "_coordinate_longitude"; }
+    bool isSchool() const { return kind_.picker == MapPickHandoff::Picker::School; }
+    // "school" or "home".
+    std::string prefix() const { return MapPickHandoff::prefix(kind_.picker); }
+    std::string key(const std::string& suffix) const { return prefix() + suffix; }
+    std::string workingAddressKey() const { return prefix() + "Address"; }
+    std::string workingLatitudeKey() const { return prefix() + "_coordinate_latitude"; }
+    std::string workingLongitudeKey() const { return prefix() + "_coordinate_longitude"; }
     void showPlace(const map::Coordinate& place);
     void lookUp(const map::Coordinate& point);
     void writeWorkingPlace(const map::Coordinate& place);
