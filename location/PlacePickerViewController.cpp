@@ -3,8 +3,7 @@
 #include "location/AddressLookup.h"
 #include "location/AddressText.h"
 #include "location/MapControls.h"
-#include "location/MapPickHandoff.h"
-#include "location/SearchViewController.h"
+#include "location/NearbyPlaceSearch.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -13,7 +12,6 @@
 #include "platform/map/AnnotationView.h"
 #include "platform/map/Circle.h"
 #include "platform/map/CircleRenderer.h"
-#include "platform/map/LocalSearch.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/ui/Button.h"
@@ -60,7 +58,6 @@ std::shared_ptr<WebServiceProtocol> PlacePickerViewController::asDelegate() {
 }
 
 void PlacePickerViewController::viewDidLoad() {
-    nameArr_.clear();
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<PlacePickerViewController>(weak.lock()))
             self->setviewinfo();
@@ -190,34 +187,7 @@ void PlacePickerViewController::tapAt(const map::Coordinate& point) {
 
 void PlacePickerViewController::showSearch() {
     rightBtn_->setEnabled(false);
-    nameArr_.clear();
-    MapPickHandoff::prepareSearch(kind_.picker);
-    const map::Coordinate phone{defaults().doubleValue("myLa"), defaults().doubleValue("myLo")};
-    const std::weak_ptr<PlacePickerViewController> weak =
-        std::static_pointer_cast<PlacePickerViewController>(shared_from_this());
-    map::LocalSearch::create(
-        {kind_.nearbyQuery, map::CoordinateRegion::withDistance(phone, kNearbyMetres, kNearbyMetres)})
-        ->start(
-            [weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
-                if (const auto screen = weak.lock())
-                    screen->showNearby(response ? response->mapItems : std::vector<map::MapItem>{});
-            });
-}
-
-bool PlacePickerViewController::isShown() const {
-    const auto navigation = navigationController();
-    return navigation && navigation->topViewController().get() == this;
-}
-
-void PlacePickerViewController::showNearby(const std::vector<map::MapItem>& places) {
-    // A picker that has left by now (or has something on top of it) opens nothing.
-    if (!isShown())
-        return;
-    nameArr_.insert(nameArr_.end(), places.begin(), places.end());
-    auto search = std::make_shared<SearchViewController>();
-    search->setTitle(core::localized(kind_.searchTitleKey));
-    search->setNameArr(nameArr_);
-    navigationController()->pushViewController(search, true);
+    NearbyPlaceSearch::start(shared_from_this(), kind_.picker, kind_.nearbyQuery, kind_.searchTitleKey);
 }
 
 void PlacePickerViewController::saveBtn() {
@@ -261,8 +231,8 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
             manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column + field,
                                                       sentParameter(request, prefix() + field), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
-        if (isShown())
-            navigationController()->popViewController(true);
+        if (const auto navigation = navigationController())
+            navigation->popViewControllerIfTop(*this, true);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {

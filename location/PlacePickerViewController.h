@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace map {
 class MapView;
@@ -49,7 +48,6 @@ public:
     static constexpr int kSaveTag = 0;
     static constexpr double kCircleMetres = 500;
     static constexpr double kSpan = 0.01;
-    static constexpr double kNearbyMetres = 5000;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -96,14 +94,11 @@ private:
     void showPlace(const map::Coordinate& place);
     void lookUp(const map::Coordinate& point);
     void writeWorkingPlace(const map::Coordinate& place);
-    void showNearby(const std::vector<map::MapItem>& places);
-    bool isShown() const;
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     PlacePickerKind kind_;
     DeviceModel model_;
     map::Coordinate coor_{};
-    std::vector<map::MapItem> nameArr_;
     std::shared_ptr<map::MapView> mapView_;
     std::shared_ptr<ui::TapGestureRecognizer> tap_;
     std::shared_ptr<ui::Label> addressLabel_;
