@@ -250,12 +250,17 @@ void ElectronicMapViewController::centreOn(const map::Coordinate& centre) {
     replacePin(centre);
 }
 
-void ElectronicMapViewController::replacePin(const map::Coordinate& place) {
+// The user's own position stays on the map.
+void ElectronicMapViewController::removePins() {
     std::vector<std::shared_ptr<map::Annotation>> pins;
     for (const auto& annotation : mapView_->annotations())
         if (!std::dynamic_pointer_cast<map::UserLocation>(annotation))
             pins.push_back(annotation);
     mapView_->removeAnnotations(pins);
+}
+
+void ElectronicMapViewController::replacePin(const map::Coordinate& place) {
+    removePins();
     annotation_ = std::make_shared<map::PointAnnotation>(place);
     mapView_->addAnnotation(annotation_);
 }
@@ -326,11 +331,7 @@ void ElectronicMapViewController::dele() {
 
 void ElectronicMapViewController::clean() {
     mapView_->removeOverlays(mapView_->overlays());
-    std::vector<std::shared_ptr<map::Annotation>> pins;
-    for (const auto& annotation : mapView_->annotations())
-        if (!std::dynamic_pointer_cast<map::UserLocation>(annotation))
-            pins.push_back(annotation);
-    mapView_->removeAnnotations(pins);
+    removePins();
     slider_->setValue(0);
     radiusLabel_->setText(core::localized("radius") + ":0" + core::localized("m"));
 }

@@ -97,6 +97,7 @@ private:
     std::optional<GeoFenceRecord> record() const;
     int radiusMetres() const;
     void centreOn(const map::Coordinate& centre);
+    void removePins();
     void replacePin(const map::Coordinate& place);
     void replaceCircle(double radiusMetres);
     void showRadius(int metres);

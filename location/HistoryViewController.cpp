@@ -321,6 +321,10 @@ void HistoryViewController::showView() {
 void HistoryViewController::hidelbs() {
     if (!trackMayHoldLbs_ || hidelbsSwitch_->isOn() || g_start_ || dataArray_.empty())
         return;
+    dropLbsPoints();
+}
+
+void HistoryViewController::dropLbsPoints() {
     std::erase_if(dataArray_, [](const HistoryPoint& point) { return point.locationType == 2; });
     trackMayHoldLbs_ = false;
 }
@@ -330,8 +334,7 @@ void HistoryViewController::switchAction() {
         loadData();
         return;
     }
-    std::erase_if(dataArray_, [](const HistoryPoint& point) { return point.locationType == 2; });
-    trackMayHoldLbs_ = false;
+    dropLbsPoints();
 }
 
 void HistoryViewController::setviewinfo() {

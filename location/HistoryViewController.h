@@ -135,6 +135,8 @@ private:
     void removeMarker();
     void removeLines();
     void removePins();
+    // The cell-tower fixes leave the track.
+    void dropLbsPoints();
     void setStartTitle(const std::string& key);
     float speed() const;
     std::string typeText(int locationType) const;

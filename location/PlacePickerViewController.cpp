@@ -157,11 +157,15 @@ void PlacePickerViewController::writeWorkingPlace(const map::Coordinate& place) 
     defaults().set(workingLongitudeKey(), place.longitude);
 }
 
-void PlacePickerViewController::showPlace(const map::Coordinate& place) {
+void PlacePickerViewController::pinPlace(const map::Coordinate& place) {
     mapView_->removeAnnotations(mapView_->annotations());
     mapView_->removeOverlays(mapView_->overlays());
     mapView_->addAnnotation(std::make_shared<map::PointAnnotation>(place));
     mapView_->addOverlay(std::make_shared<map::Circle>(place, kCircleMetres));
+}
+
+void PlacePickerViewController::showPlace(const map::Coordinate& place) {
+    pinPlace(place);
     mapView_->setRegion({place, {kSpan, kSpan}});
 }
 
@@ -178,10 +182,7 @@ void PlacePickerViewController::Tap(ui::GestureRecognizer& tap) {
 
 void PlacePickerViewController::tapAt(const map::Coordinate& point) {
     addressLabel_->setText(core::localized("get_location"));
-    mapView_->removeAnnotations(mapView_->annotations());
-    mapView_->removeOverlays(mapView_->overlays());
-    mapView_->addAnnotation(std::make_shared<map::PointAnnotation>(point));
-    mapView_->addOverlay(std::make_shared<map::Circle>(point, kCircleMetres));
+    pinPlace(point);
     lookUp(point);
 }
 

@@ -91,6 +91,9 @@ private:
     std::string workingAddressKey() const { return prefix() + "Address"; }
     std::string workingLatitudeKey() const { return prefix() + "_coordinate_latitude"; }
     std::string workingLongitudeKey() const { return prefix() + "_coordinate_longitude"; }
+    // The place's pin and circle, instead of any shown before.
+    void pinPlace(const map::Coordinate& place);
+    // The same, with the map centred on the place.
     void showPlace(const map::Coordinate& place);
     void lookUp(const map::Coordinate& point);
     void writeWorkingPlace(const map::Coordinate& place);
