@@ -3,7 +3,7 @@
 #include "location/ElectronicViewController.h"
 #include "location/MapControls.h"
 #include "location/MapPickHandoff.h"
-#include "location/SearchViewController.h"
+#include "location/NearbyPlaceSearch.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -11,7 +11,6 @@
 #include "platform/gfx/Image.h"
 #include "platform/map/Circle.h"
 #include "platform/map/CircleRenderer.h"
-#include "platform/map/LocalSearch.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/map/UserLocation.h"
@@ -251,12 +250,17 @@ void ElectronicMapViewController::centreOn(const map::Coordinate& centre) {
     replacePin(centre);
 }
 
-void ElectronicMapViewController::replacePin(const map::Coordinate& place) {
+// The user's own position stays on the map.
+void ElectronicMapViewController::removePins() {
     std::vector<std::shared_ptr<map::Annotation>> pins;
     for (const auto& annotation : mapView_->annotations())
         if (!std::dynamic_pointer_cast<map::UserLocation>(annotation))
             pins.push_back(annotation);
     mapView_->removeAnnotations(pins);
+}
+
+void ElectronicMapViewController::replacePin(const map::Coordinate& place) {
+    removePins();
     annotation_ = std::make_shared<map::PointAnnotation>(place);
     mapView_->addAnnotation(annotation_);
 }
@@ -289,30 +293,7 @@ void ElectronicMapViewController::sliderAtion() {
 void ElectronicMapViewController::showNext() {
     defaults().set("eleType", "0");
     rightBtn_->setEnabled(false);
-    searchArray_.clear();
-    MapPickHandoff::prepareSearch(MapPickHandoff::Picker::Fence);
-    const map::Coordinate phone{defaults().doubleValue("myLa"), defaults().doubleValue("myLo")};
-    const std::weak_ptr<ElectronicMapViewController> weak =
-        std::static_pointer_cast<ElectronicMapViewController>(shared_from_this());
-    map::LocalSearch::create(
-        {"学校", map::CoordinateRegion::withDistance(phone, kNearbyMetres, kNearbyMetres)})
-        ->start(
-            [weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
-                if (const auto screen = weak.lock())
-                    screen->showNearby(response ? response->mapItems : std::vector<map::MapItem>{});
-            });
-}
-
-void ElectronicMapViewController::showNearby(const std::vector<map::MapItem>& places) {
-    // An editor that has left by now opens nothing.
-    const auto navigation = navigationController();
-    if (!navigation || navigation->topViewController().get() != this)
-        return;
-    searchArray_.insert(searchArray_.end(), places.begin(), places.end());
-    auto search = std::make_shared<SearchViewController>();
-    search->setTitle(core::localized("search_school"));
-    search->setNameArr(searchArray_);
-    navigation->pushViewController(search, true);
+    NearbyPlaceSearch::start(shared_from_this(), MapPickHandoff::Picker::Fence, "学校", "search_school");
 }
 
 void ElectronicMapViewController::tijiao() {
@@ -350,11 +331,7 @@ void ElectronicMapViewController::dele() {
 
 void ElectronicMapViewController::clean() {
     mapView_->removeOverlays(mapView_->overlays());
-    std::vector<std::shared_ptr<map::Annotation>> pins;
-    for (const auto& annotation : mapView_->annotations())
-        if (!std::dynamic_pointer_cast<map::UserLocation>(annotation))
-            pins.push_back(annotation);
-    mapView_->removeAnnotations(pins);
+    removePins();
     slider_->setValue(0);
     radiusLabel_->setText(core::localized("radius") + ":0" + core::localized("m"));
 }
@@ -386,12 +363,7 @@ ElectronicMapViewController::mapViewViewForAnnotation(map::MapView& mapView,
                                                       const std::shared_ptr<map::Annotation>& annotation) {
     if (std::dynamic_pointer_cast<map::UserLocation>(annotation))
         return nullptr;
-    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
-    if (!view)
-        view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
-    view->setAnnotation(annotation);
-    view->setImage(gfx::Image::named("location_watch"));
-    return view;
+    return WatchAnnotationView::forAnnotation(mapView, annotation, kReuseIdentifier);
 }
 
 std::shared_ptr<map::OverlayRenderer>

@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace map {
 class Circle;
@@ -43,7 +42,6 @@ public:
     static constexpr int kSaveTag = 0;
     static constexpr int kDeleteTag = 3;
     static constexpr double kSpan = 0.01;
-    static constexpr double kNearbyMetres = 5000;
     static constexpr float kSliderMinimum = 50;
     static constexpr float kSliderMaximum = 100;
     static constexpr const char* kReuseIdentifier = "ann";
@@ -99,10 +97,10 @@ private:
     std::optional<GeoFenceRecord> record() const;
     int radiusMetres() const;
     void centreOn(const map::Coordinate& centre);
+    void removePins();
     void replacePin(const map::Coordinate& place);
     void replaceCircle(double radiusMetres);
     void showRadius(int metres);
-    void showNearby(const std::vector<map::MapItem>& places);
     void buildPanel();
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
@@ -112,7 +110,6 @@ private:
     map::Coordinate coordinate_{};
     map::Coordinate locationCar_{};
     bool sending_ = false;
-    std::vector<map::MapItem> searchArray_;
     std::shared_ptr<map::PointAnnotation> annotation_;
     std::shared_ptr<map::Circle> circleTargePlace_;
     std::shared_ptr<map::MapView> mapView_;

@@ -4,7 +4,6 @@
 #include "location/HistoryAnnotationView.h"
 #include "location/HistoryAnntaionView.h"
 #include "location/MapControls.h"
-#include "location/PushedScreenBar.h"
 #include "location/ReplayTiming.h"
 #include "location/TrackCorrection.h"
 #include "platform/core/Localization.h"
@@ -16,7 +15,6 @@
 #include "platform/map/Polyline.h"
 #include "platform/map/PolylineRenderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -30,12 +28,12 @@
 #include "service/WebService.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
 
 #include <algorithm>
 
 namespace {
 
-const ui::Color kGreen = ui::Color::fromRGB255(117, 199, 67);
 constexpr double kPanelHeight = 150;
 constexpr double kFailureToastSeconds = 3.0;
 constexpr double kToastOffset = 50;
@@ -46,7 +44,7 @@ core::UserSettings& defaults() {
 
 std::shared_ptr<ui::Button> panelButton(const ui::Rect& frame) {
     auto button = std::make_shared<ui::Button>(frame);
-    button->setBackgroundColor(kGreen);
+    button->setBackgroundColor(ScreenNavigationBar::tintColor());
     button->setTitleColor(ui::Color::white());
     button->titleLabel()->setFont(ui::Font::systemFont(14));
     button->layer().setCornerRadius(4);
@@ -78,17 +76,16 @@ std::shared_ptr<HistoryViewController> HistoryViewController::self() {
 
 void HistoryViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
-    mapType_ = 0;
     isShow_ = false;
     g_start_ = false;
     start_ = false;
     dataArray_.clear();
     const std::weak_ptr<HistoryViewController> weak = self();
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
-    dayButton_ = PushedScreenBar::rightButton(*this, "", [weak] {
+    dayButton_ = ScreenNavigationBar::setRightButton(*this, "", [weak] {
         if (const auto screen = weak.lock())
             screen->showNext();
     });
@@ -99,11 +96,7 @@ void HistoryViewController::viewDidLoad() {
         model_ = watches.front();
 
     buildLayout();
-    mapView_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
-    mapView_->setZoomEnabled(true);
-    mapView_->setScrollEnabled(true);
-    if (ui::Device::shared().systemVersionNumber() >= 9.0)
-        mapView_->setShowsScale(true);
+    MapControls::setUp(*mapView_, std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
 
     calendar_ = std::make_unique<ui::kit::MonthCalendar>();
     calendar_->placeIn(MouthView_, ContentView_);
@@ -124,10 +117,7 @@ void HistoryViewController::viewDidLoad() {
     forward_Btn_->setTitle(core::localized("forward"));
     back_Btn_->setTitle(core::localized("rewind"));
     hidelbs_Btn_->setTitle(core::localized("Hide_lbs"));
-    hidelbsSwitch_->addAction(ui::ControlEventValueChanged, [weak](ui::Control&) {
-        if (const auto screen = weak.lock())
-            screen->switchAction();
-    });
+    hidelbsSwitch_->addTarget(self(), &HistoryViewController::switchAction, ui::ControlEventValueChanged);
 
     isGPS_ = !WatchCapabilities::firmwareContainsAny(model_, WatchCapabilities::noSatelliteTags());
     hidelbs_Btn_->setHidden(!isGPS_);
@@ -140,40 +130,28 @@ void HistoryViewController::buildLayout() {
     mapView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(mapView_);
 
-    mapTypeButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 10, 40, 40});
-    mapTypeButton_->setAutoresizingMask(ui::FlexibleLeftMargin);
-    mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    zoomInButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 60, 40, 40});
-    zoomInButton_->setAutoresizingMask(ui::FlexibleLeftMargin);
-    zoomInButton_->setBackgroundImage(gfx::Image::named("home_zoom_in"));
-    zoomOutButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 100, 40, 40});
-    zoomOutButton_->setAutoresizingMask(ui::FlexibleLeftMargin);
-    zoomOutButton_->setBackgroundImage(gfx::Image::named("home_zoom_out"));
+    const MapControls::Column controls = MapControls::addColumn(*view());
+    mapTypeButton_ = controls.mapType;
+    zoomInButton_ = controls.zoomIn;
+    zoomOutButton_ = controls.zoomOut;
     hidelbs_Btn_ = std::make_shared<ui::Button>(ui::Rect{10, 36, 90, 31});
     hidelbs_Btn_->setTitleColor(ui::Color::darkGray());
     hidelbs_Btn_->titleLabel()->setFont(ui::Font::systemFont(13));
     hidelbs_Btn_->setBackgroundColor(ui::Color::white(0.8));
     hidelbsSwitch_ = std::make_shared<ui::Switch>(ui::Rect{104, 36, 51, 31});
     hidelbsSwitch_->setOn(true);
-    hidelbsSwitch_->setOnTintColor(kGreen);
-    const std::weak_ptr<HistoryViewController> weak = self();
-    const auto on = [weak](void (HistoryViewController::*action)()) {
-        return [weak, action](ui::Control&) {
-            if (const auto screen = weak.lock())
-                ((*screen).*action)();
-        };
-    };
-    mapTypeButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::mapTypeAction));
-    zoomInButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::zoomIn));
-    zoomOutButton_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::zoomOut));
-    for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
-             mapTypeButton_, zoomInButton_, zoomOutButton_, hidelbs_Btn_, hidelbsSwitch_})
-        view()->addSubview(control);
+    hidelbsSwitch_->setOnTintColor(ScreenNavigationBar::tintColor());
+    const auto target = self();
+    mapTypeButton_->addTarget(target, &HistoryViewController::mapTypeAction, ui::ControlEventTouchUpInside);
+    zoomInButton_->addTarget(target, &HistoryViewController::zoomIn, ui::ControlEventTouchUpInside);
+    zoomOutButton_->addTarget(target, &HistoryViewController::zoomOut, ui::ControlEventTouchUpInside);
+    view()->addSubview(hidelbs_Btn_);
+    view()->addSubview(hidelbsSwitch_);
 
     bgView_ = std::make_shared<ui::View>(ui::Rect{10, 72, area.width() - 20, 280});
     bgView_->setBackgroundColor(ui::Color::white());
     bgView_->layer().setBorderWidth(1);
-    bgView_->layer().setBorderColor(kGreen);
+    bgView_->layer().setBorderColor(ScreenNavigationBar::tintColor());
     MouthView_ = std::make_shared<ui::View>(ui::Rect{0, 0, bgView_->bounds().width(), 40});
     ContentView_ = std::make_shared<ui::View>(ui::Rect{0, 40, bgView_->bounds().width(), 240});
     bgView_->addSubview(MouthView_);
@@ -193,13 +171,13 @@ void HistoryViewController::buildReplayPanel() {
     const double width = area.width();
     pross_Label_ = panelLabel({10, 8, 80, 20});
     uiProgress_index_ = std::make_shared<ui::ProgressView>(ui::Rect{90, 17, width - 140, 3});
-    uiProgress_index_->setProgressTintColor(kGreen);
+    uiProgress_index_->setProgressTintColor(ScreenNavigationBar::tintColor());
     cancel_Btn_ = std::make_shared<ui::Button>(ui::Rect{width - 40, 4, 30, 28});
     cancel_Btn_->setTitle("×");
     cancel_Btn_->setTitleColor(ui::Color::darkGray());
     speed_Label_ = panelLabel({10, 38, 80, 20});
     uiSlider_Speed_ = std::make_shared<ui::Slider>(ui::Rect{90, 32, width - 100, 31});
-    uiSlider_Speed_->setMinimumTrackTintColor(kGreen);
+    uiSlider_Speed_->setMinimumTrackTintColor(ScreenNavigationBar::tintColor());
     const double buttonWidth = (width - 50) / 4;
     startbtn_ = panelButton({10, 72, buttonWidth, 30});
     stop_Btn_ = panelButton({20 + buttonWidth, 72, buttonWidth, 30});
@@ -209,7 +187,7 @@ void HistoryViewController::buildReplayPanel() {
     follow_Btn_->setTitleColor(ui::Color::darkGray());
     follow_Btn_->titleLabel()->setFont(ui::Font::systemFont(13));
     gensuiSwitch_ = std::make_shared<ui::Switch>(ui::Rect{94, 112, 51, 31});
-    gensuiSwitch_->setOnTintColor(kGreen);
+    gensuiSwitch_->setOnTintColor(ScreenNavigationBar::tintColor());
     for (const auto& part : std::vector<std::shared_ptr<ui::View>>{
              pross_Label_, uiProgress_index_, cancel_Btn_, speed_Label_, uiSlider_Speed_, startbtn_,
              stop_Btn_, back_Btn_, forward_Btn_, follow_Btn_, gensuiSwitch_})
@@ -217,19 +195,14 @@ void HistoryViewController::buildReplayPanel() {
     bottomBgView_->setHidden(true);
     view()->addSubview(bottomBgView_);
 
-    const std::weak_ptr<HistoryViewController> weak = self();
-    const auto on = [weak](void (HistoryViewController::*action)()) {
-        return [weak, action](auto&) {
-            if (const auto screen = weak.lock())
-                ((*screen).*action)();
-        };
-    };
-    startbtn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::startAction));
-    stop_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::stopAction));
-    cancel_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::cancelAction));
-    forward_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::forwardAction));
-    back_Btn_->addAction(ui::ControlEventTouchUpInside, on(&HistoryViewController::backAction));
-    uiSlider_Speed_->addAction(ui::ControlEventValueChanged, on(&HistoryViewController::slideAction));
+    const auto target = self();
+    startbtn_->addTarget(target, &HistoryViewController::startAction, ui::ControlEventTouchUpInside);
+    stop_Btn_->addTarget(target, &HistoryViewController::stopAction, ui::ControlEventTouchUpInside);
+    cancel_Btn_->addTarget(target, &HistoryViewController::cancelAction, ui::ControlEventTouchUpInside);
+    forward_Btn_->addTarget(target, &HistoryViewController::forwardAction, ui::ControlEventTouchUpInside);
+    back_Btn_->addTarget(target, &HistoryViewController::backAction, ui::ControlEventTouchUpInside);
+    uiSlider_Speed_->addTarget(target, &HistoryViewController::slideAction, ui::ControlEventValueChanged);
+    const std::weak_ptr<HistoryViewController> weak = target;
     // Holding a step button replays on a faster timer; its lift-off is no tap.
     const auto hold = [&](const std::shared_ptr<ui::Button>& button,
                           void (HistoryViewController::*action)()) {
@@ -249,7 +222,7 @@ void HistoryViewController::buildReplayPanel() {
 void HistoryViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    PushedScreenBar::tint(*this);
+    ScreenNavigationBar::tint(*this);
 }
 
 void HistoryViewController::viewDidAppear(bool) {
@@ -347,6 +320,10 @@ void HistoryViewController::showView() {
 void HistoryViewController::hidelbs() {
     if (!trackMayHoldLbs_ || hidelbsSwitch_->isOn() || g_start_ || dataArray_.empty())
         return;
+    dropLbsPoints();
+}
+
+void HistoryViewController::dropLbsPoints() {
     std::erase_if(dataArray_, [](const HistoryPoint& point) { return point.locationType == 2; });
     trackMayHoldLbs_ = false;
 }
@@ -356,8 +333,7 @@ void HistoryViewController::switchAction() {
         loadData();
         return;
     }
-    std::erase_if(dataArray_, [](const HistoryPoint& point) { return point.locationType == 2; });
-    trackMayHoldLbs_ = false;
+    dropLbsPoints();
 }
 
 void HistoryViewController::setviewinfo() {
@@ -376,15 +352,7 @@ void HistoryViewController::zoomIn() {
 }
 
 void HistoryViewController::mapTypeAction() {
-    if (mapType_ == 0) {
-        mapView_->setMapType(map::MapType::satellite);
-        mapType_ = 1;
-        mapTypeButton_->setBackgroundImage(gfx::Image::named("planar_map"));
-    } else {
-        mapView_->setMapType(map::MapType::standard);
-        mapType_ = 0;
-        mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    }
+    MapControls::switchMapType(*mapView_, *mapTypeButton_);
 }
 
 // The replay.

@@ -135,6 +135,8 @@ private:
     void removeMarker();
     void removeLines();
     void removePins();
+    // The cell-tower fixes leave the track.
+    void dropLbsPoints();
     void setStartTitle(const std::string& key);
     float speed() const;
     std::string typeText(int locationType) const;
@@ -147,7 +149,6 @@ private:
     DeviceModel model_;
     bool isShow_ = false;
     bool g_start_ = false;
-    int mapType_ = 0;
 
     long long index_ = 0;
     bool start_ = false;

@@ -3,21 +3,19 @@
 #include "location/AddressLookup.h"
 #include "location/AddressText.h"
 #include "location/MapControls.h"
-#include "location/PushedScreenBar.h"
 #include "location/ServiceReplyConvention.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "service/WebService.h"
 #include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
@@ -48,45 +46,27 @@ void LocationViewController::viewDidLoad() {
     addressLabel_->setFont(ui::Font::systemFont(14));
     addressLabel_->setNumberOfLines(0);
     view()->addSubview(addressLabel_);
-    mapTypeButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 10, 40, 40});
-    zoomInButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 60, 40, 40});
-    zoomOutButton_ = std::make_shared<ui::Button>(ui::Rect{area.width() - 50, 100, 40, 40});
-    zoomInButton_->setBackgroundImage(gfx::Image::named("home_zoom_in"));
-    zoomOutButton_->setBackgroundImage(gfx::Image::named("home_zoom_out"));
-    const std::weak_ptr<LocationViewController> weak =
-        std::static_pointer_cast<LocationViewController>(shared_from_this());
-    const auto on = [weak](void (LocationViewController::*action)()) {
-        return [weak, action](ui::Control&) {
-            if (const auto screen = weak.lock())
-                ((*screen).*action)();
-        };
-    };
-    mapTypeButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::mapTypeAction));
-    zoomInButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::zoomIn));
-    zoomOutButton_->addAction(ui::ControlEventTouchUpInside, on(&LocationViewController::zoomOut));
-    for (const auto& button : {mapTypeButton_, zoomInButton_, zoomOutButton_}) {
-        button->setAutoresizingMask(ui::FlexibleLeftMargin);
-        view()->addSubview(button);
-    }
+    const MapControls::Column controls = MapControls::addColumn(*view());
+    mapTypeButton_ = controls.mapType;
+    zoomInButton_ = controls.zoomIn;
+    zoomOutButton_ = controls.zoomOut;
+    const auto self = std::static_pointer_cast<LocationViewController>(shared_from_this());
+    mapTypeButton_->addTarget(self, &LocationViewController::mapTypeAction, ui::ControlEventTouchUpInside);
+    zoomInButton_->addTarget(self, &LocationViewController::zoomIn, ui::ControlEventTouchUpInside);
+    zoomOutButton_->addTarget(self, &LocationViewController::zoomOut, ui::ControlEventTouchUpInside);
 
     addressLabel_->setText(core::localized("get_location_b"));
-    mapType_ = 0;
-    mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak = std::weak_ptr<LocationViewController>(self)] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
-    mapVIew_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
-    mapVIew_->setZoomEnabled(true);
-    mapVIew_->setScrollEnabled(true);
-    if (ui::Device::shared().systemVersionNumber() >= 9.0)
-        mapVIew_->setShowsScale(true);
+    MapControls::setUp(*mapVIew_, std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
 }
 
 void LocationViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    PushedScreenBar::tint(*this);
+    ScreenNavigationBar::tint(*this);
     DataManager& manager = DataManager::shareInstance();
     const auto watches = manager.isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
@@ -140,24 +120,11 @@ void LocationViewController::WebServiceGetCompleted(WebService& request) {
 std::shared_ptr<map::AnnotationView>
 LocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
                                                  const std::shared_ptr<map::Annotation>& annotation) {
-    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
-    if (!view)
-        view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
-    view->setAnnotation(annotation);
-    view->setImage(gfx::Image::named("location_watch"));
-    return view;
+    return WatchAnnotationView::forAnnotation(mapView, annotation, kReuseIdentifier);
 }
 
 void LocationViewController::mapTypeAction() {
-    if (mapType_ == 0) {
-        mapVIew_->setMapType(map::MapType::satellite);
-        mapType_ = 1;
-        mapTypeButton_->setBackgroundImage(gfx::Image::named("planar_map"));
-    } else {
-        mapVIew_->setMapType(map::MapType::standard);
-        mapType_ = 0;
-        mapTypeButton_->setBackgroundImage(gfx::Image::named("satellite_maps"));
-    }
+    MapControls::switchMapType(*mapVIew_, *mapTypeButton_);
 }
 
 void LocationViewController::zoomOut() {

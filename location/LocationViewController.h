@@ -60,7 +60,6 @@ private:
     std::shared_ptr<ui::Button> mapTypeButton_;
     std::shared_ptr<ui::Button> zoomOutButton_;
     std::shared_ptr<ui::Button> zoomInButton_;
-    int mapType_ = 0;
     map::Coordinate locationCar_{};
     std::string severTimer_;
     DeviceModel deviceModel_;

@@ -1,15 +1,14 @@
 #include "location/PhotoLocationViewController.h"
 
-#include "location/PushedScreenBar.h"
+#include "location/MapControls.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
-#include "platform/gfx/Image.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ void PhotoLocationViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
     const std::weak_ptr<PhotoLocationViewController> weak =
         std::static_pointer_cast<PhotoLocationViewController>(shared_from_this());
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
@@ -44,11 +43,7 @@ void PhotoLocationViewController::viewDidLoad() {
     for (const auto& label : {address_Label_, source_Label_, time_Label_})
         view()->addSubview(label);
 
-    mapView_->setDelegate(std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
-    mapView_->setZoomEnabled(true);
-    mapView_->setScrollEnabled(true);
-    if (ui::Device::shared().systemVersionNumber() >= 9.0)
-        mapView_->setShowsScale(true);
+    MapControls::setUp(*mapView_, std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
 
     address_Label_->setText(address_);
     source_Label_->setText(core::localized("source") + ": " + source_);
@@ -59,18 +54,13 @@ void PhotoLocationViewController::viewDidLoad() {
 }
 
 void PhotoLocationViewController::viewWillAppear(bool) {
-    PushedScreenBar::tint(*this);
+    ScreenNavigationBar::tint(*this);
 }
 
 std::shared_ptr<map::AnnotationView>
 PhotoLocationViewController::mapViewViewForAnnotation(map::MapView& mapView,
                                                       const std::shared_ptr<map::Annotation>& annotation) {
-    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier);
-    if (!view)
-        view = std::make_shared<WatchAnnotationView>(annotation, kReuseIdentifier);
-    view->setAnnotation(annotation);
-    view->setImage(gfx::Image::named("location_watch"));
-    return view;
+    return WatchAnnotationView::forAnnotation(mapView, annotation, kReuseIdentifier);
 }
 
 void PhotoLocationViewController::setviewinfo() {

@@ -2,9 +2,9 @@
 #include "location/ScoolMapViewController.h"
 
 PlacePickerKind ScoolMapViewController::schoolKind() {
-    return {"school", "ann", "school_pin", "0", "学校", "nearby_school", 3, 3};
+    return {MapPickHandoff::Picker::School, "ann", "school_pin", "学校", "nearby_school", 3, 3};
 }
 
 PlacePickerKind HomeViewController::homeKind() {
-    return {"home", "anna", "home_pin", "1", "小区", "nearby_neighborhood", 2, 1};
+    return {MapPickHandoff::Picker::Home, "anna", "home_pin", "小区", "nearby_neighborhood", 2, 1};
 }

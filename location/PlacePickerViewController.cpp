@@ -3,8 +3,7 @@
 #include "location/AddressLookup.h"
 #include "location/AddressText.h"
 #include "location/MapControls.h"
-#include "location/MapPickHandoff.h"
-#include "location/SearchViewController.h"
+#include "location/NearbyPlaceSearch.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -13,7 +12,6 @@
 #include "platform/map/AnnotationView.h"
 #include "platform/map/Circle.h"
 #include "platform/map/CircleRenderer.h"
-#include "platform/map/LocalSearch.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/ui/Button.h"
@@ -60,8 +58,6 @@ std::shared_ptr<WebServiceProtocol> PlacePickerViewController::asDelegate() {
 }
 
 void PlacePickerViewController::viewDidLoad() {
-    nameArr_.clear();
-    mapType_ = 0;
     ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<PlacePickerViewController>(weak.lock()))
             self->setviewinfo();
@@ -131,7 +127,7 @@ void PlacePickerViewController::viewWillAppear(bool) {
     const map::Coordinate phoneAtSearch{defaults().doubleValue("mylocationLa"),
                                         defaults().doubleValue("mylocationLo")};
     const std::string storedAddress =
-        kind_.prefix == "school" ? model_.SchoolAddress.value_or("") : model_.HomeAddress.value_or("");
+        isSchool() ? model_.SchoolAddress.value_or("") : model_.HomeAddress.value_or("");
     if (type == "1") {
         const std::string name = defaults().string(key("MapNa")).value_or("");
         writeWorkingPlace(picked);
@@ -145,9 +141,8 @@ void PlacePickerViewController::viewWillAppear(bool) {
         showPlace(place);
         lookUp(place);
     } else if (!storedAddress.empty()) {
-        const bool school = kind_.prefix == "school";
-        showPlace({number(school ? model_.SchoolLat : model_.HomeLat),
-                   number(school ? model_.SchoolLng : model_.HomeLng)});
+        showPlace({number(isSchool() ? model_.SchoolLat : model_.HomeLat),
+                   number(isSchool() ? model_.SchoolLng : model_.HomeLng)});
         addressLabel_->setText(storedAddress);
         saveButton_->setEnabled(false);
     } else {
@@ -162,11 +157,15 @@ void PlacePickerViewController::writeWorkingPlace(const map::Coordinate& place) 
     defaults().set(workingLongitudeKey(), place.longitude);
 }
 
-void PlacePickerViewController::showPlace(const map::Coordinate& place) {
+void PlacePickerViewController::pinPlace(const map::Coordinate& place) {
     mapView_->removeAnnotations(mapView_->annotations());
     mapView_->removeOverlays(mapView_->overlays());
     mapView_->addAnnotation(std::make_shared<map::PointAnnotation>(place));
     mapView_->addOverlay(std::make_shared<map::Circle>(place, kCircleMetres));
+}
+
+void PlacePickerViewController::showPlace(const map::Coordinate& place) {
+    pinPlace(place);
     mapView_->setRegion({place, {kSpan, kSpan}});
 }
 
@@ -183,49 +182,17 @@ void PlacePickerViewController::Tap(ui::GestureRecognizer& tap) {
 
 void PlacePickerViewController::tapAt(const map::Coordinate& point) {
     addressLabel_->setText(core::localized("get_location"));
-    mapView_->removeAnnotations(mapView_->annotations());
-    mapView_->removeOverlays(mapView_->overlays());
-    mapView_->addAnnotation(std::make_shared<map::PointAnnotation>(point));
-    mapView_->addOverlay(std::make_shared<map::Circle>(point, kCircleMetres));
+    pinPlace(point);
     lookUp(point);
 }
 
 void PlacePickerViewController::showSearch() {
     rightBtn_->setEnabled(false);
-    nameArr_.clear();
-    MapPickHandoff::prepareSearch(kind_.prefix == "school" ? MapPickHandoff::Picker::School
-                                                           : MapPickHandoff::Picker::Home);
-    const map::Coordinate phone{defaults().doubleValue("myLa"), defaults().doubleValue("myLo")};
-    const std::weak_ptr<PlacePickerViewController> weak =
-        std::static_pointer_cast<PlacePickerViewController>(shared_from_this());
-    map::LocalSearch::create(
-        {kind_.nearbyQuery, map::CoordinateRegion::withDistance(phone, kNearbyMetres, kNearbyMetres)})
-        ->start(
-            [weak](const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
-                if (const auto screen = weak.lock())
-                    screen->showNearby(response ? response->mapItems : std::vector<map::MapItem>{});
-            });
-}
-
-bool PlacePickerViewController::isShown() const {
-    const auto navigation = navigationController();
-    return navigation && navigation->topViewController().get() == this;
-}
-
-void PlacePickerViewController::showNearby(const std::vector<map::MapItem>& places) {
-    // A picker that has left by now (or has something on top of it) opens nothing.
-    if (!isShown())
-        return;
-    nameArr_.insert(nameArr_.end(), places.begin(), places.end());
-    auto search = std::make_shared<SearchViewController>();
-    search->setTitle(core::localized(kind_.searchTitleKey));
-    search->setNameArr(nameArr_);
-    navigationController()->pushViewController(search, true);
+    NearbyPlaceSearch::start(shared_from_this(), kind_.picker, kind_.nearbyQuery, kind_.searchTitleKey);
 }
 
 void PlacePickerViewController::saveBtn() {
-    const auto send =
-        kind_.prefix == "school" ? &ServiceActions::updateDeviceSchool : &ServiceActions::updateDeviceHome;
+    const auto send = isSchool() ? &ServiceActions::updateDeviceSchool : &ServiceActions::updateDeviceHome;
     send(model_.DeviceID, defaults().string(workingAddressKey()).value_or(""),
          core::numberText(defaults().doubleValue(workingLatitudeKey())),
          core::numberText(defaults().doubleValue(workingLongitudeKey())))
@@ -260,13 +227,13 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
     if (reply->code == ServiceReply::kSuccess) {
         DataManager& manager = DataManager::shareInstance();
         const auto bindNumber = sentBindNumber(request);
-        const std::string column = kind_.prefix == "school" ? "School" : "Home";
+        const std::string column = isSchool() ? "School" : "Home";
         for (const char* field : {"Address", "Lat", "Lng"})
-            manager.updataSQLAndTypeAndValueAndBindle(
-                "favourite_info", column + field, sentParameter(request, kind_.prefix + field), bindNumber);
+            manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column + field,
+                                                      sentParameter(request, prefix() + field), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
-        if (isShown())
-            navigationController()->popViewController(true);
+        if (const auto navigation = navigationController())
+            navigation->popViewControllerIfTop(*this, true);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {
@@ -288,10 +255,11 @@ void PlacePickerViewController::Zemm() {
 }
 
 void PlacePickerViewController::maoType() {
-    const bool toSatellite = mapType_ == 0;
-    mapType_ = toSatellite ? 1 : 0;
-    mapView_->setMapType(toSatellite ? map::MapType::satellite : map::MapType::standard);
-    mapButton_->setBackgroundImage(gfx::Image::named(toSatellite ? "planar_map" : "satellite_maps"));
+    MapControls::switchMapType(*mapView_, *mapButton_);
+}
+
+int PlacePickerViewController::mapType() const {
+    return mapView_ && mapView_->mapType() == map::MapType::satellite ? 1 : 0;
 }
 
 void PlacePickerViewController::setviewinfo() {

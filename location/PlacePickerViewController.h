@@ -1,5 +1,6 @@
 #pragma once
 
+#include "location/MapPickHandoff.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/map/PlaceTypes.h"
 #include "platform/ui/ViewController.h"
@@ -9,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace map {
 class MapView;
@@ -23,10 +23,9 @@ class TapGestureRecognizer;
 
 // What tells the school picker and the home picker apart.
 struct PlacePickerKind {
-    std::string prefix;        // "school" or "home": the handoff keys, the working settings, the columns
-    std::string pinIdentifier; // the pin's reuse identifier
+    MapPickHandoff::Picker picker; // School or Home: the handoff keys, the working settings, the columns
+    std::string pinIdentifier;     // the pin's reuse identifier
     std::string pinImage;
-    std::string searchValue; // "search": "0" school, "1" home
     std::string nearbyQuery;
     std::string searchTitleKey;
     double lookupFailureSeconds = 3;
@@ -49,7 +48,6 @@ public:
     static constexpr int kSaveTag = 0;
     static constexpr double kCircleMetres = 500;
     static constexpr double kSpan = 0.01;
-    static constexpr double kNearbyMetres = 5000;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -77,7 +75,8 @@ public:
     const std::shared_ptr<ui::Button>& mapButton() const { return mapButton_; }
     const std::shared_ptr<ui::Button>& rightBtn() const { return rightBtn_; }
     const map::Coordinate& coor() const { return coor_; }
-    int mapType() const { return mapType_; }
+    // 0 while the map is the standard one, 1 while it is the satellite one.
+    int mapType() const;
 
 protected:
     explicit PlacePickerViewController(PlacePickerKind kind) : kind_(std::move(kind)) {
@@ -85,22 +84,24 @@ protected:
     }
 
 private:
-    std::string key(const std::string& suffix) const { return kind_.prefix + suffix; }
-    std::string workingAddressKey() const { return kind_.prefix + "Address"; }
-    std::string workingLatitudeKey() const { return kind_.prefix + "_coordinate_latitude"; }
-    std::string workingLongitudeKey() const { return kind_.prefix + "_coordinate_longitude"; }
+    bool isSchool() const { return kind_.picker == MapPickHandoff::Picker::School; }
+    // "school" or "home".
+    std::string prefix() const { return MapPickHandoff::prefix(kind_.picker); }
+    std::string key(const std::string& suffix) const { return prefix() + suffix; }
+    std::string workingAddressKey() const { return prefix() + "Address"; }
+    std::string workingLatitudeKey() const { return prefix() + "_coordinate_latitude"; }
+    std::string workingLongitudeKey() const { return prefix() + "_coordinate_longitude"; }
+    // The place's pin and circle, instead of any shown before.
+    void pinPlace(const map::Coordinate& place);
+    // The same, with the map centred on the place.
     void showPlace(const map::Coordinate& place);
     void lookUp(const map::Coordinate& point);
     void writeWorkingPlace(const map::Coordinate& place);
-    void showNearby(const std::vector<map::MapItem>& places);
-    bool isShown() const;
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     PlacePickerKind kind_;
     DeviceModel model_;
     map::Coordinate coor_{};
-    int mapType_ = 0;
-    std::vector<map::MapItem> nameArr_;
     std::shared_ptr<map::MapView> mapView_;
     std::shared_ptr<ui::TapGestureRecognizer> tap_;
     std::shared_ptr<ui::Label> addressLabel_;

@@ -3,6 +3,7 @@
 #include "location/AddressLookup.h"
 #include "location/AddressText.h"
 #include "location/GuardEventContent.h"
+#include "location/LatestHomeTime.h"
 #include "location/SchoolGuarduanTableViewCell.h"
 #include "location/SchoolListViewController.h"
 #include "location/XiaoquSetViewController.h"
@@ -17,6 +18,7 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/SentParameter.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
@@ -45,20 +47,6 @@ constexpr int kRoadStayRow = 2;
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
-}
-
-// A stored time as shown: a time never set ("(null)") shows nothing.
-std::string shownTime(const std::optional<std::string>& time) {
-    const std::string text = time.value_or("");
-    return text == "(null)" ? std::string() : text;
-}
-
-std::string parameterOf(const WebService& request, const std::string& key) {
-    for (const WebServiceParameter& parameter : request.webServiceParameter()) {
-        if (parameter.key() == key)
-            return parameter.value().value_or("");
-    }
-    return {};
 }
 
 std::string pointText(const GuardEventContent::Position& position) {
@@ -132,7 +120,7 @@ void SchoolGuardianViewController::viewWillAppear(bool) {
     classTime_->setText(core::localized("schooltime") + " " + setModel_.ClassDisabled1.value_or("") + "-" +
                         setModel_.ClassDisabled2.value_or("") + " " + setModel_.ClassDisabled3.value_or("") +
                         "-" + setModel_.ClassDisabled4.value_or(""));
-    laterTime_->setText(core::localized("latest_home_time") + ": " + shownTime(deviceModel_.LatestTime));
+    laterTime_->setText(core::localized("latest_home_time") + ": " + latestHomeTime(deviceModel_));
     defaults().set("inoff", core::leadingInteger(deviceModel_.IsGuard.value_or("")) != 0 ? "1" : "0");
     titleCloseButton();
     tableView_->reloadData();
@@ -222,7 +210,7 @@ SchoolGuardianViewController::cellForRowAtIndexPath(ui::TableView& tableView,
         cell->timeLabel()->setText("");
         break;
     default:
-        cell->timeLabel()->setText(shownTime(deviceModel_.LatestTime));
+        cell->timeLabel()->setText(latestHomeTime(deviceModel_));
         break;
     }
     return cell;
@@ -299,7 +287,7 @@ void SchoolGuardianViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void SchoolGuardianViewController::storeReport(const WebService& request, const ServiceReply& reply) {
-    const std::string deviceId = parameterOf(request, "deviceId");
+    const std::string deviceId = sentParameter(request, "deviceId").value_or("");
     if (!hasWatch_ || deviceId != deviceModel_.DeviceID.value_or(""))
         return;
     for (const ReportRow& keys : kReportRows) {
@@ -314,7 +302,8 @@ void SchoolGuardianViewController::storeReport(const WebService& request, const 
 
 void SchoolGuardianViewController::storeAddress(const WebService& request, const ServiceReply& reply) {
     // The address belongs to the point it was asked for; once the report names another stay, it is stale.
-    const GuardEventContent::Position asked{parameterOf(request, "lat"), parameterOf(request, "lng")};
+    const GuardEventContent::Position asked{sentParameter(request, "lat").value_or(""),
+                                            sentParameter(request, "lng").value_or("")};
     const GuardEventContent stay = GuardEventContent::lastRoadStay(reportValue("RoadStayContent"));
     if (!stay.position || *stay.position != asked)
         return;
@@ -324,7 +313,7 @@ void SchoolGuardianViewController::storeAddress(const WebService& request, const
 
 void SchoolGuardianViewController::switched(const WebService& request) {
     // What was asked for, not a flip of whatever the setting holds when the reply comes.
-    const std::string state = parameterOf(request, "offOn") == "1" ? "1" : "0";
+    const std::string state = sentParameter(request, "offOn").value_or("") == "1" ? "1" : "0";
     defaults().set("inoff", state);
     titleCloseButton();
     ui::kit::Toast::show(core::localized("edit_suc"), 2.0, kToastOffset);

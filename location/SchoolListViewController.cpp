@@ -39,10 +39,8 @@ void SchoolListViewController::viewDidLoad() {
     addressButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
     addressButton_->setTitleColor(ui::Color::white());
     addressButton_->layer().setCornerRadius(5);
-    addressButton_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
-        if (const auto self = std::static_pointer_cast<SchoolListViewController>(weak.lock()))
-            self->schoolMap();
-    });
+    addressButton_->addTarget(std::static_pointer_cast<SchoolListViewController>(shared_from_this()),
+                              &SchoolListViewController::schoolMap, ui::ControlEventTouchUpInside);
     view()->addSubview(addressButton_);
 }
 

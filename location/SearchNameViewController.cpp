@@ -3,12 +3,12 @@
 #include "location/ElectronicMapViewController.h"
 #include "location/HomeViewController.h"
 #include "location/MapPickHandoff.h"
-#include "location/PushedScreenBar.h"
 #include "location/ScoolMapViewController.h"
 #include "location/SearchTableViewCell.h"
 #include "location/SearchViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void SearchNameViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
     const std::weak_ptr<SearchNameViewController> weak =
         std::static_pointer_cast<SearchNameViewController>(shared_from_this());
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });

@@ -1,7 +1,6 @@
 #include "location/SearchViewController.h"
 
 #include "location/MapPickHandoff.h"
-#include "location/PushedScreenBar.h"
 #include "location/SearchNameViewController.h"
 #include "location/SearchTableViewCell.h"
 #include "platform/core/Localization.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
 #include "store/DataManager.h"
+#include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void SearchViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
     const std::weak_ptr<SearchViewController> weak =
         std::static_pointer_cast<SearchViewController>(shared_from_this());
-    PushedScreenBar::install(*this, [weak] {
+    ScreenNavigationBar::apply(*this, [weak] {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
@@ -79,23 +79,16 @@ void SearchViewController::buildLayout() {
     y += 30;
     tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, y, width, view()->bounds().height() - y});
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    const std::weak_ptr<SearchViewController> weak =
-        std::static_pointer_cast<SearchViewController>(shared_from_this());
-    watchButton_->addAction(ui::ControlEventTouchUpInside, [weak](ui::Control&) {
-        if (const auto screen = weak.lock())
-            screen->showLocation();
-    });
-    phoneButton_->addAction(ui::ControlEventTouchUpInside, [weak](ui::Control&) {
-        if (const auto screen = weak.lock())
-            screen->showPhoneLocation();
-    });
+    const auto self = std::static_pointer_cast<SearchViewController>(shared_from_this());
+    watchButton_->addTarget(self, &SearchViewController::showLocation, ui::ControlEventTouchUpInside);
+    phoneButton_->addTarget(self, &SearchViewController::showPhoneLocation, ui::ControlEventTouchUpInside);
     for (const auto& part : std::vector<std::shared_ptr<ui::View>>{searchBar_, watchButton_, phoneButton_,
                                                                    around_address_label_, tableView_})
         view()->addSubview(part);
 }
 
 void SearchViewController::viewWillAppear(bool) {
-    PushedScreenBar::tint(*this);
+    ScreenNavigationBar::tint(*this);
 }
 
 int SearchViewController::numberOfRowsInSection(ui::TableView&, int) {

@@ -1,17 +1,20 @@
 #include "location/XiaoquSetViewController.h"
 
-#include "location/ClockTime.h"
 #include "location/HomeViewController.h"
+#include "location/LatestHomeTime.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/ClassTimeCheck.h"
+#include "settings/HourMinutePicker.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
@@ -21,25 +24,9 @@ constexpr double kToastOffset = 50;
 constexpr double kTop = 64 + 20;
 constexpr double kRowHeight = 40;
 constexpr double kPanelBarHeight = 44;
-constexpr double kComponentWidth = 60;
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
-}
-
-// The stored time as the button shows it: nothing while none is set.
-std::string storedTime(const DeviceModel& watch) {
-    const std::string time = watch.LatestTime.value_or("");
-    return time == "(null)" ? std::string() : time;
-}
-
-std::vector<std::string> twoDigits(int count) {
-    std::vector<std::string> texts;
-    for (int value = 0; value < count; ++value) {
-        texts.push_back(std::string(1, static_cast<char>('0' + value / 10)) +
-                        static_cast<char>('0' + value % 10));
-    }
-    return texts;
 }
 
 std::shared_ptr<ui::Button> button(const ui::Rect& frame, const std::string& title, gfx::Color background) {
@@ -61,8 +48,6 @@ void XiaoquSetViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
     ScreenNavigationBar::apply(*this);
-    hourArray_ = twoDigits(24);
-    minArray_ = twoDigits(60);
     const auto self = std::static_pointer_cast<XiaoquSetViewController>(shared_from_this());
     const ui::Rect bounds = view()->bounds();
     const double width = bounds.width() - 30;
@@ -92,8 +77,7 @@ void XiaoquSetViewController::viewDidLoad() {
     confirmBtn_->addTarget(self, &XiaoquSetViewController::confirmBtn, ui::ControlEventTouchUpInside);
     pickView_ = std::make_shared<ui::PickerView>(
         ui::Rect(0, kPanelBarHeight, bounds.width(), ui::PickerView::kHeight));
-    pickView_->setDataSource(self);
-    pickView_->setDelegate(self);
+    pickerData_ = HourMinutePicker::attach(*pickView_);
     bgView_->addSubview(cancelBtn_);
     bgView_->addSubview(confirmBtn_);
     bgView_->addSubview(pickView_);
@@ -119,22 +103,18 @@ void XiaoquSetViewController::viewWillAppear(bool) {
     reloadRecords();
     addressLabel_->setText(core::localized("adress") + ": " + deviceModel_.HomeAddress.value_or(""));
     // Also on the return from the home picker: a picked but unsaved time is dropped.
-    timeBtn_->setTitle(storedTime(deviceModel_));
+    timeBtn_->setTitle(latestHomeTime(deviceModel_));
 }
 
 void XiaoquSetViewController::timeBtn() {
     bgView_->setHidden(false);
-    const auto minutes = clockTimeMinutes(storedTime(deviceModel_));
-    pickView_->selectRow(minutes ? *minutes / 60 : 0, 0, false);
-    pickView_->selectRow(minutes ? *minutes % 60 : 0, 1, false);
+    const std::string stored = latestHomeTime(deviceModel_);
+    HourMinutePicker::preset(*pickView_,
+                             HourMinute::isTime(stored) ? HourMinute::rowsFor(stored) : HourMinute{});
 }
 
 void XiaoquSetViewController::confirmBtn() {
-    const int hour = pickView_->selectedRowInComponent(0);
-    const int minute = pickView_->selectedRowInComponent(1);
-    if (hour >= 0 && minute >= 0)
-        timeBtn_->setTitle(hourArray_[static_cast<std::size_t>(hour)] + ":" +
-                           minArray_[static_cast<std::size_t>(minute)]);
+    timeBtn_->setTitle(HourMinutePicker::selected(*pickView_).text());
     bgView_->setHidden(true);
 }
 
@@ -150,13 +130,13 @@ void XiaoquSetViewController::saveBtn() {
         return;
     }
     // An afternoon class end never set (or not in the class-time form) has nothing to compare with.
-    const auto chosen = clockTimeMinutes(title);
-    const auto classEnd = clockTimeMinutes(model_.ClassDisabled4.value_or(""));
-    if (chosen && classEnd && *chosen < *classEnd) {
+    const std::string classEnd = model_.ClassDisabled4.value_or("");
+    if (HourMinute::isTime(title) && HourMinute::isTime(classEnd) &&
+        ClassTime::number(title) < ClassTime::number(classEnd)) {
         ui::kit::Toast::show(core::localized("lasttime_early_classover"), 3.0, kToastOffset);
         return;
     }
-    if (title == storedTime(deviceModel_)) {
+    if (title == latestHomeTime(deviceModel_)) {
         ui::kit::Toast::show(core::localized("edit_suc"), 2.0, kToastOffset);
         setviewinfo();
         return;
@@ -204,23 +184,4 @@ void XiaoquSetViewController::xiaoquBtn() {
 void XiaoquSetViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
-}
-
-int XiaoquSetViewController::numberOfComponentsInPickerView(ui::PickerView&) {
-    return 2;
-}
-
-int XiaoquSetViewController::numberOfRowsInComponent(ui::PickerView&, int component) {
-    return static_cast<int>(component == 0 ? hourArray_.size() : minArray_.size());
-}
-
-std::optional<std::string> XiaoquSetViewController::titleForRow(ui::PickerView&, int row, int component) {
-    const std::vector<std::string>& texts = component == 0 ? hourArray_ : minArray_;
-    if (row < 0 || static_cast<std::size_t>(row) >= texts.size())
-        return std::nullopt;
-    return texts[static_cast<std::size_t>(row)];
-}
-
-std::optional<double> XiaoquSetViewController::widthForComponent(ui::PickerView&, int) {
-    return kComponentWidth;
 }

@@ -1,30 +1,26 @@
 #pragma once
 
-#include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace ui {
 class Button;
 class Label;
+class PickerView;
 } // namespace ui
+class HourMinutePicker;
 
 // The current watch's home settings: the latest time by which the child should be home (never earlier
 // than the afternoon class end) and the home address with the way to the home place picker. The time
 // is sent with "UpdateDevice" and stored, as it was sent, once the service accepts it; only then does
 // the screen say so and close. A refusal or a failed request leaves it open with save enabled. Main
 // thread only.
-class XiaoquSetViewController : public ui::ViewController,
-                                public ui::PickerViewDataSource,
-                                public ui::PickerViewDelegate,
-                                public WebServiceProtocol {
+class XiaoquSetViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     static constexpr int kSaveTag = 0;
 
@@ -37,11 +33,6 @@ public:
     void saveBtn();
     void xiaoquBtn();
     void setviewinfo();
-
-    int numberOfComponentsInPickerView(ui::PickerView& picker) override;
-    int numberOfRowsInComponent(ui::PickerView& picker, int component) override;
-    std::optional<std::string> titleForRow(ui::PickerView& picker, int row, int component) override;
-    std::optional<double> widthForComponent(ui::PickerView& picker, int component) override;
 
     void WebServiceGetCompleted(WebService& request) override;
     void WebServiceGetErrorError(WebService& request, const std::string& error) override;
@@ -59,8 +50,6 @@ private:
 
     DeviceModel deviceModel_;
     DeviceSetModel model_;
-    std::vector<std::string> hourArray_;
-    std::vector<std::string> minArray_;
     // The time of the save in flight, stored when the service accepts it.
     std::string sentTime_;
     std::shared_ptr<ui::Label> timeLabel_;
@@ -70,6 +59,7 @@ private:
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::PickerView> pickView_;
+    std::shared_ptr<HourMinutePicker> pickerData_;
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::Button> confirmBtn_;
 };

@@ -29,8 +29,8 @@ std::vector<simulator::RecordedRequest> GuardScreenTest::requestsOf(const std::s
 
 std::vector<std::pair<std::string, std::string>>
 GuardScreenTest::lastParameters(const std::string& action) const {
-    const auto found = requestsOf(action);
-    return found.empty() ? std::vector<std::pair<std::string, std::string>>{} : found.back().parameters;
+    const auto request = lastRequest(action);
+    return request ? request->parameters : std::vector<std::pair<std::string, std::string>>{};
 }
 
 bool GuardScreenTest::waitForAction(const std::string& action, std::size_t count) {

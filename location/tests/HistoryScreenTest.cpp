@@ -6,11 +6,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/render/Screenshot.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 void HistoryScreenTest::SetUp() {
     setenv("TZ", "UTC", 1);
@@ -45,9 +42,4 @@ std::size_t HistoryScreenTest::pinCount(HistoryViewController& screen) {
     for (const auto& annotation : screen.mapView()->annotations())
         pins += std::dynamic_pointer_cast<CustomAnnotation>(annotation) == nullptr;
     return pins;
-}
-
-void HistoryScreenTest::keepPicture(const std::string& name) {
-    const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-    EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
 }

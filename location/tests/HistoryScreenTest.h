@@ -20,6 +20,4 @@ protected:
     bool waitForTrack(HistoryViewController& screen);
     // The pins of track points on the map (the marker not counted).
     static std::size_t pinCount(HistoryViewController& screen);
-    // Writes a picture of the window to the test output folder.
-    void keepPicture(const std::string& name);
 };

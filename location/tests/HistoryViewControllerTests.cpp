@@ -3,6 +3,7 @@
 #include "location/HistoryAnntaionView.h"
 #include "location/TrackCorrection.h"
 #include "location/tests/HistoryScreenTest.h"
+#include "location/tests/KeptPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
 #include "simulator/DeviceHistory.h"
@@ -94,7 +96,7 @@ TEST_F(HistoryViewControllerTest, ADayPickedOnTheCalendarLoadsThatDay) {
     ASSERT_NE(screen, nullptr);
     harness.tap(*screen->dayButton());
     ASSERT_FALSE(screen->calendarPanel()->isHidden());
-    keepPicture("history_calendar");
+    keepPicture(*harness.window(), "history_calendar");
 
     harness.tap(*screen->calendar().cellForDay(14));
     EXPECT_TRUE(screen->calendarPanel()->isHidden());
@@ -103,7 +105,7 @@ TEST_F(HistoryViewControllerTest, ADayPickedOnTheCalendarLoadsThatDay) {
     harness.settle();
     EXPECT_EQ(screen->dataArray().front().time, "2026/12/14 07:00:00");
     EXPECT_EQ(pinCount(*screen), screen->dataArray().size());
-    keepPicture("history_pins");
+    keepPicture(*harness.window(), "history_pins");
 }
 
 TEST_F(HistoryViewControllerTest, TheLbsSwitchDropsAndBringsBackCellTowerFixes) {

@@ -1,4 +1,5 @@
 #include "location/LocationViewController.h"
+#include "location/tests/KeptPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
@@ -6,12 +7,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/Toast.h"
-#include "platform/ui/render/Screenshot.h"
 #include "shell/tests/ScreenTest.h"
 #include "simulator/Gazetteer.h"
 #include "store/DataManager.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -118,8 +116,7 @@ TEST_F(LocationViewControllerTest, TheAlarmsPinAndAddressWithItsTime) {
         EXPECT_EQ(requests[0].value("lat"), row.lat) << "sent as stored";
         if (std::string(row.name) == "an address") {
             harness.settle();
-            const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / "location_screen.png";
-            EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path));
+            keepPicture(*harness.window(), "location_screen");
         }
         navigation->popViewController(false);
         harness.settle();

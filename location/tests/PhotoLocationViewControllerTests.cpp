@@ -1,15 +1,14 @@
 #include "location/PhotoLocationViewController.h"
 #include "location/WatchAnnotationView.h"
+#include "location/tests/KeptPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/render/Screenshot.h"
 #include "platform/ui/testing/Harness.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,8 +65,7 @@ TEST_F(PhotoLocationViewControllerTest, ThePhotosPinAddressSourceAndTime) {
         ASSERT_NE(std::dynamic_pointer_cast<WatchAnnotationView>(pin), nullptr);
         EXPECT_EQ(pin->reuseIdentifier(), "4rrrn");
         if (!row.photo.address.empty() && row.lat != 0) {
-            const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / "photo_location.png";
-            EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness_.window(), path));
+            keepPicture(*harness_.window(), "photo_location");
         }
         screen->setviewinfo();
         harness_.settle();

@@ -4,18 +4,17 @@
 #include "location/ScoolMapViewController.h"
 #include "location/SearchNameViewController.h"
 #include "location/SearchViewController.h"
+#include "location/tests/KeptPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/map/GazetteerProvider.h"
 #include "platform/map/PlaceProvider.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/render/Screenshot.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -87,11 +86,6 @@ protected:
             found.push_back(entry.name);
         return found;
     }
-
-    void keepPicture(const std::string& name) {
-        const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-        EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
-    }
 };
 
 TEST_F(PlaceSearchScreenTest, AListedPlaceIsWrittenForItsPickerWhichIsShownAgain) {
@@ -111,7 +105,7 @@ TEST_F(PlaceSearchScreenTest, AListedPlaceIsWrittenForItsPickerWhichIsShownAgain
         auto search = openSearchFrom(row.picker, row.kind);
         EXPECT_EQ(defaults().doubleValue("mylocationLa"), 22.5431);
         if (row.prefix == "school")
-            keepPicture("place_search");
+            keepPicture(*harness.window(), "place_search");
         harness.tap("Pine Estate");
         harness.settle();
         EXPECT_EQ(navigation->topViewController(), row.picker);
@@ -177,7 +171,7 @@ TEST_F(PlaceSearchScreenTest, FreeTextSearchesListOnlyTheirOwnPlacesAndAChoiceLe
     EXPECT_EQ(schools->title(), core::localized("search_result"));
     EXPECT_EQ(names(schools->nameArr()), (std::vector<std::string>{"Near School", "Far School"}))
         << "the whole earth, nearest first";
-    keepPicture("place_search_results");
+    keepPicture(*harness.window(), "place_search_results");
 
     harness.tap(*navigation->navigationBar().topItem()->leftBarButtonItem()->customView());
     harness.settle();
