@@ -23,6 +23,7 @@
 #include "settings/BookTwoTableViewCell.h"
 #include "settings/ContactPicture.h"
 #include "settings/PhoneBookImport.h"
+#include "settings/SentParameter.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -43,15 +44,6 @@ core::UserSettings& defaults() {
 
 std::string shortened(const std::string& text) {
     return core::utf16Length(text) <= kShownNameLength ? text : core::utf16Prefix(text, kShownNameLength);
-}
-
-// The value of the request's own parameter.
-std::optional<std::string> parameter(const WebService& request, const std::string& key) {
-    for (const WebServiceParameter& sent : request.webServiceParameter()) {
-        if (sent.key() == key)
-            return sent.value();
-    }
-    return std::nullopt;
 }
 
 void fillHead(const std::shared_ptr<ui::ImageView>& view, const std::string& serverPath,
@@ -438,7 +430,7 @@ void BookViewController::WebServiceGetCompleted(WebService& request) {
 void BookViewController::handleSuccess(const WebService& request, const nlohmann::json& reply) {
     DataManager& manager = DataManager::shareInstance();
     // Each edit stores what its own request carried, so that two quick edits cannot swap values.
-    const auto contactId = parameter(request, "deviceContactId");
+    const auto contactId = sentParameter(request, "deviceContactId");
     const auto cleared = [](const std::optional<std::string>& sent) {
         return sent == "-1" ? std::optional<std::string>("") : sent;
     };
@@ -448,18 +440,15 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
         break;
     case kPhoneShortTag:
         manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
-            "contact_tal", "PhoneShort", cleared(parameter(request, "phoneShort")), contactId);
+            "contact_tal", "PhoneShort", cleared(sentParameter(request, "phoneShort")), contactId);
         break;
     case kPhoneNumberTag:
         manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
-            "contact_tal", "PhoneNumber", cleared(parameter(request, "phoneNumber")), contactId);
+            "contact_tal", "PhoneNumber", cleared(sentParameter(request, "phoneNumber")), contactId);
         break;
-    case kRefreshTag: {
-        const auto watches = manager.isSelectFaWithDevice(parameter(request, "deviceId"));
-        if (!watches.empty())
-            PhoneBookImport::replace(watches.front().BindNumber, reply);
+    case kRefreshTag:
+        PhoneBookImport::replace(sentBindNumber(request), reply);
         break;
-    }
     case kHeadImgTag:
         if (const auto path = net::jsonText(reply, "HeadImg"); path && !path->empty()) {
             manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "HeadImg", path, contactId);

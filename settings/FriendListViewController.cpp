@@ -12,6 +12,7 @@
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/FriendListTableViewCell.h"
+#include "settings/SentParameter.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
@@ -24,14 +25,6 @@ constexpr double kTop = 64;
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
-}
-
-std::optional<std::string> parameter(const WebService& request, const std::string& key) {
-    for (const WebServiceParameter& sent : request.webServiceParameter()) {
-        if (sent.key() == key)
-            return sent.value();
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -203,7 +196,7 @@ void FriendListViewController::storeList(const WebService& request, const nlohma
     if (list == reply.end() || !list->is_array())
         return; // only an empty list empties the friends
     DataManager& manager = DataManager::shareInstance();
-    const auto watches = manager.isSelectFaWithDevice(parameter(request, "deviceId"));
+    const auto watches = manager.isSelectFaWithDevice(sentParameter(request, "deviceId"));
     if (watches.empty())
         return;
     const auto bindNumber = watches.front().BindNumber;

@@ -13,6 +13,7 @@
 #include "settings/HealthReadings.h"
 #include "settings/HealthState.h"
 #include "settings/HealthTableViewCell.h"
+#include "settings/SentParameter.h"
 #include "settings/SleepViewController.h"
 #include "settings/StepViewController.h"
 #include "settings/heartViewController.h"
@@ -286,12 +287,7 @@ void HealthViewController::WebServiceGetCompleted(WebService& request) {
     if (reply->code == ServiceReply::kSuccess) {
         // Only the switch this request sent: the others keep their stored states.
         DataManager& manager = DataManager::shareInstance();
-        std::optional<std::string> deviceId;
-        for (const WebServiceParameter& sent : request.webServiceParameter()) {
-            if (sent.key() == "deviceId")
-                deviceId = sent.value();
-        }
-        const auto watches = manager.isSelectFaWithDevice(deviceId);
+        const auto watches = manager.isSelectFaWithDevice(sentParameter(request, "deviceId"));
         const auto bindNumber = watches.empty() ? defaults().string("binnumber") : watches.front().BindNumber;
         for (const WebServiceParameter& sent : request.webServiceParameter()) {
             if (sent.key() == "stepCalculate" || sent.key() == "sleepCalculate" ||

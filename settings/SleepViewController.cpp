@@ -13,6 +13,7 @@
 #include "service/WebService.h"
 #include "settings/HealthReadings.h"
 #include "settings/HealthState.h"
+#include "settings/SentParameter.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
@@ -242,13 +243,9 @@ void SleepViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     if (reply->code == ServiceReply::kSuccess) {
-        std::optional<std::string> sent;
-        for (const WebServiceParameter& parameter : request.webServiceParameter()) {
-            if (parameter.key() == "sleepCalculate")
-                sent = parameter.value();
-        }
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("device_set", "sleepCalculate", sent,
-                                                                       defaults().string("binnumber"));
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "device_set", "sleepCalculate", sentParameter(request, "sleepCalculate"),
+            defaults().string("binnumber"));
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
         setviewinfo();
     } else if (reply->code == ServiceReply::kSignInInvalid) {
