@@ -41,10 +41,7 @@ std::shared_ptr<WebServiceProtocol> AddNameViewController::asDelegate() {
 void AddNameViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<AddNameViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     if (!watches.empty())
         deviceModel_ = watches.front();

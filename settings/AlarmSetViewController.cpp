@@ -26,10 +26,7 @@ DeviceSetModel currentRecord() {
 } // namespace
 
 void AlarmSetViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<AlarmSetViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::white());
     const double width = view()->bounds().width();
 

@@ -70,10 +70,7 @@ void BookViewController::viewDidLoad() {
     defaults().set("showLeft", "0");
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     ScreenNavigationBar::setRightButton(*this, core::localized("add"), [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
             self->showNext();

@@ -74,10 +74,7 @@ std::shared_ptr<ui::Button> ClassTimeEditorViewController::makeTimeButton(const 
 }
 
 void ClassTimeEditorViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<ClassTimeEditorViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     const ui::Rect bounds = view()->bounds();
     const double width = bounds.width();

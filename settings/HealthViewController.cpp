@@ -78,10 +78,7 @@ void HealthViewController::viewDidLoad() {
     defaults().set("showLeft", "1");
     view()->setBackgroundColor(gfx::Color::fromRGB255(239, 239, 244));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<HealthViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     const ui::Rect bounds = view()->bounds();
     tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTop, bounds.width(), 3 * kRowHeight + 10));
     tableView_->setScrollEnabled(false);

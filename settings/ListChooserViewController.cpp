@@ -7,10 +7,7 @@
 #include "widgets/ScreenNavigationBar.h"
 
 void ListChooserViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<ListChooserViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::white());
     titleArray_ = choices();
     tableVIew_ = std::make_shared<ui::TableView>(view()->bounds());

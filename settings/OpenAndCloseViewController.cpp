@@ -52,10 +52,7 @@ OpenAndCloseViewController::addTimeRow(double y, std::shared_ptr<ui::Label>& cap
 }
 
 void OpenAndCloseViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     const ui::Rect bounds = view()->bounds();
     openTime_ = addTimeRow(20, openTimeLabel_, &OpenAndCloseViewController::openAction);

@@ -81,10 +81,7 @@ std::string& SleepViewController::sleepTime(int tag) {
 void SleepViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<SleepViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     for (int hour = 0; hour < 24; ++hour)
         hourArray_.push_back(twoDigits(hour));
     for (int minute = 0; minute < 60; ++minute)

@@ -15,10 +15,7 @@ constexpr const char* kIdentifier = "watchSet";
 }
 
 void SoundAndVibrationViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<SoundAndVibrationViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);

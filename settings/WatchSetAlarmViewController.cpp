@@ -46,10 +46,7 @@ void WatchSetAlarmViewController::readRecords() {
 void WatchSetAlarmViewController::viewDidLoad() {
     defaults().set("showRight", "0");
     defaults().set("showLeft", "1");
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<WatchSetAlarmViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     const ui::Rect bounds = view()->bounds();
 
