@@ -1,18 +1,18 @@
 #include "settings/HealthViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
+#include "service/ServiceReply.h"
 #include "service/WebService.h"
 #include "settings/HealthReadings.h"
 #include "settings/HealthState.h"
 #include "settings/HealthTableViewCell.h"
+#include "settings/SaveReply.h"
 #include "settings/SentParameter.h"
 #include "settings/SleepViewController.h"
 #include "settings/StepViewController.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr double kToastOffset = 50;
 constexpr double kTop = 64;
 constexpr const char* kHeartRateFirmware = "1895";
 constexpr const char* kNoRowsFirmware = "QMR_T6_E2_VORTELIK";
@@ -281,7 +280,7 @@ void HealthViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
         return;
-    if (reply->code == ServiceReply::kSuccess) {
+    answerSaveReply(*this, *reply, [&] {
         // Only the switch this request sent: the others keep their stored states.
         DataManager& manager = DataManager::shareInstance();
         const auto watches = manager.isSelectFaWithDevice(sentParameter(request, "deviceId"));
@@ -291,11 +290,5 @@ void HealthViewController::WebServiceGetCompleted(WebService& request) {
                 sent.key() == "hrCalculate")
                 manager.updataSQLAndTypeAndValueAndBindle("device_set", sent.key(), sent.value(), bindNumber);
         }
-    } else if (reply->code == ServiceReply::kSignInInvalid) {
-        returnToSignIn(*this);
-    } else {
-        ui::kit::Toast::show(core::localized("save_fail"), 3.0, kToastOffset);
-    }
-    if (!reply->message.empty())
-        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+    });
 }

@@ -1,6 +1,5 @@
 #include "settings/WatchSetAlarmViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/gfx/Image.h"
@@ -14,6 +13,7 @@
 #include "service/WebService.h"
 #include "settings/AlarmSetViewController.h"
 #include "settings/AlarmState.h"
+#include "settings/SaveReply.h"
 #include "settings/SentParameter.h"
 #include "settings/WatchSetTwoTableViewCell.h"
 #include "store/DataManager.h"
@@ -23,8 +23,8 @@ namespace {
 
 constexpr double kToastOffset = 50;
 constexpr const char* kIdentifier = "watchSetTwo";
-constexpr const char* kWeekKeys[] = {"weekAlarm1", "weekAlarm2", "weekAlarm3"};
-constexpr const char* kTimeKeys[] = {"alarm1", "alarm2", "alarm3"};
+// The alarm columns the save sends, stored in this order.
+constexpr const char* kSentKeys[] = {"weekAlarm1", "weekAlarm2", "weekAlarm3", "alarm1", "alarm2", "alarm3"};
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
@@ -163,25 +163,16 @@ void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
         return;
-    if (reply->code == ServiceReply::kSuccess) {
+    answerSaveReply(*this, *reply, [&] {
         DataManager& manager = DataManager::shareInstance();
         const auto bindNumber = sentBindNumber(request);
-        for (const char* key : kWeekKeys)
-            manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
-                                                      bindNumber);
-        for (const char* key : kTimeKeys)
+        for (const char* key : kSentKeys)
             manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
                                                       bindNumber);
         ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
         if (const auto navigation = navigationController())
             navigation->popViewControllerIfTop(*this, true);
-    } else if (reply->code == ServiceReply::kSignInInvalid) {
-        returnToSignIn(*this);
-    } else {
-        ui::kit::Toast::show(core::localized("save_fail"), 3.0, kToastOffset);
-    }
-    if (!reply->message.empty())
-        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+    });
 }
 
 void WatchSetAlarmViewController::setviewinfo() {

@@ -1,6 +1,5 @@
 #include "settings/WatchSetViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
@@ -17,6 +16,7 @@
 #include "settings/LightTimeViewController.h"
 #include "settings/OpenAndCloseViewController.h"
 #include "settings/OperateModeViewController.h"
+#include "settings/SaveReply.h"
 #include "settings/SentParameter.h"
 #include "settings/SoundAndVibrationViewController.h"
 #include "settings/WatchSetAlarmViewController.h"
@@ -358,7 +358,7 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     saveBtn_->setEnabled(true);
-    if (reply->code == ServiceReply::kSuccess) {
+    answerSaveReply(*this, *reply, [&] {
         if (request.tag() == kSaveTag && sent_) {
             WatchSetWorkingCopies::store(DataManager::shareInstance(), *sent_, sentBindNumber(request));
             sent_.reset();
@@ -366,13 +366,7 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
             if (const auto navigation = navigationController())
                 navigation->popViewControllerIfTop(*this, true);
         }
-    } else if (reply->code == ServiceReply::kSignInInvalid) {
-        returnToSignIn(*this);
-    } else {
-        ui::kit::Toast::show(core::localized("save_fail"), 3.0, kToastOffset);
-    }
-    if (!reply->message.empty())
-        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+    });
 }
 
 void WatchSetViewController::setviewinfo() {
