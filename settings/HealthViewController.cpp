@@ -202,13 +202,9 @@ void HealthViewController::didSelectRowAtIndexPath(ui::TableView& tableView, con
         navigation->pushViewController(detail, true);
 }
 
-void HealthViewController::send(const char* parameter, const std::string& value) {
+void HealthViewController::send(ServiceActions::HealthCalculation calculation, const std::string& value) {
     if (!deviceModel_)
         return;
-    const std::string key = parameter;
-    const auto calculation = key == "stepCalculate"    ? ServiceActions::HealthCalculation::Step
-                             : key == "sleepCalculate" ? ServiceActions::HealthCalculation::Sleep
-                                                       : ServiceActions::HealthCalculation::Hr;
     ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, calculation, value)
         .send(asDelegate(), kUpdateTag);
 }
@@ -224,15 +220,15 @@ void HealthViewController::ONOFF(ui::Switch& toggle) {
         if (tag == kStepSwitchTag) {
             strStepOnoff_ = "0";
             state.healthStepCount.clear();
-            send("stepCalculate", "0");
+            send(ServiceActions::HealthCalculation::Step, "0");
         } else if (tag == kSleepSwitchTag) {
             state.healthSleepQuality = "0";
             state.sleepSwitch = "0";
             state.sleepCalculateValue = "0|" + state.sleepPeriods;
-            send("sleepCalculate", state.sleepCalculateValue);
+            send(ServiceActions::HealthCalculation::Sleep, state.sleepCalculateValue);
         } else {
             strHeartOnoff_ = "0";
-            send("hrCalculate", "0");
+            send(ServiceActions::HealthCalculation::Hr, "0");
         }
         return;
     }
@@ -266,13 +262,13 @@ void HealthViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertVie
         return;
     HealthState& state = HealthState::shared();
     if (alertView.tag() == kStepSwitchTag) {
-        send("stepCalculate", strStepOnoff_);
+        send(ServiceActions::HealthCalculation::Step, strStepOnoff_);
     } else if (alertView.tag() == kSleepSwitchTag) {
         state.sleepSwitch = "1";
         state.sleepCalculateValue = "1|" + state.sleepPeriods;
-        send("sleepCalculate", state.sleepCalculateValue);
+        send(ServiceActions::HealthCalculation::Sleep, state.sleepCalculateValue);
     } else {
-        send("hrCalculate", strHeartOnoff_);
+        send(ServiceActions::HealthCalculation::Hr, strHeartOnoff_);
     }
 }
 
