@@ -1,27 +1,20 @@
 #include "settings/AlarmSetViewController.h"
 
 #include "platform/core/Localization.h"
-#include "platform/core/UserSettings.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "settings/AlarmState.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/HourMinutePicker.h"
 #include "settings/WeekdayButtons.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
 constexpr int kFirstDayTag = 101;
-
-DeviceSetModel currentRecord() {
-    const auto records = DataManager::shareInstance().isSelectDeviceSetTable(
-        core::UserSettings::shared().string("binnumber"));
-    return records.empty() ? DeviceSetModel{} : records.front();
-}
 
 } // namespace
 
@@ -67,7 +60,7 @@ void AlarmSetViewController::viewDidLoad() {
 
     // The wheel starts at the time the list shows for the alarm.
     AlarmState& state = AlarmState::shared();
-    const AlarmState::Row row = state.row(state.editIndex(), currentRecord());
+    const AlarmState::Row row = state.row(state.editIndex(), CurrentWatchRecords::settingsOrEmpty());
     HourMinutePicker::preset(*pickView_, HourMinute::rowsFor(row.time));
 }
 

@@ -12,6 +12,7 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/HourMinute.h"
 #include "settings/SentParameter.h"
 #include "settings/TimePickerPanel.h"
@@ -48,13 +49,10 @@ std::shared_ptr<ui::Label> caption(const ui::Rect& frame) {
 } // namespace
 
 void ClassTimeEditorViewController::readRecords() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    const auto settings = manager.isSelectDeviceSetTable(bindNumber);
-    const auto watches = manager.isSelect(bindNumber);
-    hasRecords_ = !settings.empty() && !watches.empty();
-    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    const CurrentWatchRecords records = CurrentWatchRecords::read();
+    hasRecords_ = records.settings && records.watch;
+    model_ = records.settings.value_or(DeviceSetModel{});
+    deviceModel_ = records.watch.value_or(DeviceModel{});
 }
 
 std::shared_ptr<ui::Button> ClassTimeEditorViewController::makeTimeButton(const ui::Rect& frame, int tag) {

@@ -9,6 +9,7 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/HealthReadings.h"
 #include "settings/HealthState.h"
 #include "settings/HealthTableViewCell.h"
@@ -62,12 +63,9 @@ std::shared_ptr<WebServiceProtocol> HealthViewController::asDelegate() {
 }
 
 void HealthViewController::readWatch() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto binnumber = defaults().string("binnumber");
-    const auto watches = manager.isSelect(binnumber);
-    deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
-    const auto settings = manager.isSelectDeviceSetTable(binnumber);
-    modelset_ = settings.empty() ? std::nullopt : std::optional(settings.front());
+    CurrentWatchRecords records = CurrentWatchRecords::read();
+    deviceModel_ = std::move(records.watch);
+    modelset_ = std::move(records.settings);
 }
 
 void HealthViewController::viewDidLoad() {

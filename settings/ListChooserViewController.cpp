@@ -2,8 +2,8 @@
 
 #include "platform/core/UserSettings.h"
 #include "platform/ui/NavigationController.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/LightTimeTableViewCell.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 void ListChooserViewController::viewDidLoad() {
@@ -22,9 +22,7 @@ void ListChooserViewController::viewDidLoad() {
 
 void ListChooserViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
-    const std::vector<DeviceSetModel> records = DataManager::shareInstance().isSelectDeviceSetTable(
-        core::UserSettings::shared().string("binnumber"));
-    seed(core::UserSettings::shared(), records.empty() ? DeviceSetModel{} : records.front());
+    seed(core::UserSettings::shared(), CurrentWatchRecords::settingsOrEmpty());
 }
 
 std::shared_ptr<ui::TableViewCell>

@@ -2,7 +2,6 @@
 
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
-#include "platform/core/UserSettings.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -11,6 +10,7 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/SentParameter.h"
 #include "settings/TimePickerPanel.h"
 #include "shell/WatchCapabilities.h"
@@ -22,10 +22,6 @@ namespace {
 constexpr double kToastOffset = 50;
 constexpr double kRowHeight = 50;
 const HourMinute kUnsetPreset{6, 0};
-
-core::UserSettings& defaults() {
-    return core::UserSettings::shared();
-}
 
 } // namespace
 
@@ -94,13 +90,10 @@ void OpenAndCloseViewController::viewDidLoad() {
 
 void OpenAndCloseViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    const auto settings = manager.isSelectDeviceSetTable(bindNumber);
-    const auto watches = manager.isSelect(bindNumber);
-    hasRecords_ = !settings.empty() && !watches.empty();
-    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    const CurrentWatchRecords records = CurrentWatchRecords::read();
+    hasRecords_ = records.settings && records.watch;
+    model_ = records.settings.value_or(DeviceSetModel{});
+    deviceModel_ = records.watch.value_or(DeviceModel{});
     openTime_->setText(model_.TimerOpen.value_or(""));
     closeTime_->setText(model_.TimerClose.value_or(""));
 }

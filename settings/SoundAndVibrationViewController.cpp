@@ -4,10 +4,10 @@
 #include "platform/core/UserSettings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetTableViewCell.h"
 #include "settings/WatchSetWorkingCopies.h"
 #include "shell/WatchCapabilities.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
@@ -29,9 +29,7 @@ void SoundAndVibrationViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 
     core::UserSettings& defaults = core::UserSettings::shared();
-    const std::vector<DeviceSetModel> records =
-        DataManager::shareInstance().isSelectDeviceSetTable(defaults.string("binnumber"));
-    model_ = records.empty() ? DeviceSetModel{} : records.front();
+    model_ = CurrentWatchRecords::settingsOrEmpty();
     WatchSetWorkingCopies::seedSound(defaults, model_);
     ScreenNavigationBar::setRightButton(*this, core::localized("save"), [weak = weak_from_this()] {
         if (const auto screen = std::static_pointer_cast<SoundAndVibrationViewController>(weak.lock()))

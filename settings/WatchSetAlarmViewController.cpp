@@ -13,6 +13,7 @@
 #include "service/WebService.h"
 #include "settings/AlarmSetViewController.h"
 #include "settings/AlarmState.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/SaveReply.h"
 #include "settings/SentParameter.h"
 #include "settings/WatchSetTwoTableViewCell.h"
@@ -33,14 +34,11 @@ core::UserSettings& defaults() {
 } // namespace
 
 void WatchSetAlarmViewController::readRecords() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    const auto settings = manager.isSelectDeviceSetTable(bindNumber);
-    const auto watches = manager.isSelect(bindNumber);
-    hasRecords_ = !settings.empty() && !watches.empty();
-    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    AlarmState::shared().belongTo(bindNumber);
+    const CurrentWatchRecords records = CurrentWatchRecords::read();
+    hasRecords_ = records.settings && records.watch;
+    model_ = records.settings.value_or(DeviceSetModel{});
+    deviceModel_ = records.watch.value_or(DeviceModel{});
+    AlarmState::shared().belongTo(records.bindNumber);
 }
 
 void WatchSetAlarmViewController::viewDidLoad() {

@@ -11,6 +11,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/FlowersRewardViewController.h"
 #include "settings/GotoSchoolViewController.h"
 #include "settings/LightTimeViewController.h"
@@ -70,14 +71,11 @@ std::shared_ptr<WebServiceProtocol> WatchSetViewController::asDelegate() {
 }
 
 void WatchSetViewController::readRecords() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    const std::vector<DeviceSetModel> settings = manager.isSelectDeviceSetTable(bindNumber);
-    const std::vector<DeviceModel> watches = manager.isSelect(bindNumber);
-    hasSettings_ = !settings.empty();
-    hasWatch_ = !watches.empty();
-    model_ = hasSettings_ ? settings.front() : DeviceSetModel{};
-    deviceModel_ = hasWatch_ ? watches.front() : DeviceModel{};
+    const CurrentWatchRecords records = CurrentWatchRecords::read();
+    hasSettings_ = records.settings.has_value();
+    hasWatch_ = records.watch.has_value();
+    model_ = records.settings.value_or(DeviceSetModel{});
+    deviceModel_ = records.watch.value_or(DeviceModel{});
 }
 
 void WatchSetViewController::viewDidLoad() {

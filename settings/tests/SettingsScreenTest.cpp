@@ -9,6 +9,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/SideslipViewController.h"
@@ -101,8 +102,7 @@ nlohmann::json SettingsScreenTest::serviceSettings(const std::string& deviceId) 
 }
 
 DeviceSetModel SettingsScreenTest::storedSettings() {
-    const auto records = DataManager::shareInstance().isSelectDeviceSetTable(defaults().string("binnumber"));
-    return records.empty() ? DeviceSetModel{} : records.front();
+    return CurrentWatchRecords::settingsOrEmpty();
 }
 
 void SettingsScreenTest::storeSetting(const char* column, const std::optional<std::string>& value) {
