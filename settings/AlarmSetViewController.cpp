@@ -1,7 +1,7 @@
 #include "settings/AlarmSetViewController.h"
 
+#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -40,13 +40,12 @@ void AlarmSetViewController::viewDidLoad() {
 
     const double buttonsTop = daysTop + 40 + WeekdayButtons::kHeight;
     const double buttonWidth = (width - 90) / 2;
-    cancelBtn_ = std::make_shared<ui::Button>(ui::Rect{30, buttonsTop, buttonWidth, 40});
-    confirmBtn_ = std::make_shared<ui::Button>(ui::Rect{60 + buttonWidth, buttonsTop, buttonWidth, 40});
+    cancelBtn_ = AccountForm::actionButton({30, buttonsTop, buttonWidth, 40}, core::localized("cancel"));
+    confirmBtn_ =
+        AccountForm::actionButton({60 + buttonWidth, buttonsTop, buttonWidth, 40}, core::localized("OK"));
     const auto weak = weak_from_this();
     for (const auto& [button, action] : {std::pair{cancelBtn_, &AlarmSetViewController::cancelBtn},
                                          std::pair{confirmBtn_, &AlarmSetViewController::confirmBtn}}) {
-        button->setBackgroundImage(gfx::Image::named("login_button"));
-        button->setTitleColor(ui::Color::white());
         button->addAction(ui::ControlEventTouchUpInside, [weak, action](ui::Control&) {
             if (const auto self = std::static_pointer_cast<AlarmSetViewController>(weak.lock()))
                 ((*self).*action)();
@@ -55,8 +54,6 @@ void AlarmSetViewController::viewDidLoad() {
     }
 
     weekLabel_->setText(core::localized("week"));
-    cancelBtn_->setTitle(core::localized("cancel"));
-    confirmBtn_->setTitle(core::localized("OK"));
 
     // The wheel starts at the time the list shows for the alarm.
     AlarmState& state = AlarmState::shared();

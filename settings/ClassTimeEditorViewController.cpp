@@ -1,10 +1,10 @@
 #include "settings/ClassTimeEditorViewController.h"
 
+#include "account/AccountForm.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -105,9 +105,7 @@ void ClassTimeEditorViewController::viewDidLoad() {
     view()->addSubview(dayButtons_);
     contentBottom_ = daysTop + 40 + WeekdayButtons::kHeight;
 
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect{30, bounds.height() - 60, width - 60, 40});
-    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveBtn_->setTitleColor(ui::Color::white());
+    saveBtn_ = AccountForm::actionButton({30, bounds.height() - 60, width - 60, 40}, core::localized("save"));
     saveBtn_->setTitleColor(ui::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
@@ -132,7 +130,6 @@ void ClassTimeEditorViewController::viewDidLoad() {
     morningLabel_->setText(core::localized("morning"));
     afternoonLabel_->setText(core::localized("afternoon"));
     weekLabel_->setText(core::localized("week"));
-    saveBtn_->setTitle(core::localized("save"));
 }
 
 void ClassTimeEditorViewController::viewWillAppear(bool) {

@@ -1,8 +1,8 @@
 #include "settings/OpenAndCloseViewController.h"
 
+#include "account/AccountForm.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -61,9 +61,8 @@ void OpenAndCloseViewController::viewDidLoad() {
     noticeLabel_->setText(core::localized("time_turn_watch_notice"));
     view()->addSubview(noticeLabel_);
 
-    saveButton_ = std::make_shared<ui::Button>(ui::Rect{30, 100 + 2 * kRowHeight, bounds.width() - 60, 40});
-    saveButton_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveButton_->setTitleColor(ui::Color::white());
+    saveButton_ = AccountForm::actionButton({30, 100 + 2 * kRowHeight, bounds.width() - 60, 40},
+                                            core::localized("save"));
     saveButton_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
         if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
             self->saveBtn();
@@ -85,7 +84,6 @@ void OpenAndCloseViewController::viewDidLoad() {
     const bool k4 = WatchCapabilities::isK4Watch();
     openTimeLabel_->setText(core::localized(k4 ? "turn_on_time_k4" : "turn_on_time"));
     closeTimeLabel_->setText(core::localized(k4 ? "turn_off_time_k4" : "turn_off_time"));
-    saveButton_->setTitle(core::localized("save"));
 }
 
 void OpenAndCloseViewController::viewWillAppear(bool) {

@@ -1,8 +1,8 @@
 #include "settings/WatchSetAlarmViewController.h"
 
+#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -65,9 +65,8 @@ void WatchSetAlarmViewController::viewDidLoad() {
     tableView_->registerCellClass<WatchSetTwoTableViewCell>(kIdentifier);
     view()->addSubview(tableView_);
 
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect{30, 36 + 3 * 50.0 + 40, bounds.width() - 60, 40});
-    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveBtn_->setTitleColor(ui::Color::white());
+    saveBtn_ =
+        AccountForm::actionButton({30, 36 + 3 * 50.0 + 40, bounds.width() - 60, 40}, core::localized("save"));
     saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
         if (const auto screen = std::static_pointer_cast<WatchSetAlarmViewController>(weak.lock()))
             screen->saveButton();
@@ -76,7 +75,6 @@ void WatchSetAlarmViewController::viewDidLoad() {
 
     readRecords();
     list_Label_->setText(core::localized("clock_setting"));
-    saveBtn_->setTitle(core::localized("save"));
     tableView_->reloadData();
 }
 

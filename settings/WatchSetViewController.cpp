@@ -1,9 +1,9 @@
 #include "settings/WatchSetViewController.h"
 
+#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -109,9 +109,8 @@ void WatchSetViewController::viewDidLoad() {
     list_Label_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     view()->addSubview(list_Label_);
 
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect{30, bounds.height() - 52, bounds.width() - 60, 40});
-    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveBtn_->setTitleColor(ui::Color::white());
+    saveBtn_ = AccountForm::actionButton({30, bounds.height() - 52, bounds.width() - 60, 40},
+                                         core::localized("save"));
     saveBtn_->setTitleColor(ui::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
@@ -122,7 +121,6 @@ void WatchSetViewController::viewDidLoad() {
 
     readRecords();
     WatchSetWorkingCopies::seedAll(defaults(), model_);
-    saveBtn_->setTitle(core::localized("save"));
     capabilities_ = WatchSetRows::capabilities(deviceModel_, WatchCapabilities::isK4Watch());
     rows_ = WatchSetRows::layout(capabilities_);
     list_Label_->setText(
