@@ -76,15 +76,6 @@ void SettingsScreenTest::tapSwitchOf(ui::TableView& table, int section, int row)
     harness.tap(switchOf(table, section, row));
 }
 
-std::optional<simulator::RecordedRequest> SettingsScreenTest::lastRequest(const std::string& action) const {
-    const auto requests = service.requests();
-    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-        if (it->action == action)
-            return *it;
-    }
-    return std::nullopt;
-}
-
 std::size_t SettingsScreenTest::countOf(const std::string& action) const {
     std::size_t count = 0;
     for (const auto& request : service.requests())

@@ -2,7 +2,6 @@
 
 #include "platform/ui/NavigationController.h"
 #include "shell/tests/ScreenTest.h"
-#include "simulator/RecordedRequest.h"
 #include "store/DeviceSetModel.h"
 
 #include <memory>
@@ -45,8 +44,6 @@ protected:
     void tapSwitchOf(ui::TableView& table, int section, int row);
     ui::Switch& switchOf(ui::TableView& table, int section, int row);
 
-    // The last request of the action the service received.
-    std::optional<simulator::RecordedRequest> lastRequest(const std::string& action) const;
     // How many requests of the action the service received.
     std::size_t countOf(const std::string& action) const;
     // The watch's "DeviceSet" as the service keeps it.
