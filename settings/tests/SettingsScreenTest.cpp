@@ -30,14 +30,6 @@ void SettingsScreenTest::TearDown() {
     ScreenTest::TearDown();
 }
 
-void SettingsScreenTest::signInAs(const std::string& account) {
-    signIn(account, kDemoPassword);
-    ASSERT_TRUE(waitFor([&] {
-        return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()) != nullptr;
-    }));
-    harness.settle();
-}
-
 void SettingsScreenTest::selectWatch(const std::string& bindNumber) {
     defaults().set("binnumber", bindNumber);
     const auto watches = DataManager::shareInstance().isSelect(bindNumber);
@@ -74,13 +66,6 @@ ui::Switch& SettingsScreenTest::switchOf(ui::TableView& table, int section, int 
 
 void SettingsScreenTest::tapSwitchOf(ui::TableView& table, int section, int row) {
     harness.tap(switchOf(table, section, row));
-}
-
-std::size_t SettingsScreenTest::countOf(const std::string& action) const {
-    std::size_t count = 0;
-    for (const auto& request : service.requests())
-        count += request.action == action ? 1 : 0;
-    return count;
 }
 
 nlohmann::json SettingsScreenTest::serviceSettings(const std::string& deviceId) {
