@@ -97,15 +97,10 @@ void BookViewController::reload() {
     DataManager& manager = DataManager::shareInstance();
     const auto binnumber = defaults().string("binnumber");
     const auto watches = manager.isSelect(binnumber);
-    deviceModel_.reset();
-    if (!watches.empty()) {
-        deviceModel_ = watches.front();
-        if (deviceModel_->DeviceModelID.value_or("").empty())
-            deviceModel_->DeviceModelID = WatchCapabilities::kDefaultModelId;
-    }
+    deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
     conArray_ = manager.isSelectContactTable(binnumber);
-    isShowPersonHead_ = deviceModel_ && deviceModel_->DeviceModelID->size() > kContactPicturesFlag &&
-                        WatchCapabilities::deviceModelFlag(*deviceModel_, kContactPicturesFlag);
+    isShowPersonHead_ =
+        deviceModel_ && WatchCapabilities::deviceModelFlag(*deviceModel_, kContactPicturesFlag);
     if (tableView_)
         tableView_->reloadData();
 }
