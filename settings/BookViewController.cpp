@@ -137,7 +137,11 @@ void BookViewController::showNext() {
     }
     if (!deviceModel_)
         return;
-    defaults().set("editWatch", 0);
+    openRelation(0);
+}
+
+void BookViewController::openRelation(int editWatch) {
+    defaults().set("editWatch", editWatch);
     auto relation = std::make_shared<EditHeadAndNameViewController>();
     relation->setTitle(core::localized("edit_relat"));
     if (const auto navigation = navigationController())
@@ -278,11 +282,7 @@ void BookViewController::didClickOnButtonIndex(ui::kit::ActionSheet& sheet, int 
 
 void BookViewController::chooseMenuButton(const std::string& key) {
     if (key == "edit_relat") {
-        defaults().set("editWatch", 3);
-        auto relation = std::make_shared<EditHeadAndNameViewController>();
-        relation->setTitle(core::localized("edit_relat"));
-        if (const auto navigation = navigationController())
-            navigation->pushViewController(relation, true);
+        openRelation(3);
     } else if (key == "edit_the_phone_number") {
         showNumberDialog(kPhoneDialogTag);
     } else if (key == "edit_the_cornet_the_family_number") {
@@ -365,11 +365,7 @@ void BookViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView,
     if (buttonIndex != 1)
         return;
     if (alertView.tag() == kPendingRowDialogTag) {
-        defaults().set("editWatch", 100);
-        auto relation = std::make_shared<EditHeadAndNameViewController>();
-        relation->setTitle(core::localized("edit_relat"));
-        if (const auto navigation = navigationController())
-            navigation->pushViewController(relation, true);
+        openRelation(100);
         return;
     }
     const auto field = alertView.textFieldAtIndex(0);
