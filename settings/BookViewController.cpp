@@ -14,7 +14,6 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/RefreshHeader.h"
 #include "platform/ui/kit/Toast.h"
-#include "platform/ui/kit/TwoButtonAlert.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
@@ -22,6 +21,7 @@
 #include "settings/BookOneTableViewCell.h"
 #include "settings/BookTwoTableViewCell.h"
 #include "settings/ContactPicture.h"
+#include "settings/DeleteMemberAlert.h"
 #include "settings/PhoneBookImport.h"
 #include "settings/SentParameter.h"
 #include "shell/WatchCapabilities.h"
@@ -349,16 +349,12 @@ void BookViewController::showNumberDialog(int tag) {
 void BookViewController::confirmDelete() {
     if (!conModel_)
         return;
-    const std::string message = core::localized("whether_delete_members") + ":" +
-                                conModel_->Relationship.value_or("") + "(" + core::localized("phone") + ":" +
-                                conModel_->PhoneNumber.value_or("") + ")";
     const std::optional<std::string> contactId = conModel_->DeviceContactId;
-    ui::kit::TwoButtonAlert::show(
-        core::localized("delete_members"), message, core::localized("cancel"), core::localized("OK"), {},
-        [weak = weak_from_this(), contactId] {
-            if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
-                ServiceActions::deleteContact(contactId).send(self->asDelegate(), kDeleteTag);
-        });
+    confirmMemberDelete(conModel_->Relationship.value_or(""), conModel_->PhoneNumber.value_or(""),
+                        [weak = weak_from_this(), contactId] {
+                            if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
+                                ServiceActions::deleteContact(contactId).send(self->asDelegate(), kDeleteTag);
+                        });
 }
 
 void BookViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {

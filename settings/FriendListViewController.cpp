@@ -8,9 +8,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/kit/Toast.h"
-#include "platform/ui/kit/TwoButtonAlert.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
+#include "settings/DeleteMemberAlert.h"
 #include "settings/FriendListTableViewCell.h"
 #include "settings/SentParameter.h"
 #include "store/DataManager.h"
@@ -138,12 +138,9 @@ void FriendListViewController::didClickOnButtonIndex(ui::kit::ActionSheet& sheet
             field->setText(chosenFriend_->Name.value_or(""));
         alert_->show();
     } else if (index == 1) {
-        const std::string message = core::localized("whether_delete_members") + ":" +
-                                    chosenFriend_->Name.value_or("") + "(" + core::localized("phone") + ":" +
-                                    chosenFriend_->Phone.value_or("") + ")";
         const std::optional<std::string> friendId = chosenFriend_->DeviceFriendId;
-        ui::kit::TwoButtonAlert::show(
-            core::localized("delete_members"), message, core::localized("cancel"), core::localized("OK"), {},
+        confirmMemberDelete(
+            chosenFriend_->Name.value_or(""), chosenFriend_->Phone.value_or(""),
             [weak = weak_from_this(), friendId] {
                 const auto self = std::static_pointer_cast<FriendListViewController>(weak.lock());
                 if (self)
