@@ -29,8 +29,7 @@ void SoundAndVibrationViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 
     core::UserSettings& defaults = core::UserSettings::shared();
-    model_ = CurrentWatchRecords::settingsOrEmpty();
-    WatchSetWorkingCopies::seedSound(defaults, model_);
+    WatchSetWorkingCopies::seedSound(defaults, CurrentWatchRecords::settingsOrEmpty());
     ScreenNavigationBar::setRightButton(*this, core::localized("save"), [weak = weak_from_this()] {
         if (const auto screen = std::static_pointer_cast<SoundAndVibrationViewController>(weak.lock()))
             screen->saveButn();
