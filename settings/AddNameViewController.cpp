@@ -1,5 +1,6 @@
 #include "settings/AddNameViewController.h"
 
+#include "account/AccountForm.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
@@ -24,14 +25,6 @@ core::UserSettings& defaults() {
     return core::UserSettings::shared();
 }
 
-std::shared_ptr<ui::TextField> numberField(const ui::Rect& frame, const std::string& placeholder) {
-    auto field = std::make_shared<ui::TextField>(frame);
-    field->setPlaceholder(placeholder);
-    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
-    field->setKeyboardType(ui::KeyboardType::NumberPad);
-    return field;
-}
-
 } // namespace
 
 std::shared_ptr<WebServiceProtocol> AddNameViewController::asDelegate() {
@@ -41,10 +34,7 @@ std::shared_ptr<WebServiceProtocol> AddNameViewController::asDelegate() {
 void AddNameViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<AddNameViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     if (!watches.empty())
         deviceModel_ = watches.front();
@@ -53,8 +43,10 @@ void AddNameViewController::viewDidLoad() {
     contactLabel_ = std::make_shared<ui::Label>(ui::Rect(20, kTop + 24, width - 40, 24));
     contactLabel_->setFont(gfx::Font::systemFont(16));
     contactLabel_->setText(core::localized("contact") + ": " + defaults().string("Chenghu").value_or(""));
-    phoneLabel_ = numberField({20, kTop + 64, width - 40, 40}, core::localized("contact_num"));
-    phoneshortLabel_ = numberField({20, kTop + 116, width - 40, 40}, core::localized("contact_family"));
+    phoneLabel_ = AccountForm::field({20, kTop + 64, width - 40, 40}, core::localized("contact_num"),
+                                     ui::KeyboardType::NumberPad);
+    phoneshortLabel_ = AccountForm::field({20, kTop + 116, width - 40, 40}, core::localized("contact_family"),
+                                          ui::KeyboardType::NumberPad);
     const auto self = std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this());
     phoneLabel_->setDelegate(self);
     phoneshortLabel_->setDelegate(self);

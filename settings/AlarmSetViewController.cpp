@@ -1,35 +1,25 @@
 #include "settings/AlarmSetViewController.h"
 
+#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
-#include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "settings/AlarmState.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/HourMinutePicker.h"
 #include "settings/WeekdayButtons.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
 constexpr int kFirstDayTag = 101;
 
-DeviceSetModel currentRecord() {
-    const auto records = DataManager::shareInstance().isSelectDeviceSetTable(
-        core::UserSettings::shared().string("binnumber"));
-    return records.empty() ? DeviceSetModel{} : records.front();
-}
-
 } // namespace
 
 void AlarmSetViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<AlarmSetViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::white());
     const double width = view()->bounds().width();
 
@@ -50,13 +40,12 @@ void AlarmSetViewController::viewDidLoad() {
 
     const double buttonsTop = daysTop + 40 + WeekdayButtons::kHeight;
     const double buttonWidth = (width - 90) / 2;
-    cancelBtn_ = std::make_shared<ui::Button>(ui::Rect{30, buttonsTop, buttonWidth, 40});
-    confirmBtn_ = std::make_shared<ui::Button>(ui::Rect{60 + buttonWidth, buttonsTop, buttonWidth, 40});
+    cancelBtn_ = AccountForm::actionButton({30, buttonsTop, buttonWidth, 40}, core::localized("cancel"));
+    confirmBtn_ =
+        AccountForm::actionButton({60 + buttonWidth, buttonsTop, buttonWidth, 40}, core::localized("OK"));
     const auto weak = weak_from_this();
     for (const auto& [button, action] : {std::pair{cancelBtn_, &AlarmSetViewController::cancelBtn},
                                          std::pair{confirmBtn_, &AlarmSetViewController::confirmBtn}}) {
-        button->setBackgroundImage(gfx::Image::named("login_button"));
-        button->setTitleColor(ui::Color::white());
         button->addAction(ui::ControlEventTouchUpInside, [weak, action](ui::Control&) {
             if (const auto self = std::static_pointer_cast<AlarmSetViewController>(weak.lock()))
                 ((*self).*action)();
@@ -65,12 +54,10 @@ void AlarmSetViewController::viewDidLoad() {
     }
 
     weekLabel_->setText(core::localized("week"));
-    cancelBtn_->setTitle(core::localized("cancel"));
-    confirmBtn_->setTitle(core::localized("OK"));
 
     // The wheel starts at the time the list shows for the alarm.
     AlarmState& state = AlarmState::shared();
-    const AlarmState::Row row = state.row(state.editIndex(), currentRecord());
+    const AlarmState::Row row = state.row(state.editIndex(), CurrentWatchRecords::settingsOrEmpty());
     HourMinutePicker::preset(*pickView_, HourMinute::rowsFor(row.time));
 }
 

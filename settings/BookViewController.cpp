@@ -14,7 +14,6 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/RefreshHeader.h"
 #include "platform/ui/kit/Toast.h"
-#include "platform/ui/kit/TwoButtonAlert.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
@@ -22,7 +21,9 @@
 #include "settings/BookOneTableViewCell.h"
 #include "settings/BookTwoTableViewCell.h"
 #include "settings/ContactPicture.h"
+#include "settings/DeleteMemberAlert.h"
 #include "settings/PhoneBookImport.h"
+#include "settings/SentParameter.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -43,15 +44,6 @@ core::UserSettings& defaults() {
 
 std::string shortened(const std::string& text) {
     return core::utf16Length(text) <= kShownNameLength ? text : core::utf16Prefix(text, kShownNameLength);
-}
-
-// The value of the request's own parameter.
-std::optional<std::string> parameter(const WebService& request, const std::string& key) {
-    for (const WebServiceParameter& sent : request.webServiceParameter()) {
-        if (sent.key() == key)
-            return sent.value();
-    }
-    return std::nullopt;
 }
 
 void fillHead(const std::shared_ptr<ui::ImageView>& view, const std::string& serverPath,
@@ -78,10 +70,7 @@ void BookViewController::viewDidLoad() {
     defaults().set("showLeft", "0");
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     ScreenNavigationBar::setRightButton(*this, core::localized("add"), [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
             self->showNext();
@@ -108,15 +97,10 @@ void BookViewController::reload() {
     DataManager& manager = DataManager::shareInstance();
     const auto binnumber = defaults().string("binnumber");
     const auto watches = manager.isSelect(binnumber);
-    deviceModel_.reset();
-    if (!watches.empty()) {
-        deviceModel_ = watches.front();
-        if (deviceModel_->DeviceModelID.value_or("").empty())
-            deviceModel_->DeviceModelID = WatchCapabilities::kDefaultModelId;
-    }
+    deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
     conArray_ = manager.isSelectContactTable(binnumber);
-    isShowPersonHead_ = deviceModel_ && deviceModel_->DeviceModelID->size() > kContactPicturesFlag &&
-                        WatchCapabilities::deviceModelFlag(*deviceModel_, kContactPicturesFlag);
+    isShowPersonHead_ =
+        deviceModel_ && WatchCapabilities::deviceModelFlag(*deviceModel_, kContactPicturesFlag);
     if (tableView_)
         tableView_->reloadData();
 }
@@ -153,7 +137,11 @@ void BookViewController::showNext() {
     }
     if (!deviceModel_)
         return;
-    defaults().set("editWatch", 0);
+    openRelation(0);
+}
+
+void BookViewController::openRelation(int editWatch) {
+    defaults().set("editWatch", editWatch);
     auto relation = std::make_shared<EditHeadAndNameViewController>();
     relation->setTitle(core::localized("edit_relat"));
     if (const auto navigation = navigationController())
@@ -294,11 +282,7 @@ void BookViewController::didClickOnButtonIndex(ui::kit::ActionSheet& sheet, int 
 
 void BookViewController::chooseMenuButton(const std::string& key) {
     if (key == "edit_relat") {
-        defaults().set("editWatch", 3);
-        auto relation = std::make_shared<EditHeadAndNameViewController>();
-        relation->setTitle(core::localized("edit_relat"));
-        if (const auto navigation = navigationController())
-            navigation->pushViewController(relation, true);
+        openRelation(3);
     } else if (key == "edit_the_phone_number") {
         showNumberDialog(kPhoneDialogTag);
     } else if (key == "edit_the_cornet_the_family_number") {
@@ -365,27 +349,19 @@ void BookViewController::showNumberDialog(int tag) {
 void BookViewController::confirmDelete() {
     if (!conModel_)
         return;
-    const std::string message = core::localized("whether_delete_members") + ":" +
-                                conModel_->Relationship.value_or("") + "(" + core::localized("phone") + ":" +
-                                conModel_->PhoneNumber.value_or("") + ")";
     const std::optional<std::string> contactId = conModel_->DeviceContactId;
-    ui::kit::TwoButtonAlert::show(
-        core::localized("delete_members"), message, core::localized("cancel"), core::localized("OK"), {},
-        [weak = weak_from_this(), contactId] {
-            if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
-                ServiceActions::deleteContact(contactId).send(self->asDelegate(), kDeleteTag);
-        });
+    confirmMemberDelete(conModel_->Relationship.value_or(""), conModel_->PhoneNumber.value_or(""),
+                        [weak = weak_from_this(), contactId] {
+                            if (const auto self = std::static_pointer_cast<BookViewController>(weak.lock()))
+                                ServiceActions::deleteContact(contactId).send(self->asDelegate(), kDeleteTag);
+                        });
 }
 
 void BookViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
     if (buttonIndex != 1)
         return;
     if (alertView.tag() == kPendingRowDialogTag) {
-        defaults().set("editWatch", 100);
-        auto relation = std::make_shared<EditHeadAndNameViewController>();
-        relation->setTitle(core::localized("edit_relat"));
-        if (const auto navigation = navigationController())
-            navigation->pushViewController(relation, true);
+        openRelation(100);
         return;
     }
     const auto field = alertView.textFieldAtIndex(0);
@@ -438,7 +414,7 @@ void BookViewController::WebServiceGetCompleted(WebService& request) {
 void BookViewController::handleSuccess(const WebService& request, const nlohmann::json& reply) {
     DataManager& manager = DataManager::shareInstance();
     // Each edit stores what its own request carried, so that two quick edits cannot swap values.
-    const auto contactId = parameter(request, "deviceContactId");
+    const auto contactId = sentParameter(request, "deviceContactId");
     const auto cleared = [](const std::optional<std::string>& sent) {
         return sent == "-1" ? std::optional<std::string>("") : sent;
     };
@@ -448,18 +424,15 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
         break;
     case kPhoneShortTag:
         manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
-            "contact_tal", "PhoneShort", cleared(parameter(request, "phoneShort")), contactId);
+            "contact_tal", "PhoneShort", cleared(sentParameter(request, "phoneShort")), contactId);
         break;
     case kPhoneNumberTag:
         manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
-            "contact_tal", "PhoneNumber", cleared(parameter(request, "phoneNumber")), contactId);
+            "contact_tal", "PhoneNumber", cleared(sentParameter(request, "phoneNumber")), contactId);
         break;
-    case kRefreshTag: {
-        const auto watches = manager.isSelectFaWithDevice(parameter(request, "deviceId"));
-        if (!watches.empty())
-            PhoneBookImport::replace(watches.front().BindNumber, reply);
+    case kRefreshTag:
+        PhoneBookImport::replace(sentBindNumber(request), reply);
         break;
-    }
     case kHeadImgTag:
         if (const auto path = net::jsonText(reply, "HeadImg"); path && !path->empty()) {
             manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "HeadImg", path, contactId);

@@ -100,6 +100,8 @@ private:
     void fillContactRow(BookTwoTableViewCell& cell, const ContactModel& contact) const;
     void showMenu(const BookRowMenu& menu);
     void chooseMenuButton(const std::string& key);
+    // Pushes the relation screen in the mode the setting editWatch names.
+    void openRelation(int editWatch);
     void openPicker(media::ImagePickerSourceType source);
     void showNumberDialog(int tag);
     void confirmDelete();

@@ -1,10 +1,10 @@
 #include "settings/ClassTimeEditorViewController.h"
 
+#include "account/AccountForm.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -12,6 +12,7 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/HourMinute.h"
 #include "settings/SentParameter.h"
 #include "settings/TimePickerPanel.h"
@@ -48,13 +49,10 @@ std::shared_ptr<ui::Label> caption(const ui::Rect& frame) {
 } // namespace
 
 void ClassTimeEditorViewController::readRecords() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    const auto settings = manager.isSelectDeviceSetTable(bindNumber);
-    const auto watches = manager.isSelect(bindNumber);
-    hasRecords_ = !settings.empty() && !watches.empty();
-    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    const CurrentWatchRecords records = CurrentWatchRecords::read();
+    hasRecords_ = records.settings && records.watch;
+    model_ = records.settings.value_or(DeviceSetModel{});
+    deviceModel_ = records.watch.value_or(DeviceModel{});
 }
 
 std::shared_ptr<ui::Button> ClassTimeEditorViewController::makeTimeButton(const ui::Rect& frame, int tag) {
@@ -74,10 +72,7 @@ std::shared_ptr<ui::Button> ClassTimeEditorViewController::makeTimeButton(const 
 }
 
 void ClassTimeEditorViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<ClassTimeEditorViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     const ui::Rect bounds = view()->bounds();
     const double width = bounds.width();
@@ -110,9 +105,7 @@ void ClassTimeEditorViewController::viewDidLoad() {
     view()->addSubview(dayButtons_);
     contentBottom_ = daysTop + 40 + WeekdayButtons::kHeight;
 
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect{30, bounds.height() - 60, width - 60, 40});
-    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveBtn_->setTitleColor(ui::Color::white());
+    saveBtn_ = AccountForm::actionButton({30, bounds.height() - 60, width - 60, 40}, core::localized("save"));
     saveBtn_->setTitleColor(ui::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
@@ -137,7 +130,6 @@ void ClassTimeEditorViewController::viewDidLoad() {
     morningLabel_->setText(core::localized("morning"));
     afternoonLabel_->setText(core::localized("afternoon"));
     weekLabel_->setText(core::localized("week"));
-    saveBtn_->setTitle(core::localized("save"));
 }
 
 void ClassTimeEditorViewController::viewWillAppear(bool) {

@@ -52,7 +52,6 @@ public:
     const std::shared_ptr<WeekdayButtons>& dayButtons() const { return dayButtons_; }
     const std::shared_ptr<ui::Button>& saveButton() const { return saveBtn_; }
     const std::shared_ptr<TimePickerPanel>& bgView() const { return bgView_; }
-    const ClassTimeEditorOptions& options() const { return options_; }
 
 protected:
     explicit ClassTimeEditorViewController(ClassTimeEditorOptions options) : options_(options) {
@@ -60,7 +59,6 @@ protected:
     }
 
     double contentBottom() const { return contentBottom_; }
-    const DeviceSetModel& model() const { return model_; }
     const DeviceModel& deviceModel() const { return deviceModel_; }
     void readRecords();
 

@@ -8,10 +8,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/kit/Toast.h"
-#include "platform/ui/kit/TwoButtonAlert.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
+#include "settings/DeleteMemberAlert.h"
 #include "settings/FriendListTableViewCell.h"
+#include "settings/SentParameter.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
@@ -26,14 +27,6 @@ core::UserSettings& defaults() {
     return core::UserSettings::shared();
 }
 
-std::optional<std::string> parameter(const WebService& request, const std::string& key) {
-    for (const WebServiceParameter& sent : request.webServiceParameter()) {
-        if (sent.key() == key)
-            return sent.value();
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::shared_ptr<WebServiceProtocol> FriendListViewController::asDelegate() {
@@ -45,10 +38,7 @@ void FriendListViewController::viewDidLoad() {
     defaults().set("showLeft", "1");
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<FriendListViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     const ui::Rect bounds = view()->bounds();
     tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTop, bounds.width(), bounds.height() - kTop));
     const auto self = std::static_pointer_cast<FriendListViewController>(shared_from_this());
@@ -148,12 +138,9 @@ void FriendListViewController::didClickOnButtonIndex(ui::kit::ActionSheet& sheet
             field->setText(chosenFriend_->Name.value_or(""));
         alert_->show();
     } else if (index == 1) {
-        const std::string message = core::localized("whether_delete_members") + ":" +
-                                    chosenFriend_->Name.value_or("") + "(" + core::localized("phone") + ":" +
-                                    chosenFriend_->Phone.value_or("") + ")";
         const std::optional<std::string> friendId = chosenFriend_->DeviceFriendId;
-        ui::kit::TwoButtonAlert::show(
-            core::localized("delete_members"), message, core::localized("cancel"), core::localized("OK"), {},
+        confirmMemberDelete(
+            chosenFriend_->Name.value_or(""), chosenFriend_->Phone.value_or(""),
             [weak = weak_from_this(), friendId] {
                 const auto self = std::static_pointer_cast<FriendListViewController>(weak.lock());
                 if (self)
@@ -203,7 +190,7 @@ void FriendListViewController::storeList(const WebService& request, const nlohma
     if (list == reply.end() || !list->is_array())
         return; // only an empty list empties the friends
     DataManager& manager = DataManager::shareInstance();
-    const auto watches = manager.isSelectFaWithDevice(parameter(request, "deviceId"));
+    const auto watches = manager.isSelectFaWithDevice(sentParameter(request, "deviceId"));
     if (watches.empty())
         return;
     const auto bindNumber = watches.front().BindNumber;

@@ -12,10 +12,7 @@ constexpr double kTop = 64;
 void HealthDetailViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<HealthDetailViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     const ui::Rect bounds = view()->bounds();
     tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTop, bounds.width(), bounds.height() - kTop));
     const auto self = std::static_pointer_cast<HealthDetailViewController>(shared_from_this());

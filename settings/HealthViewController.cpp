@@ -1,18 +1,20 @@
 #include "settings/HealthViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
+#include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/HealthReadings.h"
 #include "settings/HealthState.h"
 #include "settings/HealthTableViewCell.h"
+#include "settings/SaveReply.h"
+#include "settings/SentParameter.h"
 #include "settings/SleepViewController.h"
 #include "settings/StepViewController.h"
 #include "settings/heartViewController.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-constexpr double kToastOffset = 50;
 constexpr double kTop = 64;
 constexpr const char* kHeartRateFirmware = "1895";
 constexpr const char* kNoRowsFirmware = "QMR_T6_E2_VORTELIK";
@@ -62,12 +63,9 @@ std::shared_ptr<WebServiceProtocol> HealthViewController::asDelegate() {
 }
 
 void HealthViewController::readWatch() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto binnumber = defaults().string("binnumber");
-    const auto watches = manager.isSelect(binnumber);
-    deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
-    const auto settings = manager.isSelectDeviceSetTable(binnumber);
-    modelset_ = settings.empty() ? std::nullopt : std::optional(settings.front());
+    CurrentWatchRecords records = CurrentWatchRecords::read();
+    deviceModel_ = std::move(records.watch);
+    modelset_ = std::move(records.settings);
 }
 
 void HealthViewController::viewDidLoad() {
@@ -77,10 +75,7 @@ void HealthViewController::viewDidLoad() {
     defaults().set("showLeft", "1");
     view()->setBackgroundColor(gfx::Color::fromRGB255(239, 239, 244));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<HealthViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     const ui::Rect bounds = view()->bounds();
     tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTop, bounds.width(), 3 * kRowHeight + 10));
     tableView_->setScrollEnabled(false);
@@ -205,13 +200,9 @@ void HealthViewController::didSelectRowAtIndexPath(ui::TableView& tableView, con
         navigation->pushViewController(detail, true);
 }
 
-void HealthViewController::send(const char* parameter, const std::string& value) {
+void HealthViewController::send(ServiceActions::HealthCalculation calculation, const std::string& value) {
     if (!deviceModel_)
         return;
-    const std::string key = parameter;
-    const auto calculation = key == "stepCalculate"    ? ServiceActions::HealthCalculation::Step
-                             : key == "sleepCalculate" ? ServiceActions::HealthCalculation::Sleep
-                                                       : ServiceActions::HealthCalculation::Hr;
     ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, calculation, value)
         .send(asDelegate(), kUpdateTag);
 }
@@ -227,15 +218,15 @@ void HealthViewController::ONOFF(ui::Switch& toggle) {
         if (tag == kStepSwitchTag) {
             strStepOnoff_ = "0";
             state.healthStepCount.clear();
-            send("stepCalculate", "0");
+            send(ServiceActions::HealthCalculation::Step, "0");
         } else if (tag == kSleepSwitchTag) {
             state.healthSleepQuality = "0";
             state.sleepSwitch = "0";
             state.sleepCalculateValue = "0|" + state.sleepPeriods;
-            send("sleepCalculate", state.sleepCalculateValue);
+            send(ServiceActions::HealthCalculation::Sleep, state.sleepCalculateValue);
         } else {
             strHeartOnoff_ = "0";
-            send("hrCalculate", "0");
+            send(ServiceActions::HealthCalculation::Hr, "0");
         }
         return;
     }
@@ -269,13 +260,13 @@ void HealthViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertVie
         return;
     HealthState& state = HealthState::shared();
     if (alertView.tag() == kStepSwitchTag) {
-        send("stepCalculate", strStepOnoff_);
+        send(ServiceActions::HealthCalculation::Step, strStepOnoff_);
     } else if (alertView.tag() == kSleepSwitchTag) {
         state.sleepSwitch = "1";
         state.sleepCalculateValue = "1|" + state.sleepPeriods;
-        send("sleepCalculate", state.sleepCalculateValue);
+        send(ServiceActions::HealthCalculation::Sleep, state.sleepCalculateValue);
     } else {
-        send("hrCalculate", strHeartOnoff_);
+        send(ServiceActions::HealthCalculation::Hr, strHeartOnoff_);
     }
 }
 
@@ -283,26 +274,15 @@ void HealthViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
         return;
-    if (reply->code == ServiceReply::kSuccess) {
+    answerSaveReply(*this, *reply, [&] {
         // Only the switch this request sent: the others keep their stored states.
         DataManager& manager = DataManager::shareInstance();
-        std::optional<std::string> deviceId;
-        for (const WebServiceParameter& sent : request.webServiceParameter()) {
-            if (sent.key() == "deviceId")
-                deviceId = sent.value();
-        }
-        const auto watches = manager.isSelectFaWithDevice(deviceId);
+        const auto watches = manager.isSelectFaWithDevice(sentParameter(request, "deviceId"));
         const auto bindNumber = watches.empty() ? defaults().string("binnumber") : watches.front().BindNumber;
         for (const WebServiceParameter& sent : request.webServiceParameter()) {
             if (sent.key() == "stepCalculate" || sent.key() == "sleepCalculate" ||
                 sent.key() == "hrCalculate")
                 manager.updataSQLAndTypeAndValueAndBindle("device_set", sent.key(), sent.value(), bindNumber);
         }
-    } else if (reply->code == ServiceReply::kSignInInvalid) {
-        returnToSignIn(*this);
-    } else {
-        ui::kit::Toast::show(core::localized("save_fail"), 3.0, kToastOffset);
-    }
-    if (!reply->message.empty())
-        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+    });
 }

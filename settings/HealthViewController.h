@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "service/ServiceActions.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
@@ -66,7 +67,7 @@ public:
 
 private:
     void readWatch();
-    void send(const char* parameter, const std::string& value);
+    void send(ServiceActions::HealthCalculation calculation, const std::string& value);
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     std::shared_ptr<ui::TableView> tableView_;

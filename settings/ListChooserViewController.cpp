@@ -2,15 +2,12 @@
 
 #include "platform/core/UserSettings.h"
 #include "platform/ui/NavigationController.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/LightTimeTableViewCell.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 void ListChooserViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<ListChooserViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::white());
     titleArray_ = choices();
     tableVIew_ = std::make_shared<ui::TableView>(view()->bounds());
@@ -25,9 +22,7 @@ void ListChooserViewController::viewDidLoad() {
 
 void ListChooserViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
-    const std::vector<DeviceSetModel> records = DataManager::shareInstance().isSelectDeviceSetTable(
-        core::UserSettings::shared().string("binnumber"));
-    seed(core::UserSettings::shared(), records.empty() ? DeviceSetModel{} : records.front());
+    seed(core::UserSettings::shared(), CurrentWatchRecords::settingsOrEmpty());
 }
 
 std::shared_ptr<ui::TableViewCell>

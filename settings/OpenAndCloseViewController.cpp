@@ -1,9 +1,8 @@
 #include "settings/OpenAndCloseViewController.h"
 
+#include "account/AccountForm.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
-#include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -11,6 +10,7 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/SentParameter.h"
 #include "settings/TimePickerPanel.h"
 #include "shell/WatchCapabilities.h"
@@ -22,10 +22,6 @@ namespace {
 constexpr double kToastOffset = 50;
 constexpr double kRowHeight = 50;
 const HourMinute kUnsetPreset{6, 0};
-
-core::UserSettings& defaults() {
-    return core::UserSettings::shared();
-}
 
 } // namespace
 
@@ -52,10 +48,7 @@ OpenAndCloseViewController::addTimeRow(double y, std::shared_ptr<ui::Label>& cap
 }
 
 void OpenAndCloseViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     const ui::Rect bounds = view()->bounds();
     openTime_ = addTimeRow(20, openTimeLabel_, &OpenAndCloseViewController::openAction);
@@ -68,9 +61,8 @@ void OpenAndCloseViewController::viewDidLoad() {
     noticeLabel_->setText(core::localized("time_turn_watch_notice"));
     view()->addSubview(noticeLabel_);
 
-    saveButton_ = std::make_shared<ui::Button>(ui::Rect{30, 100 + 2 * kRowHeight, bounds.width() - 60, 40});
-    saveButton_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveButton_->setTitleColor(ui::Color::white());
+    saveButton_ = AccountForm::actionButton({30, 100 + 2 * kRowHeight, bounds.width() - 60, 40},
+                                            core::localized("save"));
     saveButton_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
         if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))
             self->saveBtn();
@@ -92,18 +84,14 @@ void OpenAndCloseViewController::viewDidLoad() {
     const bool k4 = WatchCapabilities::isK4Watch();
     openTimeLabel_->setText(core::localized(k4 ? "turn_on_time_k4" : "turn_on_time"));
     closeTimeLabel_->setText(core::localized(k4 ? "turn_off_time_k4" : "turn_off_time"));
-    saveButton_->setTitle(core::localized("save"));
 }
 
 void OpenAndCloseViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    const auto settings = manager.isSelectDeviceSetTable(bindNumber);
-    const auto watches = manager.isSelect(bindNumber);
-    hasRecords_ = !settings.empty() && !watches.empty();
-    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    const CurrentWatchRecords records = CurrentWatchRecords::read();
+    hasRecords_ = records.settings && records.watch;
+    model_ = records.settings.value_or(DeviceSetModel{});
+    deviceModel_ = records.watch.value_or(DeviceModel{});
     openTime_->setText(model_.TimerOpen.value_or(""));
     closeTime_->setText(model_.TimerClose.value_or(""));
 }

@@ -1,6 +1,6 @@
 #include "settings/PhoneBookImport.h"
 
-#include "platform/net/Json.h"
+#include "account/WatchRecords.h"
 #include "store/DataManager.h"
 
 #include <nlohmann/json.hpp>
@@ -18,11 +18,7 @@ bool replace(const std::optional<std::string>& bindNumber, const nlohmann::json&
     for (const nlohmann::json& entry : *found) {
         if (!entry.is_object())
             continue;
-        rows.push_back({bindNumber, net::jsonText(entry, "DeviceContactId"),
-                        net::jsonText(entry, "Relationship"), net::jsonText(entry, "Photo"),
-                        net::jsonText(entry, "PhoneNumber"), net::jsonText(entry, "PhoneShort"),
-                        net::jsonText(entry, "Type"), net::jsonText(entry, "ObjectId"),
-                        net::jsonText(entry, "HeadImg")});
+        rows.push_back(contactRecord(bindNumber, entry));
     }
     DataManager& manager = DataManager::shareInstance();
     return manager.inTransaction([&] {

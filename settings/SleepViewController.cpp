@@ -2,7 +2,6 @@
 
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
-#include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -13,10 +12,10 @@
 #include "service/WebService.h"
 #include "settings/HealthReadings.h"
 #include "settings/HealthState.h"
+#include "settings/HourMinutePicker.h"
+#include "settings/SentParameter.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -29,19 +28,6 @@ constexpr std::size_t kTimeLength = 5;
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
-}
-
-std::string twoDigits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
-// The hour and the minute of "HH:mm", each clamped into its wheel.
-std::pair<int, int> timeParts(const std::string& time) {
-    const std::size_t colon = time.find(':');
-    const std::string hour = time.substr(0, colon);
-    const std::string minute = colon == std::string::npos ? std::string() : time.substr(colon + 1);
-    return {static_cast<int>(std::clamp(core::leadingInteger(hour), 0LL, 23LL)),
-            static_cast<int>(std::clamp(core::leadingInteger(minute), 0LL, 59LL))};
 }
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, double size) {
@@ -80,14 +66,7 @@ std::string& SleepViewController::sleepTime(int tag) {
 void SleepViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<SleepViewController>(weak.lock()))
-            self->setviewinfo();
-    });
-    for (int hour = 0; hour < 24; ++hour)
-        hourArray_.push_back(twoDigits(hour));
-    for (int minute = 0; minute < 60; ++minute)
-        minArray_.push_back(twoDigits(minute));
+    ScreenNavigationBar::apply(*this);
 
     const double width = view()->bounds().width();
     const double height = view()->bounds().height();
@@ -136,8 +115,7 @@ void SleepViewController::viewDidLoad() {
     bgView_ = std::make_shared<ui::View>(ui::Rect(0, height - kPanelHeight, width, kPanelHeight));
     bgView_->setBackgroundColor(gfx::Color::fromRGB255(239, 239, 244));
     pickView_ = std::make_shared<ui::PickerView>(ui::Rect(0, 44, width, kPanelHeight - 44));
-    pickView_->setDataSource(self);
-    pickView_->setDelegate(self);
+    pickerData_ = HourMinutePicker::attach(*pickView_);
     cancelBtn_ = textButton({10, 4, 80, 36}, core::localized("cancel"));
     cancelBtn_->addTarget(self, &SleepViewController::cancelBtn, ui::ControlEventTouchUpInside);
     confirmBtn_ = textButton({width - 90, 4, 80, 36}, core::localized("OK"));
@@ -186,19 +164,14 @@ void SleepViewController::timeSelectBtn(ui::Button& button) {
     if (tag < 1 || tag > 4)
         return;
     pickView_->setTag(tag);
-    const auto [hour, minute] = timeParts(sleepTime(tag));
-    pickView_->selectRow(hour, 0, false);
-    pickView_->selectRow(minute, 1, false);
+    HourMinutePicker::preset(*pickView_, HourMinute::rowsFor(sleepTime(tag)));
 }
 
 void SleepViewController::confirmBtn() {
     showQualityArea(true);
     const int tag = pickView_->tag();
-    if (tag >= 1 && tag <= 4) {
-        const auto hour = static_cast<std::size_t>(std::clamp(pickView_->selectedRowInComponent(0), 0, 23));
-        const auto minute = static_cast<std::size_t>(std::clamp(pickView_->selectedRowInComponent(1), 0, 59));
-        timeButton(tag)->setTitle(hourArray_[hour] + ":" + minArray_[minute]);
-    }
+    if (tag >= 1 && tag <= 4)
+        timeButton(tag)->setTitle(HourMinutePicker::selected(*pickView_).text());
     bgView_->setHidden(true);
 }
 
@@ -207,25 +180,11 @@ void SleepViewController::cancelBtn() {
     showQualityArea(true);
 }
 
-int SleepViewController::numberOfRowsInComponent(ui::PickerView&, int component) {
-    return static_cast<int>(component == 0 ? hourArray_.size() : minArray_.size());
-}
-
-std::optional<std::string> SleepViewController::titleForRow(ui::PickerView&, int row, int component) {
-    const auto& texts = component == 0 ? hourArray_ : minArray_;
-    if (row < 0 || static_cast<std::size_t>(row) >= texts.size())
-        return std::nullopt;
-    return texts[static_cast<std::size_t>(row)];
-}
-
 void SleepViewController::saveBtn() {
     HealthState& state = HealthState::shared();
-    for (int tag = 1; tag <= 4; ++tag) {
-        const auto [hour, minute] =
-            timeParts(timeButton(tag)->titleForState(ui::ControlStateNormal).value_or(""));
+    for (int tag = 1; tag <= 4; ++tag)
         sleepTime(tag) =
-            hourArray_[static_cast<std::size_t>(hour)] + ":" + minArray_[static_cast<std::size_t>(minute)];
-    }
+            HourMinute::rowsFor(timeButton(tag)->titleForState(ui::ControlStateNormal).value_or("")).text();
     state.sleepPeriods =
         state.sleepTime1 + "-" + state.sleepTime2 + "|" + state.sleepTime3 + "-" + state.sleepTime4;
     state.sleepCalculateValue =
@@ -242,13 +201,9 @@ void SleepViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     if (reply->code == ServiceReply::kSuccess) {
-        std::optional<std::string> sent;
-        for (const WebServiceParameter& parameter : request.webServiceParameter()) {
-            if (parameter.key() == "sleepCalculate")
-                sent = parameter.value();
-        }
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("device_set", "sleepCalculate", sent,
-                                                                       defaults().string("binnumber"));
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "device_set", "sleepCalculate", sentParameter(request, "sleepCalculate"),
+            defaults().string("binnumber"));
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
         setviewinfo();
     } else if (reply->code == ServiceReply::kSignInInvalid) {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+class HourMinutePicker;
 namespace ui {
 class Button;
 class ImageView;
@@ -21,10 +21,7 @@ class Label;
 // picker, the quality of the last report, and the save ("UpdateDeviceSet" with "sleepCalculate",
 // the switch as the health menu left it). The times live in the health state; a chosen time stays
 // in its button until the save. Main thread only; failed requests are not reported.
-class SleepViewController : public ui::ViewController,
-                            public ui::PickerViewDataSource,
-                            public ui::PickerViewDelegate,
-                            public WebServiceProtocol {
+class SleepViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     static constexpr int kSaveTag = 0;
     static constexpr int kPeriodsLength = 23;
@@ -38,10 +35,6 @@ public:
     void saveBtn();
     void setviewinfo();
 
-    int numberOfComponentsInPickerView(ui::PickerView&) override { return 2; }
-    int numberOfRowsInComponent(ui::PickerView&, int component) override;
-    std::optional<std::string> titleForRow(ui::PickerView&, int row, int component) override;
-    std::optional<double> widthForComponent(ui::PickerView&, int) override { return 60.0; }
     void WebServiceGetCompleted(WebService& request) override;
 
     // The button of the time (tag 1 to 4).
@@ -58,11 +51,10 @@ private:
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     std::optional<DeviceModel> deviceModel_;
-    std::vector<std::string> hourArray_;
-    std::vector<std::string> minArray_;
     std::array<std::shared_ptr<ui::Button>, 4> timeButtons_;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::PickerView> pickView_;
+    std::shared_ptr<HourMinutePicker> pickerData_;
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::Button> confirmBtn_;
     std::shared_ptr<ui::Label> timeLabel_;

@@ -4,10 +4,10 @@
 #include "platform/core/UserSettings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetTableViewCell.h"
 #include "settings/WatchSetWorkingCopies.h"
 #include "shell/WatchCapabilities.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
@@ -15,10 +15,7 @@ constexpr const char* kIdentifier = "watchSet";
 }
 
 void SoundAndVibrationViewController::viewDidLoad() {
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<SoundAndVibrationViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -32,10 +29,7 @@ void SoundAndVibrationViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 
     core::UserSettings& defaults = core::UserSettings::shared();
-    const std::vector<DeviceSetModel> records =
-        DataManager::shareInstance().isSelectDeviceSetTable(defaults.string("binnumber"));
-    model_ = records.empty() ? DeviceSetModel{} : records.front();
-    WatchSetWorkingCopies::seedSound(defaults, model_);
+    WatchSetWorkingCopies::seedSound(defaults, CurrentWatchRecords::settingsOrEmpty());
     ScreenNavigationBar::setRightButton(*this, core::localized("save"), [weak = weak_from_this()] {
         if (const auto screen = std::static_pointer_cast<SoundAndVibrationViewController>(weak.lock()))
             screen->saveButn();

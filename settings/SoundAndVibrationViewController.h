@@ -2,7 +2,6 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "store/DeviceSetModel.h"
 
 namespace ui {
 class Switch;
@@ -42,6 +41,5 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
 private:
-    DeviceSetModel model_;
     std::shared_ptr<ui::TableView> tableView_;
 };

@@ -1,9 +1,8 @@
 #include "settings/WatchSetAlarmViewController.h"
 
-#include "location/ServiceReplyConvention.h"
+#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -14,6 +13,8 @@
 #include "service/WebService.h"
 #include "settings/AlarmSetViewController.h"
 #include "settings/AlarmState.h"
+#include "settings/CurrentWatchRecords.h"
+#include "settings/SaveReply.h"
 #include "settings/SentParameter.h"
 #include "settings/WatchSetTwoTableViewCell.h"
 #include "store/DataManager.h"
@@ -23,8 +24,8 @@ namespace {
 
 constexpr double kToastOffset = 50;
 constexpr const char* kIdentifier = "watchSetTwo";
-constexpr const char* kWeekKeys[] = {"weekAlarm1", "weekAlarm2", "weekAlarm3"};
-constexpr const char* kTimeKeys[] = {"alarm1", "alarm2", "alarm3"};
+// The alarm columns the save sends, stored in this order.
+constexpr const char* kSentKeys[] = {"weekAlarm1", "weekAlarm2", "weekAlarm3", "alarm1", "alarm2", "alarm3"};
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
@@ -33,23 +34,17 @@ core::UserSettings& defaults() {
 } // namespace
 
 void WatchSetAlarmViewController::readRecords() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    const auto settings = manager.isSelectDeviceSetTable(bindNumber);
-    const auto watches = manager.isSelect(bindNumber);
-    hasRecords_ = !settings.empty() && !watches.empty();
-    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    AlarmState::shared().belongTo(bindNumber);
+    const CurrentWatchRecords records = CurrentWatchRecords::read();
+    hasRecords_ = records.settings && records.watch;
+    model_ = records.settings.value_or(DeviceSetModel{});
+    deviceModel_ = records.watch.value_or(DeviceModel{});
+    AlarmState::shared().belongTo(records.bindNumber);
 }
 
 void WatchSetAlarmViewController::viewDidLoad() {
     defaults().set("showRight", "0");
     defaults().set("showLeft", "1");
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<WatchSetAlarmViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     const ui::Rect bounds = view()->bounds();
 
@@ -70,9 +65,8 @@ void WatchSetAlarmViewController::viewDidLoad() {
     tableView_->registerCellClass<WatchSetTwoTableViewCell>(kIdentifier);
     view()->addSubview(tableView_);
 
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect{30, 36 + 3 * 50.0 + 40, bounds.width() - 60, 40});
-    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveBtn_->setTitleColor(ui::Color::white());
+    saveBtn_ =
+        AccountForm::actionButton({30, 36 + 3 * 50.0 + 40, bounds.width() - 60, 40}, core::localized("save"));
     saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
         if (const auto screen = std::static_pointer_cast<WatchSetAlarmViewController>(weak.lock()))
             screen->saveButton();
@@ -81,7 +75,6 @@ void WatchSetAlarmViewController::viewDidLoad() {
 
     readRecords();
     list_Label_->setText(core::localized("clock_setting"));
-    saveBtn_->setTitle(core::localized("save"));
     tableView_->reloadData();
 }
 
@@ -166,25 +159,16 @@ void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
         return;
-    if (reply->code == ServiceReply::kSuccess) {
+    answerSaveReply(*this, *reply, [&] {
         DataManager& manager = DataManager::shareInstance();
         const auto bindNumber = sentBindNumber(request);
-        for (const char* key : kWeekKeys)
-            manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
-                                                      bindNumber);
-        for (const char* key : kTimeKeys)
+        for (const char* key : kSentKeys)
             manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
                                                       bindNumber);
         ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
         if (const auto navigation = navigationController())
             navigation->popViewControllerIfTop(*this, true);
-    } else if (reply->code == ServiceReply::kSignInInvalid) {
-        returnToSignIn(*this);
-    } else {
-        ui::kit::Toast::show(core::localized("save_fail"), 3.0, kToastOffset);
-    }
-    if (!reply->message.empty())
-        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+    });
 }
 
 void WatchSetAlarmViewController::setviewinfo() {

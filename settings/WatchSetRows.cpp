@@ -124,7 +124,7 @@ const char* switchKey(int tag) {
                                             "RefusedStrangerCalls",
                                             "WatchOffAlarm",
                                             "SosMsgswitch"};
-    return tag >= 1 && tag <= 9 ? kKeys[tag] : nullptr;
+    return tag >= 1 && tag <= kSwitchTags ? kKeys[tag] : nullptr;
 }
 
 } // namespace WatchSetRows

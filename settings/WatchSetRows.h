@@ -40,6 +40,8 @@ struct WatchSetCapabilities {
 namespace WatchSetRows {
 
 inline constexpr int kSections = 4;
+// The switches' tags run from 1 to this.
+inline constexpr int kSwitchTags = 9;
 // Button tags of the two-switch rows.
 inline constexpr int kClassTimesButtonTag = 10;
 inline constexpr int kPowerScheduleButtonTag = 11;
@@ -56,7 +58,7 @@ const char* confirmationKey(ServiceActions::DeviceCommand command);
 int alertTag(ServiceActions::DeviceCommand command);
 // The command of an alert tag (0 to 3), if any.
 bool commandForAlertTag(int tag, ServiceActions::DeviceCommand& command);
-// The working-copy key of a switch tag (1 to 9), or none.
+// The working-copy key of a switch tag (1 to kSwitchTags), or none.
 const char* switchKey(int tag);
 
 } // namespace WatchSetRows

@@ -1,10 +1,9 @@
 #include "settings/WatchSetViewController.h"
 
-#include "location/ServiceReplyConvention.h"
+#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -12,11 +11,13 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/FlowersRewardViewController.h"
 #include "settings/GotoSchoolViewController.h"
 #include "settings/LightTimeViewController.h"
 #include "settings/OpenAndCloseViewController.h"
 #include "settings/OperateModeViewController.h"
+#include "settings/SaveReply.h"
 #include "settings/SentParameter.h"
 #include "settings/SoundAndVibrationViewController.h"
 #include "settings/WatchSetAlarmViewController.h"
@@ -70,23 +71,17 @@ std::shared_ptr<WebServiceProtocol> WatchSetViewController::asDelegate() {
 }
 
 void WatchSetViewController::readRecords() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    const std::vector<DeviceSetModel> settings = manager.isSelectDeviceSetTable(bindNumber);
-    const std::vector<DeviceModel> watches = manager.isSelect(bindNumber);
-    hasSettings_ = !settings.empty();
-    hasWatch_ = !watches.empty();
-    model_ = hasSettings_ ? settings.front() : DeviceSetModel{};
-    deviceModel_ = hasWatch_ ? watches.front() : DeviceModel{};
+    const CurrentWatchRecords records = CurrentWatchRecords::read();
+    hasSettings_ = records.settings.has_value();
+    hasWatch_ = records.watch.has_value();
+    model_ = records.settings.value_or(DeviceSetModel{});
+    deviceModel_ = records.watch.value_or(DeviceModel{});
 }
 
 void WatchSetViewController::viewDidLoad() {
     defaults().set("showRight", "0");
     defaults().set("showLeft", "1");
-    ScreenNavigationBar::apply(*this, [weak = weak_from_this()] {
-        if (const auto self = std::static_pointer_cast<WatchSetViewController>(weak.lock()))
-            self->setviewinfo();
-    });
+    ScreenNavigationBar::apply(*this);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
     const ui::Rect bounds = view()->bounds();
 
@@ -114,9 +109,8 @@ void WatchSetViewController::viewDidLoad() {
     list_Label_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     view()->addSubview(list_Label_);
 
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect{30, bounds.height() - 52, bounds.width() - 60, 40});
-    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveBtn_->setTitleColor(ui::Color::white());
+    saveBtn_ = AccountForm::actionButton({30, bounds.height() - 52, bounds.width() - 60, 40},
+                                         core::localized("save"));
     saveBtn_->setTitleColor(ui::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
@@ -127,7 +121,6 @@ void WatchSetViewController::viewDidLoad() {
 
     readRecords();
     WatchSetWorkingCopies::seedAll(defaults(), model_);
-    saveBtn_->setTitle(core::localized("save"));
     capabilities_ = WatchSetRows::capabilities(deviceModel_, WatchCapabilities::isK4Watch());
     rows_ = WatchSetRows::layout(capabilities_);
     list_Label_->setText(
@@ -361,7 +354,7 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     saveBtn_->setEnabled(true);
-    if (reply->code == ServiceReply::kSuccess) {
+    answerSaveReply(*this, *reply, [&] {
         if (request.tag() == kSaveTag && sent_) {
             WatchSetWorkingCopies::store(DataManager::shareInstance(), *sent_, sentBindNumber(request));
             sent_.reset();
@@ -369,13 +362,7 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
             if (const auto navigation = navigationController())
                 navigation->popViewControllerIfTop(*this, true);
         }
-    } else if (reply->code == ServiceReply::kSignInInvalid) {
-        returnToSignIn(*this);
-    } else {
-        ui::kit::Toast::show(core::localized("save_fail"), 3.0, kToastOffset);
-    }
-    if (!reply->message.empty())
-        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+    });
 }
 
 void WatchSetViewController::setviewinfo() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
+#include "settings/WatchSetRows.h"
 #include "store/DataManager.h"
 
 namespace WatchSetWorkingCopies {
@@ -61,13 +62,6 @@ const std::array<const char*, 12>& setInfoKeys() {
     return keys;
 }
 
-const std::vector<const char*>& switchKeys() {
-    static const std::vector<const char*> keys{
-        "AutoAnswer",   "ReportCallsPosition", "BodyFeelingAnswer",    "ExtendEmergencyPower", "SosMsgswitch",
-        "ClassDisable", "TimeSwitchMachine",   "RefusedStrangerCalls", "WatchOffAlarm"};
-    return keys;
-}
-
 std::string setInfo(const core::UserSettings& defaults) {
     std::vector<std::string> flags;
     for (const char* key : setInfoKeys())
@@ -94,7 +88,8 @@ void seedAll(core::UserSettings& defaults, const DeviceSetModel& record) {
 void seedSwitches(core::UserSettings& defaults, DeviceSetModel& record) {
     if (text(record.SosMsgswitch).empty())
         record.SosMsgswitch = "0";
-    for (const char* key : switchKeys()) {
+    for (int tag = 1; tag <= WatchSetRows::kSwitchTags; ++tag) {
+        const std::string_view key = WatchSetRows::switchKey(tag);
         for (const Copy& copy : copies()) {
             if (std::string_view(copy.key) == key)
                 defaults.set(copy.key, record.*copy.column);

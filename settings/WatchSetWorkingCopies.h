@@ -29,8 +29,6 @@ struct Copy {
 const std::vector<Copy>& copies();
 // The twelve keys of SetInfo, index 0 to 11.
 const std::array<const char*, 12>& setInfoKeys();
-// The nine keys the settings screen's switches change, seeded again at every appearance.
-const std::vector<const char*>& switchKeys();
 
 // The twelve flags "1"/"0" joined by "-". A copy that is missing or reads as the integer 0 is "0".
 std::string setInfo(const core::UserSettings& defaults);
@@ -40,8 +38,8 @@ std::string sosMsgswitchType(const std::string& sosMsgswitch);
 // The settings screen's load: every copy from the record ("Dingwei_Mode" and "Dingwei_Time" "0"
 // when empty, "SosMsgswitch" "0" when empty, with "SosMsgswitch_type").
 void seedAll(core::UserSettings& defaults, const DeviceSetModel& record);
-// Each appearance: the nine switch keys from the record; an empty SosMsgswitch becomes "0" in the
-// copies and in the record in memory.
+// Each appearance: the keys of the settings screen's switches (WatchSetRows::switchKey) from the
+// record; an empty SosMsgswitch becomes "0" in the copies and in the record in memory.
 void seedSwitches(core::UserSettings& defaults, DeviceSetModel& record);
 // The four sound and vibration copies, as the sound screen seeds them.
 void seedSound(core::UserSettings& defaults, const DeviceSetModel& record);

@@ -50,8 +50,3 @@ void WeekdayButtons::mark(const WeekdayDigits::Days& days) {
             show(day, true);
     }
 }
-
-void WeekdayButtons::clear() {
-    for (std::size_t day = 0; day < buttons_.size(); ++day)
-        show(day, false);
-}

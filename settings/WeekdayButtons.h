@@ -23,7 +23,6 @@ public:
     void daySelect(int tag);
     // Marks the days (none unmarked).
     void mark(const WeekdayDigits::Days& days);
-    void clear();
 
     void layoutSubviews() override;
 

@@ -6,7 +6,6 @@
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
 
-#include <algorithm>
 #include <filesystem>
 
 std::shared_ptr<ui::ViewController> MessagesTest::openFromRootContainer(const std::string& notification) {
@@ -22,11 +21,6 @@ std::vector<std::string> MessagesTest::actionsReceived() const {
     for (const auto& request : service.requests())
         actions.push_back(request.action);
     return actions;
-}
-
-std::size_t MessagesTest::countReceived(const std::string& action) const {
-    const auto actions = actionsReceived();
-    return static_cast<std::size_t>(std::count(actions.begin(), actions.end(), action));
 }
 
 std::vector<std::pair<std::string, std::string>> MessagesTest::lastParameters(const std::string& action) const {

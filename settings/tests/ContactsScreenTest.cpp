@@ -2,8 +2,6 @@
 
 #include "platform/core/NotificationCenter.h"
 
-#include <algorithm>
-
 void ContactsScreenTest::SetUp() {
     BindingTest::SetUp();
     showSignIn();
@@ -22,11 +20,6 @@ bool ContactsScreenTest::waitForAction(const std::string& action, const std::fun
     const std::size_t before = count(action);
     step();
     return waitFor([&] { return count(action) > before; });
-}
-
-std::size_t ContactsScreenTest::count(const std::string& action) const {
-    const auto actions = actionsReceived();
-    return static_cast<std::size_t>(std::count(actions.begin(), actions.end(), action));
 }
 
 std::string ContactsScreenTest::sent(const std::string& action, const std::string& key) const {

@@ -1,3 +1,4 @@
+#include "location/SchoolListViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -22,12 +23,7 @@ constexpr const char* kLily = "860000000000001";
 // it runs, "pop" written after a success.
 class ScheduleEditor : public ClassTimeEditorViewController {
 public:
-    ScheduleEditor()
-        : ClassTimeEditorViewController({.firstDayTag = 11,
-                                         .noonBounds = false,
-                                         .disablesSaveWhileSending = true,
-                                         .writesPop = true,
-                                         .reloadsRecordsAtSave = true}) {}
+    ScheduleEditor() : ClassTimeEditorViewController(SchoolListViewController::scheduleOptions()) {}
 };
 
 class GotoSchoolViewControllerTest : public SettingsScreenTest {

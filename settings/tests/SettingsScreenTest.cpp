@@ -9,6 +9,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
+#include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/SideslipViewController.h"
@@ -27,14 +28,6 @@ void SettingsScreenTest::SetUp() {
 void SettingsScreenTest::TearDown() {
     core::Localization::setLanguage("en");
     ScreenTest::TearDown();
-}
-
-void SettingsScreenTest::signInAs(const std::string& account) {
-    signIn(account, kDemoPassword);
-    ASSERT_TRUE(waitFor([&] {
-        return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()) != nullptr;
-    }));
-    harness.settle();
 }
 
 void SettingsScreenTest::selectWatch(const std::string& bindNumber) {
@@ -75,22 +68,6 @@ void SettingsScreenTest::tapSwitchOf(ui::TableView& table, int section, int row)
     harness.tap(switchOf(table, section, row));
 }
 
-std::optional<simulator::RecordedRequest> SettingsScreenTest::lastRequest(const std::string& action) const {
-    const auto requests = service.requests();
-    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-        if (it->action == action)
-            return *it;
-    }
-    return std::nullopt;
-}
-
-std::size_t SettingsScreenTest::countOf(const std::string& action) const {
-    std::size_t count = 0;
-    for (const auto& request : service.requests())
-        count += request.action == action ? 1 : 0;
-    return count;
-}
-
 nlohmann::json SettingsScreenTest::serviceSettings(const std::string& deviceId) {
     nlohmann::json settings;
     service.withStore([&](simulator::SimulatorStore& store) {
@@ -101,8 +78,7 @@ nlohmann::json SettingsScreenTest::serviceSettings(const std::string& deviceId) 
 }
 
 DeviceSetModel SettingsScreenTest::storedSettings() {
-    const auto records = DataManager::shareInstance().isSelectDeviceSetTable(defaults().string("binnumber"));
-    return records.empty() ? DeviceSetModel{} : records.front();
+    return CurrentWatchRecords::settingsOrEmpty();
 }
 
 void SettingsScreenTest::storeSetting(const char* column, const std::optional<std::string>& value) {

@@ -2,7 +2,6 @@
 
 #include "platform/ui/NavigationController.h"
 #include "shell/tests/ScreenTest.h"
-#include "simulator/RecordedRequest.h"
 #include "store/DeviceSetModel.h"
 
 #include <memory>
@@ -28,8 +27,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Signs the account in and waits for the root container.
-    void signInAs(const std::string& account);
     // Makes the watch with the bind number the current one, as the watch selection does.
     void selectWatch(const std::string& bindNumber);
     // Opens the settings screen from the left menu.
@@ -45,10 +42,6 @@ protected:
     void tapSwitchOf(ui::TableView& table, int section, int row);
     ui::Switch& switchOf(ui::TableView& table, int section, int row);
 
-    // The last request of the action the service received.
-    std::optional<simulator::RecordedRequest> lastRequest(const std::string& action) const;
-    // How many requests of the action the service received.
-    std::size_t countOf(const std::string& action) const;
     // The watch's "DeviceSet" as the service keeps it.
     nlohmann::json serviceSettings(const std::string& deviceId);
     // The current watch's stored settings.

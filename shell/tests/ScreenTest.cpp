@@ -43,6 +43,13 @@ std::optional<simulator::RecordedRequest> ScreenTest::lastRequest(const std::str
     return std::nullopt;
 }
 
+std::size_t ScreenTest::countOf(const std::string& action) const {
+    std::size_t count = 0;
+    for (const auto& request : service.requests())
+        count += request.action == action ? 1 : 0;
+    return count;
+}
+
 bool ScreenTest::storeWatchesAsSignedIn(const std::string& loginId, const std::string& bindNumber) {
     defaults().set("LoginId", loginId);
     defaults().set("UserId", loginId);
@@ -118,10 +125,14 @@ void ScreenTest::signIn(const std::string& account, const std::string& password)
     harness.tap(*login->loginBtn());
 }
 
-void ScreenTest::signInAsDemo() {
-    signIn(kDemoAccount, kDemoPassword);
+void ScreenTest::signInAs(const std::string& account) {
+    signIn(account, kDemoPassword);
     ASSERT_TRUE(waitFor([&] {
         return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()) != nullptr;
     }));
     harness.settle();
+}
+
+void ScreenTest::signInAsDemo() {
+    signInAs(kDemoAccount);
 }

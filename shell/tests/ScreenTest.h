@@ -46,11 +46,15 @@ protected:
     std::shared_ptr<LoginViewController> showSignIn();
     // Types the account and password into the sign-in form and taps the button.
     void signIn(const std::string& account, const std::string& password);
-    // Signs the demo account in and waits for the root container.
+    // Signs the account in and waits for the root container.
+    void signInAs(const std::string& account);
+    // The same for the demo account.
     void signInAsDemo();
 
     // The latest request of the action the simulated service received (the home poll runs beside).
     std::optional<simulator::RecordedRequest> lastRequest(const std::string& action) const;
+    // How many requests of the action the simulated service received.
+    std::size_t countOf(const std::string& action) const;
     // Without the sign-in screen: the account (LoginId and UserId) with the watches the simulated
     // service has bound to it stored as a sign-in stores them, and the current watch. False when that
     // watch is not among them.
