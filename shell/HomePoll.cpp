@@ -68,17 +68,10 @@ HomePoll::~HomePoll() {
 }
 
 void HomePoll::toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change) {
-    onMain([screen, change = std::move(change)] {
+    core::DispatchQueue::main().runOrAsync([screen, change = std::move(change)] {
         if (const auto shown = screen.lock()) // taken, and let go, on the main thread
             change(*shown);
     });
-}
-
-void HomePoll::onMain(std::function<void()> work) {
-    if (core::RunLoop::isMainThread())
-        work();
-    else
-        core::DispatchQueue::main().async(std::move(work));
 }
 
 void HomePoll::releaseOnMain(std::shared_ptr<HomePoll>&& poll) {
@@ -248,7 +241,7 @@ void HomePoll::fallBackPosition() {
 }
 
 void HomePoll::showFailure(const json& reply) const {
-    onMain([message = textOf(reply, "Message").value_or("")] {
+    core::DispatchQueue::main().runOrAsync([message = textOf(reply, "Message").value_or("")] {
         ui::kit::Toast::show(message, kToastSeconds, kToastOffset);
     });
 }
@@ -313,7 +306,8 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
 
 void HomePoll::handlePollReply(const json& reply) {
     const long long badge = net::jsonInteger(reply, "New");
-    onMain([badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
+    core::DispatchQueue::main().runOrAsync(
+        [badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
     const DeviceModel watch = withState([](const HomeScreenState& state) { return state.deviceModel; });
     const std::string deviceId = watch.DeviceID.value_or("");
     const bool numberedBadge = watch.DeviceType.value_or("") == "1";
@@ -420,7 +414,7 @@ void HomePoll::handleNotificationEntry(const json& entry) {
     case 9:
         if (settings().integer("Type9") != 1)
             break;
-        onMain([] {
+        core::DispatchQueue::main().runOrAsync([] {
             ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds,
                                  kToastOffset);
         });
