@@ -44,10 +44,6 @@ std::string setting(const std::string& key) {
 
 long long integerOf(const std::optional<std::string>& text) { return core::leadingInteger(text.value_or("")); }
 
-std::string part(const std::vector<std::string>& parts, std::size_t index) {
-    return index < parts.size() ? parts[index] : std::string{};
-}
-
 std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setImage(gfx::Image::named(image));

@@ -39,10 +39,6 @@ std::optional<std::string> textOf(const json& object, const char* key) {
     return net::jsonText(object, key);
 }
 
-std::string part(const std::vector<std::string>& parts, std::size_t index) {
-    return index < parts.size() ? parts[index] : std::string{};
-}
-
 // A list of the reply; a missing key, or one that is not a list, counts as an empty list.
 json listOf(const json& reply, const char* key) {
     const auto found = reply.find(key);
