@@ -200,12 +200,8 @@ void HomePoll::fallBackPosition() {
         if (state.locationCar != device::Coordinate{})
             return change;
         const auto& first = state.locationcache;
-        if (first && first->LatitudeCache == "0" && first->LongitudeCache == "0") {
-            state.locationCar = CenterViewController::kDefaultPoint;
-            return change;
-        }
-        if (!first || first->LatitudeCache.value_or("").empty() ||
-            first->LongitudeCache.value_or("").empty()) {
+        if (!first || (first->LatitudeCache == "0" && first->LongitudeCache == "0") ||
+            first->LatitudeCache.value_or("").empty() || first->LongitudeCache.value_or("").empty()) {
             state.locationCar = CenterViewController::kDefaultPoint;
             return change;
         }
