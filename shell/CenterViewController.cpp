@@ -158,7 +158,6 @@ void CenterViewController::loadView() {
 void CenterViewController::viewDidLoad() {
     poll_ = std::make_shared<HomePoll>(self());
     second_ = 60;
-    poll_->withState([](HomeScreenState& state) { state.isGPS = true; });
     // The flag alone: deviceModelType is written once the tests below have run on the watch.
     WatchCapabilities::resetIsK4Watch();
     mapType_ = 0;
@@ -224,11 +223,9 @@ void CenterViewController::viewDidLoad() {
         mapView_->setZoomEnabled(true);
         mapView_->setScrollEnabled(true);
     }
-    // The captions and the capability tests apply whether or not location services are on, so that
-    // deviceModelType always names the current watch's family.
+    // The countdown's caption and the capability tests apply whether or not location services are on,
+    // so that deviceModelType always names the current watch's family.
     second_label_->setText("");
-    shouhu_label_->setText(core::localized("school_defend"));
-    weilliao_Label_->setText(core::localized("chat"));
     DeviceModel tested = currentWatch();
     applyCapabilities(tested, true);
     poll_->withState([&](HomeScreenState& state) {
