@@ -44,10 +44,6 @@ std::string setting(const std::string& key) {
 
 long long integerOf(const std::optional<std::string>& text) { return core::leadingInteger(text.value_or("")); }
 
-std::string part(const std::vector<std::string>& parts, std::size_t index) {
-    return index < parts.size() ? parts[index] : std::string{};
-}
-
 std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setImage(gfx::Image::named(image));
@@ -162,7 +158,6 @@ void CenterViewController::loadView() {
 void CenterViewController::viewDidLoad() {
     poll_ = std::make_shared<HomePoll>(self());
     second_ = 60;
-    poll_->withState([](HomeScreenState& state) { state.isGPS = true; });
     // The flag alone: deviceModelType is written once the tests below have run on the watch.
     WatchCapabilities::resetIsK4Watch();
     mapType_ = 0;
@@ -228,11 +223,9 @@ void CenterViewController::viewDidLoad() {
         mapView_->setZoomEnabled(true);
         mapView_->setScrollEnabled(true);
     }
-    // The captions and the capability tests apply whether or not location services are on, so that
-    // deviceModelType always names the current watch's family.
+    // The countdown's caption and the capability tests apply whether or not location services are on,
+    // so that deviceModelType always names the current watch's family.
     second_label_->setText("");
-    shouhu_label_->setText(core::localized("school_defend"));
-    weilliao_Label_->setText(core::localized("chat"));
     DeviceModel tested = currentWatch();
     applyCapabilities(tested, true);
     poll_->withState([&](HomeScreenState& state) {

@@ -39,10 +39,6 @@ std::optional<std::string> textOf(const json& object, const char* key) {
     return net::jsonText(object, key);
 }
 
-std::string part(const std::vector<std::string>& parts, std::size_t index) {
-    return index < parts.size() ? parts[index] : std::string{};
-}
-
 // A list of the reply; a missing key, or one that is not a list, counts as an empty list.
 json listOf(const json& reply, const char* key) {
     const auto found = reply.find(key);
@@ -68,17 +64,10 @@ HomePoll::~HomePoll() {
 }
 
 void HomePoll::toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change) {
-    onMain([screen, change = std::move(change)] {
+    core::DispatchQueue::main().runOrAsync([screen, change = std::move(change)] {
         if (const auto shown = screen.lock()) // taken, and let go, on the main thread
             change(*shown);
     });
-}
-
-void HomePoll::onMain(std::function<void()> work) {
-    if (core::RunLoop::isMainThread())
-        work();
-    else
-        core::DispatchQueue::main().async(std::move(work));
 }
 
 void HomePoll::releaseOnMain(std::shared_ptr<HomePoll>&& poll) {
@@ -211,12 +200,8 @@ void HomePoll::fallBackPosition() {
         if (state.locationCar != device::Coordinate{})
             return change;
         const auto& first = state.locationcache;
-        if (first && first->LatitudeCache == "0" && first->LongitudeCache == "0") {
-            state.locationCar = CenterViewController::kDefaultPoint;
-            return change;
-        }
-        if (!first || first->LatitudeCache.value_or("").empty() ||
-            first->LongitudeCache.value_or("").empty()) {
+        if (!first || (first->LatitudeCache == "0" && first->LongitudeCache == "0") ||
+            first->LatitudeCache.value_or("").empty() || first->LongitudeCache.value_or("").empty()) {
             state.locationCar = CenterViewController::kDefaultPoint;
             return change;
         }
@@ -248,7 +233,7 @@ void HomePoll::fallBackPosition() {
 }
 
 void HomePoll::showFailure(const json& reply) const {
-    onMain([message = textOf(reply, "Message").value_or("")] {
+    core::DispatchQueue::main().runOrAsync([message = textOf(reply, "Message").value_or("")] {
         ui::kit::Toast::show(message, kToastSeconds, kToastOffset);
     });
 }
@@ -313,7 +298,8 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
 
 void HomePoll::handlePollReply(const json& reply) {
     const long long badge = net::jsonInteger(reply, "New");
-    onMain([badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
+    core::DispatchQueue::main().runOrAsync(
+        [badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
     const DeviceModel watch = withState([](const HomeScreenState& state) { return state.deviceModel; });
     const std::string deviceId = watch.DeviceID.value_or("");
     const bool numberedBadge = watch.DeviceType.value_or("") == "1";
@@ -420,7 +406,7 @@ void HomePoll::handleNotificationEntry(const json& entry) {
     case 9:
         if (settings().integer("Type9") != 1)
             break;
-        onMain([] {
+        core::DispatchQueue::main().runOrAsync([] {
             ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds,
                                  kToastOffset);
         });

@@ -118,7 +118,6 @@ private:
     // there, else queued in order.
     static void toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change);
     void toScreen(ScreenChange change) const { toScreen(screen_, std::move(change)); }
-    static void onMain(std::function<void()> work);
     // A reference taken on another thread is let go on the main thread, where the poll ends.
     static void releaseOnMain(std::shared_ptr<HomePoll>&& poll);
     void send(const ServiceRequest& request, std::int64_t tag);

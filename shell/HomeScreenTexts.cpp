@@ -15,6 +15,10 @@ constexpr const char* kMonthNames[] = {"January", "February", "March",     "Apri
 
 } // namespace
 
+std::string part(const std::vector<std::string>& parts, std::size_t index) {
+    return index < parts.size() ? parts[index] : std::string{};
+}
+
 double coordinateDegrees(const std::optional<std::string>& text) {
     if (!text || text->empty())
         return 0;

@@ -5,9 +5,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // How the home screen reads a stored position and what it shows for it: the coordinates as numbers,
 // the battery and fix-kind pictures and the time text. Pure functions, for the screen and its poll.
+
+// One part of a text split at its separators; an empty text where there are fewer parts.
+std::string part(const std::vector<std::string>& parts, std::size_t index);
 
 // A coordinate text as a number; an empty, unreadable or non-finite text gives 0.
 double coordinateDegrees(const std::optional<std::string>& text);

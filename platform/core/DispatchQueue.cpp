@@ -68,6 +68,14 @@ void DispatchQueue::async(Work work) {
     pickLoop().post(std::move(work));
 }
 
+void DispatchQueue::runOrAsync(Work work) {
+    if (isCurrent()) {
+        work();
+        return;
+    }
+    async(std::move(work));
+}
+
 void DispatchQueue::sync(const Work& work) {
     assert(!isCurrent() && "sync onto the queue that is running the caller would never return");
     if (isCurrent()) {

@@ -36,6 +36,9 @@ public:
     static DispatchQueue& global();
 
     void async(Work work);
+    // Runs the work at once when called on the queue's own thread (the main thread for the main
+    // queue), else gives it to the queue like async.
+    void runOrAsync(Work work);
     // Runs the work on the queue and returns once it ran. Calling it from the queue's own work is a
     // programming error: it asserts instead of hanging.
     void sync(const Work& work);

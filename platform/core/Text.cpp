@@ -88,6 +88,28 @@ std::size_t utf16Length(std::string_view utf8) {
     return units;
 }
 
+std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if ((lead >> 5) == 0x6)
+        return 2;
+    if ((lead >> 4) == 0xE)
+        return 3;
+    if ((lead >> 3) == 0x1E)
+        return 4;
+    return 1;
+}
+
+std::size_t lastCharacterBytes(std::string_view text) {
+    std::size_t at = text.size();
+    while (at > 0) {
+        --at;
+        if (!isContinuation(static_cast<unsigned char>(text[at])))
+            break;
+    }
+    return text.size() - at;
+}
+
 bool isValidUtf8(std::string_view text) {
     while (!text.empty()) {
         const Utf8Step step = nextCharacter(text);

@@ -13,6 +13,13 @@ std::size_t utf16Length(std::string_view utf8);
 // The longest prefix of at most maxUnits UTF-16 units that does not split a character.
 std::string utf16Prefix(std::string_view utf8, std::size_t maxUnits);
 
+// The length of the UTF-8 sequence a lead byte starts, read from its bit pattern alone (lenient: the
+// bytes after it are not checked); 1 for a byte that starts no sequence.
+std::size_t utf8SequenceLength(unsigned char lead);
+// The bytes of the last character: back to the nearest byte that is not a continuation byte, or to
+// the start of the text.
+std::size_t lastCharacterBytes(std::string_view text);
+
 // True when every byte belongs to a well-formed UTF-8 sequence (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view text);
 

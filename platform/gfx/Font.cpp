@@ -1,5 +1,7 @@
 #include "platform/gfx/Font.h"
 
+#include "platform/core/Text.h"
+
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -23,11 +25,7 @@ double advanceInEms(char32_t c, bool bold) {
 template <typename Visit> void forEachCharacter(std::string_view text, Visit visit) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xe  ? 3
-                             : (lead >> 3) == 0x1e ? 4
-                                                   : 1;
+        std::size_t length = core::utf8SequenceLength(lead);
         if (i + length > text.size()) {
             length = 1;
         }

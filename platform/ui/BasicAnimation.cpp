@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ui {
 
@@ -38,6 +39,17 @@ double applyTiming(TimingFunction function, double progress) {
 }
 
 } // namespace
+
+BasicAnimation BasicAnimation::endlessTurn() {
+    BasicAnimation turn;
+    turn.keyPath = "transform.rotation.z";
+    turn.fromValue = 0;
+    turn.toValue = 2 * std::numbers::pi;
+    turn.duration = 1.0;
+    turn.repeatCount = kRepeatForever;
+    turn.timingFunction = TimingFunction::Linear;
+    return turn;
+}
 
 double BasicAnimation::activeDuration() const {
     if (std::isinf(repeatCount)) {

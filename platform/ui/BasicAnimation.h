@@ -14,6 +14,9 @@ enum class TimingFunction { Default, Linear, EaseIn, EaseOut, EaseInEaseOut };
 struct BasicAnimation {
     static constexpr double kRepeatForever = std::numeric_limits<double>::infinity();
 
+    // A whole turn about the z axis every second, at an even pace, without end: a busy spinner.
+    static BasicAnimation endlessTurn();
+
     std::string keyPath;
     double fromValue = 0;
     double toValue = 0;

@@ -50,12 +50,15 @@ Rect CollectionView::frameForItemAtIndexPath(const IndexPath& indexPath) const {
             layout_.itemSize.width, layout_.itemSize.height};
 }
 
+void CollectionView::enqueue(const std::shared_ptr<CollectionViewCell>& cell) {
+    cell->removeFromSuperview();
+    reusable_[cell->reuseIdentifier()].push_back(cell);
+}
+
 void CollectionView::reloadData() {
     loaded_ = true;
-    for (auto& [indexPath, cell] : visible_) {
-        cell->removeFromSuperview();
-        reusable_[cell->reuseIdentifier()].push_back(cell);
-    }
+    for (auto& [indexPath, cell] : visible_)
+        enqueue(cell);
     visible_.clear();
     const auto source = dataSource_.lock();
     sections_ = source ? std::max(0, source->numberOfSectionsInCollectionView(*this)) : 0;
@@ -93,8 +96,7 @@ void CollectionView::layoutCells() {
     const Rect shown = bounds();
     for (auto cell = visible_.begin(); cell != visible_.end();) {
         if (!frameForItemAtIndexPath(cell->first).intersects(shown)) {
-            cell->second->removeFromSuperview();
-            reusable_[cell->second->reuseIdentifier()].push_back(cell->second);
+            enqueue(cell->second);
             cell = visible_.erase(cell);
         } else {
             ++cell;

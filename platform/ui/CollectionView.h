@@ -88,6 +88,8 @@ public:
 private:
     int itemsPerRow() const;
     void layoutCells();
+    // Takes the cell off the view and keeps it for reuse under its identifier.
+    void enqueue(const std::shared_ptr<CollectionViewCell>& cell);
     int sections_ = 0;
     std::vector<int> items_;
     bool loaded_ = false;

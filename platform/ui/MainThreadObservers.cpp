@@ -1,7 +1,6 @@
 #include "platform/ui/MainThreadObservers.h"
 
 #include "platform/core/DispatchQueue.h"
-#include "platform/core/RunLoop.h"
 
 namespace ui {
 
@@ -15,11 +14,7 @@ void MainThreadObservers::add(std::string name, std::function<void(const core::N
     auto shared = std::make_shared<std::function<void(const core::Notification&)>>(std::move(onMain));
     core::NotificationCenter::shared().addObserver(
         token_, std::move(name), [shared](const core::Notification& notification) {
-            if (core::RunLoop::isMainThread()) {
-                (*shared)(notification);
-                return;
-            }
-            core::DispatchQueue::main().async([shared, notification] { (*shared)(notification); });
+            core::DispatchQueue::main().runOrAsync([shared, notification] { (*shared)(notification); });
         });
 }
 

@@ -28,8 +28,7 @@ SearchBar::SearchBar() : SearchBar(Rect{0, 0, 320, kHeight}) {}
 
 SearchBar::SearchBar(const Rect& frame) : View(frame) {
     setBackgroundColor(Color::fromRGB255(201, 201, 206));
-    field_ = std::make_shared<TextField>(Rect{kFieldInset, (frame.height() - kFieldHeight) / 2,
-                                              frame.width() - 2 * kFieldInset, kFieldHeight});
+    field_ = std::make_shared<TextField>(Rect{});
     field_->setBackgroundColor(Color::white());
     field_->layer().setCornerRadius(5);
     field_->setReturnKeyType(ReturnKeyType::Search);
@@ -40,6 +39,7 @@ SearchBar::SearchBar(const Rect& frame) : View(frame) {
             delegate->searchBarTextDidChange(*this, field_->text());
     });
     addSubview(field_);
+    layoutSubviews();
 }
 
 SearchBar::~SearchBar() = default;

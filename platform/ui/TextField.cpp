@@ -16,17 +16,6 @@ std::string& inputLanguage() {
 // Set while a field takes the focus from another, so that the keyboard stays up.
 bool movingFocus = false;
 
-std::size_t lastCharacterBytes(const std::string& text) {
-    std::size_t at = text.size();
-    while (at > 0) {
-        --at;
-        if ((static_cast<unsigned char>(text[at]) & 0xc0) != 0x80) {
-            break;
-        }
-    }
-    return text.size() - at;
-}
-
 } // namespace
 
 TextField::TextField() = default;
@@ -150,7 +139,7 @@ void TextField::deleteBackward() {
         return;
     }
     markedLength_ = 0;
-    if (replaceEnd(lastCharacterBytes(text_), "")) {
+    if (replaceEnd(core::lastCharacterBytes(text_), "")) {
         announceChange();
     }
 }

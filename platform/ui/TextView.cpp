@@ -8,22 +8,6 @@
 #include <limits>
 
 namespace ui {
-namespace {
-
-// The length in bytes of the UTF-8 character that starts with this byte.
-std::size_t characterLength(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if ((lead >> 5) == 0x6)
-        return 2;
-    if ((lead >> 4) == 0xE)
-        return 3;
-    if ((lead >> 3) == 0x1E)
-        return 4;
-    return 1;
-}
-
-} // namespace
 
 TextView::TextView() : TextView(Rect{}) {}
 
@@ -58,7 +42,7 @@ void TextView::setSelectedRange(TextRange range) {
     const std::size_t startUnits = core::utf16Length(text_.substr(0, byteOffset(start)));
     std::size_t endBytes = byteOffset(end);
     if (core::utf16Length(text_.substr(0, endBytes)) < end && endBytes < text_.size())
-        endBytes += characterLength(static_cast<unsigned char>(text_[endBytes]));
+        endBytes += core::utf8SequenceLength(static_cast<unsigned char>(text_[endBytes]));
     selection_ = {startUnits, core::utf16Length(text_.substr(0, endBytes)) - startUnits};
 }
 
@@ -94,7 +78,8 @@ void TextView::insertText(const std::string& text) {
     if (!isFirstResponder())
         return;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = std::min(characterLength(static_cast<unsigned char>(text[at])), text.size() - at);
+        const std::size_t length =
+            std::min(core::utf8SequenceLength(static_cast<unsigned char>(text[at])), text.size() - at);
         replace(selection_, text.substr(at, length));
         at += length;
         if (!isFirstResponder())
@@ -118,10 +103,8 @@ void TextView::deleteBackward() {
         return;
     // The character before the insertion point, a surrogate pair as one.
     const std::size_t endBytes = byteOffset(selection_.location);
-    std::size_t startBytes = endBytes;
-    do {
-        --startBytes;
-    } while (startBytes > 0 && (static_cast<unsigned char>(text_[startBytes]) & 0xC0) == 0x80);
+    const std::size_t startBytes =
+        endBytes - core::lastCharacterBytes(std::string_view(text_).substr(0, endBytes));
     const std::size_t startUnits = core::utf16Length(text_.substr(0, startBytes));
     replace({startUnits, selection_.location - startUnits}, "");
 }

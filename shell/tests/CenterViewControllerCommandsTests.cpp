@@ -21,6 +21,7 @@
 #include "shell/CenterViewController.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/HomeScreenStore.h"
+#include "shell/tests/TestCaseName.h"
 #include "simulator/SimulatedService.h"
 #include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using core::localized;
+using shell::testing::caseName;
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kBindNumber = *shell::testing::demoWatch().BindNumber;
@@ -143,10 +145,6 @@ protected:
     long restingHolders = 0;
 };
 
-// Table cases are named after their name field, in test names and in failure messages.
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& test) {
-    return test.param.name;
-}
 template <typename Case>
 requires requires(const Case& c) {
     c.name;

@@ -2,7 +2,6 @@
 // a reply, the unread counts of "NewList", the address cache's upkeep, the fallback position, and
 // the end of the poll.
 #include "platform/core/Localization.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/AlertView.h"
@@ -14,13 +13,14 @@
 #include "platform/ui/kit/BadgeView.h"
 #include "platform/ui/kit/Toast.h"
 #include "shell/HomePoll.h"
+#include "shell/tests/HomeScreenStore.h"
 #include "shell/tests/HomeScreenTest.h"
+#include "shell/tests/PostedNotifications.h"
+#include "shell/tests/TestCaseName.h"
 #include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
 
-#include <any>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -28,45 +28,11 @@ namespace {
 
 using core::localized;
 using nlohmann::json;
+using shell::testing::caseName;
+using shell::testing::PostedNotifications;
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kBindNumber = "860000000000001";
-
-// The in-app notifications posted, with the unread count when the object is one. The poll posts on
-// its own thread.
-class Posts {
-public:
-    explicit Posts(std::vector<std::string> names) {
-        for (const std::string& name : names) {
-            core::NotificationCenter::shared().addObserver(
-                owner_, name, [this, name](const core::Notification& posted) {
-                    const auto* count = std::any_cast<long long>(&posted.object);
-                    std::lock_guard lock(mutex_);
-                    posts_.emplace_back(name, count ? std::optional<long long>(*count) : std::nullopt);
-                });
-        }
-    }
-    std::vector<std::pair<std::string, std::optional<long long>>> taken() const {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
-    std::size_t count(const std::string& name) const {
-        std::size_t found = 0;
-        for (const auto& post : taken())
-            found += post.first == name;
-        return found;
-    }
-
-private:
-    std::shared_ptr<int> owner_ = std::make_shared<int>(0);
-    mutable std::mutex mutex_;
-    std::vector<std::pair<std::string, std::optional<long long>>> posts_;
-};
-
-// Table cases are named after their name field.
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& test) {
-    return test.param.name;
-}
 
 // The requests the poll's entries sent: everything after the first "GetNotification" but the
 // screen's own.
@@ -125,7 +91,7 @@ TEST_P(HomePollEntryTest, EachEntryTypeDoesWhatItsGateAllows) {
     defaults().set("NODeviceID", "unset");
     defaults().set("NOUseID", "unset");
     const std::size_t contactsBefore = DataManager::shareInstance().isSelectContactTable(kBindNumber).size();
-    Posts posts({"poptoroot"});
+    PostedNotifications posts({"poptoroot"});
 
     tick();
     std::vector<std::pair<std::string, Parameters>> sends;
@@ -358,7 +324,7 @@ TEST_P(HomePollUnreadTest, TheCountsOfTheCurrentWatchSetTheBadgesAndTellTheOther
     const bool otherWatch = unread.newList.at(0).value("DeviceID", "") != "2001";
     screen->cirCleImage()->setHidden(!unread.dotBefore);
     ui::Application::shared().setApplicationIconBadgeNumber(7);
-    Posts posts({"refreshIIIIII", "refreshMessage", "refreshSMS", "refreshPhoto"});
+    PostedNotifications posts({"refreshIIIIII", "refreshMessage", "refreshSMS", "refreshPhoto"});
 
     tick();
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 4) << "the reply's New";
@@ -528,15 +494,13 @@ TEST_P(HomePollFallbackTest, AWatchWithoutCoordinatesFallsBackToTheCacheOrTheDef
     watch.CurrentFirmware = fallback.firmware;
     service.setResultText("GetNotification", R"({"Code":1})");
     build([&](DataManager& store) {
-        store.dropLocation();
-        store.createLocation();
         LocationModel position;
         position.Device = "2001";
         position.Electricity = "60";
         position.LocationType = "3";
         position.DeviceTime = "2026/11/30 18:00:00";
         position.ServerTime = "2026/11/30 18:00:05";
-        store.addLocationDeviceID(position);
+        shell::testing::storePosition(store, position);
         store.dropLocationCache();
         store.createLocationCache();
         for (const LocationCache& row : fallback.cache) {

@@ -10,33 +10,16 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shell/WatchCapabilities.h"
+#include "shell/tests/HomeScreenStore.h"
 #include "shell/tests/HomeScreenTest.h"
+#include "shell/tests/TestCaseName.h"
 #include "store/DataManager.h"
 
 namespace {
 
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& test) {
-    return test.param.name;
-}
-
-// The stored position replaced.
-void storePosition(DataManager& store, const LocationModel& position) {
-    store.dropLocation();
-    store.createLocation();
-    store.addLocationDeviceID(position);
-}
-
-LocationModel positionAt(const char* deviceTime, const char* serverTime) {
-    LocationModel position;
-    position.Device = "2001";
-    position.Latitude = "22.5431";
-    position.Longitude = "114.0579";
-    position.Electricity = "80";
-    position.LocationType = "1";
-    position.DeviceTime = deviceTime;
-    position.ServerTime = serverTime;
-    return position;
-}
+using shell::testing::caseName;
+using shell::testing::positionAt;
+using shell::testing::storePosition;
 
 // The battery and the fix kind.
 
@@ -57,7 +40,7 @@ TEST_P(HomeScreenIconTest, TheBatteryAndTheFixKindFollowTheStoredPosition) {
     watch.DeviceType = icons.deviceType;
     watch.CurrentFirmware = icons.firmware;
     build([&](DataManager& store) {
-        LocationModel position = positionAt("2026/11/30 18:00:00", "2026/11/30 18:00:05");
+        LocationModel position = positionAt("2001", "2026/11/30 18:00:00", "2026/11/30 18:00:05");
         position.Latitude = ""; // no address to ask for: the line is the screen's own
         position.Longitude = "";
         position.Electricity = icons.electricity;
@@ -116,7 +99,9 @@ TEST_P(HomeScreenTimeTest, TheTimeOfTheFixTakesTheDateOnlyWhenItIsNotToday) {
     const TimeCase& time = GetParam();
     harness.clock().setWallTime(*core::parseDate("2026/11/30 12:00:00", "yyyy/MM/dd HH:mm:ss"));
     defaults().set("currentLanguage_phone", time.language);
-    build([&](DataManager& store) { storePosition(store, positionAt(time.deviceTime, time.serverTime)); });
+    build([&](DataManager& store) {
+        storePosition(store, positionAt("2001", time.deviceTime, time.serverTime));
+    });
     ASSERT_TRUE(
         waitFor([&] { return screen->addressLabel()->text().find("深南大道") != std::string::npos; }));
     EXPECT_EQ(screen->addressLabel()->text(),

@@ -14,6 +14,25 @@ DeviceModel demoWatch() {
     return watch;
 }
 
+LocationModel positionAt(std::optional<std::string> deviceId, const char* deviceTime,
+                         const char* serverTime) {
+    LocationModel position;
+    position.Device = std::move(deviceId);
+    position.Latitude = "22.5431";
+    position.Longitude = "114.0579";
+    position.Electricity = "80";
+    position.LocationType = "1";
+    position.DeviceTime = deviceTime;
+    position.ServerTime = serverTime;
+    return position;
+}
+
+void storePosition(DataManager& store, const LocationModel& position) {
+    store.dropLocation();
+    store.createLocation();
+    store.addLocationDeviceID(position);
+}
+
 void storeForHomeScreen(const DeviceModel& watch) {
     DataManager& store = DataManager::shareInstance();
     store.createDataBaseAndTable();
@@ -24,15 +43,7 @@ void storeForHomeScreen(const DeviceModel& watch) {
     store.createLocation();
     store.createLocationCache();
     store.addFavourite(watch);
-    LocationModel position;
-    position.Device = watch.DeviceID;
-    position.Latitude = "22.5431";
-    position.Longitude = "114.0579";
-    position.Electricity = "80";
-    position.LocationType = "1";
-    position.DeviceTime = "2026/11/30 18:00:00";
-    position.ServerTime = "2026/11/30 18:00:05";
-    store.addLocationDeviceID(position);
+    store.addLocationDeviceID(positionAt(watch.DeviceID, "2026/11/30 18:00:00", "2026/11/30 18:00:05"));
     store
         .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
             watch.DeviceID, "1.0", "2.0", "Somewhere", "1", "2026/11/29 10:00:00");

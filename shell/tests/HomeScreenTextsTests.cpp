@@ -10,10 +10,9 @@
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
-#include "platform/ui/testing/Harness.h"
 #include "shell/CenterViewController.h"
 #include "shell/tests/HomeScreenStore.h"
-#include "simulator/SimulatedService.h"
+#include "shell/tests/HomeScreenTest.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -32,40 +31,33 @@ void PrintTo(const Wording& wording, std::ostream* out) {
     *out << wording.language;
 }
 
-class HomeScreenTextsTest : public ::testing::TestWithParam<Wording> {
+class HomeScreenTextsTest : public HomeScreenTest, public ::testing::WithParamInterface<Wording> {
 protected:
     void SetUp() override {
         ui::render::TextLayout::installAsFontMeasurer();
         core::Localization::setLanguage(GetParam().language);
-        ASSERT_TRUE(service.start()) << service.problem();
-        service.useAsServiceEndpoint();
-        auto& settings = core::UserSettings::shared();
-        settings.set("LoginId", "1001");
-        settings.set("binnumber", "860000000000001");
-        settings.set("currentLanguage_phone", GetParam().phoneLanguage);
-        shell::testing::storeForHomeScreen(shell::testing::demoWatch());
+        HomeScreenTest::SetUp();
+        defaults().set("currentLanguage_phone", GetParam().phoneLanguage);
+        shell::testing::storeForHomeScreen(watch);
     }
 
     void TearDown() override {
         core::NotificationCenter::shared().post("threadExit");
         harness.runPending();
-        service.stop();
+        HomeScreenTest::TearDown();
         core::Localization::setLanguage("en");
     }
-
-    ui::testing::Harness harness;
-    simulator::SimulatedService service;
 };
 
 TEST_P(HomeScreenTextsTest, TheAddressLineAndEveryCaptionAreShownWhole) {
-    auto screen = std::make_shared<CenterViewController>();
-    harness.show(screen);
+    auto home = std::make_shared<CenterViewController>();
+    harness.show(home);
     const std::string road = "深南大道";
     ASSERT_TRUE(core::RunLoop::main().runUntil(
-        [&] { return screen->addressLabel()->text().find(road) != std::string::npos; }));
+        [&] { return home->addressLabel()->text().find(road) != std::string::npos; }));
     harness.runPending();
 
-    const std::string line = screen->addressLabel()->text();
+    const std::string line = home->addressLabel()->text();
     EXPECT_EQ(line, std::string(GetParam().date) + "  广东省深圳市福田区深南大道,市民中心,莲花山公园");
     for (const auto& cut : ui::render::cutTexts(*harness.window()))
         ADD_FAILURE() << "\"" << cut.text << "\" needs " << cut.needed.width << " by " << cut.needed.height

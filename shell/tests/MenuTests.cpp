@@ -11,6 +11,7 @@
 #include "shell/LeftTableViewCell.h"
 #include "shell/LeftViewController.h"
 #include "shell/RightViewController.h"
+#include "shell/tests/PostedNotifications.h"
 #include "store/DataManager.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 namespace {
 
 using core::localized;
+using shell::testing::PostedNotifications;
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
@@ -53,29 +55,6 @@ DeviceModel watchWith(const char* bindNumber, const char* deviceId, const char* 
     watch.Photo = "";
     return watch;
 }
-
-// The posts of the names, in order, from whatever thread.
-class Posted {
-public:
-    explicit Posted(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            core::NotificationCenter::shared().addObserver(owner_, name,
-                                                                  [this, name](const core::Notification&) {
-                                                                      std::lock_guard lock(mutex_);
-                                                                      names_.push_back(name);
-                                                                  });
-        }
-    }
-    std::vector<std::string> take() {
-        std::lock_guard lock(mutex_);
-        return std::exchange(names_, {});
-    }
-
-private:
-    std::shared_ptr<int> owner_ = std::make_shared<int>(0);
-    std::mutex mutex_;
-    std::vector<std::string> names_;
-};
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -162,11 +141,11 @@ TEST_P(LeftMenuRowsTest, TheRowsFollowTheLanguageAndTheWatchsFeatures) {
     std::vector<std::string> names;
     for (const Row& row : rowSet.rows)
         names.emplace_back(row.posts);
-    Posted posted(names);
+    PostedNotifications posted(names);
     ui::TableView& table = *menu->tableView();
     for (int row = 0; row <= static_cast<int>(rowSet.rows.size()); ++row)
         menu->didSelectRowAtIndexPath(table, {0, row}); // the last one is beyond the list
-    EXPECT_EQ(posted.take(), names);
+    EXPECT_EQ(posted.names(), names);
 }
 
 std::string caseName(const ::testing::TestParamInfo<RowSetCase>& test) {
@@ -250,10 +229,10 @@ TEST_F(MenuTest, ATapReadsTheLanguageAtTheMomentOfTheTap) {
     defaults().set("currentLanguage_phone", "1");
     storeCurrent(watchWith("860000000000001", "2001", "00000000", "1"));
     auto menu = showLeftMenu();
-    Posted posted({"showWatchPhone", "showWeiLan"});
+    PostedNotifications posted({"showWatchPhone", "showWeiLan"});
     defaults().set("currentLanguage_phone", "2");
     menu->didSelectRowAtIndexPath(*menu->tableView(), {0, 5});
-    EXPECT_EQ(posted.take(), std::vector<std::string>{"showWatchPhone"});
+    EXPECT_EQ(posted.names(), std::vector<std::string>{"showWatchPhone"});
 }
 
 // The change of watch.

@@ -55,6 +55,33 @@ TEST(DispatchQueueTest, MainQueueWorkRunsOnTheMainLoop) {
     EXPECT_TRUE(onMain.load());
 }
 
+TEST(DispatchQueueTest, RunOrAsyncRunsAtOnceOnlyOnTheQueuesOwnThread) {
+    std::vector<int> order;
+    DispatchQueue::main().runOrAsync([&] { order.push_back(1); });
+    order.push_back(2);
+    EXPECT_EQ(order, (std::vector<int>{1, 2})); // on the main thread: at once
+
+    DispatchQueue queue("serial");
+    std::atomic<bool> ranInline{false};
+    std::atomic<bool> mainWorkWaited{false};
+    std::atomic<bool> mainWorkRan{false};
+    std::atomic<bool> mainWorkRanOnMain{false};
+    queue.sync([&] {
+        bool returned = false;
+        queue.runOrAsync([&] { ranInline = !returned; }); // on the queue's own thread: at once
+        returned = true;
+        DispatchQueue::main().runOrAsync([&] {
+            mainWorkRanOnMain = RunLoop::isMainThread();
+            mainWorkRan = true;
+        });
+        mainWorkWaited = !mainWorkRan.load(); // off the main thread: queued, not run here
+    });
+    EXPECT_TRUE(ranInline.load());
+    EXPECT_TRUE(mainWorkWaited.load());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return mainWorkRan.load(); }));
+    EXPECT_TRUE(mainWorkRanOnMain.load());
+}
+
 TEST(DispatchQueueTest, AfterWaitsForVirtualTime) {
     ManualClockScope time;
     bool ran = false;

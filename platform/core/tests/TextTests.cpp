@@ -104,6 +104,30 @@ TEST(Text, Utf8ValidityRefusesEveryMalformedSequence) {
         EXPECT_FALSE(isValidUtf8(invalid)) << invalid;
 }
 
+TEST(Text, Utf8SequenceLengthReadsTheLeadByteAlone) {
+    const struct {
+        unsigned char lead;
+        std::size_t expected;
+    } cases[] = {
+        {'a', 1},  {0x7F, 1}, {0x80, 1}, {0xBF, 1}, {0xC0, 2}, {0xC3, 2}, {0xDF, 2}, {0xE0, 3},
+        {0xE5, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF7, 4}, {0xF8, 1}, {0xFF, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8SequenceLength(c.lead), c.expected) << std::hex << int{c.lead};
+}
+
+TEST(Text, LastCharacterBytesWalksBackOverContinuationBytes) {
+    const struct {
+        const char* text;
+        std::size_t expected;
+    } cases[] = {
+        {"", 0},         {"ab", 1},        {"a宝", 3},          {"b😀", 4},       {"aé", 2},
+        {"\x80\x80", 2}, {"a\xe5\xae", 2}, {"\xe5\xae\xe5", 1}, {"\xff\x80", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lastCharacterBytes(c.text), c.expected) << '"' << c.text << '"';
+}
+
 TEST(Text, Utf16PrefixNeverSplitsACharacter) {
     EXPECT_EQ(utf16Prefix("爸爸妈妈爷爷奶奶", 4), "爸爸妈妈");
     EXPECT_EQ(utf16Prefix("ab😀c", 3), "ab");

@@ -3,8 +3,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MainThread.h"
 
-#include <numbers>
-
 namespace ui::kit {
 
 LoadingOverlay::LoadingOverlay(const std::string& title)
@@ -17,14 +15,7 @@ LoadingOverlay::LoadingOverlay(const std::string& title)
     circle_->layer().setCornerRadius(18);
     circle_->layer().setBorderWidth(3);
     circle_->layer().setBorderColor(Color::white());
-    BasicAnimation turn;
-    turn.keyPath = "transform.rotation.z";
-    turn.fromValue = 0;
-    turn.toValue = 2 * std::numbers::pi;
-    turn.duration = 1.0;
-    turn.repeatCount = BasicAnimation::kRepeatForever;
-    turn.timingFunction = TimingFunction::Linear;
-    circle_->layer().addAnimation(turn, "rotation");
+    circle_->layer().addAnimation(BasicAnimation::endlessTurn(), "rotation");
     titleLabel_->setText(title);
     titleLabel_->setFont(Font::systemFont(14));
     titleLabel_->setTextColor(Color::white());

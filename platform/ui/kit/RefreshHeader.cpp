@@ -5,8 +5,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MainThread.h"
 
-#include <numbers>
-
 namespace ui::kit {
 namespace {
 
@@ -73,14 +71,7 @@ void RefreshHeader::show(State state) {
     label_->setText(shownText());
     circle_->setHidden(state != State::Refreshing);
     if (state == State::Refreshing) {
-        BasicAnimation turn;
-        turn.keyPath = "transform.rotation.z";
-        turn.fromValue = 0;
-        turn.toValue = 2 * std::numbers::pi;
-        turn.duration = 1.0;
-        turn.repeatCount = BasicAnimation::kRepeatForever;
-        turn.timingFunction = TimingFunction::Linear;
-        circle_->layer().addAnimation(turn, "rotation");
+        circle_->layer().addAnimation(BasicAnimation::endlessTurn(), "rotation");
     } else {
         circle_->layer().removeAllAnimations();
     }

@@ -269,11 +269,15 @@ void Harness::tapAt(Point windowPoint) {
     runPending();
 }
 
-void Harness::tap(View& view) {
+void Harness::requireShown(View& view, const char* failure) {
     runPending();
     if (view.window() != window_.get() || !view.isVisibleInTree()) {
-        throw HarnessError("the view to tap is not shown in the window");
+        throw HarnessError(failure);
     }
+}
+
+void Harness::tap(View& view) {
+    requireShown(view, "the view to tap is not shown in the window");
     const Point point = windowCenter(view);
     View* hit = window_->hitTest(point);
     if (!hit || !(hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit))) {
@@ -319,10 +323,7 @@ void Harness::pullDown(ScrollView& scrollView, double distance) {
 }
 
 void Harness::holdDown(View& view) {
-    runPending();
-    if (view.window() != window_.get() || !view.isVisibleInTree()) {
-        throw HarnessError("the view to hold is not shown in the window");
-    }
+    requireShown(view, "the view to hold is not shown in the window");
     heldAt_ = windowCenter(view);
     window_->beginTouch(0, heldAt_);
     runPending();
@@ -348,13 +349,16 @@ void Harness::releaseOutside() {
     runPending();
 }
 
+void Harness::holdAt(Point windowPoint, double seconds) {
+    window_->beginTouch(0, windowPoint);
+    advance(seconds);
+    window_->endTouch(0, windowPoint);
+    runPending();
+}
+
 void Harness::longPress(View& view, double seconds) {
     runPending();
-    const Point point = windowCenter(view);
-    window_->beginTouch(0, point);
-    advance(seconds);
-    window_->endTouch(0, point);
-    runPending();
+    holdAt(windowCenter(view), seconds);
 }
 
 void Harness::pinch(View& view, double scale, int steps) {
@@ -375,31 +379,29 @@ void Harness::pinch(View& view, double scale, int steps) {
     runPending();
 }
 
+void Harness::takeKeyboard(View& input, const char* failure) {
+    if (!input.isFirstResponder()) {
+        tap(input);
+    }
+    if (!input.isFirstResponder()) {
+        throw HarnessError(failure);
+    }
+}
+
 void Harness::type(TextField& field, const std::string& text) {
-    if (!field.isFirstResponder()) {
-        tap(field);
-    }
-    if (!field.isFirstResponder()) {
-        throw HarnessError("the text field did not take the keyboard");
-    }
+    takeKeyboard(field, "the text field did not take the keyboard");
     field.insertText(text);
     runPending();
 }
 
 void Harness::type(TextView& view, const std::string& text) {
-    if (!view.isFirstResponder())
-        tap(view);
-    if (!view.isFirstResponder())
-        throw HarnessError("the text view did not take the keyboard");
+    takeKeyboard(view, "the text view did not take the keyboard");
     view.insertText(text);
     runPending();
 }
 
 void Harness::paste(TextView& view, const std::string& text) {
-    if (!view.isFirstResponder())
-        tap(view);
-    if (!view.isFirstResponder())
-        throw HarnessError("the text view did not take the keyboard");
+    takeKeyboard(view, "the text view did not take the keyboard");
     view.paste(text);
     runPending();
 }
@@ -431,36 +433,36 @@ void Harness::pressReturn(TextField& field) {
     runPending();
 }
 
-void Harness::selectItem(CollectionView& grid, const IndexPath& indexPath) {
+void Harness::requireItem(CollectionView& grid, const IndexPath& indexPath) {
     runPending();
     if (indexPath.row >= grid.numberOfItemsInSection(indexPath.section))
         throw HarnessError("the grid has no such item");
+}
+
+std::shared_ptr<CollectionViewCell> Harness::requireItemCell(CollectionView& grid,
+                                                             const IndexPath& indexPath) const {
+    auto cell = grid.cellForItemAtIndexPath(indexPath);
+    if (!cell)
+        throw HarnessError("the item has no cell in view");
+    return cell;
+}
+
+void Harness::selectItem(CollectionView& grid, const IndexPath& indexPath) {
+    requireItem(grid, indexPath);
     const Rect frame = grid.frameForItemAtIndexPath(indexPath);
     grid.setContentOffset({0, std::max(0.0, std::min(frame.minY(), grid.contentSize().height - grid.bounds().height()))});
     runPending();
-    const auto cell = grid.cellForItemAtIndexPath(indexPath);
-    if (!cell)
-        throw HarnessError("the item has no cell in view");
-    tap(*cell);
+    tap(*requireItemCell(grid, indexPath));
 }
 
 void Harness::longPressItem(CollectionView& grid, const IndexPath& indexPath, double seconds) {
-    runPending();
-    if (indexPath.row >= grid.numberOfItemsInSection(indexPath.section))
-        throw HarnessError("the grid has no such item");
-    const auto cell = grid.cellForItemAtIndexPath(indexPath);
-    if (!cell)
-        throw HarnessError("the item has no cell in view");
-    longPress(*cell, seconds);
+    requireItem(grid, indexPath);
+    longPress(*requireItemCell(grid, indexPath), seconds);
 }
 
 void Harness::longPressAt(View& view, Point point, double seconds) {
     runPending();
-    const Point at = view.convertPointToView(point, nullptr);
-    window_->beginTouch(0, at);
-    advance(seconds);
-    window_->endTouch(0, at);
-    runPending();
+    holdAt(view.convertPointToView(point, nullptr), seconds);
 }
 
 void Harness::selectRow(TableView& table, const IndexPath& indexPath) {

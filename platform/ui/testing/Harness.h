@@ -14,6 +14,7 @@
 namespace ui {
 class AlertView;
 class CollectionView;
+class CollectionViewCell;
 class DatePicker;
 class NavigationController;
 class PickerView;
@@ -161,6 +162,16 @@ private:
     View* findFirst(const std::function<bool(View&)>& matches, View* root) const;
     std::vector<View*> findEvery(const std::function<bool(View&)>& matches, View* root) const;
     Point windowCenter(View& view) const;
+    // Lets pending work run, then fails with the message unless the view is shown in the window.
+    void requireShown(View& view, const char* failure);
+    // Taps the input unless it has the keyboard, then fails with the message unless it took it.
+    void takeKeyboard(View& input, const char* failure);
+    // Lets pending work run, then fails unless the grid has the item.
+    void requireItem(CollectionView& grid, const IndexPath& indexPath);
+    std::shared_ptr<CollectionViewCell> requireItemCell(CollectionView& grid,
+                                                        const IndexPath& indexPath) const;
+    // One finger down at the window point, held for the time, then lifted there.
+    void holdAt(Point windowPoint, double seconds);
     Point heldAt_{};
 
     std::filesystem::path home_;
