@@ -467,15 +467,15 @@ void AudioViewController::getLoadNew() {
 }
 
 void AudioViewController::WebServiceGetCompleted(WebService& request) {
-    const auto reply = ServiceReply::read(request.soapResults());
     // Both replies show nothing for a refusal other than an ended sign-in.
-    if (!reply || (reply->code != ServiceReply::kSuccess && reply->code != ServiceReply::kSignInInvalid))
-        return;
-    serviceReplyConvention(request, *this, [&](const ServiceReply& accepted) {
-        if (request.tag() == kGetVoiceTag)
-            storeVoiceList(accepted.object.value("VoiceList", nlohmann::json()));
-        reloadList();
-    });
+    serviceReplyConvention(
+        request, *this,
+        [&](const ServiceReply& accepted) {
+            if (request.tag() == kGetVoiceTag)
+                storeVoiceList(accepted.object.value("VoiceList", nlohmann::json()));
+            reloadList();
+        },
+        {}, Refusals::Quiet);
 }
 
 void AudioViewController::storeVoiceList(const nlohmann::json& list) {
