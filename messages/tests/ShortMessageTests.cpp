@@ -209,6 +209,23 @@ TEST_F(ShortMessageTest, ListRepliesWithoutAUsableListStoreNothingAndStillEndThe
     }
 }
 
+TEST_F(ShortMessageTest, TheKeyboardLiftsTheEditorAndItsHidingPutsItBack) {
+    const auto screen = openList();
+    ASSERT_NE(screen, nullptr);
+    harness.tap(*screen->editButton());
+    harness.settle();
+    auto editor = std::dynamic_pointer_cast<EditPhoneViewController>(navigation->topViewController());
+    ASSERT_NE(editor, nullptr);
+    const ui::Rect resting = editor->view()->frame();
+
+    harness.tap(*editor->huafei());
+    harness.runPending();
+    EXPECT_EQ(editor->view()->frame(), ui::Rect(resting.x(), -35, resting.width(), resting.height()));
+    editor->huafei()->resignFirstResponder();
+    harness.runPending();
+    EXPECT_EQ(editor->view()->frame(), resting);
+}
+
 TEST_F(ShortMessageTest, TheEditorSavesAndTheNextQueryUsesIt) {
     const auto screen = openList();
     ASSERT_NE(screen, nullptr);
