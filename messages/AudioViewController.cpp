@@ -356,17 +356,14 @@ void AudioViewController::stopRecorder() {
 }
 
 bool AudioViewController::convertRecording(bool toastWhenShort) {
-    const auto duration = media::wavDuration(urlStr_);
-    if (!duration || *duration < kShortestVoice) {
+    const auto samples = media::readWavSamples(urlStr_);
+    if (!samples || static_cast<double>(samples->size()) / media::kVoiceSampleRate < kShortestVoice) {
         if (toastWhenShort)
             ui::kit::Toast::show(core::localized("record_too_short"), 3.0, kToastOffset);
         return false;
     }
-    const std::string amrPath = documentsFile(kAmrFile);
-    if (!media::AmrConverter::wavToAmr(urlStr_, amrPath))
-        return false;
-    const auto amr = core::readFile(amrPath);
-    if (!amr)
+    const auto amr = media::AmrConverter::encode(*samples);
+    if (!amr || !core::writeFileInPlace(documentsFile(kAmrFile), *amr))
         return false;
     music_ = core::hexText(*amr);
     return true;
@@ -416,8 +413,7 @@ void AudioViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView
 }
 
 void AudioViewController::upLoadAudio() {
-    ServiceActions::sendDeviceVoice(deviceModel_.DeviceID, *core::bytesFromHex(music_), time_)
-        .send(asDelegate(), kSendTag);
+    ServiceActions::sendDeviceVoiceHex(deviceModel_.DeviceID, music_, time_).send(asDelegate(), kSendTag);
 }
 
 void AudioViewController::upLoadMessage() {
