@@ -323,14 +323,9 @@ void AudioViewController::time() {
     --recordCountdown;
     if (recordCountdown > 0)
         return;
-    if (lenTimer_)
-        lenTimer_->invalidate();
-    lenTimer_.reset();
+    stopTimers();
     showOverlay(false);
     recordCountdown = kRecordSeconds;
-    if (audioTimer_)
-        audioTimer_->invalidate();
-    audioTimer_.reset();
     timeUpAlert_ = std::make_shared<ui::AlertView>(
         core::localized("prompt"), core::localized("recording_time_up_to_15_seconds"),
         std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), std::nullopt,
