@@ -185,10 +185,15 @@ void AudioViewController::buildInputBar() {
     const std::string firmware = deviceModel_.CurrentFirmware.value_or("");
     isShowText_ = firmware.find(kNoTextFirmware) == std::string::npos;
     isShowTextfield_ = true;
-    const char* normal = isShowText_ ? "chat_bottom_keyboard_nor.png" : "chat_bottom_voice_nor.png";
-    const char* pressed = isShowText_ ? "chat_bottom_keyboard_press.png" : "chat_bottom_voice_nor.png";
+    if (isShowText_)
+        setVoiceButtonImages("chat_bottom_keyboard_nor.png", "chat_bottom_keyboard_press.png");
+    else
+        setVoiceButtonImages("chat_bottom_voice_nor.png", "chat_bottom_voice_nor.png");
+}
+
+void AudioViewController::setVoiceButtonImages(const char* normal, const char* highlighted) {
     voiceBtn_->setImage(gfx::Image::named(normal));
-    voiceBtn_->setImage(gfx::Image::named(pressed), ui::ControlStateHighlighted);
+    voiceBtn_->setImage(gfx::Image::named(highlighted), ui::ControlStateHighlighted);
 }
 
 void AudioViewController::buildOverlay() {
@@ -242,19 +247,16 @@ void AudioViewController::voiceBtn() {
         isShowTextfield_ = false;
         speakButton_->setHidden(true);
         textField_->setHidden(false);
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_voice_nor.png"));
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_voice_press.png"), ui::ControlStateHighlighted);
+        setVoiceButtonImages("chat_bottom_voice_nor.png", "chat_bottom_voice_press.png");
         return;
     }
     speakButton_->setHidden(false);
     textField_->setHidden(true);
     if (isShowText_) {
         isShowTextfield_ = true;
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_keyboard_nor.png"));
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_keyboard_press.png"), ui::ControlStateHighlighted);
+        setVoiceButtonImages("chat_bottom_keyboard_nor.png", "chat_bottom_keyboard_press.png");
     } else {
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_voice_nor.png"));
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_voice_press.png"), ui::ControlStateHighlighted);
+        setVoiceButtonImages("chat_bottom_voice_nor.png", "chat_bottom_voice_press.png");
     }
 }
 
