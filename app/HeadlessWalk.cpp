@@ -40,6 +40,17 @@ bool HeadlessWalk::capture(const std::string& name) {
     return written;
 }
 
+template <class Screen>
+bool HeadlessWalk::reachTop(double seconds, const std::string& missed, const std::string& shownInstead) {
+    const auto navigation = app_->nav();
+    if (waitFor([&] { return std::dynamic_pointer_cast<Screen>(navigation->topViewController()) != nullptr; },
+                seconds))
+        return true;
+    std::cout << "  " << missed << std::endl;
+    capture(shownInstead);
+    return false;
+}
+
 bool HeadlessWalk::captureFirstScreen() {
     core::RunLoop::main().runPending();
     return capture("first-screen");
@@ -56,14 +67,8 @@ bool HeadlessWalk::run(const std::string& account, const std::string& password) 
     bool reached = capture("sign-in");
 
     login->loginBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    const auto container = [&] {
-        return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController());
-    };
-    if (!waitFor([&] { return container() != nullptr; }, 15)) {
-        std::cout << "  the home screen was not reached" << std::endl;
-        capture("sign-in-failed");
+    if (!reachTop<SideslipViewController>(15, "the home screen was not reached", "sign-in-failed"))
         return false;
-    }
     pause(1.0);
     reached = capture("home") && reached;
 
@@ -79,23 +84,13 @@ bool HeadlessWalk::bindTheWatchTheCameraSees() {
     const auto navigation = app_->nav();
     core::NotificationCenter::shared().post("showLeft"); // the menu closes again
     core::NotificationCenter::shared().post("showAddView");
-    const auto relation = [&] {
-        return std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController());
-    };
-    if (!waitFor([&] { return relation() != nullptr; }, 10)) {
-        std::cout << "  the scanner read no watch it could bind" << std::endl;
-        capture("scanner");
+    if (!reachTop<EditHeadAndNameViewController>(10, "the scanner read no watch it could bind", "scanner"))
         return false;
-    }
     pause(0.5);
     bool reached = capture("relation");
-    relation()->showNext();
-    if (!waitFor([&] { return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()) != nullptr; },
-                 10)) {
-        std::cout << "  the scanned watch was not bound" << std::endl;
-        capture("binding-failed");
+    std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController())->showNext();
+    if (!reachTop<SideslipViewController>(10, "the scanned watch was not bound", "binding-failed"))
         return false;
-    }
     core::NotificationCenter::shared().post("selectBaby");
     pause(1.0);
     return capture("watch-list") && reached;

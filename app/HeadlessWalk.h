@@ -24,6 +24,10 @@ private:
     // relation screen binds that watch, and the watch list shows it.
     bool bindTheWatchTheCameraSees();
     bool waitFor(const std::function<bool()>& condition, double seconds);
+    // Waits until a screen of that kind is on top of the navigation; else says what was not
+    // reached and captures what shows instead.
+    template <class Screen>
+    bool reachTop(double seconds, const std::string& missed, const std::string& shownInstead);
     void pause(double seconds);
 
     std::shared_ptr<AppDelegate> app_;

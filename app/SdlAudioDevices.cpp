@@ -18,6 +18,19 @@ SDL_AudioSpec voiceFormat() {
     return format;
 }
 
+// A capture or playback device in the voice format; 0 when it does not open.
+SDL_AudioDeviceID openVoice(const SdlLibrary& sdl, bool capture) {
+    const SDL_AudioSpec wanted = voiceFormat();
+    SDL_AudioSpec obtained{};
+    return sdl.OpenAudioDevice(nullptr, capture ? 1 : 0, &wanted, &obtained, 0);
+}
+
+void closeDevice(const SdlLibrary& sdl, SDL_AudioDeviceID& device) {
+    if (device != 0)
+        sdl.CloseAudioDevice(device);
+    device = 0;
+}
+
 class SdlAudioInput final : public media::AudioInput {
 public:
     explicit SdlAudioInput(const SdlLibrary& sdl) : sdl_(sdl) {}
@@ -25,19 +38,13 @@ public:
 
     bool start() override {
         stop();
-        const SDL_AudioSpec wanted = voiceFormat();
-        SDL_AudioSpec obtained{};
-        device_ = sdl_.OpenAudioDevice(nullptr, 1, &wanted, &obtained, 0);
+        device_ = openVoice(sdl_, true);
         if (device_ == 0)
             return false;
         sdl_.PauseAudioDevice(device_, 0);
         return true;
     }
-    void stop() override {
-        if (device_ != 0)
-            sdl_.CloseAudioDevice(device_);
-        device_ = 0;
-    }
+    void stop() override { closeDevice(sdl_, device_); }
     // What the microphone captured; the clock's count does not apply to a real device.
     void readCaptured(std::size_t, media::Samples& out) override {
         if (device_ == 0)
@@ -58,13 +65,11 @@ private:
 class SdlAudioOutput final : public media::AudioOutput {
 public:
     explicit SdlAudioOutput(const SdlLibrary& sdl) : sdl_(sdl) {}
-    ~SdlAudioOutput() override { close(); }
+    ~SdlAudioOutput() override { closeDevice(sdl_, device_); }
 
     bool start(const media::Samples& samples) override {
         if (device_ == 0) {
-            const SDL_AudioSpec wanted = voiceFormat();
-            SDL_AudioSpec obtained{};
-            device_ = sdl_.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+            device_ = openVoice(sdl_, false);
             if (device_ == 0)
                 return false;
         }
@@ -81,12 +86,6 @@ public:
     }
 
 private:
-    void close() {
-        if (device_ != 0)
-            sdl_.CloseAudioDevice(device_);
-        device_ = 0;
-    }
-
     const SdlLibrary& sdl_;
     SDL_AudioDeviceID device_ = 0;
 };

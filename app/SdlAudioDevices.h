@@ -1,9 +1,5 @@
 #pragma once
 
-namespace ui::render {
-struct SdlLibrary;
-}
-
 // The chat's microphone and speaker on the desktop: SDL2 capture and playback devices at 8000 Hz
 // mono 16-bit (SDL converts to what the device takes), through SDL's audio queues, installed as the
 // media::AudioDevices backends. A recording or a playback opens its device and closes it at its end;

@@ -15,28 +15,31 @@ constexpr double kMessageToastSeconds = 2.0;
 
 } // namespace
 
-void serviceReplyConvention(const WebService& request, ui::ViewController& screen,
-                            const ServiceReplyHandler& success, const ServiceReplyHandler& lookupFailure) {
+bool serviceReplyConvention(const WebService& request, ui::ViewController& screen,
+                            const ServiceReplyHandler& success, const ServiceReplyHandler& lookupFailure,
+                            Refusals refusals) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
-        return;
+        return false;
     switch (reply->code) {
     case ServiceReply::kSuccess:
         if (success)
             success(*reply);
-        return;
+        break;
     case ServiceReply::kSignInInvalid:
         if (lookupFailure && request.tag() == AddressLookup::kTag) {
             lookupFailure(*reply);
-            return;
+            break;
         }
         ui::kit::Toast::show(core::localized("abnormal_login"), kSignInToastSeconds, kToastOffset);
         returnToSignIn(screen);
-        return;
+        break;
     default:
-        ui::kit::Toast::show(core::localized(reply->message), kMessageToastSeconds, kToastOffset);
-        return;
+        if (refusals == Refusals::Toasted)
+            ui::kit::Toast::show(core::localized(reply->message), kMessageToastSeconds, kToastOffset);
+        break;
     }
+    return true;
 }
 
 void returnToSignIn(ui::ViewController& screen) {

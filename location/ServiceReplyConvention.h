@@ -28,13 +28,18 @@ class ViewController;
 // - "Code" 0: a toast of "abnormal_login" for 3 s, then the screen's navigation stack pops, animated,
 //   to its first (bottom-most) LoginViewController; without one, or for a screen no longer in a
 //   stack, the toast is all;
-// - any other "Code": a toast of the localised "Message" (shown unchanged when it is no key) for 2 s.
-// Toasts stand 50 points above the bottom. Main thread, like the replies of the screens' requests.
+// - any other "Code": a toast of the localised "Message" (shown unchanged when it is no key) for 2 s,
+//   or nothing for a screen that passes Refusals::Quiet.
+// Toasts stand 50 points above the bottom. Answers whether the text held a reply (an object), so that
+// a screen can go on with what it does after every reply. Main thread, like the replies of the
+// screens' requests.
 using ServiceReplyHandler = std::function<void(const ServiceReply& reply)>;
 
-void serviceReplyConvention(const WebService& request, ui::ViewController& screen,
-                            const ServiceReplyHandler& success,
-                            const ServiceReplyHandler& lookupFailure = {});
+enum class Refusals { Toasted, Quiet };
+
+bool serviceReplyConvention(const WebService& request, ui::ViewController& screen,
+                            const ServiceReplyHandler& success, const ServiceReplyHandler& lookupFailure = {},
+                            Refusals refusals = Refusals::Toasted);
 
 // Pops the screen's navigation stack, animated, to the first LoginViewController in it, from the
 // bottom up; nothing when the stack holds none.

@@ -185,10 +185,15 @@ void AudioViewController::buildInputBar() {
     const std::string firmware = deviceModel_.CurrentFirmware.value_or("");
     isShowText_ = firmware.find(kNoTextFirmware) == std::string::npos;
     isShowTextfield_ = true;
-    const char* normal = isShowText_ ? "chat_bottom_keyboard_nor.png" : "chat_bottom_voice_nor.png";
-    const char* pressed = isShowText_ ? "chat_bottom_keyboard_press.png" : "chat_bottom_voice_nor.png";
+    if (isShowText_)
+        setVoiceButtonImages("chat_bottom_keyboard_nor.png", "chat_bottom_keyboard_press.png");
+    else
+        setVoiceButtonImages("chat_bottom_voice_nor.png", "chat_bottom_voice_nor.png");
+}
+
+void AudioViewController::setVoiceButtonImages(const char* normal, const char* highlighted) {
     voiceBtn_->setImage(gfx::Image::named(normal));
-    voiceBtn_->setImage(gfx::Image::named(pressed), ui::ControlStateHighlighted);
+    voiceBtn_->setImage(gfx::Image::named(highlighted), ui::ControlStateHighlighted);
 }
 
 void AudioViewController::buildOverlay() {
@@ -242,19 +247,16 @@ void AudioViewController::voiceBtn() {
         isShowTextfield_ = false;
         speakButton_->setHidden(true);
         textField_->setHidden(false);
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_voice_nor.png"));
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_voice_press.png"), ui::ControlStateHighlighted);
+        setVoiceButtonImages("chat_bottom_voice_nor.png", "chat_bottom_voice_press.png");
         return;
     }
     speakButton_->setHidden(false);
     textField_->setHidden(true);
     if (isShowText_) {
         isShowTextfield_ = true;
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_keyboard_nor.png"));
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_keyboard_press.png"), ui::ControlStateHighlighted);
+        setVoiceButtonImages("chat_bottom_keyboard_nor.png", "chat_bottom_keyboard_press.png");
     } else {
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_voice_nor.png"));
-        voiceBtn_->setImage(gfx::Image::named("chat_bottom_voice_press.png"), ui::ControlStateHighlighted);
+        setVoiceButtonImages("chat_bottom_voice_nor.png", "chat_bottom_voice_press.png");
     }
 }
 
@@ -323,14 +325,9 @@ void AudioViewController::time() {
     --recordCountdown;
     if (recordCountdown > 0)
         return;
-    if (lenTimer_)
-        lenTimer_->invalidate();
-    lenTimer_.reset();
+    stopTimers();
     showOverlay(false);
     recordCountdown = kRecordSeconds;
-    if (audioTimer_)
-        audioTimer_->invalidate();
-    audioTimer_.reset();
     timeUpAlert_ = std::make_shared<ui::AlertView>(
         core::localized("prompt"), core::localized("recording_time_up_to_15_seconds"),
         std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), std::nullopt,
@@ -356,17 +353,14 @@ void AudioViewController::stopRecorder() {
 }
 
 bool AudioViewController::convertRecording(bool toastWhenShort) {
-    const auto duration = media::wavDuration(urlStr_);
-    if (!duration || *duration < kShortestVoice) {
+    const auto samples = media::readWavSamples(urlStr_);
+    if (!samples || static_cast<double>(samples->size()) / media::kVoiceSampleRate < kShortestVoice) {
         if (toastWhenShort)
             ui::kit::Toast::show(core::localized("record_too_short"), 3.0, kToastOffset);
         return false;
     }
-    const std::string amrPath = documentsFile(kAmrFile);
-    if (!media::AmrConverter::wavToAmr(urlStr_, amrPath))
-        return false;
-    const auto amr = core::readFile(amrPath);
-    if (!amr)
+    const auto amr = media::AmrConverter::encode(*samples);
+    if (!amr || !core::writeFileInPlace(documentsFile(kAmrFile), *amr))
         return false;
     music_ = core::hexText(*amr);
     return true;
@@ -416,8 +410,7 @@ void AudioViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView
 }
 
 void AudioViewController::upLoadAudio() {
-    ServiceActions::sendDeviceVoice(deviceModel_.DeviceID, *core::bytesFromHex(music_), time_)
-        .send(asDelegate(), kSendTag);
+    ServiceActions::sendDeviceVoiceHex(deviceModel_.DeviceID, music_, time_).send(asDelegate(), kSendTag);
 }
 
 void AudioViewController::upLoadMessage() {
@@ -467,15 +460,15 @@ void AudioViewController::getLoadNew() {
 }
 
 void AudioViewController::WebServiceGetCompleted(WebService& request) {
-    const auto reply = ServiceReply::read(request.soapResults());
     // Both replies show nothing for a refusal other than an ended sign-in.
-    if (!reply || (reply->code != ServiceReply::kSuccess && reply->code != ServiceReply::kSignInInvalid))
-        return;
-    serviceReplyConvention(request, *this, [&](const ServiceReply& accepted) {
-        if (request.tag() == kGetVoiceTag)
-            storeVoiceList(accepted.object.value("VoiceList", nlohmann::json()));
-        reloadList();
-    });
+    serviceReplyConvention(
+        request, *this,
+        [&](const ServiceReply& accepted) {
+            if (request.tag() == kGetVoiceTag)
+                storeVoiceList(accepted.object.value("VoiceList", nlohmann::json()));
+            reloadList();
+        },
+        {}, Refusals::Quiet);
 }
 
 void AudioViewController::storeVoiceList(const nlohmann::json& list) {

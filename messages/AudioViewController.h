@@ -123,6 +123,7 @@ private:
 
     void buildInputBar();
     void buildOverlay();
+    void setVoiceButtonImages(const char* normal, const char* highlighted);
     void showOverlay(bool shown);
     void stopTimers();
     void stopRecorder();

@@ -1,10 +1,9 @@
 #include "messages/EditPhoneViewController.h"
 
+#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
@@ -41,7 +40,7 @@ void EditPhoneViewController::viewDidLoad() {
     saveBtn_->addTarget(std::static_pointer_cast<EditPhoneViewController>(shared_from_this()),
                         &EditPhoneViewController::save, ui::ControlEventTouchUpInside);
     view()->addSubview(saveBtn_);
-    observeKeyboard();
+    AccountForm::followKeyboard(*this, kKeyboardShiftY);
 }
 
 std::shared_ptr<ui::TextField> EditPhoneViewController::addField(double y, const std::string& captionKey,
@@ -58,21 +57,6 @@ std::shared_ptr<ui::TextField> EditPhoneViewController::addField(double y, const
     field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
     view()->addSubview(field);
     return field;
-}
-
-void EditPhoneViewController::observeKeyboard() {
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    const auto moveTo = [weakSelf](double y) {
-        if (const auto self = weakSelf.lock()) {
-            const ui::Rect frame = self->view()->frame();
-            self->view()->setFrame({frame.x(), y, frame.width(), frame.height()});
-        }
-    };
-    auto& center = core::NotificationCenter::shared();
-    center.addObserver(weakSelf, ui::Keyboard::kDidShowNotification,
-                       [moveTo](const core::Notification&) { moveTo(kKeyboardShiftY); });
-    center.addObserver(weakSelf, ui::Keyboard::kWillHideNotification,
-                       [moveTo](const core::Notification&) { moveTo(0.0); });
 }
 
 void EditPhoneViewController::setviewinfo() {

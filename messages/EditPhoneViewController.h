@@ -36,7 +36,6 @@ public:
 private:
     std::shared_ptr<ui::TextField> addField(double y, const std::string& captionKey, const std::optional<std::string>& value,
                                             std::shared_ptr<ui::Label>& caption);
-    void observeKeyboard();
 
     DeviceModel model_;
     std::shared_ptr<ui::TextField> yunyingshang_, huafei_, liuliang_;

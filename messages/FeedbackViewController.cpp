@@ -1,5 +1,6 @@
 #include "messages/FeedbackViewController.h"
 
+#include "account/AccountForm.h"
 #include "location/ServiceReplyConvention.h"
 #include "messages/MyFeedbackViewController.h"
 #include "platform/core/Localization.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -112,5 +112,5 @@ void FeedbackViewController::WebServiceGetCompleted(WebService& request) {
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         returnToSignIn(*this);
     }
-    ui::kit::Toast::show(core::localized(reply->message), 2.0, 50);
+    AccountForm::toastMessage(*reply);
 }

@@ -105,14 +105,13 @@ void MessageRecordViewController::Refresh() {
 }
 
 void MessageRecordViewController::WebServiceGetCompleted(WebService& request) {
-    const auto reply = ServiceReply::read(request.soapResults());
-    if (!reply)
-        return;
     // Refusals other than an ended sign-in are silent here.
-    if (reply->code == ServiceReply::kSuccess || reply->code == ServiceReply::kSignInInvalid)
-        serviceReplyConvention(request, *this, [&](const ServiceReply& accepted) {
-            storeList(accepted.object.value("List", nlohmann::json()));
-        });
+    const bool replied = serviceReplyConvention(
+        request, *this,
+        [&](const ServiceReply& accepted) { storeList(accepted.object.value("List", nlohmann::json())); }, {},
+        Refusals::Quiet);
+    if (!replied)
+        return;
     reloadList();
     refreshHeader_->endRefreshing();
 }

@@ -1,6 +1,6 @@
 #include "messages/MyFeedbackViewController.h"
 
-#include "location/ServiceReplyConvention.h"
+#include "account/AccountForm.h"
 #include "messages/MyFeedbackTableViewCell.h"
 #include "platform/core/Localization.h"
 #include "platform/net/Json.h"
@@ -99,7 +99,7 @@ void MyFeedbackViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     if (reply->code != ServiceReply::kSuccess) {
-        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+        AccountForm::toastMessage(*reply);
         return;
     }
     if (request.tag() == kGetFeedbackTag) {

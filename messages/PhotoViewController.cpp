@@ -272,6 +272,7 @@ void PhotoViewController::storeList(const nlohmann::json& reply) {
     const auto list = reply.find("List");
     if (list == reply.end() || !list->is_array())
         return;
+    bool stored = false;
     for (const auto& entry : *list) {
         if (!entry.is_object())
             continue;
@@ -292,12 +293,15 @@ void PhotoViewController::storeList(const nlohmann::json& reply) {
         if (!row.DevicePhotoId || !row.Path)
             continue;
         DataManager::shareInstance().addPhotoPhotoId(row);
-        readPhotos();
-        // Photos that arrive on a visit that began without any show the photo area.
-        list_View_->setHidden(false);
+        stored = true;
         ServiceActions::getAddress(row.Latitude, row.Longitude)
             .send(self(), core::leadingInteger(text(row.DevicePhotoId)));
     }
+    if (!stored)
+        return;
+    readPhotos();
+    // Photos that arrive on a visit that began without any show the photo area.
+    list_View_->setHidden(false);
 }
 
 void PhotoViewController::storeAddress(const WebService& request, const nlohmann::json& reply) {

@@ -236,33 +236,36 @@ void WatchPhoneViewController::addQueryRow() {
     DataManager::shareInstance().addShortMessageDeviceID(row);
 }
 
-void WatchPhoneViewController::WebServiceGetCompleted(WebService& request) {
-    const auto reply = ServiceReply::read(request.soapResults());
-    if (!reply)
+void WatchPhoneViewController::storeShortMessages(const nlohmann::json& list) {
+    if (!list.is_array())
         return;
-    if (reply->code == ServiceReply::kSignInInvalid) {
-        ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
-        returnToSignIn(*this);
-    } else if (reply->code == ServiceReply::kSuccess && request.tag() == kSaveDeviceSmsTag) {
-        addQueryRow();
-    } else if (reply->code == ServiceReply::kSuccess && request.tag() == kGetDeviceSmsTag) {
-        const auto list = reply->object.find("SMSList");
-        if (list != reply->object.end() && list->is_array()) {
-            for (const auto& entry : *list) {
-                if (!entry.is_object())
-                    continue;
-                ShortMessageModel row;
-                row.Device = deviceModel_.DeviceID;
-                row.DeviceSMSID = net::jsonText(entry, "DeviceSMSID");
-                row.deviceID = net::jsonText(entry, "DeviceID");
-                row.Type = net::jsonText(entry, "Type");
-                row.Phone = net::jsonText(entry, "Phone");
-                row.SMS = net::jsonText(entry, "SMS");
-                row.CreateTime = net::jsonText(entry, "CreateTime");
-                DataManager::shareInstance().addShortMessageDeviceID(row);
-            }
-        }
+    for (const auto& entry : list) {
+        if (!entry.is_object())
+            continue;
+        ShortMessageModel row;
+        row.Device = deviceModel_.DeviceID;
+        row.DeviceSMSID = net::jsonText(entry, "DeviceSMSID");
+        row.deviceID = net::jsonText(entry, "DeviceID");
+        row.Type = net::jsonText(entry, "Type");
+        row.Phone = net::jsonText(entry, "Phone");
+        row.SMS = net::jsonText(entry, "SMS");
+        row.CreateTime = net::jsonText(entry, "CreateTime");
+        DataManager::shareInstance().addShortMessageDeviceID(row);
     }
+}
+
+void WatchPhoneViewController::WebServiceGetCompleted(WebService& request) {
+    const bool replied = serviceReplyConvention(
+        request, *this,
+        [&](const ServiceReply& reply) {
+            if (request.tag() == kSaveDeviceSmsTag)
+                addQueryRow();
+            else if (request.tag() == kGetDeviceSmsTag)
+                storeShortMessages(reply.object.value("SMSList", nlohmann::json()));
+        },
+        {}, Refusals::Quiet);
+    if (!replied)
+        return;
     shortMessage_ = DataManager::shareInstance().isSelectShortMessageWithDeviceID(deviceModel_.DeviceID);
     tableView_->reloadData();
     ui::kit::LoadingOverlay::hideFromView(*view());

@@ -8,6 +8,7 @@
 #include "store/ShortMessageModel.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace ui {
@@ -68,6 +69,7 @@ private:
                                                 std::shared_ptr<ui::Label>& caption);
     void readStore();
     void addQueryRow();
+    void storeShortMessages(const nlohmann::json& list);
 
     ui::MainThreadObservers observers_;
     DeviceModel deviceModel_;

@@ -405,9 +405,14 @@ ServiceRequest ServiceActions::updateBabyFriendName(const Value& deviceId, const
 
 ServiceRequest ServiceActions::sendDeviceVoice(const Value& deviceId, std::string_view recording,
                                                long long length) {
+    return sendDeviceVoiceHex(deviceId, core::hexText(recording), length);
+}
+
+ServiceRequest ServiceActions::sendDeviceVoiceHex(const Value& deviceId, std::string recordingHex,
+                                                  long long length) {
     return forDevice(
         "SendDeviceVoice", deviceId,
-        {{"voice", core::hexText(recording)}, {"length", core::numberText(length)}, {"msgtype", "0"}});
+        {{"voice", std::move(recordingHex)}, {"length", core::numberText(length)}, {"msgtype", "0"}});
 }
 
 ServiceRequest ServiceActions::sendDeviceText(const Value& deviceId, const Value& text, long long length) {

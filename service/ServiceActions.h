@@ -164,6 +164,9 @@ public:
     // Messages and media.
     static ServiceRequest sendDeviceVoice(const Value& deviceId, std::string_view recording,
                                           long long length);
+    // The same with the recording already in hexadecimal, as the chat keeps it.
+    static ServiceRequest sendDeviceVoiceHex(const Value& deviceId, std::string recordingHex,
+                                             long long length);
     static ServiceRequest sendDeviceText(const Value& deviceId, const Value& text, long long length);
     static ServiceRequest getDeviceVoice(const Value& deviceId);
     static ServiceRequest getMessage(const Value& deviceId);

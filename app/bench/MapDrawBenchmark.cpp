@@ -19,7 +19,7 @@
 namespace {
 
 // Every thread of the process.
-double processCpuSeconds() { return std::chrono::duration<double>(benchsupport::processCpuTime()).count(); }
+using benchsupport::processCpuSeconds;
 
 const map::Coordinate kWatch{39.908692, 116.397477};
 

@@ -17,8 +17,8 @@ constexpr std::int64_t kOtherTag = 7;
 // A screen that sends one request and answers it by the convention, noting which branch ran.
 class ReplyProbeViewController : public ui::ViewController, public WebServiceProtocol {
 public:
-    explicit ReplyProbeViewController(bool handlesLookupFailure)
-        : handlesLookupFailure_(handlesLookupFailure) {}
+    explicit ReplyProbeViewController(bool handlesLookupFailure, Refusals refusals = Refusals::Toasted)
+        : handlesLookupFailure_(handlesLookupFailure), refusals_(refusals) {}
 
     void sendLookup() { AddressLookup::send(asDelegate(), std::string("22.5"), std::string("114.0")); }
     void sendOther() { ServiceActions::getAddress("22.5", "114.0").send(asDelegate(), kOtherTag); }
@@ -28,12 +28,13 @@ public:
         ServiceReplyHandler lookupFailure;
         if (handlesLookupFailure_)
             lookupFailure = [this](const ServiceReply&) { ++lookupFailures; };
-        serviceReplyConvention(
+        replied.push_back(serviceReplyConvention(
             request, *this, [this](const ServiceReply& reply) { successCodes.push_back(reply.code); },
-            lookupFailure);
+            lookupFailure, refusals_));
     }
 
     int completed = 0;
+    std::vector<bool> replied;
     int lookupFailures = 0;
     std::vector<long long> successCodes;
 
@@ -42,6 +43,7 @@ private:
         return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
     }
     bool handlesLookupFailure_;
+    Refusals refusals_;
 };
 
 struct ConventionCase {
@@ -107,6 +109,46 @@ TEST_F(ServiceReplyConventionTest, EachReplyTakesItsBranchThroughAScreen) {
             EXPECT_NE(std::dynamic_pointer_cast<LoginViewController>(top), nullptr);
         else
             EXPECT_EQ(top, probe);
+        harness.advance(5);
+    }
+}
+
+TEST_F(ServiceReplyConventionTest, QuietRefusalsShowNothingButAnEndedSignInStillReturnsToIt) {
+    struct QuietCase {
+        const char* name;
+        std::string resultText;
+        bool replied;
+        bool backAtSignIn;
+    };
+    const std::vector<QuietCase> cases = {
+        {"not JSON", "Code=1", false, false},
+        {"an array", R"([{"Code":2}])", false, false},
+        {"a refusal", R"({"Code":2,"Message":"Temporarily_no_data"})", true, false},
+        {"a success", R"({"Code":1})", true, false},
+        {"an ended sign-in", R"({"Code":0})", true, true},
+    };
+    for (const QuietCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        showSignIn();
+        auto probe = std::make_shared<ReplyProbeViewController>(false, Refusals::Quiet);
+        navigation->pushViewController(probe, false);
+        harness.settle();
+        ui::kit::Toast::clearShown();
+        service.setResultText("GetAddress", row.resultText);
+
+        probe->sendOther();
+        ASSERT_TRUE(waitFor([&] { return probe->completed == 1; }));
+        harness.settle();
+
+        EXPECT_EQ(probe->replied, std::vector<bool>{row.replied});
+        if (row.backAtSignIn) {
+            EXPECT_EQ(harness.lastToast(), core::localized("abnormal_login"));
+            EXPECT_NE(std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()),
+                      nullptr);
+        } else {
+            EXPECT_TRUE(ui::kit::Toast::shown().empty());
+            EXPECT_EQ(navigation->topViewController(), probe);
+        }
         harness.advance(5);
     }
 }

@@ -8,7 +8,6 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -28,11 +27,6 @@ namespace fs = std::filesystem;
 void writeFile(const fs::path& path) {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "bytes";
-}
-
-// Lets a reply that must change nothing arrive (real time backs only a check that nothing happens).
-void letRepliesLand() {
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
 }
 
 class AppSettingsTest : public MessagesTest {
@@ -198,7 +192,7 @@ TEST_F(AppSettingsTest, SignOutOutcomes) {
         if (c.leaves)
             ASSERT_TRUE(waitFor([&] { return navigation->viewControllers().size() == 1; }));
         else
-            letRepliesLand();
+            letRepliesLand(std::chrono::milliseconds(300));
         harness.settle();
 
         const bool signedIn = dynamic_cast<LoginViewController*>(navigation->topViewController().get()) != nullptr;

@@ -1,6 +1,7 @@
 #include "messages/tests/MessagesTest.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
@@ -24,18 +25,21 @@ std::vector<std::string> MessagesTest::actionsReceived() const {
 }
 
 std::vector<std::pair<std::string, std::string>> MessagesTest::lastParameters(const std::string& action) const {
-    const auto requests = service.requests();
-    for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
-        if (request->action == action)
-            return request->parameters;
-    }
-    return {};
+    const auto request = lastRequest(action);
+    if (!request)
+        return {};
+    return request->parameters;
 }
 
 bool MessagesTest::waitForAction(const std::string& action, const std::function<void()>& step) {
     const std::size_t before = countReceived(action);
     step();
     return waitFor([&] { return countReceived(action) > before; });
+}
+
+void MessagesTest::letRepliesLand(std::chrono::milliseconds wait) {
+    core::RunLoop::main().runUntil([] { return false; }, wait);
+    harness.runPending();
 }
 
 void MessagesTest::savePicture(const std::string& name) {

@@ -3,7 +3,6 @@
 #include "messages/PhotoViewController.h"
 #include "messages/tests/MessagesTest.h"
 #include "platform/core/Localization.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -16,6 +15,7 @@
 namespace {
 
 constexpr const char* kWatch = "2001";
+constexpr std::chrono::milliseconds kReplyWait{200};
 
 PhotoModel photo(const char* id, const char* lat = "22.5431", const char* lng = "114.0579") {
     PhotoModel row;
@@ -36,12 +36,8 @@ protected:
         auto album = std::dynamic_pointer_cast<PhotoViewController>(openFromRootContainer("showPhotoView"));
         EXPECT_NE(album, nullptr);
         EXPECT_TRUE(waitFor([&] { return countReceived("GetDevicePhoto") >= 1; }));
-        letRepliesLand();
+        letRepliesLand(kReplyWait);
         return album;
-    }
-    void letRepliesLand() {
-        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200));
-        harness.runPending();
     }
     std::vector<std::string> storedIds() {
         std::vector<std::string> ids;
@@ -150,7 +146,7 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
         SCOPED_TRACE(reply);
         service.setResultText("GetDevicePhoto", std::string(reply));
         ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
-        letRepliesLand();
+        letRepliesLand(kReplyWait);
         EXPECT_TRUE(storedIds().empty());
     }
 
@@ -172,7 +168,7 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
     harness.settle();
     const auto cells = harness.findAll<PhotoCollectionViewCell>();
     ASSERT_EQ(cells.size(), 2u);
-    letRepliesLand();
+    letRepliesLand(kReplyWait);
     for (const auto* cell : cells)
         EXPECT_EQ(cell->image_ImageView()->image(), nullptr);
 

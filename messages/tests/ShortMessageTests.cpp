@@ -4,7 +4,6 @@
 #include "messages/WatchPhoneViewController.h"
 #include "messages/tests/MessagesTest.h"
 #include "platform/core/Localization.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -20,6 +19,7 @@ namespace {
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kWatch = "2001";
+constexpr std::chrono::milliseconds kReplyWait{200};
 constexpr const char* kBindNumber = "860000000000001";
 
 class ShortMessageTest : public MessagesTest {
@@ -29,12 +29,8 @@ protected:
         EXPECT_NE(screen, nullptr);
         // Its first "GetDeviceSMS" has been answered.
         EXPECT_TRUE(waitFor([&] { return countReceived("GetDeviceSMS") >= 1; }));
-        letRepliesLand();
+        letRepliesLand(kReplyWait);
         return screen;
-    }
-    void letRepliesLand() {
-        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200));
-        harness.runPending();
     }
     std::vector<ShortMessageModel> stored(const char* device = kWatch) {
         return DataManager::shareInstance().isSelectShortMessageWithDeviceID(std::string(device));
@@ -68,7 +64,7 @@ TEST_F(ShortMessageTest, WithAnOperatorSettingMissingAQueryOpensTheEditorAndSend
         harness.settle();
         EXPECT_EQ(harness.lastToast(), core::localized("set_the_related_information"));
         EXPECT_NE(std::dynamic_pointer_cast<EditPhoneViewController>(navigation->topViewController()), nullptr);
-        letRepliesLand();
+        letRepliesLand(kReplyWait);
         EXPECT_EQ(countReceived("SaveDeviceSMS"), 0u);
         core::NotificationCenter::shared().post("threadExit");
         harness.settle();
@@ -121,7 +117,7 @@ TEST_F(ShortMessageTest, AFareQueryAddsItsRowAndTheOperatorsAnswerArrivesOnRefre
 
     // Delivered once: the next poll and refresh store it no second time.
     harness.advance(6);
-    letRepliesLand();
+    letRepliesLand(kReplyWait);
     EXPECT_EQ(stored().size(), 2u);
 }
 
@@ -168,7 +164,7 @@ TEST_F(ShortMessageTest, DeletingARowRemovesOnlyWhatItStandsFor) {
     navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
     navigation->popViewController(false);
     harness.settle();
-    letRepliesLand();
+    letRepliesLand(kReplyWait);
     ASSERT_EQ(screen->shortMessage().size(), 3u);
 
     harness.swipeToDelete(*screen->tableView(), {0, 0}); // the query
@@ -209,6 +205,23 @@ TEST_F(ShortMessageTest, ListRepliesWithoutAUsableListStoreNothingAndStillEndThe
     }
 }
 
+TEST_F(ShortMessageTest, TheKeyboardLiftsTheEditorAndItsHidingPutsItBack) {
+    const auto screen = openList();
+    ASSERT_NE(screen, nullptr);
+    harness.tap(*screen->editButton());
+    harness.settle();
+    auto editor = std::dynamic_pointer_cast<EditPhoneViewController>(navigation->topViewController());
+    ASSERT_NE(editor, nullptr);
+    const ui::Rect resting = editor->view()->frame();
+
+    harness.tap(*editor->huafei());
+    harness.runPending();
+    EXPECT_EQ(editor->view()->frame(), ui::Rect(resting.x(), -35, resting.width(), resting.height()));
+    editor->huafei()->resignFirstResponder();
+    harness.runPending();
+    EXPECT_EQ(editor->view()->frame(), resting);
+}
+
 TEST_F(ShortMessageTest, TheEditorSavesAndTheNextQueryUsesIt) {
     const auto screen = openList();
     ASSERT_NE(screen, nullptr);
@@ -225,7 +238,7 @@ TEST_F(ShortMessageTest, TheEditorSavesAndTheNextQueryUsesIt) {
     harness.clear(*editor->yunyingshang());
     harness.type(*editor->yunyingshang(), "10010");
     ASSERT_TRUE(waitForAction("UpdateSmsOrder", [&] { harness.tap(*editor->saveBtn()); }));
-    letRepliesLand();
+    letRepliesLand(kReplyWait);
     EXPECT_EQ(navigation->topViewController(), editor);
     EXPECT_EQ(DataManager::shareInstance().isSelect(std::string(kBindNumber)).at(0).SmsNumber, "10086");
 

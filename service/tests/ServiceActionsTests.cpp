@@ -383,6 +383,7 @@ TEST_F(ServiceActionsTest, FixedAndDerivedValues) {
     EXPECT_EQ(valueOf(voice, "voice"), "01ff");
     EXPECT_EQ(valueOf(voice, "length"), "3");
     EXPECT_EQ(valueOf(voice, "msgtype"), "0");
+    EXPECT_EQ(valueOf(Actions::sendDeviceVoiceHex("d", "01ff", 3), "voice"), "01ff");
     EXPECT_EQ(valueOf(Actions::sendDeviceText("d", "hi", 2), "msgtype"), "1");
 
     const auto history = Actions::getDeviceHistory("d", "2026-11-30");

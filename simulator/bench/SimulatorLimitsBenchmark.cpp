@@ -23,7 +23,7 @@ const std::string kSoap = "http://www.w3.org/2003/05/soap-envelope";
 const std::string kAddressing = "http://www.w3.org/2005/08/addressing";
 
 // The CPU time of every thread of the process, the service's included.
-double processCpuSeconds() { return std::chrono::duration<double>(benchsupport::processCpuTime()).count(); }
+using benchsupport::processCpuSeconds;
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");

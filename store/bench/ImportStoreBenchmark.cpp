@@ -19,7 +19,7 @@
 namespace {
 
 // Every thread of the process, the store queue's among them.
-double processCpuSeconds() { return std::chrono::duration<double>(benchsupport::processCpuTime()).count(); }
+using benchsupport::processCpuSeconds;
 
 constexpr int contactsPerWatch = 10;
 

@@ -86,4 +86,8 @@ std::chrono::nanoseconds processCpuTime() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
+double processCpuSeconds() {
+    return std::chrono::duration<double>(processCpuTime()).count();
+}
+
 } // namespace benchsupport

@@ -30,5 +30,7 @@ std::vector<ThreadCpu> threadCpuTimes();
 // The whole process: its running threads and those that have ended (the process clock, in
 // nanoseconds).
 std::chrono::nanoseconds processCpuTime();
+// The same, in seconds.
+double processCpuSeconds();
 
 } // namespace benchsupport
