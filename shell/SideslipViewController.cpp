@@ -218,16 +218,10 @@ void SideslipViewController::poptoroot() {
     const auto navigation = navigationController();
     if (!navigation)
         return;
-    const std::vector<ui::ViewController::Ptr> stack = navigation->viewControllers();
-    for (const ui::ViewController::Ptr& screen : stack) {
-        if (!dynamic_cast<LoginViewController*>(screen.get()))
-            continue;
-        // Back at sign-in this home screen is done with: a later sign-in builds a new one with a
-        // poll of its own.
+    // Back at sign-in this home screen is done with: a later sign-in builds a new one with a poll of
+    // its own.
+    if (navigation->popToFirst<LoginViewController>(true))
         mainControl_->threadExit();
-        navigation->popToViewController(screen.get(), true);
-        return;
-    }
 }
 
 void SideslipViewController::TelPhone() {
