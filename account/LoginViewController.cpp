@@ -12,7 +12,6 @@
 #include "platform/net/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
