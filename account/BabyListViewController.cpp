@@ -1,5 +1,6 @@
 #include "account/BabyListViewController.h"
 
+#include "account/AccountForm.h"
 #include "account/BabyHeartTableViewCell.h"
 #include "account/BabyLineTableViewCell.h"
 #include "location/SchoolListViewController.h"
@@ -105,12 +106,10 @@ void BabyListViewController::viewDidLoad() {
     tableView_->setDelegate(self);
     view()->addSubview(tableView_);
 
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect(30, saveTop, bounds.width() - 60, kSaveButtonHeight));
-    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveBtn_->setTitleColor(gfx::Color::white());
+    saveBtn_ = AccountForm::actionButton({30, saveTop, bounds.width() - 60, kSaveButtonHeight},
+                                         core::localized("save"));
     saveBtn_->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
-    saveBtn_->setTitle(core::localized("save"));
     saveBtn_->addTarget(self, &BabyListViewController::saveBuuton, ui::ControlEventTouchUpInside);
     view()->addSubview(saveBtn_);
 
