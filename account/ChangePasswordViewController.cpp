@@ -105,14 +105,7 @@ void ChangePasswordViewController::finishAction() {
         .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), kChangePasswordTag);
 }
 
-void ChangePasswordViewController::forgotAction() {
-    defaults().set("reforType", 1);
-    LoginViewController::isForgotPasswordFlow = true;
-    auto screen = std::make_shared<ForgetOneViewController>();
-    screen->setTitle(core::localized("forget_password"));
-    if (const auto navigation = navigationController())
-        navigation->pushViewController(screen, true);
-}
+void ChangePasswordViewController::forgotAction() { ForgetOneViewController::openFrom(*this); }
 
 void ChangePasswordViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());

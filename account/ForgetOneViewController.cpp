@@ -2,6 +2,7 @@
 
 #include "account/AccountForm.h"
 #include "account/ForgetTwoViewController.h"
+#include "account/LoginViewController.h"
 #include "account/QRCodeViewController.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
@@ -20,6 +21,15 @@ std::optional<std::string> ForgetOneViewController::scannedSerialNumber;
 namespace {
 core::UserSettings& defaults() { return core::UserSettings::shared(); }
 } // namespace
+
+void ForgetOneViewController::openFrom(ui::ViewController& opener) {
+    defaults().set("reforType", 1);
+    LoginViewController::isForgotPasswordFlow = true;
+    auto screen = std::make_shared<ForgetOneViewController>();
+    screen->setTitle(core::localized("forget_password"));
+    if (const auto navigation = opener.navigationController())
+        navigation->pushViewController(screen, true);
+}
 
 ForgetOneViewController::ForgetOneViewController() = default;
 ForgetOneViewController::~ForgetOneViewController() = default;

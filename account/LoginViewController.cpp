@@ -180,14 +180,7 @@ void LoginViewController::doResign() {
         navigation->pushViewController(screen, true);
 }
 
-void LoginViewController::forgotAction() {
-    defaults().set("reforType", 1);
-    isForgotPasswordFlow = true;
-    auto screen = std::make_shared<ForgetOneViewController>();
-    screen->setTitle(core::localized("forget_password"));
-    if (const auto navigation = navigationController())
-        navigation->pushViewController(screen, true);
-}
+void LoginViewController::forgotAction() { ForgetOneViewController::openFrom(*this); }
 
 void LoginViewController::finishWaiting() {
     ui::kit::LoadingOverlay::hideFromView(*view());
