@@ -160,10 +160,6 @@ void AddWatchTextViewController::sendLinkDevice(const std::string& name, bool fr
         .send(asDelegate(), kLinkDeviceTag);
 }
 
-void AddWatchTextViewController::requestAgree() {
-    ServiceActions::getNotification().send(asDelegate(), kApprovalPollTag);
-}
-
 void AddWatchTextViewController::getDeviceList() {
     ServiceActions::getDeviceList().send(asDelegate(), kGetDeviceListTag);
 }

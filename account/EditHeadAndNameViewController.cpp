@@ -217,10 +217,6 @@ void EditHeadAndNameViewController::getDeviceList() {
     ServiceActions::getDeviceList().send(asDelegate(), kGetDeviceListTag);
 }
 
-void EditHeadAndNameViewController::requestAgree() {
-    ServiceActions::getNotification().send(asDelegate(), kApprovalPollTag);
-}
-
 void EditHeadAndNameViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
