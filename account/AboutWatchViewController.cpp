@@ -25,15 +25,14 @@ namespace {
 
 constexpr double kTopInset = 64;
 constexpr double kButtonHeight = 44;
-constexpr const char* kEmptyFirmware = "00000000";
+// This screen counts one firmware more among those that position without satellites.
+constexpr const char* kAlsoWithoutSatellites = "QMR_T6_E2_VORTELIK";
 
 core::UserSettings& defaults() { return core::UserSettings::shared(); }
 
-// Watches of these firmwares position without satellites.
-const std::vector<std::string>& withoutSatellites() {
-    static const std::vector<std::string> tags{"K6_VORTELIK", "K5_VORTELIK", "K5_TP_VORTELIK", "K7_VORTELIK",
-                                               "QMR_T6_E2_VORTELIK"};
-    return tags;
+bool positionsBySatellite(const DeviceModel& watch) {
+    return !WatchCapabilities::firmwareContainsAny(watch, WatchCapabilities::noSatelliteTags()) &&
+           !WatchCapabilities::firmwareContainsAny(watch, {kAlsoWithoutSatellites});
 }
 
 } // namespace
@@ -50,9 +49,9 @@ void AboutWatchViewController::viewDidLoad() {
     if (!stored.empty())
         watch_ = stored.front();
     if (watch_.CurrentFirmware.value_or("").empty())
-        watch_.CurrentFirmware = kEmptyFirmware;
+        watch_.CurrentFirmware = WatchCapabilities::kDefaultFirmware;
     k4_ = watch_.DeviceType.value_or("") == "2";
-    isGPS_ = !k4_ && !WatchCapabilities::firmwareContainsAny(watch_, withoutSatellites());
+    isGPS_ = !k4_ && positionsBySatellite(watch_);
 
     const auto self = std::static_pointer_cast<AboutWatchViewController>(shared_from_this());
     const ui::Rect bounds = view()->bounds();
