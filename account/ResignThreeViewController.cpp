@@ -43,25 +43,16 @@ void ResignThreeViewController::setviewinfo() {
 }
 
 void ResignThreeViewController::qrcView() {
-    auto scanner = std::make_shared<QRCodeViewController>();
-    scanner->setTitle(core::localized("scan"));
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    scanner->setQRCodeSuncessBlock([weakSelf](QRCodeViewController&, const std::string& text) {
-        const auto self = std::static_pointer_cast<ResignThreeViewController>(weakSelf.lock());
-        if (!self)
-            return;
-        defaults().set("bindNumber", bindNumberFromScan(text));
-        ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
-            .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
-    });
-    const auto close = [](QRCodeViewController& reader) {
-        if (const auto navigation = reader.navigationController())
-            navigation->popViewController(false);
-    };
-    scanner->setQRCodeFailBlock(close);
-    scanner->setQRCodeCancleBlock(close);
-    if (const auto navigation = navigationController())
-        navigation->pushViewController(scanner, true);
+    QRCodeViewController::openFrom(
+        *this, core::localized("scan"), [weakSelf](QRCodeViewController&, const std::string& text) {
+            const auto self = std::static_pointer_cast<ResignThreeViewController>(weakSelf.lock());
+            if (!self)
+                return;
+            defaults().set("bindNumber", bindNumberFromScan(text));
+            ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
+                .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
+        });
 }
 
 void ResignThreeViewController::showNamePrompt() {
