@@ -74,11 +74,6 @@ void ResignThreeViewController::alertViewClickedButtonAtIndex(ui::AlertView& ale
         .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), kLinkDeviceTag);
 }
 
-void ResignThreeViewController::popTop() {
-    if (const auto navigation = navigationController())
-        navigation->popViewController(true);
-}
-
 void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
@@ -103,11 +98,11 @@ void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
         break;
     case 3:
         AccountForm::toast(core::localized("device_no_exist"));
-        popTop();
+        setviewinfo();
         break;
     case 4:
         AccountForm::toast(core::localized("equipment_has_been_associated"));
-        popTop();
+        setviewinfo();
         break;
     default:
         // Code 5 (the watch's administrator must approve first) and any other are told, not kept silent.
