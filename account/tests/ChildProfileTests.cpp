@@ -19,7 +19,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
-#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 #include "settings/tests/ContactsScreenTest.h"
 #include "shell/CenterViewController.h"
@@ -127,11 +126,6 @@ protected:
                   nullptr);
         harness.tap(*harness.findTag(1));
         harness.settle();
-    }
-    void picture(const std::string& name) {
-        savePicture(name);
-        for (const auto& cut : ui::render::cutTexts(*harness.window()))
-            ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut";
     }
 };
 
