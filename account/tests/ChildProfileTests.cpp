@@ -176,7 +176,6 @@ TEST_F(ChildProfileTest, EveryRowIsWholeInEachLanguage) {
         navigation->popViewController(false);
         harness.settle();
     }
-    core::Localization::setLanguage("en");
 }
 
 TEST_F(ChildProfileTest, ThePictureRowShowsTheNameTheRelationAndTheStoredPicture) {
