@@ -2,18 +2,17 @@
 
 #include "account/AboutWatchOneTableViewCell.h"
 #include "account/AboutWatchTwoTableViewCell.h"
+#include "account/AccountForm.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
-#include "platform/gfx/Image.h"
 #include "platform/media/QRCodeImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/kit/Toast.h"
 #include "platform/ui/kit/TwoButtonAlert.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -26,16 +25,14 @@ namespace {
 
 constexpr double kTopInset = 64;
 constexpr double kButtonHeight = 44;
-constexpr double kToastOffset = 50;
-constexpr const char* kEmptyFirmware = "00000000";
+// This screen counts one firmware more among those that position without satellites.
+constexpr const char* kAlsoWithoutSatellites = "QMR_T6_E2_VORTELIK";
 
 core::UserSettings& defaults() { return core::UserSettings::shared(); }
 
-// Watches of these firmwares position without satellites.
-const std::vector<std::string>& withoutSatellites() {
-    static const std::vector<std::string> tags{"K6_VORTELIK", "K5_VORTELIK", "K5_TP_VORTELIK", "K7_VORTELIK",
-                                               "QMR_T6_E2_VORTELIK"};
-    return tags;
+bool positionsBySatellite(const DeviceModel& watch) {
+    return !WatchCapabilities::firmwareContainsAny(watch, WatchCapabilities::noSatelliteTags()) &&
+           !WatchCapabilities::firmwareContainsAny(watch, {kAlsoWithoutSatellites});
 }
 
 } // namespace
@@ -52,9 +49,9 @@ void AboutWatchViewController::viewDidLoad() {
     if (!stored.empty())
         watch_ = stored.front();
     if (watch_.CurrentFirmware.value_or("").empty())
-        watch_.CurrentFirmware = kEmptyFirmware;
+        watch_.CurrentFirmware = WatchCapabilities::kDefaultFirmware;
     k4_ = watch_.DeviceType.value_or("") == "2";
-    isGPS_ = !k4_ && !WatchCapabilities::firmwareContainsAny(watch_, withoutSatellites());
+    isGPS_ = !k4_ && positionsBySatellite(watch_);
 
     const auto self = std::static_pointer_cast<AboutWatchViewController>(shared_from_this());
     const ui::Rect bounds = view()->bounds();
@@ -67,10 +64,8 @@ void AboutWatchViewController::viewDidLoad() {
     tableView_->setDelegate(self);
     view()->addSubview(tableView_);
 
-    removeBtn_ = std::make_shared<ui::Button>(ui::Rect(30, buttonTop, bounds.width() - 60, kButtonHeight));
-    removeBtn_->setTitle(core::localized("unbound"));
-    removeBtn_->setTitleColor(gfx::Color::white());
-    removeBtn_->setBackgroundImage(gfx::Image::named("login_button"));
+    removeBtn_ = AccountForm::actionButton({30, buttonTop, bounds.width() - 60, kButtonHeight},
+                                           core::localized("unbound"));
     removeBtn_->addTarget(self, &AboutWatchViewController::removeBtn, ui::ControlEventTouchUpInside);
     view()->addSubview(removeBtn_);
 }
@@ -222,14 +217,14 @@ void AboutWatchViewController::released() {
     const auto remaining = store.getAllFavourie();
     auto& center = core::NotificationCenter::shared();
     if (!remaining.empty()) {
-        ui::kit::Toast::show(core::localized("unbundling_success"), 3.0, kToastOffset);
+        AccountForm::toast(core::localized("unbundling_success"), 3.0);
         defaults().set("binnumber", remaining.front().BindNumber.value_or(""));
         center.post("changeHeadImage", weak_from_this());
         setviewinfo();
         return;
     }
     center.post("threadExit", weak_from_this());
-    ui::kit::Toast::show(core::localized("unbundling_successful_login_again"), 3.0, kToastOffset);
+    AccountForm::toast(core::localized("unbundling_successful_login_again"), 3.0);
     defaults().set("QVloginScaleKey", "0");
     defaults().set("goSowMain", "1");
     defaults().set("binnumber", "");

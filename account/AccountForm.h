@@ -13,9 +13,8 @@ class ViewController;
 } // namespace ui
 struct ServiceReply;
 
-// The parts the registration, recovery and password screens build their forms of, so that they
-// look alike: captions, rounded fields, the green action button, and their toasts, 50 points above
-// the bottom. Main thread only.
+// The parts the account's screens build their forms of, so that they look alike: captions, rounded
+// fields, the green action button, and their toasts, 50 points above the bottom. Main thread only.
 namespace AccountForm {
 
 std::shared_ptr<ui::Label> caption(const gfx::Rect& frame, const std::string& text);

@@ -1,5 +1,6 @@
 #include "account/AddWatchTextViewController.h"
 
+#include "account/AccountForm.h"
 #include "account/BindingCompletion.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "location/ServiceReplyConvention.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -20,23 +20,12 @@
 
 namespace {
 
-constexpr double kToastOffset = 50;
-
 core::UserSettings& defaults() { return core::UserSettings::shared(); }
-
-void toast(const std::string& text) { ui::kit::Toast::show(text, 2.0, kToastOffset); }
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text) {
     auto made = std::make_shared<ui::Label>(frame);
     made->setText(text);
     made->setTextAlignment(ui::TextAlignment::Center);
-    return made;
-}
-
-std::shared_ptr<ui::TextField> field(const ui::Rect& frame, const std::string& placeholder) {
-    auto made = std::make_shared<ui::TextField>(frame);
-    made->setPlaceholder(placeholder);
-    made->setBorderStyle(ui::TextBorderStyle::RoundedRect);
     return made;
 }
 
@@ -64,15 +53,12 @@ void AddWatchTextViewController::buildForm() {
     list_Label_->setNumberOfLines(2);
     view()->addSubview(list_Label_);
 
-    IMEITextField_ = field({30, 140, width - 60, 40}, core::localized("input_bind_number"));
-    IMEITextField_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
+    IMEITextField_ = AccountForm::field({30, 140, width - 60, 40}, core::localized("input_bind_number"),
+                                        ui::KeyboardType::NumbersAndPunctuation);
     IMEITextField_->setDelegate(self);
     view()->addSubview(IMEITextField_);
 
-    bindIng_ = std::make_shared<ui::Button>(ui::Rect(30, 200, width - 60, 44));
-    bindIng_->setTitle(core::localized("OK"));
-    bindIng_->setTitleColor(gfx::Color::white());
-    bindIng_->setBackgroundImage(gfx::Image::named("login_button"));
+    bindIng_ = AccountForm::actionButton({30, 200, width - 60, 44}, core::localized("OK"));
     bindIng_->addTarget(self, &AddWatchTextViewController::addWatch, ui::ControlEventTouchUpInside);
     view()->addSubview(bindIng_);
 }
@@ -90,7 +76,7 @@ void AddWatchTextViewController::buildNameDialog() {
     const double inner = bgView_->bounds().width();
     prolist_Label_ = label({0, 10, inner, 24}, core::localized("prompt"));
     pc_List_Label_ = label({0, 38, inner, 24}, core::localized("input_name"));
-    input_TextField_ = field({15, 70, inner - 30, 36}, "");
+    input_TextField_ = AccountForm::field({15, 70, inner - 30, 36}, "");
     input_TextField_->setDelegate(self);
     cancel_Btn_ = std::make_shared<ui::Button>(ui::Rect(0, 120, inner / 2, 44));
     cancel_Btn_->setTitle(core::localized("cancel"));
@@ -132,7 +118,7 @@ void AddWatchTextViewController::setviewinfo() {
 
 void AddWatchTextViewController::addWatch() {
     if (IMEITextField_->text().empty()) {
-        toast(core::localized("enter_right_serial_number"));
+        AccountForm::toast(core::localized("enter_right_serial_number"));
         return;
     }
     view()->endEditing(true);
@@ -174,16 +160,12 @@ void AddWatchTextViewController::sendLinkDevice(const std::string& name, bool fr
         .send(asDelegate(), kLinkDeviceTag);
 }
 
-void AddWatchTextViewController::requestAgree() {
-    ServiceActions::getNotification().send(asDelegate(), kApprovalPollTag);
-}
-
 void AddWatchTextViewController::getDeviceList() {
     ServiceActions::getDeviceList().send(asDelegate(), kGetDeviceListTag);
 }
 
 void AddWatchTextViewController::startWaiting(const nlohmann::json& reply) {
-    toast(core::localized(net::jsonText(reply, "Message").value_or("")));
+    AccountForm::toast(core::localized(net::jsonText(reply, "Message").value_or("")));
     wait_.start(view(), std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()));
 }
 
@@ -227,11 +209,11 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
         askForName();
         break;
     case 3:
-        toast(core::localized("device_no_exist"));
+        AccountForm::toast(core::localized("device_no_exist"));
         setviewinfo();
         break;
     case 4:
-        toast(core::localized("equipment_has_been_associated"));
+        AccountForm::toast(core::localized("equipment_has_been_associated"));
         setviewinfo();
         break;
     case 5:

@@ -43,7 +43,6 @@ public:
     // The inline name dialog of platforms below 9.0.
     void comfire_Action();
     void cacel_Action();
-    void requestAgree();
     void getDeviceList();
     void setviewinfo();
 

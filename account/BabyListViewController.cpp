@@ -1,5 +1,6 @@
 #include "account/BabyListViewController.h"
 
+#include "account/AccountForm.h"
 #include "account/BabyHeartTableViewCell.h"
 #include "account/BabyLineTableViewCell.h"
 #include "location/SchoolListViewController.h"
@@ -105,16 +106,13 @@ void BabyListViewController::viewDidLoad() {
     tableView_->setDelegate(self);
     view()->addSubview(tableView_);
 
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect(30, saveTop, bounds.width() - 60, kSaveButtonHeight));
-    saveBtn_->setBackgroundImage(gfx::Image::named("login_button"));
-    saveBtn_->setTitleColor(gfx::Color::white());
+    saveBtn_ = AccountForm::actionButton({30, saveTop, bounds.width() - 60, kSaveButtonHeight},
+                                         core::localized("save"));
     saveBtn_->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
-    saveBtn_->setTitle(core::localized("save"));
     saveBtn_->addTarget(self, &BabyListViewController::saveBuuton, ui::ControlEventTouchUpInside);
     view()->addSubview(saveBtn_);
 
-    readWatch();
     genderNames_ = localizedAll(ChildProfile::genderKeys());
     gradeNames_ = localizedAll(ChildProfile::gradeKeys());
 }
@@ -211,7 +209,7 @@ BabyListViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui
     if (indexPath.section == kPictureSection) {
         auto cell = std::dynamic_pointer_cast<BabyHeartTableViewCell>(
             tableView.dequeueReusableCell(BabyHeartTableViewCell::kReuseIdentifier, indexPath));
-        configureHeart(*cell, indexPath);
+        configureHeart(*cell);
         return cell;
     }
     auto cell = tableView.dequeueReusableCell(BabyLineTableViewCell::kReuseIdentifier, indexPath);
@@ -220,8 +218,7 @@ BabyListViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui
 }
 
 // Each configuration seeds the row's working copy from the store, so a reload discards unsaved edits.
-void BabyListViewController::configureHeart(BabyHeartTableViewCell& cell, const ui::IndexPath& indexPath) {
-    indexPath_ = indexPath;
+void BabyListViewController::configureHeart(BabyHeartTableViewCell& cell) {
     cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const auto& head = cell.headView();
     head->layer().setCornerRadius(BabyHeartTableViewCell::kHeadSide / 2);
@@ -280,7 +277,6 @@ void BabyListViewController::configureLine(ui::TableViewCell& base, const ui::In
 }
 
 void BabyListViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
-    indexPath_ = indexPath;
     switch (indexPath.section) {
     case kPictureSection:
         showPrompt(Prompt::Name);
@@ -385,13 +381,13 @@ void BabyListViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertV
 void BabyListViewController::promptAnswered(Prompt prompt, const std::string& text) {
     if (prompt == Prompt::Name) {
         // A name still being composed when OK is tapped is cut here.
-        content_ = core::utf16Prefix(text, ChildProfile::kNameLimit);
+        const std::string name = core::utf16Prefix(text, ChildProfile::kNameLimit);
         if (const auto cell = std::dynamic_pointer_cast<BabyHeartTableViewCell>(
                 tableView_->cellForRowAtIndexPath({kPictureSection, 0}))) {
-            cell->nameLabel()->setText(content_);
+            cell->nameLabel()->setText(name);
             cell->nameLabel()->setUnderlined(true);
         }
-        defaults().set("babyName", content_);
+        defaults().set("babyName", name);
         return;
     }
     const bool phone = prompt == Prompt::PhoneNumber;

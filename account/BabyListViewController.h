@@ -107,7 +107,7 @@ private:
     std::shared_ptr<WebServiceProtocol> asDelegate();
     void readWatch();
     std::string rowTitle(const ui::IndexPath& indexPath) const;
-    void configureHeart(BabyHeartTableViewCell& cell, const ui::IndexPath& indexPath);
+    void configureHeart(BabyHeartTableViewCell& cell);
     void configureLine(ui::TableViewCell& cell, const ui::IndexPath& indexPath);
     void showPrompt(Prompt prompt);
     void promptAnswered(Prompt prompt, const std::string& text);
@@ -127,11 +127,9 @@ private:
     std::vector<std::string> gradeNames_;
     std::optional<ChildProfile::UploadPicture> pendingPicture_;
     std::optional<ChildProfile::Save> sending_;
-    std::optional<ui::IndexPath> indexPath_;
     std::weak_ptr<ui::Button> indexBtn_;
     std::shared_ptr<ui::AlertView> alertViews_;
     std::optional<Prompt> prompt_;
-    std::string content_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<PickerSheetView> pickerSheet_;

@@ -7,7 +7,6 @@
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch rule) {
@@ -27,15 +26,9 @@ void BindingCompletion::leaveForRootContainer(ui::ViewController& screen) {
     if (!navigation)
         return;
     switch (core::UserSettings::shared().integer("resignType")) {
-    case 0: {
-        const auto stack = navigation->viewControllers();
-        const auto container = std::find_if(stack.begin(), stack.end(), [](const auto& controller) {
-            return dynamic_cast<SideslipViewController*>(controller.get()) != nullptr;
-        });
-        if (container != stack.end())
-            navigation->popToViewController(container->get(), true);
+    case 0:
+        navigation->popToFirst<SideslipViewController>(true);
         break;
-    }
     case 1:
         navigation->pushViewController(SideslipViewController::makeSignedIn(), true);
         break;

@@ -1,5 +1,6 @@
 #include "account/ChangePasswordViewController.h"
 
+#include "account/AccountForm.h"
 #include "account/ForgetOneViewController.h"
 #include "account/LoginViewController.h"
 #include "location/ServiceReplyConvention.h"
@@ -9,7 +10,6 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -17,18 +17,13 @@
 
 namespace {
 
-constexpr double kToastOffset = 50;
 constexpr double kFieldHeight = 40;
 constexpr double kEyeSide = 28;
 
 core::UserSettings& defaults() { return core::UserSettings::shared(); }
 
 std::shared_ptr<ui::TextField> passwordField(const ui::Rect& frame, const std::string& placeholder) {
-    auto field = std::make_shared<ui::TextField>(frame);
-    field->setPlaceholder(placeholder);
-    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
-    field->setSecureTextEntry(true);
-    return field;
+    return AccountForm::field(frame, placeholder, ui::KeyboardType::Default, true);
 }
 
 } // namespace
@@ -74,10 +69,7 @@ void ChangePasswordViewController::buildForm() {
                                      ui::ControlEventTouchUpInside);
     view()->addSubview(forgetPasswordButton_);
 
-    finishButton_ = std::make_shared<ui::Button>(ui::Rect(30, 280, fieldWidth, 44));
-    finishButton_->setTitle(core::localized("finish"));
-    finishButton_->setTitleColor(gfx::Color::white());
-    finishButton_->setBackgroundImage(gfx::Image::named("login_button"));
+    finishButton_ = AccountForm::actionButton({30, 280, fieldWidth, 44}, core::localized("finish"));
     finishButton_->addTarget(self, &ChangePasswordViewController::finishAction, ui::ControlEventTouchUpInside);
     view()->addSubview(finishButton_);
 }
@@ -106,21 +98,14 @@ void ChangePasswordViewController::touchesBegan(const ui::Touches&) { view()->en
 
 void ChangePasswordViewController::finishAction() {
     if (passwordTextField_->text() != againPasswordTextField_->text()) {
-        ui::kit::Toast::show(core::localized("pwd_different"), 2.0, kToastOffset);
+        AccountForm::toast(core::localized("pwd_different"));
         return;
     }
     ServiceActions::changePassword(oldPasswordTextField_->text(), passwordTextField_->text())
         .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), kChangePasswordTag);
 }
 
-void ChangePasswordViewController::forgotAction() {
-    defaults().set("reforType", 1);
-    LoginViewController::isForgotPasswordFlow = true;
-    auto screen = std::make_shared<ForgetOneViewController>();
-    screen->setTitle(core::localized("forget_password"));
-    if (const auto navigation = navigationController())
-        navigation->pushViewController(screen, true);
-}
+void ChangePasswordViewController::forgotAction() { ForgetOneViewController::openFrom(*this); }
 
 void ChangePasswordViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
@@ -137,14 +122,14 @@ void ChangePasswordViewController::WebServiceGetCompleted(WebService& request) {
         leaveForSignIn(core::localized("abnormal_login"), 3.0, reply->message);
         break;
     default:
-        ui::kit::Toast::show(reply->message, 3.0, kToastOffset);
+        AccountForm::toast(reply->message, 3.0);
         break;
     }
 }
 
 void ChangePasswordViewController::leaveForSignIn(const std::string& firstToast, double firstSeconds,
                                                   const std::string& message) {
-    ui::kit::Toast::show(firstToast, firstSeconds, kToastOffset);
+    AccountForm::toast(firstToast, firstSeconds);
     returnToSignIn(*this);
-    ui::kit::Toast::show(message, 3.0, kToastOffset);
+    AccountForm::toast(message, 3.0);
 }

@@ -1,5 +1,6 @@
 #include "account/EditHeadAndNameViewController.h"
 
+#include "account/AccountForm.h"
 #include "account/BindingCompletion.h"
 #include "account/PendingAssociationRow.h"
 #include "location/ServiceReplyConvention.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/AddNameViewController.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr double kToastOffset = 50;
 constexpr double kButtonSide = 70;
 constexpr int kColumns = 3;
 // Below the status and navigation bars, which the screen's view lies beneath.
@@ -218,10 +217,6 @@ void EditHeadAndNameViewController::getDeviceList() {
     ServiceActions::getDeviceList().send(asDelegate(), kGetDeviceListTag);
 }
 
-void EditHeadAndNameViewController::requestAgree() {
-    ServiceActions::getNotification().send(asDelegate(), kApprovalPollTag);
-}
-
 void EditHeadAndNameViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
@@ -241,7 +236,7 @@ void EditHeadAndNameViewController::WebServiceGetCompleted(WebService& request) 
         break;
     }
     if (!reply->message.empty())
-        ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+        AccountForm::toastMessage(*reply);
 }
 
 void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json& reply) {

@@ -63,7 +63,6 @@ public:
     void edit(ui::Button& button);
     void showNext();
     void getDeviceList();
-    void requestAgree();
     void setviewinfo();
     void textFiledEditChanged(ui::TextField& field);
 

@@ -2,6 +2,7 @@
 
 #include "account/AccountForm.h"
 #include "account/ForgetTwoViewController.h"
+#include "account/LoginViewController.h"
 #include "account/QRCodeViewController.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
@@ -20,6 +21,15 @@ std::optional<std::string> ForgetOneViewController::scannedSerialNumber;
 namespace {
 core::UserSettings& defaults() { return core::UserSettings::shared(); }
 } // namespace
+
+void ForgetOneViewController::openFrom(ui::ViewController& opener) {
+    defaults().set("reforType", 1);
+    LoginViewController::isForgotPasswordFlow = true;
+    auto screen = std::make_shared<ForgetOneViewController>();
+    screen->setTitle(core::localized("forget_password"));
+    if (const auto navigation = opener.navigationController())
+        navigation->pushViewController(screen, true);
+}
 
 ForgetOneViewController::ForgetOneViewController() = default;
 ForgetOneViewController::~ForgetOneViewController() = default;
@@ -70,25 +80,17 @@ void ForgetOneViewController::doNext() {
 }
 
 void ForgetOneViewController::ForgetshowAddView() {
-    auto scanner = std::make_shared<QRCodeViewController>();
-    scanner->setTitle(core::localized("scans"));
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    scanner->setQRCodeSuncessBlock([weakSelf](QRCodeViewController& reader, const std::string& text) {
-        const auto self = std::static_pointer_cast<ForgetOneViewController>(weakSelf.lock());
-        if (!self)
-            return;
-        self->vc_ = std::static_pointer_cast<QRCodeViewController>(reader.shared_from_this());
-        scannedSerialNumber = text;
-        ServiceActions::forgotCheckWithSerialNumber(self->phoneNumberTextField_->text(), text)
-            .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kForgotCheckTag);
-    });
-    const auto close = [](QRCodeViewController& reader) {
-        if (const auto navigation = reader.navigationController())
-            navigation->popViewController(false);
-    };
-    scanner->setQRCodeFailBlock(close);
-    scanner->setQRCodeCancleBlock(close);
-    push(scanner);
+    QRCodeViewController::openFrom(
+        *this, core::localized("scans"), [weakSelf](QRCodeViewController& reader, const std::string& text) {
+            const auto self = std::static_pointer_cast<ForgetOneViewController>(weakSelf.lock());
+            if (!self)
+                return;
+            self->vc_ = std::static_pointer_cast<QRCodeViewController>(reader.shared_from_this());
+            scannedSerialNumber = text;
+            ServiceActions::forgotCheckWithSerialNumber(self->phoneNumberTextField_->text(), text)
+                .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kForgotCheckTag);
+        });
 }
 
 void ForgetOneViewController::push(const std::shared_ptr<ui::ViewController>& screen) {

@@ -29,6 +29,10 @@ public:
     // "SerialNumber" by both steps.
     static std::optional<std::string> scannedSerialNumber;
 
+    // Pushes the recovery's first step onto the opener's navigation stack, with reforType 1 and the
+    // forgot-password flag set.
+    static void openFrom(ui::ViewController& opener);
+
     ForgetOneViewController();
     ~ForgetOneViewController() override;
 

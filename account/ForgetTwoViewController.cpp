@@ -11,7 +11,6 @@
 #include "platform/device/Keychain.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "service/ServiceActions.h"
@@ -34,7 +33,6 @@ ForgetTwoViewController::~ForgetTwoViewController() {
 
 void ForgetTwoViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
-    time_ = kCountdownSeconds;
     ScreenNavigationBar::apply(*this);
     buildForm();
     AccountForm::followKeyboard(*this, kKeyboardShiftY);
@@ -137,11 +135,7 @@ bool ForgetTwoViewController::textFieldShouldReturn(ui::TextField& textField) {
 void ForgetTwoViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
 
 void ForgetTwoViewController::WebServiceGetCompleted(WebService& request) {
-    const auto reply = ServiceReply::read(request.soapResults());
-    if (!reply)
-        return;
-    switch (reply->code) {
-    case 1:
+    serviceReplyConvention(request, *this, [this, &request](const ServiceReply&) {
         if (request.tag() == kResendTag) {
             AccountForm::toast(core::localized("ver_code_your_phone_please_find"));
             startCountdown();
@@ -153,13 +147,5 @@ void ForgetTwoViewController::WebServiceGetCompleted(WebService& request) {
             AccountForm::toast(core::localized("edit_suc_login"));
             returnToSignIn(*this);
         }
-        break;
-    case 0:
-        AccountForm::toast(core::localized("abnormal_login"), 3.0);
-        returnToSignIn(*this);
-        break;
-    default:
-        AccountForm::toastMessage(*reply);
-        break;
-    }
+    });
 }

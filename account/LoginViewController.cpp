@@ -12,7 +12,6 @@
 #include "platform/net/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
@@ -181,14 +180,7 @@ void LoginViewController::doResign() {
         navigation->pushViewController(screen, true);
 }
 
-void LoginViewController::forgotAction() {
-    defaults().set("reforType", 1);
-    isForgotPasswordFlow = true;
-    auto screen = std::make_shared<ForgetOneViewController>();
-    screen->setTitle(core::localized("forget_password"));
-    if (const auto navigation = navigationController())
-        navigation->pushViewController(screen, true);
-}
+void LoginViewController::forgotAction() { ForgetOneViewController::openFrom(*this); }
 
 void LoginViewController::finishWaiting() {
     ui::kit::LoadingOverlay::hideFromView(*view());

@@ -46,6 +46,21 @@ bool isUsableScannedText(const std::string& text) {
     });
 }
 
+void QRCodeViewController::openFrom(ui::ViewController& opener, const std::string& title,
+                                    SuccessBlock success) {
+    auto scanner = std::make_shared<QRCodeViewController>();
+    scanner->setTitle(title);
+    scanner->setQRCodeSuncessBlock(std::move(success));
+    const auto close = [](QRCodeViewController& reader) {
+        if (const auto navigation = reader.navigationController())
+            navigation->popViewController(false);
+    };
+    scanner->setQRCodeFailBlock(close);
+    scanner->setQRCodeCancleBlock(close);
+    if (const auto navigation = opener.navigationController())
+        navigation->pushViewController(scanner, true);
+}
+
 QRCodeViewController::QRCodeViewController() = default;
 
 QRCodeViewController::~QRCodeViewController() {

@@ -42,6 +42,10 @@ public:
     static constexpr int kTypedNumberButtonTag = 1;
     static constexpr int kOwnBackButtonTag = 2;
 
+    // Pushes a scanner with that title onto the opener's navigation stack: the text read goes to
+    // success, and a failed read or the cancel button pops the scanner again, without animation.
+    static void openFrom(ui::ViewController& opener, const std::string& title, SuccessBlock success);
+
     QRCodeViewController();
     ~QRCodeViewController() override;
 

@@ -43,25 +43,16 @@ void ResignThreeViewController::setviewinfo() {
 }
 
 void ResignThreeViewController::qrcView() {
-    auto scanner = std::make_shared<QRCodeViewController>();
-    scanner->setTitle(core::localized("scan"));
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    scanner->setQRCodeSuncessBlock([weakSelf](QRCodeViewController&, const std::string& text) {
-        const auto self = std::static_pointer_cast<ResignThreeViewController>(weakSelf.lock());
-        if (!self)
-            return;
-        defaults().set("bindNumber", bindNumberFromScan(text));
-        ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
-            .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
-    });
-    const auto close = [](QRCodeViewController& reader) {
-        if (const auto navigation = reader.navigationController())
-            navigation->popViewController(false);
-    };
-    scanner->setQRCodeFailBlock(close);
-    scanner->setQRCodeCancleBlock(close);
-    if (const auto navigation = navigationController())
-        navigation->pushViewController(scanner, true);
+    QRCodeViewController::openFrom(
+        *this, core::localized("scan"), [weakSelf](QRCodeViewController&, const std::string& text) {
+            const auto self = std::static_pointer_cast<ResignThreeViewController>(weakSelf.lock());
+            if (!self)
+                return;
+            defaults().set("bindNumber", bindNumberFromScan(text));
+            ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
+                .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
+        });
 }
 
 void ResignThreeViewController::showNamePrompt() {
@@ -81,11 +72,6 @@ void ResignThreeViewController::alertViewClickedButtonAtIndex(ui::AlertView& ale
     ServiceActions::linkDevice(field ? field->text() : std::string(), defaults().string("bindNumber"),
                                ServiceActions::LanguageSource::Watch)
         .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), kLinkDeviceTag);
-}
-
-void ResignThreeViewController::popTop() {
-    if (const auto navigation = navigationController())
-        navigation->popViewController(true);
 }
 
 void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
@@ -112,11 +98,11 @@ void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
         break;
     case 3:
         AccountForm::toast(core::localized("device_no_exist"));
-        popTop();
+        setviewinfo();
         break;
     case 4:
         AccountForm::toast(core::localized("equipment_has_been_associated"));
-        popTop();
+        setviewinfo();
         break;
     default:
         // Code 5 (the watch's administrator must approve first) and any other are told, not kept silent.

@@ -35,7 +35,6 @@ public:
 
 private:
     void showNamePrompt();
-    void popTop();
 
     std::shared_ptr<ui::AlertView> alerView_;
     std::shared_ptr<ui::Label> lsit_Label_;

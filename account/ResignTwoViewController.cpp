@@ -9,7 +9,6 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "service/ServiceActions.h"
@@ -136,24 +135,13 @@ void ResignTwoViewController::doNext() {
 }
 
 void ResignTwoViewController::WebServiceGetCompleted(WebService& request) {
-    const auto reply = ServiceReply::read(request.soapResults());
-    if (!reply || request.tag() != kRegisterTag)
+    if (request.tag() != kRegisterTag)
         return;
-    switch (reply->code) {
-    case 1: {
-        storeSignInSettings(reply->object);
+    serviceReplyConvention(request, *this, [this](const ServiceReply& reply) {
+        storeSignInSettings(reply.object);
         auto next = std::make_shared<ResignThreeViewController>();
         next->setTitle(core::localized("reg_suc"));
         if (const auto navigation = navigationController())
             navigation->pushViewController(next, true);
-        break;
-    }
-    case 0:
-        AccountForm::toast(core::localized("abnormal_login"), 3.0);
-        returnToSignIn(*this);
-        break;
-    default:
-        AccountForm::toastMessage(*reply);
-        break;
-    }
+    });
 }

@@ -90,9 +90,9 @@ bool removeWatch(DataManager& manager, const Text& bindNumber, std::vector<Conta
     return manager.removeContactTable(bindNumber) && removed;
 }
 
-bool replace(DataManager& manager, const json& entry, const WatchRows& rows) {
-    const Text bindNumber = net::jsonText(entry, "BindNumber");
-    const Text deviceId = net::jsonText(entry, "DeviceID");
+bool replace(DataManager& manager, const WatchRows& rows) {
+    const Text& bindNumber = rows.watch.BindNumber;
+    const Text& deviceId = rows.watch.DeviceID;
     std::vector<ContactModel> pending;
     bool stored = true;
     if (bindNumber)
@@ -138,24 +138,24 @@ bool WatchListImport::replaceDeviceListEntry(DataManager& manager, const json& e
     if (!rows)
         return true;
     bool stored = false;
-    return manager.inTransaction([&] { stored = replace(manager, entry, *rows); }) && stored;
+    return manager.inTransaction([&] { stored = replace(manager, *rows); }) && stored;
 }
 
 std::optional<DeviceModel> WatchListImport::reimportSelectedDevice(DataManager& manager, const json& reply,
                                                                    const std::string& selectDeviceID) {
     const long long selected = core::leadingInteger(selectDeviceID);
-    std::vector<std::pair<json, WatchRows>> replacements;
-    for (json& entry : deviceEntries(reply)) {
+    std::vector<WatchRows> replacements;
+    for (const json& entry : deviceEntries(reply)) {
         const auto id = entry.find("DeviceID");
         if (id == entry.end() || net::jsonInteger(*id) != selected)
             continue;
         if (auto rows = rowsOf(entry))
-            replacements.emplace_back(std::move(entry), std::move(*rows));
+            replacements.push_back(std::move(*rows));
     }
     std::vector<DeviceModel> stored;
     manager.inTransaction([&] {
-        for (const auto& [entry, rows] : replacements)
-            replace(manager, entry, rows);
+        for (const WatchRows& rows : replacements)
+            replace(manager, rows);
         stored = manager.isSelectFaWithDevice(selectDeviceID);
     });
     if (stored.empty())

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <string_view>
 
 // The store rows of one "GetDeviceList" entry, values as received and absent keys as no value.
 // Kept apart from the import so that screens refetching one part of a watch build the same rows.

@@ -43,13 +43,6 @@ bool serviceReplyConvention(const WebService& request, ui::ViewController& scree
 }
 
 void returnToSignIn(ui::ViewController& screen) {
-    const auto navigation = screen.navigationController();
-    if (!navigation)
-        return;
-    for (const auto& controller : navigation->viewControllers()) {
-        if (dynamic_cast<LoginViewController*>(controller.get())) {
-            navigation->popToViewController(controller.get(), true);
-            return;
-        }
-    }
+    if (const auto navigation = screen.navigationController())
+        navigation->popToFirst<LoginViewController>(true);
 }

@@ -121,14 +121,6 @@ void AddNameViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void AddNameViewController::popToPhoneBook() {
-    const auto navigation = navigationController();
-    if (!navigation)
-        return;
-    const auto stack = navigation->viewControllers();
-    for (const auto& screen : stack) {
-        if (std::dynamic_pointer_cast<BookViewController>(screen)) {
-            navigation->popToViewController(screen.get(), true);
-            return;
-        }
-    }
+    if (const auto navigation = navigationController())
+        navigation->popToFirst<BookViewController>(true);
 }

@@ -218,16 +218,10 @@ void SideslipViewController::poptoroot() {
     const auto navigation = navigationController();
     if (!navigation)
         return;
-    const std::vector<ui::ViewController::Ptr> stack = navigation->viewControllers();
-    for (const ui::ViewController::Ptr& screen : stack) {
-        if (!dynamic_cast<LoginViewController*>(screen.get()))
-            continue;
-        // Back at sign-in this home screen is done with: a later sign-in builds a new one with a
-        // poll of its own.
+    // Back at sign-in this home screen is done with: a later sign-in builds a new one with a poll of
+    // its own.
+    if (navigation->popToFirst<LoginViewController>(true))
         mainControl_->threadExit();
-        navigation->popToViewController(screen.get(), true);
-        return;
-    }
 }
 
 void SideslipViewController::TelPhone() {
@@ -247,25 +241,17 @@ void SideslipViewController::getDeviceList() {
 
 void SideslipViewController::showAddView() {
     defaults().set("editWatch", 1);
-    auto scanner = std::make_shared<QRCodeViewController>();
-    scanner->setTitle(core::localized("scans"));
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    scanner->setQRCodeSuncessBlock([weakSelf](QRCodeViewController& reporter, const std::string& text) {
-        const auto self = std::static_pointer_cast<SideslipViewController>(weakSelf.lock());
-        if (!self)
-            return;
-        self->vc_ = std::static_pointer_cast<QRCodeViewController>(reporter.shared_from_this());
-        defaults().set("bindNumber", bindNumberFromScan(text));
-        ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
-            .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
-    });
-    const auto close = [](QRCodeViewController& reporter) {
-        if (const auto navigation = reporter.navigationController())
-            navigation->popViewController(false);
-    };
-    scanner->setQRCodeFailBlock(close);
-    scanner->setQRCodeCancleBlock(close);
-    push(scanner);
+    QRCodeViewController::openFrom(
+        *this, core::localized("scans"), [weakSelf](QRCodeViewController& reporter, const std::string& text) {
+            const auto self = std::static_pointer_cast<SideslipViewController>(weakSelf.lock());
+            if (!self)
+                return;
+            self->vc_ = std::static_pointer_cast<QRCodeViewController>(reporter.shared_from_this());
+            defaults().set("bindNumber", bindNumberFromScan(text));
+            ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
+                .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
+        });
 }
 
 void SideslipViewController::showNamePrompt() {

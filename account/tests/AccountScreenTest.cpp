@@ -2,8 +2,6 @@
 
 #include "account/LoginViewController.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/render/TextFit.h"
 
 #include <algorithm>
 
@@ -42,10 +40,4 @@ std::string AccountScreenTest::parameter(const std::string& action, const std::s
             return value;
     }
     return "(absent)";
-}
-
-void AccountScreenTest::picture(const std::string& name) {
-    savePicture(name);
-    for (const auto& cut : ui::render::cutTexts(*harness.window()))
-        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut";
 }

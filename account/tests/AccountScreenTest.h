@@ -1,7 +1,6 @@
 #pragma once
 
 #include "account/tests/BindingTest.h"
-#include "platform/ui/NavigationController.h"
 
 #include <memory>
 #include <string>
@@ -13,9 +12,6 @@ class AccountScreenTest : public BindingTest {
 protected:
     void SetUp() override;
 
-    template <typename Screen> std::shared_ptr<Screen> top() const {
-        return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
-    }
     // Waits until a screen of that kind is on top.
     template <typename Screen> std::shared_ptr<Screen> waitForTop() {
         EXPECT_TRUE(waitFor([&] { return top<Screen>() != nullptr; })) << typeid(Screen).name();
@@ -29,7 +25,5 @@ protected:
     // Waits until the newest toast is that text.
     bool waitForToast(const std::string& text);
     std::size_t count(const std::string& action) const;
-    // Writes the window's picture into the test output and checks that no text on it is cut.
-    void picture(const std::string& name);
     std::string parameter(const std::string& action, const std::string& key) const;
 };

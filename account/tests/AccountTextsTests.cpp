@@ -17,13 +17,7 @@
 
 namespace {
 
-class AccountTextsTest : public AccountScreenTest {
-protected:
-    void TearDown() override {
-        core::Localization::setLanguage("en");
-        AccountScreenTest::TearDown();
-    }
-};
+using AccountTextsTest = AccountScreenTest;
 
 // Every text of the account's screens whole in the fonts that draw it, in each language, with the
 // K4 wording of the watch information too.

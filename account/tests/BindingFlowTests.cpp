@@ -25,10 +25,6 @@ namespace {
 constexpr const char* kAdministeredWatch = "860000000000001"; // 2001, administered by 1001
 constexpr const char* kUnnamedWatch = "860000000000004";      // 2004, nobody administers it
 
-template <typename Screen> std::shared_ptr<Screen> top(const std::shared_ptr<ui::NavigationController>& navigation) {
-    return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
-}
-
 class BindingFlowTest : public BindingTest {
 protected:
     void SetUp() override {
@@ -98,7 +94,7 @@ TEST_F(BindingFlowTest, TheNumberCheckAnswersByCode) {
             EXPECT_EQ(harness.lastToast(), core::localized(row.toast)) << row.number;
             EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().front()) << row.number;
         } else {
-            EXPECT_NE(top<EditHeadAndNameViewController>(navigation), nullptr);
+            EXPECT_NE(top<EditHeadAndNameViewController>(), nullptr);
             EXPECT_EQ(defaults().string("bindNumber"), row.number);
             EXPECT_EQ(defaults().string("AddDeviceID"), "2001");
             savePicture("relation_screen");
@@ -131,7 +127,7 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
     defaults().set("editWatch", 1);
     const auto typed = openTypedNumber();
     checkNumber(*typed, kAdministeredWatch);
-    const auto relation = top<EditHeadAndNameViewController>(navigation);
+    const auto relation = top<EditHeadAndNameViewController>();
     ASSERT_NE(relation, nullptr);
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
@@ -157,7 +153,7 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
         EXPECT_EQ(navigation->topViewController(), container);
         break;
     case 1:
-        EXPECT_NE(top<SideslipViewController>(navigation), nullptr);
+        EXPECT_NE(top<SideslipViewController>(), nullptr);
         EXPECT_NE(navigation->topViewController(), container);
         break;
     default:
@@ -201,7 +197,7 @@ TEST_F(BindingFlowTest, AWatchThatNeedsANameIsNamedAndBound) {
     ASSERT_TRUE(waitFor([&] { return typed->isWaitingForApproval(); }));
     EXPECT_EQ(lastParameters("LinkDevice")[1], (std::pair<std::string, std::string>{"name", "Ada"}));
     pollOnce();
-    ASSERT_TRUE(waitFor([&] { return top<SideslipViewController>(navigation) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return top<SideslipViewController>() != nullptr; }));
     EXPECT_EQ(posted, std::vector<std::string>{kUnnamedWatch}); // posted once the list was stored
     EXPECT_EQ(DataManager::shareInstance().getAllFavourie().front().BabyName, "Ada");
 }
@@ -279,7 +275,7 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
         }
         EXPECT_EQ(defaults().integer("resignType"), row.resignType) << row.editWatch;
         if (row.editWatch == 0) {
-            EXPECT_NE(top<AddNameViewController>(navigation), nullptr);
+            EXPECT_NE(top<AddNameViewController>(), nullptr);
         }
         navigation->popToRootViewController(false);
         harness.settle();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
 
 #include <filesystem>
 
@@ -21,4 +22,10 @@ void BindingTest::savePicture(const std::string& name) {
     harness.runPending();
     const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
     ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
+}
+
+void BindingTest::picture(const std::string& name) {
+    savePicture(name);
+    for (const auto& cut : ui::render::cutTexts(*harness.window()))
+        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut";
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/ui/NavigationController.h"
 #include "shell/tests/ScreenTest.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,16 @@
 // leave in the test output.
 class BindingTest : public ScreenTest {
 protected:
+    // The top screen when it is of that kind.
+    template <typename Screen> std::shared_ptr<Screen> top() const {
+        return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
+    }
     // The actions the service received since the test began, in order.
     std::vector<std::string> actionsReceived() const;
     // The parameters of the latest request of that action; empty when there was none.
     std::vector<std::pair<std::string, std::string>> lastParameters(const std::string& action) const;
     // Writes a picture of the window into the test output.
     void savePicture(const std::string& name);
+    // The same, and checks that no text on it is cut.
+    void picture(const std::string& name);
 };

@@ -19,7 +19,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
-#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 #include "settings/tests/ContactsScreenTest.h"
 #include "shell/CenterViewController.h"
@@ -128,11 +127,6 @@ protected:
         harness.tap(*harness.findTag(1));
         harness.settle();
     }
-    void picture(const std::string& name) {
-        savePicture(name);
-        for (const auto& cut : ui::render::cutTexts(*harness.window()))
-            ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut";
-    }
 };
 
 TEST_F(ChildProfileTest, TheFormFollowsTheWatchsFamilyAndTheStoredRecord) {
@@ -182,7 +176,6 @@ TEST_F(ChildProfileTest, EveryRowIsWholeInEachLanguage) {
         navigation->popViewController(false);
         harness.settle();
     }
-    core::Localization::setLanguage("en");
 }
 
 TEST_F(ChildProfileTest, ThePictureRowShowsTheNameTheRelationAndTheStoredPicture) {

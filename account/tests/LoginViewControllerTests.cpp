@@ -251,7 +251,6 @@ TEST_F(LoginViewControllerTest, EveryTextOfTheFormIsShownWholeInEachLanguage) {
         login->view()->endEditing(true);
     }
     std::cout << "pictures: " << folder.string() << "\n";
-    core::Localization::setLanguage("en");
 }
 
 } // namespace

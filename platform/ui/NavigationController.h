@@ -42,6 +42,18 @@ public:
     // Answers the screens popped, bottom first; none when the controller is not in the stack.
     std::vector<Ptr> popToViewController(const ViewController* controller, bool animated);
     std::vector<Ptr> popToRootViewController(bool animated);
+    // Pops to the first (bottom-most) screen of type T in the stack; answers whether it holds one.
+    template <class T>
+    bool popToFirst(bool animated) {
+        const std::vector<Ptr> stack = stack_;
+        for (const Ptr& controller : stack) {
+            if (dynamic_cast<T*>(controller.get())) {
+                popToViewController(controller.get(), animated);
+                return true;
+            }
+        }
+        return false;
+    }
     Ptr topViewController() const;
     // The top screen, or what it presents modally.
     Ptr visibleViewController() const;

@@ -4,6 +4,7 @@
 #include "account/QRCodeViewController.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/Localization.h"
 #include "platform/core/Paths.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/CaptureSession.h"
@@ -32,6 +33,8 @@ void ScreenTest::TearDown() {
     harness.runPending();
     service.stop();
     media::CaptureDevice::setDefaultVideoDeviceFactory({});
+    // Reset here, so that a test that stops at a failed assertion leaves no language behind.
+    core::Localization::setLanguage("en");
 }
 
 std::optional<simulator::RecordedRequest> ScreenTest::lastRequest(const std::string& action) const {

@@ -23,6 +23,11 @@ private:
     std::shared_ptr<Log> log_;
 };
 
+class MarkedScreen : public Screen {
+public:
+    using Screen::Screen;
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     std::shared_ptr<Screen> screen(const std::string& name) { return std::make_shared<Screen>(name, log_); }
@@ -60,6 +65,22 @@ TEST_F(LifecycleTest, PushAndPopOrder) {
         << "the screen in between gets no events";
     EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewController::Ptr>{a}));
     EXPECT_EQ(navigation->popViewController(true), nullptr) << "the root stays";
+}
+
+TEST_F(LifecycleTest, PopToFirstOfATypeStopsAtTheBottomMostOne) {
+    auto a = screen("A");
+    auto navigation = harness_.showInNavigation(a);
+    auto b = std::make_shared<MarkedScreen>("B", log_);
+    auto c = screen("C");
+    auto d = std::make_shared<MarkedScreen>("D", log_);
+    for (const auto& pushed : std::vector<ui::ViewController::Ptr>{b, c, d})
+        navigation->pushViewController(pushed, false);
+    EXPECT_FALSE(navigation->popToFirst<ui::NavigationController>(false)) << "none of that type";
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewController::Ptr>{a, b, c, d}));
+    EXPECT_TRUE(navigation->popToFirst<MarkedScreen>(false));
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewController::Ptr>{a, b}));
+    EXPECT_TRUE(navigation->popToFirst<MarkedScreen>(false)) << "already the top one";
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewController::Ptr>{a, b}));
 }
 
 TEST_F(LifecycleTest, ModalPresentationAndDismissal) {
