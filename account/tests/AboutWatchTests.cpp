@@ -46,9 +46,9 @@ protected:
     void release() {
         harness.tap(core::localized("unbound"));
         ASSERT_EQ(harness.requireAlert().message(), core::localized("sure_unbind"));
-        const std::size_t before = count("ReleaseBound");
+        const std::size_t before = countOf("ReleaseBound");
         harness.answerAlert(core::localized("OK"));
-        ASSERT_TRUE(waitFor([&] { return count("ReleaseBound") > before; }));
+        ASSERT_TRUE(waitFor([&] { return countOf("ReleaseBound") > before; }));
         ASSERT_TRUE(waitFor([&] { return top<AboutWatchViewController>() == nullptr; }));
         harness.settle();
     }
@@ -167,9 +167,9 @@ TEST_F(AboutWatchTest, ARefusalEnablesTheButtonAgainAndChangesNothing) {
     slow.delay = std::chrono::seconds(5);
     service.setFaults("ReleaseBound", slow);
     harness.tap(core::localized("unbound"));
-    const std::size_t before = count("ReleaseBound");
+    const std::size_t before = countOf("ReleaseBound");
     harness.answerAlert(core::localized("OK"));
-    ASSERT_TRUE(waitFor([&] { return count("ReleaseBound") > before; }));
+    ASSERT_TRUE(waitFor([&] { return countOf("ReleaseBound") > before; }));
     EXPECT_FALSE(screen->removeButton()->isEnabled()) << "one release at a time";
     harness.advance(5.0);
     ASSERT_TRUE(waitFor([&] { return screen->removeButton()->isEnabled(); }));

@@ -3,7 +3,6 @@
 #include "account/LoginViewController.h"
 #include "platform/ui/NavigationController.h"
 
-#include <algorithm>
 
 void AccountScreenTest::SetUp() {
     BindingTest::SetUp();
@@ -27,11 +26,6 @@ bool AccountScreenTest::waitForToast(const std::string& text) {
     const bool shown = waitFor([&] { return harness.lastToast() == text; });
     harness.settle();
     return shown;
-}
-
-std::size_t AccountScreenTest::count(const std::string& action) const {
-    const auto actions = actionsReceived();
-    return static_cast<std::size_t>(std::count(actions.begin(), actions.end(), action));
 }
 
 std::string AccountScreenTest::parameter(const std::string& action, const std::string& key) const {

@@ -24,6 +24,5 @@ protected:
     void tapAndWaitForRequest(const std::string& title);
     // Waits until the newest toast is that text.
     bool waitForToast(const std::string& text);
-    std::size_t count(const std::string& action) const;
     std::string parameter(const std::string& action, const std::string& key) const;
 };

@@ -18,7 +18,6 @@
 #include "store/DataManager.h"
 #include "widgets/StatusHUDView.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -61,16 +60,11 @@ protected:
         harness.settle();
     }
 
-    std::size_t count(const std::string& action) const {
-        const auto actions = actionsReceived();
-        return static_cast<std::size_t>(std::count(actions.begin(), actions.end(), action));
-    }
-
     // Lets the wait's poll run once and waits for its reply and what follows from it.
     void pollOnce() {
-        const std::size_t polls = count("GetNotification");
+        const std::size_t polls = countOf("GetNotification");
         harness.advance(5.0);
-        ASSERT_TRUE(waitFor([&] { return count("GetNotification") > polls; }));
+        ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls; }));
         harness.settle();
     }
 };
@@ -123,7 +117,7 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
     // The service hands each poll entry out once: the home screen's poll beneath would take the approval.
     core::NotificationCenter::shared().post("threadExit");
     harness.settle();
-    const std::size_t lists = count("GetDeviceList");
+    const std::size_t lists = countOf("GetDeviceList");
     defaults().set("editWatch", 1);
     const auto typed = openTypedNumber();
     checkNumber(*typed, kAdministeredWatch);
@@ -141,7 +135,7 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
     ASSERT_TRUE(service.approveAssociation("2001", "1002"));
     pollOnce();
     ASSERT_TRUE(waitFor([&] {
-        return count("GetDeviceList") > lists && !DataManager::shareInstance().getAllFavourie().empty();
+        return countOf("GetDeviceList") > lists && !DataManager::shareInstance().getAllFavourie().empty();
     }));
     harness.settle();
 
@@ -173,13 +167,13 @@ TEST_F(BindingFlowTest, GoingBackDuringTheWaitStopsThePoll) {
     // A second "wait" answer keeps the one overlay and poll.
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     harness.settle();
-    EXPECT_EQ(count("LinkDevice"), 2u);
+    EXPECT_EQ(countOf("LinkDevice"), 2u);
     harness.tap(*harness.findImage("back_normal"));
     harness.settle();
     EXPECT_FALSE(relation->isWaitingForApproval());
-    const std::size_t polls = count("GetNotification");
+    const std::size_t polls = countOf("GetNotification");
     harness.advance(20.0);
-    EXPECT_EQ(count("GetNotification"), polls);
+    EXPECT_EQ(countOf("GetNotification"), polls);
 }
 
 TEST_F(BindingFlowTest, AWatchThatNeedsANameIsNamedAndBound) {
@@ -265,9 +259,9 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
         const std::size_t before = service.requestCount();
         if (row.action) {
             // Counted by action: a binding's reply sends "GetDeviceList" after it.
-            const std::size_t sent = count(row.action);
+            const std::size_t sent = countOf(row.action);
             harness.tap("下一步");
-            ASSERT_TRUE(waitFor([&] { return count(row.action) > sent; })) << row.editWatch;
+            ASSERT_TRUE(waitFor([&] { return countOf(row.action) > sent; })) << row.editWatch;
         } else {
             harness.tap("下一步");
             harness.settle();

@@ -327,7 +327,7 @@ TEST_F(ChildProfileTest, ASaveSendsTheFormsValuesAndStoresThem) {
             observer, "changeHeadImage", [&](const core::Notification&) { ++changes; });
         ASSERT_TRUE(save());
         ASSERT_TRUE(waitFor([&] { return top<BabyListViewController>() == nullptr; })) << "the screen pops";
-        ASSERT_TRUE(waitFor([&] { return count("GetDeviceDetail") > 0; }));
+        ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceDetail") > 0; }));
         core::NotificationCenter::shared().removeObserver(token);
         EXPECT_EQ(changes, 1u);
         EXPECT_EQ(harness.lastToast(), core::localized("save_suc"));
@@ -352,7 +352,7 @@ TEST_F(ChildProfileTest, NothingChangedSendsNothingWhileAnEmptyNameIsSentAsTheDe
     harness.tap(core::localized("save"));
     harness.settle();
     EXPECT_EQ(harness.lastToast(), core::localized("edit_fail"));
-    EXPECT_EQ(count("UpdateDevice"), 0u);
+    EXPECT_EQ(countOf("UpdateDevice"), 0u);
     navigation->popViewController(false);
 
     storeColumn("BabyName", "");

@@ -87,7 +87,7 @@ TEST_F(PasswordScreensTest, ARepetitionThatDiffersSendsNothing) {
     harness.tap(core::localized("finish"));
     harness.settle();
     EXPECT_EQ(harness.lastToast(), core::localized("pwd_different"));
-    EXPECT_EQ(count("ChangePassword"), 0u);
+    EXPECT_EQ(countOf("ChangePassword"), 0u);
     EXPECT_EQ(screen->passwordTextField()->text(), "fresh1") << "the fields keep their texts";
 
     typePasswords(*screen, "", "", "");

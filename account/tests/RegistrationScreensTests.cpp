@@ -109,7 +109,7 @@ TEST_F(RegistrationScreensTest, TheFirstStepChecksLengthsBeforeComparing) {
         harness.settle();
         EXPECT_EQ(harness.lastToast(), core::localized(check.toast)) << check.first << " " << check.second;
     }
-    EXPECT_EQ(count("RegisterCheck"), 0u);
+    EXPECT_EQ(countOf("RegisterCheck"), 0u);
 
     typeNumbers(*step, kDemoAccount, kDemoAccount);
     tapAndWaitForRequest(core::localized("next"));
@@ -199,7 +199,7 @@ TEST_F(RegistrationScreensTest, TheSecondStepValidatesInItsOrderAndANewCodeRepla
         harness.settle();
         EXPECT_EQ(harness.lastToast(), core::localized("verification_code_error")) << "case counts";
     }
-    EXPECT_EQ(count("Register"), 0u);
+    EXPECT_EQ(countOf("Register"), 0u);
     picture("registration-code");
 
     typeSecondStep(*step, code, "p", "p");

@@ -21,7 +21,6 @@
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -49,7 +48,7 @@ protected:
         chat->setTitle(core::localized("chat"));
         navigation = harness.showInNavigation(chat);
         harness.settle();
-        ASSERT_TRUE(waitFor([&] { return count("GetDeviceVoice") >= 1; }));
+        ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceVoice") >= 1; }));
     }
 
     std::vector<simulator::RecordedRequest> sent() const {
@@ -58,11 +57,6 @@ protected:
             if (request.action == "SendDeviceVoice")
                 found.push_back(request);
         return found;
-    }
-    std::size_t count(const std::string& action) const {
-        const auto requests = service.requests();
-        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(),
-                                                      [&](const auto& r) { return r.action == action; }));
     }
     // Nothing can be waited for when nothing is sent: a short real-time wait backs that check.
     void letRequestsArrive() {

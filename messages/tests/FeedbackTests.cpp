@@ -23,12 +23,12 @@ protected:
         return form;
     }
     std::shared_ptr<MyFeedbackViewController> openList(FeedbackViewController& form) {
-        const std::size_t asked = countReceived("GetFeedback");
+        const std::size_t asked = countOf("GetFeedback");
         harness.tap(FeedbackViewController::kMyFeedbackTitle);
         harness.settle();
         auto list = std::dynamic_pointer_cast<MyFeedbackViewController>(navigation->topViewController());
         EXPECT_NE(list, nullptr);
-        EXPECT_TRUE(waitFor([&] { return countReceived("GetFeedback") > asked; }));
+        EXPECT_TRUE(waitFor([&] { return countOf("GetFeedback") > asked; }));
         (void)form;
         return list;
     }

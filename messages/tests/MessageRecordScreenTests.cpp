@@ -18,7 +18,6 @@
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -40,19 +39,14 @@ protected:
     }
 
     void open() {
-        const std::size_t before = count("GetMessage");
+        const std::size_t before = countOf("GetMessage");
         record = std::make_shared<MessageRecordViewController>();
         record->setTitle(core::localized("msg_record"));
         navigation = harness.showInNavigation(record);
         harness.settle();
         ASSERT_TRUE(waitFor(
-            [&] { return count("GetMessage") > before && !record->refreshHeader()->isRefreshing(); }));
+            [&] { return countOf("GetMessage") > before && !record->refreshHeader()->isRefreshing(); }));
         letRepliesArrive();
-    }
-    std::size_t count(const std::string& action) const {
-        const auto requests = service.requests();
-        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(),
-                                                      [&](const auto& r) { return r.action == action; }));
     }
     void letRepliesArrive() {
         core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(150));
@@ -122,9 +116,9 @@ TEST_F(MessageRecordScreenTest, EntriesArriveOnRefreshNewestFirstWithTheirTitles
     savePicture("message-record");
 
     // Each entry comes once: asking again adds nothing.
-    const std::size_t before = count("GetMessage");
+    const std::size_t before = countOf("GetMessage");
     record->getMessage();
-    ASSERT_TRUE(waitFor([&] { return count("GetMessage") > before; }));
+    ASSERT_TRUE(waitFor([&] { return countOf("GetMessage") > before; }));
     letRepliesArrive();
     EXPECT_EQ(record->messageArray().size(), 3u);
 }
@@ -244,9 +238,9 @@ TEST_F(MessageRecordScreenTest, DeletingARowRemovesThisWatchsRowsOfThatTimeOnly)
 TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryParsedReplyEndsTheHeader) {
     open();
     ASSERT_TRUE(service.recordMessage(kWatch, 3, "", "Agreed"));
-    std::size_t before = count("GetMessage");
+    std::size_t before = countOf("GetMessage");
     harness.pullDown(*record->tableView());
-    ASSERT_TRUE(waitFor([&] { return count("GetMessage") > before; }));
+    ASSERT_TRUE(waitFor([&] { return countOf("GetMessage") > before; }));
     ASSERT_TRUE(waitFor([&] { return !record->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(record->messageArray().size(), 1u);
 
@@ -263,9 +257,9 @@ TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryParsedReplyEndsTheHead
         SCOPED_TRACE(test.result);
         service.setResultText("GetMessage", std::string(test.result));
         const std::size_t toasts = harness.toasts().size();
-        before = count("GetMessage");
+        before = countOf("GetMessage");
         harness.pullDown(*record->tableView());
-        ASSERT_TRUE(waitFor([&] { return count("GetMessage") > before; }));
+        ASSERT_TRUE(waitFor([&] { return countOf("GetMessage") > before; }));
         if (test.endsHeader) {
             EXPECT_TRUE(waitFor([&] { return !record->refreshHeader()->isRefreshing(); }));
         }

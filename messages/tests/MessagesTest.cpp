@@ -32,9 +32,9 @@ std::vector<std::pair<std::string, std::string>> MessagesTest::lastParameters(co
 }
 
 bool MessagesTest::waitForAction(const std::string& action, const std::function<void()>& step) {
-    const std::size_t before = countReceived(action);
+    const std::size_t before = countOf(action);
     step();
-    return waitFor([&] { return countReceived(action) > before; });
+    return waitFor([&] { return countOf(action) > before; });
 }
 
 void MessagesTest::letRepliesLand(std::chrono::milliseconds wait) {

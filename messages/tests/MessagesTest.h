@@ -16,7 +16,6 @@ protected:
     std::shared_ptr<ui::ViewController> openFromRootContainer(const std::string& notification);
     // The actions received since the test began, in order.
     std::vector<std::string> actionsReceived() const;
-    std::size_t countReceived(const std::string& action) const { return countOf(action); }
     // The parameters of the latest request of that action; empty when there was none.
     std::vector<std::pair<std::string, std::string>> lastParameters(const std::string& action) const;
     // Runs the step and waits until the service has received one more request of that action.

@@ -35,7 +35,7 @@ protected:
     std::shared_ptr<PhotoViewController> openAlbum() {
         auto album = std::dynamic_pointer_cast<PhotoViewController>(openFromRootContainer("showPhotoView"));
         EXPECT_NE(album, nullptr);
-        EXPECT_TRUE(waitFor([&] { return countReceived("GetDevicePhoto") >= 1; }));
+        EXPECT_TRUE(waitFor([&] { return countOf("GetDevicePhoto") >= 1; }));
         letRepliesLand(kReplyWait);
         return album;
     }
@@ -69,9 +69,9 @@ TEST_F(PhotoAlbumTest, ATakenPhotoReplacesThePlaceholderWithItsAddress) {
     savePicture("album_placeholder");
 
     // The watch takes the photo; the poll posts refreshPhoto; the list and the address follow.
-    const std::size_t lookups = countReceived("GetAddress");
+    const std::size_t lookups = countOf("GetAddress");
     harness.advance(simulator::kWatchPhotoSeconds + 6);
-    ASSERT_TRUE(waitFor([&] { return countReceived("GetAddress") > lookups; }));
+    ASSERT_TRUE(waitFor([&] { return countOf("GetAddress") > lookups; }));
     ASSERT_TRUE(waitFor([&] {
         return album->photoArray().size() == 1 && !album->photoArray()[0].Address.value_or("").empty();
     }));
@@ -162,7 +162,7 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
                                                         R"({"DevicePhotoId":"31","DeviceID":"2001","Path":"/Photo/31.jpg","Latitude":"22.5431","Longitude":"114.0579"},)"
                                                         R"({"DevicePhotoId":"32","DeviceID":"2001","Path":"/Photo/32.jpg","Latitude":"22.5431","Longitude":"114.0579"}]})"));
     ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
-    ASSERT_TRUE(waitFor([&] { return storedIds().size() == 2 && countReceived("GetAddress") >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return storedIds().size() == 2 && countOf("GetAddress") >= 2; }));
     service.setResultText("GetDevicePhoto", std::string(R"({"Code":1,"List":[]})"));
     album->collectionView()->reloadData(); // the address replies, held back, would redraw it
     harness.settle();

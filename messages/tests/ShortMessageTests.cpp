@@ -28,7 +28,7 @@ protected:
         auto screen = std::dynamic_pointer_cast<WatchPhoneViewController>(openFromRootContainer("showWatchPhone"));
         EXPECT_NE(screen, nullptr);
         // Its first "GetDeviceSMS" has been answered.
-        EXPECT_TRUE(waitFor([&] { return countReceived("GetDeviceSMS") >= 1; }));
+        EXPECT_TRUE(waitFor([&] { return countOf("GetDeviceSMS") >= 1; }));
         letRepliesLand(kReplyWait);
         return screen;
     }
@@ -65,7 +65,7 @@ TEST_F(ShortMessageTest, WithAnOperatorSettingMissingAQueryOpensTheEditorAndSend
         EXPECT_EQ(harness.lastToast(), core::localized("set_the_related_information"));
         EXPECT_NE(std::dynamic_pointer_cast<EditPhoneViewController>(navigation->topViewController()), nullptr);
         letRepliesLand(kReplyWait);
-        EXPECT_EQ(countReceived("SaveDeviceSMS"), 0u);
+        EXPECT_EQ(countOf("SaveDeviceSMS"), 0u);
         core::NotificationCenter::shared().post("threadExit");
         harness.settle();
     }
@@ -78,7 +78,7 @@ TEST_F(ShortMessageTest, AFareQueryAddsItsRowAndTheOperatorsAnswerArrivesOnRefre
     // The service answers a second late (on the clock), so the overlay is seen while it waits.
     service.setFaults("SaveDeviceSMS", simulator::FaultMode{.delay = core::seconds(1.0)});
     harness.tap(*screen->chahuafei());
-    ASSERT_TRUE(waitFor([&] { return countReceived("SaveDeviceSMS") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return countOf("SaveDeviceSMS") == 1; }));
     EXPECT_NE(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
     service.clearFaults();
     harness.advance(1.0);
@@ -99,9 +99,9 @@ TEST_F(ShortMessageTest, AFareQueryAddsItsRowAndTheOperatorsAnswerArrivesOnRefre
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), WatchPhoneViewController::kQueryRowHeight);
 
     // The operator answers some seconds later; the poll reports it and the list asks for it.
-    const std::size_t asked = countReceived("GetDeviceSMS");
+    const std::size_t asked = countOf("GetDeviceSMS");
     harness.advance(simulator::kShortMessageAnswerSeconds + 6);
-    ASSERT_TRUE(waitFor([&] { return countReceived("GetDeviceSMS") > asked && screen->shortMessage().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceSMS") > asked && screen->shortMessage().size() == 2; }));
     harness.settle();
     const ShortMessageModel answer = screen->shortMessage().at(1);
     EXPECT_EQ(answer.Type, "2");
@@ -179,7 +179,7 @@ TEST_F(ShortMessageTest, DeletingARowRemovesOnlyWhatItStandsFor) {
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].SMS, "received at the same second");
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
-    EXPECT_EQ(countReceived("DeleteDeviceSMS"), 0u);
+    EXPECT_EQ(countOf("DeleteDeviceSMS"), 0u);
 
     // The edit button toggles the table's editing mode.
     harness.tap(*screen->rightBtn());

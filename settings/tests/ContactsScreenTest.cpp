@@ -17,9 +17,9 @@ void ContactsScreenTest::post(const std::string& notification) {
 }
 
 bool ContactsScreenTest::waitForAction(const std::string& action, const std::function<void()>& step) {
-    const std::size_t before = count(action);
+    const std::size_t before = countOf(action);
     step();
-    return waitFor([&] { return count(action) > before; });
+    return waitFor([&] { return countOf(action) > before; });
 }
 
 std::string ContactsScreenTest::sent(const std::string& action, const std::string& key) const {

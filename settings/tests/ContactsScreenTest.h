@@ -36,5 +36,4 @@ protected:
     bool waitForAction(const std::string& action, const std::function<void()>& step);
     // The value of the key in the latest request of the action.
     std::string sent(const std::string& action, const std::string& key) const;
-    std::size_t count(const std::string& action) const { return countOf(action); }
 };

@@ -41,7 +41,7 @@ TEST_F(FriendListTest, ListsEachFriendshipOnceOverTwoOpenings) {
     navigation->popViewController(false);
 
     auto again = openFriends();
-    ASSERT_TRUE(waitFor([&] { return count("GetBabyFriendList") >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return countOf("GetBabyFriendList") >= 2; }));
     harness.advance(1);
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_EQ(again->friendArray().size(), 2u);
@@ -108,12 +108,12 @@ TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
     harness.advance(1);
     EXPECT_EQ(friends->friendArray().size(), 2u) << "the row stays until the next opening";
 
-    const std::size_t renames = count("UpdateBabyFriendName");
+    const std::size_t renames = countOf("UpdateBabyFriendName");
     harness.selectRow(*friends->tableView(), {0, 0});
     harness.chooseInActionSheet(0);
     harness.answerAlert(core::localized("cancel"));
     harness.advance(1);
-    EXPECT_EQ(count("UpdateBabyFriendName"), renames);
+    EXPECT_EQ(countOf("UpdateBabyFriendName"), renames);
 }
 
 } // namespace

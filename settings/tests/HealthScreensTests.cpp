@@ -124,11 +124,11 @@ TEST_F(HealthScreensTest, OffSendsAtOnceOnAfterOkAndOnlyTheSentColumnIsStored) {
     EXPECT_EQ(settings().SleepCalculate, "") << "never a switch's unsent state";
     EXPECT_EQ(HealthState::shared().healthStepCount, "");
 
-    const std::size_t before = count("UpdateDeviceSet");
+    const std::size_t before = countOf("UpdateDeviceSet");
     harness.tap(*row(*menu, 0)->OnOff());
     EXPECT_EQ(harness.requireAlert().message(), core::localized("watch_step_alerview"));
     harness.advance(1);
-    EXPECT_EQ(count("UpdateDeviceSet"), before) << "nothing before the answer";
+    EXPECT_EQ(countOf("UpdateDeviceSet"), before) << "nothing before the answer";
     ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.answerAlert(core::localized("OK")); }));
     EXPECT_EQ(sent("UpdateDeviceSet", "stepCalculate"), "1");
     ASSERT_TRUE(waitFor([&] { return settings().StepCalculate == "1"; }));
@@ -150,11 +150,11 @@ TEST_F(HealthScreensTest, TheConfirmationSendsNothingWhenTheStoredStatesAlreadyM
     setStored("StepCalculate", "1");
     defaults().set("sleep_set", "1");
     defaults().set("Heartrate_set", "0");
-    const std::size_t before = count("UpdateDeviceSet");
+    const std::size_t before = countOf("UpdateDeviceSet");
     harness.tap(*row(*menu, 0)->OnOff());
     harness.answerAlert(core::localized("OK"));
     harness.advance(1);
-    EXPECT_EQ(count("UpdateDeviceSet"), before);
+    EXPECT_EQ(countOf("UpdateDeviceSet"), before);
 }
 
 TEST_F(HealthScreensTest, SavesSleepPeriodsChosenInThePicker) {
@@ -194,7 +194,7 @@ TEST_F(HealthScreensTest, WithoutACurrentWatchOrWithMalformedTimesNothingIsSent)
     defaults().set("binnumber", "");
     auto menu = open<HealthViewController>("showHealthManagement");
     ASSERT_EQ(menu->rows().size(), 2u) << "the default firmware";
-    const std::size_t before = count("UpdateDeviceSet");
+    const std::size_t before = countOf("UpdateDeviceSet");
     harness.tap(*row(*menu, 0)->OnOff());
     harness.answerAlert(core::localized("OK"));
     HealthState::shared().sleepPeriods = "ab:cd-99:99|13:00-14:00";
@@ -207,7 +207,7 @@ TEST_F(HealthScreensTest, WithoutACurrentWatchOrWithMalformedTimesNothingIsSent)
     harness.tap(core::localized("cancel"));
     harness.tap(core::localized("save"));
     harness.advance(1);
-    EXPECT_EQ(count("UpdateDeviceSet"), before);
+    EXPECT_EQ(countOf("UpdateDeviceSet"), before);
     EXPECT_EQ(HealthState::shared().sleepPeriods, "00:00-23:59|13:00-14:00");
 }
 

@@ -133,7 +133,7 @@ TEST_F(PhoneBookTest, EditsANumberFromTheMenuAndShowsTheServicesMessage) {
 
 TEST_F(PhoneBookTest, RefusedNumbersAndCancelSendNothing) {
     auto book = openBook();
-    const std::size_t before = count("EditRelation");
+    const std::size_t before = countOf("EditRelation");
     tapRow(*book, 1);
     harness.chooseInActionSheet(1);
     answerNumberDialog("12345");
@@ -148,7 +148,7 @@ TEST_F(PhoneBookTest, RefusedNumbersAndCancelSendNothing) {
     tapRow(*book, 1);
     harness.cancelActionSheet();
     harness.advance(1);
-    EXPECT_EQ(count("EditRelation"), before);
+    EXPECT_EQ(countOf("EditRelation"), before);
 }
 
 TEST_F(PhoneBookTest, EachEditStoresTheNumberItsOwnRequestCarried) {
@@ -162,7 +162,7 @@ TEST_F(PhoneBookTest, EachEditStoresTheNumberItsOwnRequestCarried) {
     tapRow(*book, 2);
     harness.chooseInActionSheet(1); // the other user's row: relation, short number, delete
     answerNumberDialog("222");
-    ASSERT_TRUE(waitFor([&] { return count("EditRelation") == 2; }));
+    ASSERT_TRUE(waitFor([&] { return countOf("EditRelation") == 2; }));
     harness.advance(3);
     ASSERT_TRUE(waitFor([&] { return storedContact("3002")->PhoneShort == "222"; }));
     waitFor([&] { return storedContact("3001")->PhoneShort == "111"; });
@@ -200,12 +200,12 @@ TEST_F(PhoneBookTest, AddsAContactThroughTheRelationScreen) {
     ASSERT_TRUE(adding);
     EXPECT_EQ(adding->contactLabel()->text(), core::localized("contact") + ": Aunt May");
 
-    const std::size_t before = count("AddContact");
+    const std::size_t before = countOf("AddContact");
     harness.type(*adding->phoneshortLabel(), "6677");
     harness.tap(core::localized("save"));
     EXPECT_EQ(harness.lastToast(), core::localized("watch_number_null"));
     harness.advance(1);
-    EXPECT_EQ(count("AddContact"), before) << "an empty phone is refused";
+    EXPECT_EQ(countOf("AddContact"), before) << "an empty phone is refused";
     savePicture("adding-a-contact");
 
     harness.type(*adding->phoneLabel(), "1391234567x");
@@ -420,13 +420,13 @@ TEST_F(PhoneBookTest, WithoutACurrentWatchNothingIsAskedAndNothingOpens) {
     ASSERT_TRUE(book);
     EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 1) << "the watch row alone";
     EXPECT_NE(harness.findText(core::localized("baby")), nullptr);
-    const std::size_t before = count("GetDeviceContact");
+    const std::size_t before = countOf("GetDeviceContact");
     harness.pullDown(*book->tableView());
     EXPECT_FALSE(book->refreshHeader()->isRefreshing()) << "nothing to wait for";
     harness.tap(core::localized("add"));
     harness.advance(1);
     EXPECT_EQ(top<BookViewController>(), book);
-    EXPECT_EQ(count("GetDeviceContact"), before);
+    EXPECT_EQ(countOf("GetDeviceContact"), before);
 }
 
 TEST_F(PhoneBookTest, EditingARelationHandsTheTappedRowToTheRelationScreen) {
