@@ -185,12 +185,13 @@ bool writeFileInPlace(const fs::path& path, std::string_view bytes) {
     return written;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
+std::optional<std::string> readFile(const fs::path& path, std::uintmax_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
@@ -208,6 +209,10 @@ std::optional<std::string> readFile(const fs::path& path) {
         if (count == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return bytes;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +34,9 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Writes a file in place, without the rename and the fsyncs: for files that can be made again
 // (screenshots). The parent folder is created (0700); a new file is 0600.
 bool writeFileInPlace(const std::filesystem::path& path, std::string_view bytes);
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path);
+// The whole file, or nothing when it cannot be read or holds more than maxBytes (checked before
+// reading, and again as it is read, should the file grow meanwhile).
+std::optional<std::string> readFile(const std::filesystem::path& path,
+                                    std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
 
 } // namespace core

@@ -77,11 +77,7 @@ std::filesystem::path ImagePickerController::photoLibraryFolder() {
 }
 
 gfx::ImagePtr ImagePickerController::imageAtPath(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-    if (error || bytes > kMaxFileBytes)
-        return nullptr;
-    const std::optional<std::string> data = core::readFile(path);
+    const std::optional<std::string> data = core::readFile(path, kMaxFileBytes);
     if (!data)
         return nullptr;
     return gfx::decodeImage(*data, kMaxPixelsPerSide);
