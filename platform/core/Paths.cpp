@@ -52,14 +52,6 @@ fs::path homeWithLock() {
     return fs::path(userHome) / ".local" / "share" / "quorvane";
 }
 
-// Takes group and other access away from a folder of the application's own.
-void keepToUser(const fs::path& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0 && (status.st_mode & 077) != 0 &&
-        ::chmod(folder.c_str(), status.st_mode & 07700) != 0)
-        std::cerr << "quorvane: cannot make " << folder << " private: " << std::strerror(errno) << '\n';
-}
-
 // Folders are made every time they are asked for, so that one removed while running (a cleared
 // cache) comes back; under the mutex, so that two threads never race to make the same one.
 fs::path existingFolder(const fs::path& home, const fs::path& relative) {
@@ -69,7 +61,8 @@ fs::path existingFolder(const fs::path& home, const fs::path& relative) {
     fs::path inHome = home;
     for (const fs::path& part : relative) {
         inHome /= part;
-        keepToUser(inHome);
+        if (!keepToOwner(inHome))
+            std::cerr << "quorvane: cannot make " << inHome << " private: " << std::strerror(errno) << '\n';
     }
     return folder;
 }
@@ -115,6 +108,13 @@ bool createPrivateFolders(const fs::path& folder) {
             return false;
     }
     return fs::is_directory(folder, error);
+}
+
+bool keepToOwner(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT;
+    return (status.st_mode & 077) == 0 || ::chmod(path.c_str(), status.st_mode & 07700) == 0;
 }
 
 void Paths::setHome(const fs::path& home) {

@@ -27,6 +27,9 @@ public:
 
 // Creates the folder and its missing parents, each 0700; true when the folder exists afterwards.
 bool createPrivateFolders(const std::filesystem::path& folder);
+// Takes group and other access away from a file or folder; true when it is its owner's alone
+// afterwards, or does not exist. On false, errno says why.
+bool keepToOwner(const std::filesystem::path& path);
 
 // Writes a file by a temporary sibling, fsync and a rename, so that a crash leaves the old or the new
 // text. The parent folder is created (0700); a replaced file keeps its permissions, a new one is 0600.
