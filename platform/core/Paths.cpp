@@ -52,14 +52,6 @@ fs::path homeWithLock() {
     return fs::path(userHome) / ".local" / "share" / "quorvane";
 }
 
-// Takes group and other access away from a folder of the application's own.
-void keepToUser(const fs::path& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0 && (status.st_mode & 077) != 0 &&
-        ::chmod(folder.c_str(), status.st_mode & 07700) != 0)
-        std::cerr << "quorvane: cannot make " << folder << " private: " << std::strerror(errno) << '\n';
-}
-
 // Folders are made every time they are asked for, so that one removed while running (a cleared
 // cache) comes back; under the mutex, so that two threads never race to make the same one.
 fs::path existingFolder(const fs::path& home, const fs::path& relative) {
@@ -69,7 +61,8 @@ fs::path existingFolder(const fs::path& home, const fs::path& relative) {
     fs::path inHome = home;
     for (const fs::path& part : relative) {
         inHome /= part;
-        keepToUser(inHome);
+        if (!keepToOwner(inHome))
+            std::cerr << "quorvane: cannot make " << inHome << " private: " << std::strerror(errno) << '\n';
     }
     return folder;
 }
@@ -115,6 +108,13 @@ bool createPrivateFolders(const fs::path& folder) {
             return false;
     }
     return fs::is_directory(folder, error);
+}
+
+bool keepToOwner(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT;
+    return (status.st_mode & 077) == 0 || ::chmod(path.c_str(), status.st_mode & 07700) == 0;
 }
 
 void Paths::setHome(const fs::path& home) {
@@ -185,12 +185,13 @@ bool writeFileInPlace(const fs::path& path, std::string_view bytes) {
     return written;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
+std::optional<std::string> readFile(const fs::path& path, std::uintmax_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
@@ -208,6 +209,10 @@ std::optional<std::string> readFile(const fs::path& path) {
         if (count == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return bytes;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,9 @@ public:
 
 // Creates the folder and its missing parents, each 0700; true when the folder exists afterwards.
 bool createPrivateFolders(const std::filesystem::path& folder);
+// Takes group and other access away from a file or folder; true when it is its owner's alone
+// afterwards, or does not exist. On false, errno says why.
+bool keepToOwner(const std::filesystem::path& path);
 
 // Writes a file by a temporary sibling, fsync and a rename, so that a crash leaves the old or the new
 // text. The parent folder is created (0700); a replaced file keeps its permissions, a new one is 0600.
@@ -32,7 +37,9 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Writes a file in place, without the rename and the fsyncs: for files that can be made again
 // (screenshots). The parent folder is created (0700); a new file is 0600.
 bool writeFileInPlace(const std::filesystem::path& path, std::string_view bytes);
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path);
+// The whole file, or nothing when it cannot be read or holds more than maxBytes (checked before
+// reading, and again as it is read, should the file grow meanwhile).
+std::optional<std::string> readFile(const std::filesystem::path& path,
+                                    std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
 
 } // namespace core

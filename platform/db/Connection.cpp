@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/core/Paths.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,14 +34,6 @@ bool isInMemory(const std::filesystem::path& file) {
     return file.empty() || file == ":memory:";
 }
 
-// Takes group and other access away from a file that exists.
-bool keepToOwner(const std::filesystem::path& file) {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0)
-        return errno == ENOENT;
-    return (status.st_mode & 077) == 0 || ::chmod(file.c_str(), status.st_mode & 07700) == 0;
-}
-
 // The file exists and is its owner's alone before SQLite opens it: SQLite would create it 0644,
 // and it makes the -wal and -shm files with the mode of the file. Those two may be left from
 // before, with a wider mode.
@@ -49,12 +43,10 @@ bool preparePrivateFile(const std::filesystem::path& file) {
         std::fprintf(stderr, "quorvane: db: cannot open %s: %s\n", file.c_str(), std::strerror(errno));
         return false;
     }
-    struct stat status {};
-    bool isPrivate = ::fstat(fd, &status) == 0 &&
-                     ((status.st_mode & 077) == 0 || ::fchmod(fd, status.st_mode & 07700) == 0);
     ::close(fd);
-    for (const char* suffix : {"-wal", "-shm"})
-        isPrivate = keepToOwner(std::filesystem::path(file) += suffix) && isPrivate;
+    bool isPrivate = true;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        isPrivate = core::keepToOwner(std::filesystem::path(file) += suffix) && isPrivate;
     if (!isPrivate)
         std::fprintf(stderr, "quorvane: db: cannot make %s private to its owner: %s\n", file.c_str(),
                      std::strerror(errno));

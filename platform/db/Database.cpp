@@ -22,63 +22,56 @@ void Database::refuseCallFromOwnQueue() const {
 
 bool Database::open(const std::filesystem::path& file) {
     bool opened = false;
-    auto work = [&] {
+    runOnQueue([&] {
         connection_.reset();
         connection_ = Connection::open(file);
         opened = connection_ != nullptr;
-    };
-    runOnQueue(work);
+    });
     return opened;
 }
 
 void Database::close() {
-    auto work = [&] { connection_.reset(); };
-    runOnQueue(work);
+    runOnQueue([&] { connection_.reset(); });
 }
 
 bool Database::isOpen() {
     bool open = false;
-    auto work = [&] { open = connection_ != nullptr; };
-    runOnQueue(work);
+    runOnQueue([&] { open = connection_ != nullptr; });
     return open;
 }
 
 bool Database::execute(std::string_view sql, std::span<const Value> arguments) {
     bool succeeded = false;
-    auto work = [&] { succeeded = connection_ && connection_->execute(sql, arguments); };
-    runOnQueue(work);
+    runOnQueue([&] { succeeded = connection_ && connection_->execute(sql, arguments); });
     return succeeded;
 }
 
 std::optional<std::vector<Row>> Database::query(std::string_view sql, std::span<const Value> arguments) {
     std::optional<std::vector<Row>> rows;
-    auto work = [&] {
+    runOnQueue([&] {
         if (connection_)
             rows = connection_->query(sql, arguments);
-    };
-    runOnQueue(work);
+    });
     return rows;
 }
 
 bool Database::inDatabase(const std::function<void(Connection&)>& work) {
     bool ran = false;
-    auto run = [&] {
+    runOnQueue([&] {
         if (!connection_)
             return;
         work(*connection_);
         ran = true;
-    };
-    runOnQueue(run);
+    });
     return ran;
 }
 
 bool Database::inTransaction(const std::function<bool(Connection&)>& work) {
     bool committed = false;
-    auto run = [&] {
+    runOnQueue([&] {
         if (connection_)
             committed = connection_->transaction([&] { return work(*connection_); });
-    };
-    runOnQueue(run);
+    });
     return committed;
 }
 

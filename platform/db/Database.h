@@ -57,8 +57,9 @@ public:
 
 private:
     void refuseCallFromOwnQueue() const;
-    // Runs the work on the queue without wrapping it in a copy.
-    template <class Work> void runOnQueue(Work& work) {
+    // Runs the work on the queue without wrapping it in a copy; the queue waits for it, so a
+    // temporary lives long enough.
+    template <class Work> void runOnQueue(Work&& work) {
         refuseCallFromOwnQueue();
         queue_.sync(std::ref(work));
     }

@@ -125,6 +125,28 @@ ImagePtr Image::filled(Size points, double scale, Color color) {
     return adoptSurface(surface, scale);
 }
 
+ImagePtr Image::fromRGBRows(const unsigned char* rgb, int width, int height, std::size_t bytesPerRow,
+                            double scale) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* target = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        const unsigned char* source = rgb + static_cast<std::size_t>(y) * bytesPerRow;
+        for (int x = 0; x < width; ++x, source += 3) {
+            target[x] =
+                0xFF000000u | (std::uint32_t{source[0]} << 16) | (std::uint32_t{source[1]} << 8) | source[2];
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return adoptSurface(surface, scale);
+}
+
 Size Image::size() const {
     return {pixelWidth() / scale_, pixelHeight() / scale_};
 }

@@ -3,6 +3,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ public:
     static ImagePtr adoptSurface(cairo_surface_t* surface, double scale, std::string name = {});
     // A picture of one colour, at least one pixel each way.
     static ImagePtr filled(Size points, double scale, Color color);
+    // An opaque picture from rows of 24-bit RGB, each bytesPerRow after the one before, written
+    // straight into the ARGB32 surface; none when the surface cannot be made.
+    static ImagePtr fromRGBRows(const unsigned char* rgb, int width, int height, std::size_t bytesPerRow,
+                                double scale = 1.0);
 
     // Size in points.
     Size size() const;

@@ -1,6 +1,5 @@
 #include "platform/gfx/JpegDecoder.h"
 
-#include <cairo.h>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -77,23 +76,8 @@ ImagePtr JpegDecoder::decode(std::string_view bytes, std::uint32_t maxPixelsPerS
     Decoded decoded{0, 0, &rgb};
     if (!run(bytes, maxPixelsPerSide, decoded) || rgb.empty())
         return nullptr;
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(decoded.width), static_cast<int>(decoded.height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (std::uint32_t y = 0; y < decoded.height; ++y) {
-        auto* target = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-        const unsigned char* source = rgb.data() + std::size_t{y} * decoded.width * 3;
-        for (std::uint32_t x = 0; x < decoded.width; ++x, source += 3)
-            target[x] = 0xFF000000u | (std::uint32_t{source[0]} << 16) | (std::uint32_t{source[1]} << 8) | source[2];
-    }
-    cairo_surface_mark_dirty(surface);
-    return Image::adoptSurface(surface, scale);
+    return Image::fromRGBRows(rgb.data(), static_cast<int>(decoded.width), static_cast<int>(decoded.height),
+                              std::size_t{decoded.width} * 3, scale);
 }
 
 } // namespace gfx

@@ -1,15 +1,15 @@
 #include "platform/map/GazetteerFile.h"
 
-#include <fstream>
+#include "platform/core/Paths.h"
+
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace map {
 
 namespace {
 
 // Files of places are small; a larger one is not a gazetteer.
-constexpr std::streamoff kMaxFileBytes = 4 << 20;
+constexpr std::uintmax_t kMaxFileBytes = 4 << 20;
 
 std::string textOf(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
@@ -19,16 +19,10 @@ std::string textOf(const nlohmann::json& object, const char* key) {
 } // namespace
 
 std::shared_ptr<GazetteerProvider> GazetteerFile::load(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const std::optional<std::string> contents = core::readFile(path, kMaxFileBytes);
+    if (!contents)
         return nullptr;
-    file.seekg(0, std::ios::end);
-    if (file.tellg() > kMaxFileBytes)
-        return nullptr;
-    file.seekg(0);
-    std::stringstream contents;
-    contents << file.rdbuf();
-    const nlohmann::json places = nlohmann::json::parse(contents.str(), nullptr, false);
+    const nlohmann::json places = nlohmann::json::parse(*contents, nullptr, false);
     if (!places.is_array())
         return nullptr;
     auto provider = std::make_shared<GazetteerProvider>();

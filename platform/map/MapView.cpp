@@ -20,6 +20,7 @@
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace map {
 
@@ -335,7 +336,7 @@ void MapView::setShowsUserLocation(bool shows) {
     }
     feed_->stop();
     userLocation_->setUpdating(false);
-    detachAnnotation(userLocation_);
+    detachAnnotations({userLocation_}, {userLocation_.get()});
     userLocation_->setLocation(std::nullopt);
     if (trackingMode_ != UserTrackingMode::none) {
         changeTrackingMode(UserTrackingMode::none, false);
@@ -402,14 +403,12 @@ void MapView::receiveUserError(device::LocationError error) {
 
 // Annotations.
 
-MapView::AnnotationEntry* MapView::entryFor(const Annotation* annotation) {
-    auto at = std::find_if(annotations_.begin(), annotations_.end(), [&](const AnnotationEntry& entry) {
-        return entry.annotation.get() == annotation;
-    });
-    return at == annotations_.end() ? nullptr : &*at;
+const MapView::AnnotationEntry* MapView::entryFor(const Annotation* annotation) const {
+    std::size_t hint = 0;
+    return entryNear(hint, annotation);
 }
 
-MapView::AnnotationEntry* MapView::entryNear(std::size_t& hint, const Annotation* annotation) {
+const MapView::AnnotationEntry* MapView::entryNear(std::size_t& hint, const Annotation* annotation) const {
     const std::size_t count = annotations_.size();
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t at = (hint + step) % count;
@@ -421,11 +420,8 @@ MapView::AnnotationEntry* MapView::entryNear(std::size_t& hint, const Annotation
     return nullptr;
 }
 
-const MapView::AnnotationEntry* MapView::entryFor(const Annotation* annotation) const {
-    auto at = std::find_if(annotations_.begin(), annotations_.end(), [&](const AnnotationEntry& entry) {
-        return entry.annotation.get() == annotation;
-    });
-    return at == annotations_.end() ? nullptr : &*at;
+MapView::AnnotationEntry* MapView::entryNear(std::size_t& hint, const Annotation* annotation) {
+    return const_cast<AnnotationEntry*>(std::as_const(*this).entryNear(hint, annotation));
 }
 
 std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {
@@ -438,12 +434,7 @@ std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {
 }
 
 void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) {
-    ui::assertMainThread();
-    if (!annotation || annotation == userLocation_ || entryFor(annotation.get())) {
-        return;
-    }
-    annotations_.push_back({annotation, nullptr});
-    requestViews();
+    addAnnotations({annotation});
 }
 
 void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
@@ -468,10 +459,7 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
 }
 
 void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) {
-    ui::assertMainThread();
-    if (annotation && annotation != userLocation_) {
-        detachAnnotation(annotation);
-    }
+    removeAnnotations({annotation});
 }
 
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
@@ -483,6 +471,11 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& 
             leaving.insert(annotation.get());
         }
     }
+    detachAnnotations(annotations, leaving);
+}
+
+void MapView::detachAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations,
+                                const std::unordered_set<const Annotation*>& leaving) {
     if (selected_ && leaving.count(selected_.get())) {
         deselectAnnotation(selected_, false);
     }
@@ -511,24 +504,6 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& 
         (*view)->removeFromSuperview();
     }
     for (const auto& view : leavingViews) {
-        enqueueForReuse(view);
-    }
-}
-
-// By value: the caller's pointer may be one the removal resets.
-void MapView::detachAnnotation(std::shared_ptr<Annotation> annotation) {
-    auto at = std::find_if(annotations_.begin(), annotations_.end(),
-                           [&](const AnnotationEntry& entry) { return entry.annotation == annotation; });
-    if (at == annotations_.end()) {
-        return;
-    }
-    if (selected_ == annotation) {
-        deselectAnnotation(annotation, false);
-    }
-    const std::shared_ptr<AnnotationView> view = at->view;
-    annotations_.erase(at);
-    if (view) {
-        view->removeFromSuperview();
         enqueueForReuse(view);
     }
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace device {
@@ -168,12 +169,15 @@ private:
     void beginGesture();
     void endGesture();
 
-    AnnotationEntry* entryFor(const Annotation* annotation);
     const AnnotationEntry* entryFor(const Annotation* annotation) const;
     // The same, looking from the hint on (and setting it where it found the entry): entries asked
     // for in their own order are found at once.
+    const AnnotationEntry* entryNear(std::size_t& hint, const Annotation* annotation) const;
     AnnotationEntry* entryNear(std::size_t& hint, const Annotation* annotation);
-    void detachAnnotation(std::shared_ptr<Annotation> annotation);
+    // Takes the entries of the leaving annotations away, deselecting first; their views go to the
+    // reuse queue in the order of the list.
+    void detachAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations,
+                           const std::unordered_set<const Annotation*>& leaving);
     void enqueueForReuse(const std::shared_ptr<AnnotationView>& view);
     void requestViews();
     void provideViews();

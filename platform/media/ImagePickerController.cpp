@@ -4,7 +4,7 @@
 #include "platform/core/Localization.h"
 #include "platform/core/Paths.h"
 #include "platform/gfx/BitmapContext.h"
-#include "platform/gfx/JpegDecoder.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/CapturePreviewView.h"
 #include "platform/media/CaptureSession.h"
@@ -77,20 +77,10 @@ std::filesystem::path ImagePickerController::photoLibraryFolder() {
 }
 
 gfx::ImagePtr ImagePickerController::imageAtPath(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-    if (error || bytes > kMaxFileBytes)
-        return nullptr;
-    const std::optional<std::string> data = core::readFile(path);
+    const std::optional<std::string> data = core::readFile(path, kMaxFileBytes);
     if (!data)
         return nullptr;
-    if (gfx::JpegDecoder::looksLikeJpeg(*data))
-        return gfx::JpegDecoder::decode(*data, kMaxPixelsPerSide);
-    gfx::ImagePtr image = gfx::Image::fromPNGData(*data);
-    if (image && (static_cast<std::uint32_t>(image->pixelWidth()) > kMaxPixelsPerSide ||
-                  static_cast<std::uint32_t>(image->pixelHeight()) > kMaxPixelsPerSide))
-        return nullptr;
-    return image;
+    return gfx::decodeImage(*data, kMaxPixelsPerSide);
 }
 
 ImagePickerController::ImagePickerController(ImagePickerSourceType source) : source_(source) {}

@@ -1,17 +1,15 @@
 #include "platform/media/StillFrameSource.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/core/Paths.h"
 
 namespace media {
 
 std::unique_ptr<StillFrameSource> StillFrameSource::open(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes = core::readFile(path);
+    if (!bytes) {
         return nullptr;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    gfx::ImagePtr picture = gfx::Image::fromPNGData(bytes);
+    gfx::ImagePtr picture = gfx::Image::fromPNGData(*bytes);
     if (!picture) {
         return nullptr;
     }

@@ -1,9 +1,6 @@
 #include "platform/media/VideoDeviceFrameSource.h"
 
 #include <algorithm>
-#include <cairo.h>
-#include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <libv4l2.h>
 #include <linux/videodev2.h>
@@ -51,29 +48,17 @@ std::unique_ptr<VideoDeviceFrameSource> VideoDeviceFrameSource::open(const std::
 }
 
 VideoDeviceFrameSource::VideoDeviceFrameSource(int descriptor, int width, int height, int bytesPerLine)
-    : descriptor_(descriptor), width_(width), height_(height), bytesPerLine_(bytesPerLine) {}
+    : descriptor_(descriptor), width_(width), height_(height), bytesPerLine_(bytesPerLine),
+      frame_(static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height)) {}
 
 VideoDeviceFrameSource::~VideoDeviceFrameSource() { v4l2_close(descriptor_); }
 
 gfx::ImagePtr VideoDeviceFrameSource::nextFrame() {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(bytesPerLine_) * height_);
-    const auto got = v4l2_read(descriptor_, rgb.data(), rgb.size());
-    if (got < static_cast<ssize_t>(rgb.size())) {
+    const auto got = v4l2_read(descriptor_, frame_.data(), frame_.size());
+    if (got < static_cast<ssize_t>(frame_.size())) {
         return nullptr;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
-    unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height_; ++y) {
-        const unsigned char* in = rgb.data() + static_cast<std::size_t>(y) * bytesPerLine_;
-        auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width_; ++x) {
-            out[x] = 0xff000000u | (std::uint32_t{in[3 * x]} << 16) | (std::uint32_t{in[3 * x + 1]} << 8) |
-                     in[3 * x + 2];
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return gfx::Image::adoptSurface(surface, 1.0);
+    return gfx::Image::fromRGBRows(frame_.data(), width_, height_, static_cast<std::size_t>(bytesPerLine_));
 }
 
 } // namespace media

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace media {
 
@@ -29,6 +30,7 @@ private:
     int width_;
     int height_;
     int bytesPerLine_;
+    std::vector<unsigned char> frame_; // the last frame read, as the device wrote it
 };
 
 } // namespace media

@@ -22,12 +22,7 @@ std::filesystem::path ImageDiskCache::pathFor(std::string_view url) const {
 }
 
 std::optional<std::string> ImageDiskCache::read(std::string_view url, std::size_t maxBytes) const {
-    const std::filesystem::path path = pathFor(url);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > maxBytes)
-        return std::nullopt;
-    return core::readFile(path);
+    return core::readFile(pathFor(url), maxBytes);
 }
 
 bool ImageDiskCache::write(std::string_view url, std::string_view bytes) const {

@@ -1,7 +1,7 @@
 #include "platform/net/ImageLoader.h"
 
 #include "platform/core/DispatchQueue.h"
-#include "platform/net/ImageDecoding.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/net/ImageDownload.h"
 
 namespace net {
@@ -48,7 +48,7 @@ void ImageLoader::attach(const std::shared_ptr<ImageRequest>& request) {
     auto job = std::make_shared<Job>(Job{url, {request}, nullptr});
     jobs_.emplace(url, job);
     if (const auto kept = disk_.read(url, options_.maxBodyBytes)) {
-        if (gfx::ImagePtr image = decodeImage(*kept, options_.maxPixelsPerSide)) {
+        if (gfx::ImagePtr image = gfx::decodeImage(*kept, options_.maxPixelsPerSide)) {
             complete(job, {std::move(image), ImageSource::Disk, {}});
             return;
         }
@@ -71,7 +71,7 @@ void ImageLoader::downloaded(const std::shared_ptr<Job>& job, std::optional<std:
         complete(job, {nullptr, ImageSource::None, failure});
         return;
     }
-    gfx::ImagePtr image = decodeImage(*body, options_.maxPixelsPerSide);
+    gfx::ImagePtr image = gfx::decodeImage(*body, options_.maxPixelsPerSide);
     if (!image) {
         complete(job, {nullptr, ImageSource::None, "the body is not a picture that can be shown"});
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/XmlParser.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ public:
 // One object per parse, on any thread.
 class XmlTreeReader {
 public:
-    static constexpr std::size_t kMaxDepth = 256;
+    static constexpr std::size_t kMaxDepth = XmlParser::kMaxDepth;
     static constexpr std::size_t kMaxTreeBytes = std::size_t{64} << 20;
 
     // Answers whether the whole document was read without an error and without being stopped.

@@ -3,18 +3,16 @@
 // of a shape that once cost more than their size, and for reports it keeps.
 #include "platform/core/Configuration.h"
 #include "platform/net/Compression.h"
+#include "platform/net/tests/LoopbackClient.h"
 #include "service/ServiceEnvelope.h"
 #include "simulator/SimulatedService.h"
 #include "tools/benchsupport/ThreadCpu.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <fstream>
 #include <malloc.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -65,25 +63,14 @@ simulator::SimulatedService& service() {
     return *running;
 }
 
-// Posts the gzip body on a connection of its own and reads the answer to its end; answers the status line.
+// Posts the gzip body on a connection of its own and reads the answer to its end, however long the
+// service takes; answers the status line.
 std::string post(const std::string& body) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(service().port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const std::string request =
+    const std::string reply = net::testing::exchange(
+        service().port(),
         "POST /Client HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-gzip\r\nContent-Length: " +
-        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-        char buffer[16384];
-        ssize_t got;
-        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
-            reply.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body,
+        std::chrono::seconds(0));
     return reply.substr(0, reply.find("\r\n"));
 }
 

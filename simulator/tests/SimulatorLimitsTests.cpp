@@ -1,18 +1,16 @@
 #include "platform/core/Configuration.h"
 #include "platform/net/Compression.h"
+#include "platform/net/tests/LoopbackClient.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceEnvelope.h"
 #include "simulator/SimulatedService.h"
 #include "simulator/tests/SimulatorTest.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
+using net::testing::exchange;
 using SimulatorLimitsTest = simulator::testing::SimulatorTest;
 
 std::string post(const std::string& body, bool close) {
@@ -24,27 +22,6 @@ std::string compressedEnvelope(const std::string& action, const std::vector<WebS
     const auto configuration = core::Configuration::current();
     return net::compress(ServiceEnvelope::text(action, parameters, configuration.serviceEndpoint,
                                                configuration.serviceNamespace));
-}
-
-// Sends the bytes on one connection to the port and reads until the service closes it (or 5 s pass).
-std::string exchange(std::uint16_t port, const std::string& bytes) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
-            reply.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return reply;
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {

@@ -114,5 +114,12 @@ TEST_F(PathsTest, FailuresAreValues) {
     EXPECT_EQ(readFile(home() / "plain"), std::optional<std::string>("x"));
 }
 
+TEST_F(PathsTest, AFileOverTheCapIsNotRead) {
+    ASSERT_TRUE(writeFileAtomically(home() / "four", "abcd"));
+    EXPECT_EQ(readFile(home() / "four", 4), std::optional<std::string>("abcd"));
+    EXPECT_EQ(readFile(home() / "four", 3), std::nullopt);
+    EXPECT_EQ(readFile(home() / "missing", 4), std::nullopt);
+}
+
 } // namespace
 } // namespace core

@@ -96,6 +96,18 @@ TEST(Image, PngDecodesAsCairosOwnFileDoes) {
     cairo_surface_destroy(opaque);
 }
 
+TEST(Image, RgbRowsFillAnOpaquePictureSkippingEachRowsPadding) {
+    // Two pixels a row, padded to eight bytes, as a camera may deliver them.
+    const unsigned char rgb[] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0xEE, 0xEE,
+                                 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xEE, 0xEE};
+    const auto image = gfx::Image::fromRGBRows(rgb, 2, 2, 8);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelARGB(0, 0), 0xff102030u);
+    EXPECT_EQ(image->pixelARGB(1, 0), 0xff405060u);
+    EXPECT_EQ(image->pixelARGB(0, 1), 0xff708090u);
+    EXPECT_EQ(image->pixelARGB(1, 1), 0xffa0b0c0u);
+}
+
 TEST(BitmapContext, PicturesStayUprightWhicheverWayYPoints) {
     gfx::BitmapContext source({2, 2});
     source.setFillColor(gfx::Color::white());

@@ -3,24 +3,10 @@
 namespace net::bench {
 
 PreparedReplyServer::PreparedReplyServer(std::string body)
-    : body_(std::move(body)),
-      thread_(
-          "reply-server",
-          [this] {
-              server_ = std::make_unique<HttpServer>([this](std::shared_ptr<HttpExchange> exchange) {
-                  exchange->respond({200, {}, body_});
-              });
-              server_->listen(0);
-              port_ = server_->port();
+    : server_(
+          [body = std::move(body)](std::shared_ptr<HttpExchange> exchange) {
+              exchange->respond({200, {}, body});
           },
-          core::Thread::Lifetime::UntilStopped) {}
-
-PreparedReplyServer::~PreparedReplyServer() {
-    thread_.loop().post([this] {
-        server_.reset();
-        core::RunLoop::current().stop();
-    });
-    thread_.join();
-}
+          {}, "reply-server") {}
 
 } // namespace net::bench

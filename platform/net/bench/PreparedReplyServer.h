@@ -1,10 +1,7 @@
 #pragma once
 
-#include "platform/core/Thread.h"
-#include "platform/net/server/HttpServer.h"
+#include "platform/net/tests/ServerThread.h"
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
 namespace net::bench {
@@ -14,17 +11,11 @@ namespace net::bench {
 class PreparedReplyServer {
 public:
     explicit PreparedReplyServer(std::string body);
-    ~PreparedReplyServer();
-    PreparedReplyServer(const PreparedReplyServer&) = delete;
-    PreparedReplyServer& operator=(const PreparedReplyServer&) = delete;
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Client"; }
+    std::string url() const { return server_.url("/Client"); }
 
 private:
-    std::string body_;
-    std::unique_ptr<HttpServer> server_;
-    std::uint16_t port_ = 0;
-    core::Thread thread_;
+    testing::ServerThread server_;
 };
 
 } // namespace net::bench

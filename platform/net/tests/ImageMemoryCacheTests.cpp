@@ -1,4 +1,4 @@
-#include "platform/net/ImageDecoding.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/net/ImageMemoryCache.h"
 #include "platform/net/tests/TestPictures.h"
 
@@ -43,25 +43,25 @@ TEST(ImageMemoryCacheTest, APictureLargerThanTheWholeBoundIsNotKeptAndDisplacesN
 
 TEST(ImageDecodingTest, OnlyPngsOfASaneSizeDecode) {
     const std::string png = net::testing::solidPng(5, 7, 0x123456);
-    const auto size = net::pngPixelSize(png);
+    const auto size = gfx::pngPixelSize(png);
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 5u);
     EXPECT_EQ(size->height, 7u);
-    ASSERT_TRUE(net::decodeImage(png, 7));
-    EXPECT_EQ(net::testing::firstPixelRgb(*net::decodeImage(png, 7)), 0x123456u);
-    EXPECT_EQ(net::decodeImage(png, 6), nullptr);
+    ASSERT_TRUE(gfx::decodeImage(png, 7));
+    EXPECT_EQ(net::testing::firstPixelRgb(*gfx::decodeImage(png, 7)), 0x123456u);
+    EXPECT_EQ(gfx::decodeImage(png, 6), nullptr);
 
     // A header that declares a picture of 100000 x 100000 pixels is refused before decoding.
     std::string huge = png;
     const char side[] = {0x00, 0x01, static_cast<char>(0x86), static_cast<char>(0xa0)};
     huge.replace(16, 4, side, 4);
     huge.replace(20, 4, side, 4);
-    EXPECT_EQ(net::pngPixelSize(huge)->width, 100000u);
-    EXPECT_EQ(net::decodeImage(huge, 4096), nullptr);
+    EXPECT_EQ(gfx::pngPixelSize(huge)->width, 100000u);
+    EXPECT_EQ(gfx::decodeImage(huge, 4096), nullptr);
 
     for (const std::string& other :
          {std::string(), std::string("\x89PNG"), std::string("\xff\xd8\xff\xe0 JFIF"), png.substr(0, 20)})
-        EXPECT_EQ(net::decodeImage(other, 4096), nullptr);
+        EXPECT_EQ(gfx::decodeImage(other, 4096), nullptr);
 }
 
 } // namespace

@@ -9,12 +9,13 @@
 namespace net::testing {
 
 // An HttpServer on a loopback port, running on a thread of its own for the length of a test. The
-// handler runs on that thread.
+// handler runs on that thread; a benchmark names the thread, as its CPU counts show it.
 class ServerThread {
 public:
-    explicit ServerThread(HttpServer::Handler handler, HttpServer::Limits limits = {})
+    explicit ServerThread(HttpServer::Handler handler, HttpServer::Limits limits = {},
+                          std::string threadName = "test-server")
         : thread_(
-              "test-server",
+              std::move(threadName),
               [this, handler = std::move(handler), limits] {
                   server_ = std::make_unique<HttpServer>(handler, limits);
                   server_->listen(0);

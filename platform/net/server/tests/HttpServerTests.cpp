@@ -1,59 +1,23 @@
 #include "platform/core/ManualClock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/net/tests/LoopbackClient.h"
 #include "platform/net/tests/ServerThread.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
+using net::testing::connectTo;
+using net::testing::exchange;
+using net::testing::readAtLeast;
+using net::testing::readToEnd;
+using net::testing::sendAll;
 using net::testing::ServerThread;
-
-// A client socket connected to the loopback port, reads giving up after 5 s; -1 when it cannot connect.
-int connectTo(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool sendAll(int fd, const std::string& bytes) {
-    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-}
-
-// Reads until the server closes the connection (or 5 s pass).
-std::string readToEnd(int fd) {
-    std::string reply;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
-        reply.append(buffer, static_cast<std::size_t>(got));
-    return reply;
-}
-
-// Reads until the bytes hold this many characters (or the server closes, or 5 s pass).
-std::string readAtLeast(int fd, std::size_t size) {
-    std::string reply;
-    char buffer[4096];
-    ssize_t got;
-    while (reply.size() < size && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
-        reply.append(buffer, static_cast<std::size_t>(got));
-    return reply;
-}
 
 // Whether the server has closed the connection, without waiting for it to do so (a close with bytes
 // of ours still unread resets it).
@@ -61,15 +25,6 @@ bool closedByServer(int fd) {
     char byte;
     const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
     return got == 0 || (got < 0 && errno == ECONNRESET);
-}
-
-// Sends the bytes on a fresh connection and reads until the server closes it (or 5 s pass).
-std::string exchange(std::uint16_t port, const std::string& bytes) {
-    const int fd = connectTo(port);
-    const std::string reply = fd >= 0 && sendAll(fd, bytes) ? readToEnd(fd) : std::string();
-    if (fd >= 0)
-        ::close(fd);
-    return reply;
 }
 
 TEST(HttpServer, AnswersRequestsInOrderAndRefusesWhatItCannotRead) {

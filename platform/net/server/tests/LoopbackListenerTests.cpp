@@ -1,12 +1,10 @@
 #include "platform/core/ManualClock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/server/LoopbackListener.h"
+#include "platform/net/tests/LoopbackClient.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,12 +39,8 @@ TEST(LoopbackListener, BacksOffAtTheDescriptorLimitAndAcceptsOnceDescriptorsAreF
     net::LoopbackListener listener([&accepted](int fd) { accepted.push_back(fd); });
     ASSERT_TRUE(listener.listen(0, 8));
 
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(listener.port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int client = net::testing::connectTo(listener.port());
+    ASSERT_GE(client, 0);
     {
         NoFreeDescriptors limit;
         core::RunLoop::current().runPending(); // the waiting connection cannot be accepted

@@ -1,8 +1,8 @@
-#include "platform/net/ImageDecoding.h"
+#include "platform/gfx/ImageDecoding.h"
 
 #include "platform/gfx/JpegDecoder.h"
 
-namespace net {
+namespace gfx {
 namespace {
 
 constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
@@ -28,14 +28,14 @@ std::optional<PixelSize> pngPixelSize(std::string_view bytes) {
     return PixelSize{bigEndian32(bytes, kWidthAt), bigEndian32(bytes, kWidthAt + 4)};
 }
 
-gfx::ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide) {
-    if (gfx::JpegDecoder::looksLikeJpeg(bytes))
-        return gfx::JpegDecoder::decode(bytes, maxPixelsPerSide);
+ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide) {
+    if (JpegDecoder::looksLikeJpeg(bytes))
+        return JpegDecoder::decode(bytes, maxPixelsPerSide);
     const auto size = pngPixelSize(bytes);
     if (!size || size->width == 0 || size->height == 0 || size->width > maxPixelsPerSide ||
         size->height > maxPixelsPerSide)
         return nullptr;
-    return gfx::Image::fromPNGData(bytes);
+    return Image::fromPNGData(bytes);
 }
 
-} // namespace net
+} // namespace gfx

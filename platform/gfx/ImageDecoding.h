@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace net {
+namespace gfx {
 
 struct PixelSize {
     std::uint32_t width = 0;
@@ -17,9 +17,9 @@ struct PixelSize {
 // like a PNG.
 std::optional<PixelSize> pngPixelSize(std::string_view bytes);
 
-// Decodes a downloaded picture, PNG or JPEG; anything else, and a picture wider or higher than
+// Decodes a picture, PNG or JPEG; anything else, and a picture wider or higher than
 // maxPixelsPerSide (a small body can declare a picture that would take gigabytes to hold), is no
 // picture.
-gfx::ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide);
+ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide);
 
-} // namespace net
+} // namespace gfx
