@@ -398,13 +398,8 @@ void ElectronicMapViewController::WebServiceGetCompleted(WebService& request) {
         return;
     }
     ui::kit::Toast::show(core::localized("del_success"), kToastSeconds, kToastOffset);
-    if (!navigation)
-        return;
-    for (const auto& screen : navigation->viewControllers())
-        if (std::dynamic_pointer_cast<ElectronicViewController>(screen)) {
-            navigation->popToViewController(screen.get(), true);
-            return;
-        }
+    if (navigation)
+        navigation->popToFirst<ElectronicViewController>(true);
 }
 
 void ElectronicMapViewController::WebServiceGetErrorError(WebService&, const std::string&) {

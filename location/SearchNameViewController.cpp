@@ -13,14 +13,15 @@
 namespace {
 
 // The picker waiting for the choice, by its class.
-bool isWaitingPicker(const ui::ViewController& screen, MapPickHandoff::Picker picker) {
+// Pops back to the first screen of the waiting picker's kind; false when the stack holds none.
+bool popToWaitingPicker(ui::NavigationController& navigation, MapPickHandoff::Picker picker) {
     switch (picker) {
     case MapPickHandoff::Picker::School:
-        return dynamic_cast<const ScoolMapViewController*>(&screen) != nullptr;
+        return navigation.popToFirst<ScoolMapViewController>(true);
     case MapPickHandoff::Picker::Home:
-        return dynamic_cast<const HomeViewController*>(&screen) != nullptr;
+        return navigation.popToFirst<HomeViewController>(true);
     case MapPickHandoff::Picker::Fence:
-        return dynamic_cast<const ElectronicMapViewController*>(&screen) != nullptr;
+        return navigation.popToFirst<ElectronicMapViewController>(true);
     }
     return false;
 }
@@ -66,15 +67,9 @@ void SearchNameViewController::didSelectRowAtIndexPath(ui::TableView&, const ui:
     const auto navigation = navigationController();
     if (!navigation)
         return;
-    const MapPickHandoff::Picker picker = MapPickHandoff::waitingPicker();
-    for (const auto& screen : navigation->viewControllers()) {
-        if (isWaitingPicker(*screen, picker)) {
-            navigation->popToViewController(screen.get(), true);
-            return;
-        }
-    }
     // The picker is not in the stack: back to the search screen at least.
-    navigation->popViewController(true);
+    if (!popToWaitingPicker(*navigation, MapPickHandoff::waitingPicker()))
+        navigation->popViewController(true);
 }
 
 void SearchNameViewController::setviewinfo() {
