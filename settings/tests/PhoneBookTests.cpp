@@ -82,6 +82,13 @@ protected:
         EXPECT_TRUE(waitFor([&] { return storedContact("3001")->Type == "2"; }));
         return book;
     }
+    // The adding screen, as the add button and the relation screen's next button reach it.
+    std::shared_ptr<AddNameViewController> openAddingScreen() {
+        harness.tap(core::localized("add"));
+        top<EditHeadAndNameViewController>();
+        harness.tap("下一步");
+        return top<AddNameViewController>();
+    }
     // The watch's phone book as the service keeps it.
     json serviceBook() {
         json book;
@@ -427,10 +434,7 @@ TEST_F(PhoneBookTest, TheOwnRowsPictureIsPickedFromTheAlbumAndCropped) {
 
 TEST_F(PhoneBookTest, ARefusedAdditionKeepsTheNumbersAndAnEndedSignInLeavesWithoutItsToast) {
     auto book = openBook();
-    harness.tap(core::localized("add"));
-    top<EditHeadAndNameViewController>();
-    harness.tap("下一步");
-    auto adding = top<AddNameViewController>();
+    auto adding = openAddingScreen();
     ASSERT_TRUE(adding);
     service.setResultText("AddContact", R"({"Code": 4, "Message": "The phone book is full"})");
     harness.type(*adding->phoneLabel(), "13911112222");
@@ -515,10 +519,7 @@ TEST_F(PhoneBookTest, RefusedEditsAndDeletionsLeaveTheStoreAsItWas) {
 // An ended sign-in on the adding screen leaves with the service's Message alone.
 TEST_F(PhoneBookTest, CodeZeroOnTheAddingScreenLeavesWithTheServicesMessageOnly) {
     auto book = openBook();
-    harness.tap(core::localized("add"));
-    top<EditHeadAndNameViewController>();
-    harness.tap("下一步");
-    auto adding = top<AddNameViewController>();
+    auto adding = openAddingScreen();
     ASSERT_TRUE(adding);
     service.setResultText("AddContact", R"({"Code": 0, "Message": "Signed in on another phone"})");
     harness.type(*adding->phoneLabel(), "13911112222");
