@@ -116,4 +116,19 @@ TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
     EXPECT_EQ(countOf("UpdateBabyFriendName"), renames);
 }
 
+// An ended sign-in leaves the list with the service's Message alone, and keeps the stored friends.
+TEST_F(FriendListTest, CodeZeroLeavesWithTheServicesMessageOnly) {
+    service.setResultText("GetBabyFriendList",
+                          R"({"Code": 0, "Message": "Signed in on another phone", "friendList": []})");
+    const std::size_t friends = stored().size();
+    const std::size_t before = harness.toasts().size();
+    ASSERT_TRUE(waitForAction("GetBabyFriendList", [&] { open<FriendListViewController>("showFriendList"); }));
+    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > before; }));
+    harness.settle();
+    EXPECT_EQ(harness.toasts().size(), before + 1);
+    EXPECT_EQ(harness.toasts().back(), "Signed in on another phone");
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "back to the sign-in screen";
+    EXPECT_EQ(stored().size(), friends);
+}
+
 } // namespace

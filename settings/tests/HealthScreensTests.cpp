@@ -235,4 +235,18 @@ TEST_F(HealthScreensTest, RefusedChangesToastAndKeepTheStoreAndASignInThatEndedL
     EXPECT_EQ(navigation->viewControllers().size(), 1u) << "back to the sign-in screen";
 }
 
+// An ended sign-in leaves the menu with the service's Message alone: not the convention's text.
+TEST_F(HealthScreensTest, CodeZeroOnTheMenuLeavesWithTheServicesMessageOnly) {
+    auto menu = open<HealthViewController>("showHealthManagement");
+    service.setResultText("UpdateDeviceSet", R"({"Code": 0, "Message": "Signed in on another phone"})");
+    const std::size_t before = harness.toasts().size();
+    ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(*row(*menu, 0)->OnOff()); }));
+    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > before; }));
+    harness.settle();
+    EXPECT_EQ(harness.toasts().size(), before + 1);
+    EXPECT_EQ(harness.toasts().back(), "Signed in on another phone");
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "back to the sign-in screen";
+    EXPECT_EQ(settings().StepCalculate, "1");
+}
+
 } // namespace
