@@ -122,7 +122,7 @@ TEST_F(HistoryViewControllerTest, AFailedLoadTakesItsOverlayAwayAndTheCalendarWo
     const std::vector<Failure> failures = {
         {"no answer: the time-out", simulator::FaultMode{.stall = true}, 21},
         {"the connection closed", simulator::FaultMode{.closeWithoutReply = true}, 0},
-        {"an empty result", simulator::FaultMode{.emptyResult = true}, 0},
+        {"an empty result", simulator::FaultMode{.delay = core::seconds(1.0), .emptyResult = true}, 1},
         {"a cut body: the time-out", simulator::FaultMode{.truncated = true}, 21},
     };
     int day = 14;
@@ -132,7 +132,10 @@ TEST_F(HistoryViewControllerTest, AFailedLoadTakesItsOverlayAwayAndTheCalendarWo
         harness.tap(*screen->dayButton());
         const std::size_t before = countOf("GetDeviceHistory");
         harness.tap(*screen->calendar().cellForDay(day));
-        ASSERT_NE(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
+        // A closed connection may already have been reported by now.
+        if (failure.wait > 0) {
+            ASSERT_NE(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
+        }
         ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceHistory") > before; }));
         harness.advance(failure.wait);
         ASSERT_TRUE(
