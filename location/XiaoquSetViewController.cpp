@@ -157,7 +157,9 @@ void XiaoquSetViewController::WebServiceGetCompleted(WebService& request) {
         DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "LatestTime",
                                                                        sentTime_, deviceModel_.BindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
-        setviewinfo();
+        // The parent may have gone on to the home picker meanwhile: that one stays.
+        if (const auto navigation = navigationController())
+            navigation->popViewControllerIfTop(*this, true);
         break;
     case ServiceReply::kSignInInvalid:
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
