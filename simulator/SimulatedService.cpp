@@ -112,7 +112,7 @@ bool SimulatedService::start() {
             std::filesystem::create_directories(options_.dataFolder, error);
             file = options_.dataFolder / "simulator.sqlite";
         }
-        store_ = std::make_unique<SimulatorStore>(file);
+        store_ = std::make_unique<SimulatorStore>(file, options_.keptReports);
         if (!store_->isOpen()) {
             problem_ = "cannot open the state database " + file.string();
             return false;

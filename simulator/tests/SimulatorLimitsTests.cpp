@@ -82,4 +82,27 @@ TEST_F(SimulatorLimitsTest, KeepsTheNewestRequestsWithinItsCountAndBytes) {
     EXPECT_EQ(reports(1000, 1, {large}), std::vector<std::string>{large}); // the newest stays
 }
 
+TEST_F(SimulatorLimitsTest, KeepsTheNewestExceptionReportsWithinTheirCountAndBytes) {
+    const auto kept = [this](simulator::ReportLimits limits, const std::vector<std::string>& texts) {
+        simulator::SimulatedService::Options options;
+        options.keptReports = limits;
+        simulator::SimulatedService limited(options);
+        EXPECT_TRUE(limited.start()) << limited.problem();
+        limited.useAsServiceEndpoint();
+        for (const std::string& text : texts)
+            EXPECT_EQ(call(ServiceActions::exceptionError(text))["Code"], 1);
+        std::vector<std::string> reports;
+        limited.withStore([&](simulator::SimulatorStore& store) { reports = store.exceptionReports(); });
+        return reports;
+    };
+    EXPECT_EQ(kept({.count = 3}, {"1", "2", "3", "4", "5"}), (std::vector<std::string>{"3", "4", "5"}));
+
+    const std::string large(40 * 1024, 'a');
+    const std::string larger(50 * 1024, 'b');
+    EXPECT_EQ(kept({.bytes = 80 * 1024}, {large, larger, "c"}), (std::vector<std::string>{larger, "c"}));
+    EXPECT_EQ(kept({.bytes = 100 * 1024}, {"c", large, larger}),
+              (std::vector<std::string>{"c", large, larger}));
+    EXPECT_EQ(kept({.bytes = 1}, {"c", large}), std::vector<std::string>{large}); // the newest stays
+}
+
 } // namespace
