@@ -16,6 +16,9 @@ namespace net {
 
 // One request in flight on a reused easy handle, and what waits to be delivered to its connection.
 // Owned by the driver; curl calls back into it only on the driver's thread.
+//
+// Body bytes are copied from curl's buffer into `data` and delivered from there as views. They are
+// let go once delivered, or, when the body is gathered, kept until the finish hands them over whole.
 struct Transfer {
     // A response head, or the end of a run of body bytes in `data`.
     struct Event {
@@ -40,6 +43,9 @@ struct Transfer {
     HttpResponse head;
     std::vector<Event> events;
     std::string data;
+    bool gather = false;
+    std::size_t delivered = 0;     // the bytes of `data` handed to the connection (gathered bodies)
+    std::size_t bodyStart = 0;     // where the body of the last head delivered starts in `data`
     std::size_t progressBytes = 0; // sent or received since the last delivery
     curl_off_t uploaded = 0;
     bool touched = false;
@@ -56,6 +62,9 @@ struct Transfer {
         head = HttpResponse{};
         events.clear();
         data.clear();
+        gather = false;
+        delivered = 0;
+        bodyStart = 0;
         progressBytes = 0;
         uploaded = 0;
         paused = false;
@@ -103,9 +112,12 @@ struct Transfer {
         head.headers.push_back({std::string(line.substr(0, colon)), std::string(value)});
     }
 
+    std::size_t undelivered() const { return data.size() - delivered; }
+
     // Answers false when the piece must wait: the transfer pauses until the queue is delivered.
     bool bodyPiece(std::string_view piece) {
-        if (delivering || (!data.empty() && data.size() + piece.size() > CurlLoopDriver::kQueuedByteBudget)) {
+        if (delivering ||
+            (undelivered() > 0 && undelivered() + piece.size() > CurlLoopDriver::kQueuedByteBudget)) {
             paused = true;
             touch();
             return false;
@@ -118,6 +130,16 @@ struct Transfer {
         progressBytes += piece.size();
         touch();
         return true;
+    }
+
+    // The gathered body of the last head delivered.
+    std::string takeBody() {
+        std::string gathered = std::move(data);
+        gathered.erase(0, bodyStart);
+        data = std::string();
+        delivered = 0;
+        bodyStart = 0;
+        return gathered;
     }
 
     void uploadProgress(curl_off_t now) {
@@ -236,7 +258,8 @@ CurlLoopDriver::~CurlLoopDriver() {
     ::close(timerFd_);
 }
 
-Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<HttpConnection> connection) {
+Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<HttpConnection> connection,
+                                bool gatherBody) {
     const bool post = request.method == "POST";
     if (!(post || request.method == "GET"))
         return nullptr;
@@ -257,6 +280,7 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
     }
     CURL* easy = transfer->easy;
     transfer->body = request.body;
+    transfer->gather = gatherBody;
 
     // curl's own default headers are removed, so that exactly the caller's headers go out.
     for (const HttpHeader& header : request.headers)
@@ -303,7 +327,7 @@ void CurlLoopDriver::cancel(Transfer* transfer) {
 }
 
 std::size_t CurlLoopDriver::queuedBytes(const Transfer* transfer) {
-    return transfer->data.size();
+    return transfer->undelivered();
 }
 
 void CurlLoopDriver::socketWanted(int fd, int what) {
@@ -416,12 +440,13 @@ void CurlLoopDriver::deliver(Transfer& transfer) {
             const auto connection = transfer.connection;
             connection->didMakeProgress(std::exchange(transfer.progressBytes, 0));
         }
-        std::size_t from = 0;
+        std::size_t from = transfer.delivered;
         for (std::size_t i = 0; i < transfer.events.size() && transfer.connection; ++i) {
             const auto connection = transfer.connection; // kept through its callback, which may cancel
             Transfer::Event& event = transfer.events[i];
             if (event.head) {
                 const HttpResponse head = std::move(*event.head);
+                transfer.bodyStart = event.dataEnd;
                 connection->didReceiveResponse(head);
             } else {
                 const std::string_view piece(transfer.data.data() + from, event.dataEnd - from);
@@ -430,7 +455,10 @@ void CurlLoopDriver::deliver(Transfer& transfer) {
             }
         }
         transfer.events.clear();
-        transfer.data.clear();
+        if (transfer.gather)
+            transfer.delivered = transfer.data.size();
+        else
+            transfer.data.clear();
         if (!transfer.paused || !transfer.connection)
             break;
         // curl hands over what it held at once, from inside this call.
@@ -448,7 +476,7 @@ void CurlLoopDriver::deliver(Transfer& transfer) {
         return;
     const std::shared_ptr<HttpConnection> connection = std::move(transfer.connection);
     if (transfer.result == CURLE_OK) {
-        connection->didFinish();
+        connection->didFinish(transfer.gather ? transfer.takeBody() : std::string());
         return;
     }
     connection->didFail(
