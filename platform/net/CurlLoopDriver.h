@@ -26,7 +26,8 @@ struct Transfer;
 // and reused.
 //
 // The loop watches curl's descriptors only while a transfer runs, so that a loop that runs until
-// out of sources ends once its last connection has.
+// out of sources ends once its last connection has. libcurl is opened by the first driver
+// (CurlLibrary); without it no request starts.
 class CurlLoopDriver {
 public:
     static constexpr std::size_t kQueuedByteBudget = std::size_t{256} << 10;
