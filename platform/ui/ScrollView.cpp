@@ -10,6 +10,8 @@ namespace ui {
 ScrollView::ScrollView() : ScrollView(Rect{}) {}
 
 ScrollView::ScrollView(const Rect& frame) : View(frame), pan_(std::make_shared<PanGestureRecognizer>()) {
+    // The content moves under the bounds: what lies outside them is not shown, as on a phone.
+    setClipsToBounds(true);
     pan_->setMinimumMovement(10);
     pan_->addAction([this](GestureRecognizer&) { handlePan(); });
     addGestureRecognizer(pan_);

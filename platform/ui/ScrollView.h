@@ -25,6 +25,7 @@ public:
 // edge can be pulled down past the content by half the drag, and the content goes back to its edge
 // once the drag ends (after the delegate and observers heard of it, so that they can move the
 // inset first). Observers hear what the delegate hears, for helpers such as a pull-to-refresh header.
+// It clips its content to its bounds (setClipsToBounds(false) lets it show beyond them).
 class ScrollView : public View {
 public:
     static constexpr double kFlickSpeed = 250; // points per second

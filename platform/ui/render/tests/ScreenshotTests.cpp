@@ -149,15 +149,21 @@ TEST_F(ScreenshotTest, ImagesFollowTheirContentMode) {
     EXPECT_GT(pixelsUnlike(*picture, named->frame(), kWhite), 0);
 }
 
-TEST_F(ScreenshotTest, ScrolledContentMovesWithTheContentOffset) {
+TEST_F(ScreenshotTest, ScrolledContentMovesWithTheContentOffsetAndShowsWithinTheBoundsOnly) {
     auto scroller = add(std::make_shared<ScrollView>(Rect{0, 100, 320, 200}));
     scroller->setContentSize({320, 1000});
-    scroller->setClipsToBounds(true);
-    auto far = block({0, 300, 320, 50}, kRed);
+    auto far = block({0, 180, 320, 170}, kRed);
     scroller->addSubview(far);
-    EXPECT_TRUE(near(colorAt(*snapshot(), {160, 110}), kWhite));
+    auto picture = snapshot();
+    EXPECT_TRUE(near(colorAt(*picture, {160, 110}), kWhite));
+    EXPECT_TRUE(near(colorAt(*picture, {160, 290}), kRed));
+    EXPECT_EQ(pixelsUnlike(*picture, {0, 300, 320, 60}, kWhite), 0) << "drawn below the scroll view";
     scroller->setContentOffset({0, 300});
-    EXPECT_TRUE(near(colorAt(*snapshot(), {160, 110}), kRed));
+    picture = snapshot();
+    EXPECT_TRUE(near(colorAt(*picture, {160, 110}), kRed));
+    EXPECT_EQ(pixelsUnlike(*picture, {0, 0, 320, 100}, kWhite), 0) << "drawn above the scroll view";
+    scroller->setClipsToBounds(false);
+    EXPECT_TRUE(near(colorAt(*snapshot(), {160, 90}), kRed));
 }
 
 TEST_F(ScreenshotTest, PicturesGoToFilesAndBytesAtTheScreenScale) {
