@@ -30,7 +30,7 @@ ui::ImagePtr drawUserDot() {
     context.setFillColor(gfx::Color::white());
     context.fillPath();
     context.addArc({10, 10}, 6.5, 0, kFullCircle, false);
-    context.setFillColor(gfx::Color::fromRGB255(0, 122, 255));
+    context.setFillColor(ui::kSystemTint);
     context.fillPath();
     return context.makeImage();
 }

@@ -36,7 +36,8 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
       messageLabel_(std::make_shared<Label>()) {
     setBackgroundColor(Color::black(0.4));
     setAutoresizingMask(FlexibleWidth | FlexibleHeight);
-    box_->setBackgroundColor(Color::white(0.97));
+    // Opaque: only the dimming around it lets the screen beneath show.
+    box_->setBackgroundColor(Color::fromRGB255(247, 247, 247));
     box_->layer().setCornerRadius(7);
     box_->setClipsToBounds(true);
     titleLabel_->setFont(Font::boldSystemFont(17));

@@ -2,10 +2,6 @@
 
 namespace ui {
 
-namespace {
-const Color kSystemTint = Color::fromRGB255(0, 122, 255);
-} // namespace
-
 Button::Button(ButtonType type) : Button(Rect{}, type) {}
 
 Button::Button(const Rect& frame, ButtonType type) : Control(frame), type_(type) {

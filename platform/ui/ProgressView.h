@@ -32,7 +32,7 @@ private:
 
     float progress_ = 0;
     bool lastAnimated_ = false;
-    Color progressTint_ = Color::fromRGB255(0, 122, 255);
+    Color progressTint_ = kSystemTint;
     Color trackTint_ = Color::fromRGB255(183, 183, 183);
     std::shared_ptr<View> fill_;
 };

@@ -45,7 +45,7 @@ private:
     float minimum_ = 0;
     float maximum_ = 1;
     bool dragging_ = false;
-    Color minimumTint_ = Color::fromRGB255(0, 122, 255);
+    Color minimumTint_ = kSystemTint;
     std::shared_ptr<View> track_;
     std::shared_ptr<View> filled_;
     std::shared_ptr<View> thumb_;

@@ -134,7 +134,7 @@ std::shared_ptr<View> TableView::makeTitleView(const std::optional<std::string>&
         std::make_shared<Label>(Rect{kTitleInset, 0, bounds().width() - 2 * kTitleInset, headerHeight_});
     label->setText(*title);
     label->setFont(Font::systemFont(style_ == TableViewStyle::Plain ? 17 : 14));
-    label->setTextColor(style_ == TableViewStyle::Plain ? Color::black() : Color::fromRGB255(109, 109, 114));
+    label->setTextColor(style_ == TableViewStyle::Plain ? Color::black() : kSecondaryText);
     label->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     view->addSubview(label);
     return view;

@@ -32,7 +32,7 @@ const std::shared_ptr<Label>& TableViewCell::detailTextLabel() {
     if (!detailTextLabel_) {
         detailTextLabel_ = std::make_shared<Label>();
         detailTextLabel_->setFont(Font::systemFont(style_ == TableViewCellStyle::Subtitle ? 12 : 17));
-        detailTextLabel_->setTextColor(Color::gray());
+        detailTextLabel_->setTextColor(kSecondaryText);
         if (style_ == TableViewCellStyle::Value1) {
             detailTextLabel_->setTextAlignment(TextAlignment::Right);
         }

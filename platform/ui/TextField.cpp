@@ -4,6 +4,8 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Keyboard.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -28,6 +30,44 @@ const std::string& TextField::textInputModePrimaryLanguage() {
 
 void TextField::setTextInputModePrimaryLanguage(std::string language) {
     inputLanguage() = std::move(language);
+}
+
+bool TextField::hasBorder() const {
+    return borderStyle_ != TextBorderStyle::None || layer().borderWidth() > 0;
+}
+
+void TextField::setRightView(std::shared_ptr<View> view) {
+    if (rightView_) {
+        rightView_->removeFromSuperview();
+    }
+    rightView_ = std::move(view);
+    if (rightView_) {
+        addSubview(rightView_);
+    }
+    setNeedsLayout();
+}
+
+Rect TextField::rightViewRect() const {
+    const Rect area = bounds();
+    const Size size = rightView_ ? rightView_->frame().size : Size{};
+    const double margin = hasBorder() ? kRightViewMargin : 0;
+    return {area.maxX() - margin - size.width, area.midY() - size.height / 2, size.width, size.height};
+}
+
+Rect TextField::textRect() const {
+    const Rect area = bounds();
+    const double inset = hasBorder() ? kBorderInset : 0;
+    double right = area.maxX() - inset;
+    if (rightView_ && !rightView_->isHidden()) {
+        right = std::min(right, rightViewRect().minX() - kRightViewMargin / 2);
+    }
+    return {area.x() + inset, area.y(), std::max(0.0, right - area.x() - inset), area.height()};
+}
+
+void TextField::layoutSubviews() {
+    if (rightView_) {
+        rightView_->setFrame(rightViewRect());
+    }
 }
 
 void TextField::setText(std::string text) {

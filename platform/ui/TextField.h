@@ -45,8 +45,16 @@ public:
 // through the delegate, sends EditingChanged and posts kTextDidChangeNotification (object: the
 // field). Text set by code sends nothing. The composing text of an input method is "marked" until
 // it is committed.
+//
+// The text, its placeholder and the caret stand in textRect(): inset from a border (the border
+// style's or the layer's own) and clear of the right view, a view at the right end inside the field
+// (a button that shows the password, say).
 class TextField : public Control {
 public:
+    // How far a bordered field keeps its text from the border, and its right view from the edge.
+    static constexpr double kBorderInset = 7;
+    static constexpr double kRightViewMargin = 6;
+
     static constexpr const char* kTextDidChangeNotification = "TextFieldTextDidChange";
     static constexpr const char* kTextDidBeginEditingNotification = "TextFieldTextDidBeginEditing";
     static constexpr const char* kTextDidEndEditingNotification = "TextFieldTextDidEndEditing";
@@ -72,6 +80,12 @@ public:
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
     TextBorderStyle borderStyle() const { return borderStyle_; }
     void setBorderStyle(TextBorderStyle style) { borderStyle_ = style; }
+    // A border style other than none, or a border of the field's layer.
+    bool hasBorder() const;
+    // Becomes a subview, at the right end of the field and centred on its height.
+    const std::shared_ptr<View>& rightView() const { return rightView_; }
+    void setRightView(std::shared_ptr<View> view);
+    Rect textRect() const;
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     bool isEditing() const { return isFirstResponder(); }
@@ -98,10 +112,13 @@ public:
     static const std::string& textInputModePrimaryLanguage();
     static void setTextInputModePrimaryLanguage(std::string language);
 
+    void layoutSubviews() override;
+
 protected:
     void didTapInside() override;
 
 private:
+    Rect rightViewRect() const;
     bool replaceEnd(std::size_t removeBytes, const std::string& replacement);
     void announceChange();
 
@@ -114,6 +131,7 @@ private:
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
+    std::shared_ptr<View> rightView_;
     std::weak_ptr<TextFieldDelegate> delegate_;
     std::size_t markedLength_ = 0; // bytes at the end of text_
 };

@@ -29,7 +29,7 @@ ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> d
     panel_->setBackgroundColor(Color::fromRGB255(239, 239, 244));
     titleLabel_->setText(title_);
     titleLabel_->setFont(Font::systemFont(13));
-    titleLabel_->setTextColor(Color::gray());
+    titleLabel_->setTextColor(kSecondaryText);
     titleLabel_->setTextAlignment(TextAlignment::Center);
     panel_->addSubview(titleLabel_);
     if (destructiveButtonTitle) {
@@ -44,7 +44,7 @@ ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> d
         button->setTitle(choices_[i]);
         button->setBackgroundColor(Color::white());
         if (i == 0 && hasDestructive_) {
-            button->setTitleColor(Color::fromRGB255(255, 59, 48));
+            button->setTitleColor(kDestructiveTint);
         }
         button->addAction(ControlEventTouchUpInside, [this, i](Control&) { clickChoiceAtIndex(i); });
         buttons_.push_back(button);

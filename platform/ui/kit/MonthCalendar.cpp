@@ -95,7 +95,7 @@ void MonthCalendar::build() {
         weekdays_[i]->setText(kWeekdayNames[i]);
         weekdays_[i]->setFont(Font::systemFont(11));
         weekdays_[i]->setTextAlignment(TextAlignment::Center);
-        weekdays_[i]->setTextColor(Color::gray());
+        weekdays_[i]->setTextColor(kSecondaryText);
         grid_->addSubview(weekdays_[i]);
     }
     for (int day = 1; day <= 31; ++day) {
