@@ -144,7 +144,10 @@ void QRCodeViewController::setOverlayPickerView() {
     hint->setFont(gfx::Font::boldSystemFont(18));
     hint->setTextColor(gfx::Color::white());
     hint->setTextAlignment(ui::TextAlignment::Center);
-    hint->setBackgroundColor(gfx::Color::clear());
+    // Dark beneath the white text, whatever the camera shows.
+    hint->setBackgroundColor(gfx::Color::black(0.5));
+    hint->layer().setCornerRadius(6);
+    hint->setClipsToBounds(true);
     view()->addSubview(hint);
 
     if (!LoginViewController::isForgotPasswordFlow) {

@@ -77,6 +77,13 @@ void ElectronicViewController::viewDidLoad() {
 void ElectronicViewController::buildPanel() {
     const auto self = std::static_pointer_cast<ElectronicViewController>(shared_from_this());
     const ui::Rect bounds = view()->bounds();
+    // Dims the list while the panel is open, so that no row shows cut at the panel's edge; it takes
+    // no touches, so another row can still be chosen.
+    shade_ = std::make_shared<ui::View>(bounds);
+    shade_->setBackgroundColor(gfx::Color::black(0.3));
+    shade_->setUserInteractionEnabled(false);
+    shade_->setHidden(true);
+    view()->addSubview(shade_);
     bgView_ = std::make_shared<ui::View>(
         ui::Rect((bounds.width() - kPanelWidth) / 2, kTop + 30, kPanelWidth, kPanelHeight));
     bgView_->setBackgroundColor(gfx::Color::white());
@@ -170,6 +177,7 @@ void ElectronicViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
     if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= nameArr_.size())
         return;
     selected_ = nameArr_[static_cast<std::size_t>(indexPath.row)];
+    shade_->setHidden(false);
     bgView_->setHidden(false);
     swip1_->setOn(selected_->entry());
     swip2_->setOn(selected_->exit());
@@ -179,6 +187,7 @@ void ElectronicViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
 
 void ElectronicViewController::hidePanel() {
     view()->endEditing(true);
+    shade_->setHidden(true);
     bgView_->setHidden(true);
 }
 

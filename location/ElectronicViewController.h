@@ -73,6 +73,7 @@ private:
     std::optional<GeoFenceRecord> selected_;
     std::shared_ptr<ui::Button> addBtn_;
     std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<ui::View> shade_;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::TextField> nameText_;
     std::shared_ptr<ui::Switch> swip1_;

@@ -74,7 +74,7 @@ void SearchViewController::buildLayout() {
     phoneButton_->addSubview(phone_address_label_);
     y += kChoiceHeight;
     around_address_label_ = choiceLabel({15, y, width - 30, 30});
-    around_address_label_->setTextColor(ui::Color::gray());
+    around_address_label_->setTextColor(ui::kSecondaryText);
     around_address_label_->setFont(ui::Font::systemFont(13));
     y += 30;
     tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, y, width, view()->bounds().height() - y});

@@ -40,12 +40,12 @@ AudioTableViewCell::AudioTableViewCell(ui::TableViewCellStyle style, std::string
     nameLabel_ = label({own ? width - 150 : 64, 4, 100, 18}, 12, gfx::Color::darkGray());
     nameLabel_->setTextAlignment(own ? ui::TextAlignment::Right : ui::TextAlignment::Left);
     timeLabel_ =
-        label({0, kBubbleTop + kBubbleHeight + kTimeGap, width, kTimeHeight}, 11, gfx::Color::gray());
+        label({0, kBubbleTop + kBubbleHeight + kTimeGap, width, kTimeHeight}, 11, ui::kSecondaryText);
     timeLabel_->setTextAlignment(ui::TextAlignment::Center);
     listButton_ = std::make_shared<ui::Button>(layoutBubbleFrame());
     playingImage_ = std::make_shared<ui::ImageView>(ui::Rect(0, 6, 20, 20));
     playingImage_->setImage(gfx::Image::named(own ? "send_signal_3" : "reply_signal_3"));
-    lengthLabel_ = label({0, 0, 40, 18}, 12, gfx::Color::gray());
+    lengthLabel_ = label({0, 0, 40, 18}, 12, ui::kSecondaryText);
     msgLabel_ = label({0, 35, kTextWidth, 20}, kTextFont, gfx::Color::black());
     msgLabel_->setNumberOfLines(0);
     if (!own) {

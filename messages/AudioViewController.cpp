@@ -178,7 +178,7 @@ void AudioViewController::buildInputBar() {
     speakLabel_ = std::make_shared<ui::Label>(ui::Rect(0, top - 22, width, 20));
     speakLabel_->setText(core::localized("hold_and_spreak"));
     speakLabel_->setFont(gfx::Font::systemFont(12));
-    speakLabel_->setTextColor(gfx::Color::gray());
+    speakLabel_->setTextColor(ui::kSecondaryText);
     speakLabel_->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(speakLabel_);
 

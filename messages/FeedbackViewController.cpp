@@ -40,7 +40,7 @@ void FeedbackViewController::viewDidLoad() {
     view()->addSubview(textView_);
     label_ = std::make_shared<ui::Label>(ui::Rect(18, kTopInset + 16, width - 36, 20));
     label_->setFont(ui::Font::systemFont(15));
-    label_->setTextColor(gfx::Color::lightGray());
+    label_->setTextColor(ui::kSecondaryText);
     label_->setText(kPlaceholder);
     label_->setUserInteractionEnabled(false);
     view()->addSubview(label_);

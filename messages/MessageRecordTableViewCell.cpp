@@ -32,7 +32,7 @@ MessageRecordTableViewCell::MessageRecordTableViewCell(ui::TableViewCellStyle st
     coadImage_ = std::make_shared<ui::ImageView>(ui::Rect(kTextLeft, 9, 18, 18));
     title2Label_ = label({kTextLeft + 24, 7, width - kTextLeft - 34, 22}, 15, gfx::Color::black());
     title3Label_ = label({kTextLeft, 30, width - kTextLeft - 10, 20}, 13, gfx::Color::darkGray());
-    timeLabel_ = label({kTextLeft, 51, width - kTextLeft - 10, 16}, 11, gfx::Color::gray());
+    timeLabel_ = label({kTextLeft, 51, width - kTextLeft - 10, 16}, 11, ui::kSecondaryText);
     timeLabel_->setTextAlignment(ui::TextAlignment::Right);
     for (const auto& part :
          {std::static_pointer_cast<ui::View>(iconImage_), std::static_pointer_cast<ui::View>(coadImage_),

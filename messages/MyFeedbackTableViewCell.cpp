@@ -32,7 +32,7 @@ MyFeedbackTableViewCell::MyFeedbackTableViewCell(const std::string& reuseIdentif
     answerLabel_->setTextColor(gfx::Color::fromRGB255(60, 140, 30));
     for (const auto& time : {problemTimeLabel_, answerTimeLabel_}) {
         time->setFont(ui::Font::systemFont(12));
-        time->setTextColor(gfx::Color::gray());
+        time->setTextColor(ui::kSecondaryText);
     }
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     for (const auto& label : {problemLabel_, problemTimeLabel_, answerLabel_, answerTimeLabel_})

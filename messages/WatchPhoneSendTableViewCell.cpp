@@ -8,7 +8,7 @@ WatchPhoneSendTableViewCell::WatchPhoneSendTableViewCell(const std::string& reus
     listLabel_->setFont(ui::Font::systemFont(14));
     listLabel_->setNumberOfLines(0);
     timeLabel_->setFont(ui::Font::systemFont(12));
-    timeLabel_->setTextColor(ui::Color::gray());
+    timeLabel_->setTextColor(ui::kSecondaryText);
     timeLabel_->setTextAlignment(ui::TextAlignment::Center);
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     contentView()->addSubview(timeLabel_);

@@ -23,7 +23,7 @@ WatchPhoneTableViewCell::WatchPhoneTableViewCell(const std::string& reuseIdentif
     listLabel_->setFont(ui::Font::systemFont(kTextFontSize));
     listLabel_->setNumberOfLines(0);
     timeLabel_->setFont(ui::Font::systemFont(12));
-    timeLabel_->setTextColor(ui::Color::gray());
+    timeLabel_->setTextColor(ui::kSecondaryText);
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{headView_, nameLabel_, listLabel_, timeLabel_})
         contentView()->addSubview(view);

@@ -40,7 +40,7 @@ OpenAndCloseViewController::addTimeRow(double y, std::shared_ptr<ui::Label>& cap
     caption->setFont(ui::Font::systemFont(15));
     auto time = std::make_shared<ui::Label>(ui::Rect{width / 2, 0, width / 2 - 15, kRowHeight});
     time->setTextAlignment(ui::TextAlignment::Right);
-    time->setTextColor(ui::Color::gray());
+    time->setTextColor(ui::kSecondaryText);
     row->addSubview(caption);
     row->addSubview(time);
     view()->addSubview(row);
@@ -56,7 +56,7 @@ void OpenAndCloseViewController::viewDidLoad() {
 
     noticeLabel_ = std::make_shared<ui::Label>(ui::Rect{15, 30 + 2 * kRowHeight, bounds.width() - 30, 40});
     noticeLabel_->setFont(ui::Font::systemFont(12));
-    noticeLabel_->setTextColor(ui::Color::gray());
+    noticeLabel_->setTextColor(ui::kSecondaryText);
     noticeLabel_->setNumberOfLines(0);
     noticeLabel_->setText(core::localized("time_turn_watch_notice"));
     view()->addSubview(noticeLabel_);

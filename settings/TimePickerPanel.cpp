@@ -28,7 +28,7 @@ TimePickerPanel::TimePickerPanel(ui::Size within)
     confirmBtn_->setTitle(core::localized("OK"));
     confirmBtn_->setAutoresizingMask(ui::FlexibleLeftMargin);
     for (const auto& button : {cancelBtn_, confirmBtn_}) {
-        button->setTitleColor(ui::Color::fromRGB255(0, 122, 255));
+        button->setTitleColor(ui::kSystemTint);
         addSubview(button);
     }
     addSubview(pickView_);

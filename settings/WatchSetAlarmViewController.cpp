@@ -50,7 +50,7 @@ void WatchSetAlarmViewController::viewDidLoad() {
 
     list_Label_ = std::make_shared<ui::Label>(ui::Rect{15, 0, bounds.width() - 30, 36});
     list_Label_->setFont(ui::Font::systemFont(14));
-    list_Label_->setTextColor(ui::Color::gray());
+    list_Label_->setTextColor(ui::kSecondaryText);
     view()->addSubview(list_Label_);
 
     tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 36, bounds.width(), 3 * 50.0 + 10});

@@ -10,7 +10,7 @@ WatchSetThreeTableViewCell::WatchSetThreeTableViewCell(ui::TableViewCellStyle st
       secondLabel_(std::make_shared<ui::Label>()) {
     titleLabel_->setFont(ui::Font::systemFont(15));
     secondLabel_->setFont(ui::Font::systemFont(14));
-    secondLabel_->setTextColor(ui::Color::gray());
+    secondLabel_->setTextColor(ui::kSecondaryText);
     secondLabel_->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(titleLabel_);
     contentView()->addSubview(secondLabel_);

@@ -10,7 +10,7 @@ WatchSetTwoTableViewCell::WatchSetTwoTableViewCell(ui::TableViewCellStyle style,
       line_(std::make_shared<ui::View>()), OnOff_(std::make_shared<ui::Switch>()) {
     titleLabel_->setFont(ui::Font::systemFont(15));
     listLabel_->setFont(ui::Font::systemFont(12));
-    listLabel_->setTextColor(ui::Color::gray());
+    listLabel_->setTextColor(ui::kSecondaryText);
     line_->setBackgroundColor(ui::Color::lightGray());
     for (const auto& part :
          std::initializer_list<std::shared_ptr<ui::View>>{titleLabel_, listLabel_, buuton_, line_, OnOff_})

@@ -104,7 +104,7 @@ void WatchSetViewController::viewDidLoad() {
     list_Label_ = std::make_shared<ui::Label>(
         ui::Rect{15, bounds.height() - kBottomHeight + 4, bounds.width() - 30, 36});
     list_Label_->setFont(ui::Font::systemFont(12));
-    list_Label_->setTextColor(ui::Color::gray());
+    list_Label_->setTextColor(ui::kSecondaryText);
     list_Label_->setNumberOfLines(0);
     list_Label_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     view()->addSubview(list_Label_);

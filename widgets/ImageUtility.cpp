@@ -48,7 +48,7 @@ gfx::ImagePtr ImageUtility::roundedRectWithCornerMask(const gfx::Image& image, f
     context.closePath();
     context.clip();
     context.drawImage(image, {0, 0, w, h});
-    return context.makeImage();
+    return context.makeImage(image.name()); // the same picture, rounded
 }
 
 gfx::ImagePtr ImageUtility::imageByScalingToMaxSize(const gfx::ImagePtr& image) {

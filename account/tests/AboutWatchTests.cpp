@@ -124,7 +124,7 @@ TEST_F(AboutWatchTest, ItsQrCodeReadsBackAsTheBareBindNumber) {
     ASSERT_TRUE(image);
     media::QRCodeDecoder decoder;
     EXPECT_EQ(decoder.decode(*image), std::vector<std::string>{kSecond});
-    picture("about-watch");
+    savePicture("about-watch");
 }
 
 TEST_F(AboutWatchTest, ReleasingOneOfTwoMakesTheOtherCurrentAndTheLastReturnsToSignIn) {

@@ -134,7 +134,7 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
     const auto overlay = StatusHUDView::HUDForView(*relation->view());
     ASSERT_NE(overlay, nullptr);
     // Its whole sentence reads over the relation buttons beneath (16 points: body text).
-    picture("approval_wait");
+    savePicture("approval_wait");
     const auto shot = ui::render::Screenshot::image(*harness.window());
     EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *overlay->subviews().back()),
               gfx::kBodyTextContrast);

@@ -19,8 +19,4 @@ protected:
     std::vector<std::string> actionsReceived() const;
     // The parameters of the latest request of that action; empty when there was none.
     std::vector<std::pair<std::string, std::string>> lastParameters(const std::string& action) const;
-    // Writes a picture of the window into the test output.
-    void savePicture(const std::string& name);
-    // The same, and checks that no text on it is cut.
-    void picture(const std::string& name);
 };

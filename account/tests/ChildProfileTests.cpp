@@ -160,7 +160,7 @@ TEST_F(ChildProfileTest, TheFormFollowsTheWatchsFamilyAndTheStoredRecord) {
         tapRow(*profile, 1, 1);
         EXPECT_EQ(harness.requireAlert().message(), core::localized(c.shortMessage));
         harness.answerAlert(core::localized("cancel"));
-        picture(std::string("profile-") + (c.sections == 4 ? "full" : "k4"));
+        savePicture(std::string("profile-") + (c.sections == 4 ? "full" : "k4"));
         navigation->popViewController(false);
         harness.settle();
     }
@@ -172,7 +172,7 @@ TEST_F(ChildProfileTest, EveryRowIsWholeInEachLanguage) {
     for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
         core::Localization::setLanguage(language);
         auto profile = openProfile();
-        picture(std::string("profile-") + language);
+        savePicture(std::string("profile-") + language);
         navigation->popViewController(false);
         harness.settle();
     }
@@ -464,7 +464,7 @@ TEST_F(ChildProfileTest, AnAlbumPictureIsCroppedScaledSentKeptAndShownAtHome) {
     ASSERT_NE(cropper, nullptr) << "the cropper follows the picker";
     EXPECT_EQ(cropper->cropFrame().y(), ui::kit::ImageCropperViewController::kFrameTop);
     EXPECT_EQ(cropper->cropFrame().width(), profile->view()->bounds().width());
-    picture("profile-cropper");
+    savePicture("profile-cropper");
     harness.tap(core::localized("OK"));
     harness.settle();
     EXPECT_EQ(profile->presentedViewController(), nullptr);
@@ -546,7 +546,7 @@ TEST_F(ChildProfileTest, TheSheetsShowTheirListsAndTheBirthdayIsWrittenAsTheServ
 
     tapRow(*profile, 2, 2);
     EXPECT_EQ(profile->pickerSheet()->titlesForComponents().at(0).size(), 12u);
-    picture("profile-grade-sheet");
+    savePicture("profile-grade-sheet");
     harness.tap(core::localized("ui_cancel"));
     harness.settle();
 

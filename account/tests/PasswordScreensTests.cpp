@@ -69,7 +69,7 @@ protected:
         auto first = waitForTop<ForgetOneViewController>();
         ASSERT_TRUE(first);
         harness.type(*first->phoneNumberTextField(), kDemoAccount);
-        picture("recovery-number");
+        savePicture("recovery-number");
         harness.tap(core::localized("next"));
         auto scanner = waitForTop<QRCodeViewController>();
         ASSERT_TRUE(scanner);
@@ -104,7 +104,7 @@ TEST_F(PasswordScreensTest, ASuccessReturnsToSignInWithBothToastsAndOnlyTheNewPa
     defaults().set("loginType", 1);
     auto screen = openChangePassword();
     typePasswords(*screen, kDemoPassword, "fresh", "fresh");
-    picture("change-password");
+    savePicture("change-password");
     ui::kit::Toast::clearShown();
     tapAndWaitForRequest(core::localized("finish"));
     ASSERT_TRUE(waitForTop<LoginViewController>());
@@ -174,7 +174,7 @@ TEST_F(PasswordScreensTest, RecoverySendsTheWholeScanAndTheCodeSentSetsTheNewPas
     EXPECT_EQ(parameter("ForgotCheck", "SerialNumber"), "http://qr.example/bind?" + std::string(kDemoWatch));
     EXPECT_EQ(defaults().string("phoneNum"), kDemoAccount);
     EXPECT_TRUE(harness.findText(kDemoAccount));
-    picture("recovery-code");
+    savePicture("recovery-code");
 
     const auto code = service.verificationCode(kDemoAccount);
     ASSERT_TRUE(code);
@@ -205,7 +205,7 @@ TEST_F(PasswordScreensTest, TheResendButtonCountsDownOnVirtualTimeAndAgainAfterA
     };
     // Its title reads on what lies behind it in each of its states (12 points: body text).
     const auto expectReadable = [&](const std::string& state) {
-        picture("recovery-resend-" + state);
+        savePicture("recovery-resend-" + state);
         const auto shot = ui::render::Screenshot::image(*harness.window());
         const ui::Rect frame = button->convertRectToView(button->bounds(), nullptr);
         const gfx::Color behind = ui::render::colorAt(*shot, {frame.x() + 8, frame.midY()});

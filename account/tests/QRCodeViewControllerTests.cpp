@@ -98,7 +98,7 @@ TEST_F(QRCodeViewControllerTest, WithoutACameraTheOverlayTheMovingLineAndTheType
     // The navigation bar's back button is the one way back: the overlay's own lies under the bar.
     EXPECT_EQ(harness.findImage("bar_back"), nullptr);
     EXPECT_TRUE(scanner->ownBackButton()->isHidden());
-    picture("scanner-without-camera");
+    savePicture("scanner-without-camera");
     EXPECT_NE(harness.findText(core::localized("scan_to_watch")), nullptr);
     // The line sweeps down the window in steps of 5, rests at its foot and starts again from the top.
     std::vector<double> tops;

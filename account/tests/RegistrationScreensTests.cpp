@@ -116,7 +116,7 @@ TEST_F(RegistrationScreensTest, TheFirstStepChecksLengthsBeforeComparing) {
     tapAndWaitForRequest(core::localized("next"));
     EXPECT_TRUE(waitForToast(core::localized("user_available")));
     EXPECT_EQ(top<ResignOneViewController>(), step);
-    picture("registration-number");
+    savePicture("registration-number");
 
     typeNumbers(*step, "1391111222a", "1391111222a");
     tapAndWaitForRequest(core::localized("next"));
@@ -206,7 +206,7 @@ TEST_F(RegistrationScreensTest, PaleCheckCodeCharactersAreDarkenedAndTheOthersKe
                 << "hue kept";
         }
     }
-    picture("registration-pale-code");
+    savePicture("registration-pale-code");
     ResignTwoViewController::setRandomSource([this] { return static_cast<std::uint32_t>(random()); });
 }
 
@@ -246,7 +246,7 @@ TEST_F(RegistrationScreensTest, TheSecondStepValidatesInItsOrderAndANewCodeRepla
         EXPECT_EQ(harness.lastToast(), core::localized("verification_code_error")) << "case counts";
     }
     EXPECT_EQ(countOf("Register"), 0u);
-    picture("registration-code");
+    savePicture("registration-code");
 
     typeSecondStep(*step, code, "p", "p");
     const auto lines = step->codeLines()->lines();
@@ -282,7 +282,7 @@ TEST_F(RegistrationScreensTest, RegistrationMakesAnAccountThatSignsInAndItsScanR
     const std::string loginId = defaults().string("LoginId").value_or("");
     EXPECT_FALSE(loginId.empty());
     EXPECT_EQ(defaults().string("Notification"), "1");
-    picture("registration-bind");
+    savePicture("registration-bind");
 
     scanInThirdStep("http://qr.example/bind?860000000000005"); // named, administered by nobody
     EXPECT_EQ(parameter("LinkDeviceCheck", "loginId"), loginId);

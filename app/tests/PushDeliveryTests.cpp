@@ -1,6 +1,7 @@
 // From the service's event to the application acting on it: the simulated service pushes over its
 // channel on loopback, the phone's PushChannel receives it, and the application delegate handles it.
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/PushChannel.h"
 #include "platform/device/RemoteNotifications.h"
@@ -86,6 +87,16 @@ TEST_F(PushDeliveryTest, AnAssociationRequestAddsThePendingRowAndAsksAboutIt) {
     EXPECT_EQ(contacts.back().PhoneNumber, core::localized("to_agree_with_associated_equipment"));
     EXPECT_EQ(device::RemoteNotifications::shared().fetchResults(),
               std::vector<device::BackgroundFetchResult>{device::BackgroundFetchResult::noData});
+}
+
+// The request's alert over the open left menu: its box hides the menu's rows beneath it.
+TEST_F(PushDeliveryTest, TheAssociationAlertOverTheLeftMenuHidesTheRowsBeneathIt) {
+    core::NotificationCenter::shared().post("showLeft");
+    harness.settle();
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    ASSERT_TRUE(waitForBanners(1));
+    EXPECT_EQ(harness.requireAlert().message(), "New parent asks to be associated with Lily");
+    savePicture("association_alert_over_the_left_menu");
 }
 
 TEST_F(PushDeliveryTest, AChangedWatchIsReimportedInPlaceOfItsRowsAndShown) {

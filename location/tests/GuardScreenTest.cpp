@@ -1,11 +1,5 @@
 #include "location/tests/GuardScreenTest.h"
 
-#include "platform/ui/Window.h"
-#include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/TextFit.h"
-
-#include <filesystem>
-
 void GuardScreenTest::SetUp() {
     ScreenTest::SetUp();
     showSignIn();
@@ -35,13 +29,4 @@ GuardScreenTest::lastParameters(const std::string& action) const {
 
 bool GuardScreenTest::waitForAction(const std::string& action, std::size_t count) {
     return waitFor([&] { return requestsOf(action).size() >= count; });
-}
-
-void GuardScreenTest::savePicture(const std::string& name) {
-    harness.runPending();
-    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
-    for (const auto& cut : ui::render::cutTexts(*harness.window()))
-        ADD_FAILURE() << name << ": \"" << cut.text << "\" needs " << cut.needed.width << " x " << cut.needed.height
-                      << " in " << cut.room.width << " x " << cut.room.height;
 }

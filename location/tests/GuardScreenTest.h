@@ -41,6 +41,4 @@ protected:
         return std::dynamic_pointer_cast<Cell>(table.cellForRowAtIndexPath({0, row}));
     }
 
-    // Writes a picture of the window into the test output; no text in it may be cut.
-    void savePicture(const std::string& name);
 };

@@ -2,7 +2,6 @@
 #include "location/HistoryAnntaionView.h"
 #include "location/ReplayTiming.h"
 #include "location/tests/HistoryScreenTest.h"
-#include "location/tests/KeptPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Timer.h"
 #include "platform/map/MapView.h"
@@ -189,7 +188,7 @@ TEST_F(HistoryReplayTest, FollowingCentresOnTheMarkerAndTheSpeedCountsOnlyWhileR
     EXPECT_NEAR(region.center.latitude, point(1).latitude, 1e-6);
     EXPECT_NEAR(std::min(region.span.latitudeDelta, region.span.longitudeDelta), 0.003, 1e-4);
     harness.runPending();
-    keepPicture(*harness.window(), "history_replay");
+    savePicture("history_replay");
 
     harness.tap(*screen->startButton()); // pause
     harness.slide(*screen->speedSlider(), 100);

@@ -3,7 +3,6 @@
 #include "location/HistoryAnntaionView.h"
 #include "location/TrackCorrection.h"
 #include "location/tests/HistoryScreenTest.h"
-#include "location/tests/KeptPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
@@ -99,7 +98,7 @@ TEST_F(HistoryViewControllerTest, ADayPickedOnTheCalendarLoadsThatDay) {
     ASSERT_NE(screen, nullptr);
     harness.tap(*screen->dayButton());
     ASSERT_FALSE(screen->calendarPanel()->isHidden());
-    keepPicture(*harness.window(), "history_calendar");
+    savePicture("history_calendar");
 
     harness.tap(*screen->calendar().cellForDay(14));
     EXPECT_TRUE(screen->calendarPanel()->isHidden());
@@ -108,7 +107,7 @@ TEST_F(HistoryViewControllerTest, ADayPickedOnTheCalendarLoadsThatDay) {
     harness.settle();
     EXPECT_EQ(screen->dataArray().front().time, "2026/12/14 07:00:00");
     EXPECT_EQ(pinCount(*screen), screen->dataArray().size());
-    keepPicture(*harness.window(), "history_pins");
+    savePicture("history_pins");
 }
 
 TEST_F(HistoryViewControllerTest, AFailedLoadTakesItsOverlayAwayAndTheCalendarWorksAgain) {

@@ -1,5 +1,4 @@
 #include "location/LocationViewController.h"
-#include "location/tests/KeptPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
@@ -116,7 +115,7 @@ TEST_F(LocationViewControllerTest, TheAlarmsPinAndAddressWithItsTime) {
         EXPECT_EQ(requests[0].value("lat"), row.lat) << "sent as stored";
         if (std::string(row.name) == "an address") {
             harness.settle();
-            keepPicture(*harness.window(), "location_screen");
+            savePicture("location_screen");
         }
         navigation->popViewController(false);
         harness.settle();

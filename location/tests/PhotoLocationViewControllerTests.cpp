@@ -1,6 +1,6 @@
 #include "location/PhotoLocationViewController.h"
 #include "location/WatchAnnotationView.h"
-#include "location/tests/KeptPicture.h"
+#include "platform/ui/render/testing/CheckedPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Label.h"
@@ -8,6 +8,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Harness.h"
+#include "widgets/tests/DesignColours.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_F(PhotoLocationViewControllerTest, ThePhotosPinAddressSourceAndTime) {
         ASSERT_NE(std::dynamic_pointer_cast<WatchAnnotationView>(pin), nullptr);
         EXPECT_EQ(pin->reuseIdentifier(), "4rrrn");
         if (!row.photo.address.empty() && row.lat != 0) {
-            keepPicture(*harness_.window(), "photo_location");
+            ui::render::testing::keepTestPicture(*harness_.window(), "photo_location", designExemptions());
         }
         screen->setviewinfo();
         harness_.settle();

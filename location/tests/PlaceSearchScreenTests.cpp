@@ -4,7 +4,6 @@
 #include "location/ScoolMapViewController.h"
 #include "location/SearchNameViewController.h"
 #include "location/SearchViewController.h"
-#include "location/tests/KeptPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/map/GazetteerProvider.h"
 #include "platform/map/PlaceProvider.h"
@@ -105,7 +104,7 @@ TEST_F(PlaceSearchScreenTest, AListedPlaceIsWrittenForItsPickerWhichIsShownAgain
         auto search = openSearchFrom(row.picker, row.kind);
         EXPECT_EQ(defaults().doubleValue("mylocationLa"), 22.5431);
         if (row.prefix == "school")
-            keepPicture(*harness.window(), "place_search");
+            savePicture("place_search");
         harness.tap("Pine Estate");
         harness.settle();
         EXPECT_EQ(navigation->topViewController(), row.picker);
@@ -171,7 +170,7 @@ TEST_F(PlaceSearchScreenTest, FreeTextSearchesListOnlyTheirOwnPlacesAndAChoiceLe
     EXPECT_EQ(schools->title(), core::localized("search_result"));
     EXPECT_EQ(names(schools->nameArr()), (std::vector<std::string>{"Near School", "Far School"}))
         << "the whole earth, nearest first";
-    keepPicture(*harness.window(), "place_search_results");
+    savePicture("place_search_results");
 
     harness.tap(*navigation->navigationBar().topItem()->leftBarButtonItem()->customView());
     harness.settle();

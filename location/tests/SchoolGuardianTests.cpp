@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "store/DataManager.h"
 
@@ -147,6 +148,26 @@ struct ReportCase {
     std::optional<std::string> lookedUp;  // "lat,lng"
     std::vector<std::string> notLookedUp; // latitudes of the other stays
 };
+
+// Scrolled to its end, the list keeps its cards within its own frame: none runs under the switch
+// button or over the class times and the home-by time above the list.
+TEST_F(SchoolGuardianTest, TheScrolledReportKeepsItsCardsWithinTheListInEachLanguage) {
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
+        core::Localization::setLanguage(language);
+        const auto screen = openReport();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(roadAddressFor("22.5432,114.0580"));
+        harness.settle();
+        ui::TableView& table = *screen->tableView();
+        EXPECT_LE(table.frame().maxY(), screen->closeBtn()->frame().minY());
+        EXPECT_LE(screen->laterTime()->frame().maxY(), table.frame().minY());
+        savePicture(std::string("school_guardian_report_") + language);
+        table.setContentOffset(table.maximumContentOffset());
+        savePicture(std::string("school_guardian_report_scrolled_") + language);
+        closeScreens();
+    }
+}
 
 TEST_F(SchoolGuardianTest, EachContentValueGivesItsRow) {
     const std::vector<ReportCase> cases = {

@@ -17,7 +17,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 #include "shell/tests/ScreenTest.h"
@@ -82,11 +81,6 @@ protected:
         harness.holdDown(*chat->speakButton());
         harness.advance(seconds);
         harness.releaseInside(*chat->speakButton());
-    }
-    void savePicture(const std::string& name) {
-        harness.runPending();
-        const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-        ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
     }
     std::shared_ptr<AudioTableViewCell> cell(int row) {
         return std::dynamic_pointer_cast<AudioTableViewCell>(

@@ -13,12 +13,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/RefreshHeader.h"
-#include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/TextFit.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -62,13 +59,6 @@ protected:
         harness.runPending();
         return std::dynamic_pointer_cast<MessageRecordTableViewCell>(
             record->tableView()->cellForRowAtIndexPath({0, row}));
-    }
-    void savePicture(const std::string& name) {
-        harness.runPending();
-        const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-        ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
-        for (const auto& cut : ui::render::cutTexts(*harness.window()))
-            ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut";
     }
 
     std::shared_ptr<MessageRecordViewController> record;

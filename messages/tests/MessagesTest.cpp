@@ -3,11 +3,6 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/TextFit.h"
-
-#include <filesystem>
 
 std::shared_ptr<ui::ViewController> MessagesTest::openFromRootContainer(const std::string& notification) {
     showSignIn();
@@ -40,12 +35,4 @@ bool MessagesTest::waitForAction(const std::string& action, const std::function<
 void MessagesTest::letRepliesLand(std::chrono::milliseconds wait) {
     core::RunLoop::main().runUntil([] { return false; }, wait);
     harness.runPending();
-}
-
-void MessagesTest::savePicture(const std::string& name) {
-    harness.runPending();
-    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
-    for (const auto& cut : ui::render::cutTexts(*harness.window()))
-        ADD_FAILURE() << name << ": \"" << cut.text << "\" does not fit";
 }

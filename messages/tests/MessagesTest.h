@@ -22,5 +22,4 @@ protected:
     bool waitForAction(const std::string& action, const std::function<void()>& step);
     // Lets replies that must change nothing arrive: real time backs only a check that nothing happens.
     void letRepliesLand(std::chrono::milliseconds wait);
-    void savePicture(const std::string& name);
 };

@@ -44,7 +44,7 @@ int BitmapContext::pixelHeight() const {
     return cairo_image_surface_get_height(cairo_get_target(cr_));
 }
 
-ImagePtr BitmapContext::makeImage() const {
+ImagePtr BitmapContext::makeImage(std::string name) const {
     cairo_surface_t* surface = cairo_get_target(cr_);
     cairo_surface_flush(surface);
     const int width = pixelWidth();
@@ -58,7 +58,7 @@ ImagePtr BitmapContext::makeImage() const {
                     cairo_image_surface_get_data(surface) + y * stride, static_cast<std::size_t>(width) * 4);
     }
     cairo_surface_mark_dirty(copy);
-    return Image::adoptSurface(copy, scale_);
+    return Image::adoptSurface(copy, scale_, std::move(name));
 }
 
 } // namespace gfx

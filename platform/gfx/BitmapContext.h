@@ -15,8 +15,9 @@ public:
     int pixelHeight() const;
     double scale() const { return scale_; }
 
-    // A copy of the bitmap as a picture at the context's scale.
-    ImagePtr makeImage() const;
+    // A copy of the bitmap as a picture at the context's scale, with that name (a picture drawn
+    // from another may keep the other's).
+    ImagePtr makeImage(std::string name = {}) const;
 
 private:
     double scale_;

@@ -64,6 +64,18 @@ struct Rect {
     Rect offsetBy(double dx, double dy) const {
         return {origin.x + dx, origin.y + dy, size.width, size.height};
     }
+    // The part both share; an empty rectangle when they do not meet.
+    Rect intersection(const Rect& other) const {
+        const double left = std::max(minX(), other.minX());
+        const double top = std::max(minY(), other.minY());
+        const double right = std::min(maxX(), other.maxX());
+        const double bottom = std::min(maxY(), other.maxY());
+        return right > left && bottom > top ? Rect{left, top, right - left, bottom - top} : Rect{};
+    }
+    bool contains(const Rect& other) const {
+        return other.minX() >= minX() && other.maxX() <= maxX() && other.minY() >= minY() &&
+               other.maxY() <= maxY();
+    }
 
     friend bool operator==(const Rect&, const Rect&) = default;
 };

@@ -56,7 +56,8 @@ TEST_F(AlarmScreensTest, AConfirmedAlarmShowsAtOnceAndIsSavedAsShown) {
     EXPECT_EQ(row(*list, 0)->listLabel()->text(), " Mon Tue Wed Thu Fri");
     EXPECT_TRUE(row(*list, 0)->OnOff()->isOn());
     EXPECT_EQ(row(*list, 1)->listLabel()->text(), "") << "stored 0: names no day";
-    picture("alarm_list");
+    harness.settle();
+    savePicture("alarm_list");
 
     const auto editor = edit(*list, 1);
     ASSERT_NE(editor, nullptr);
@@ -66,7 +67,8 @@ TEST_F(AlarmScreensTest, AConfirmedAlarmShowsAtOnceAndIsSavedAsShown) {
     harness.tap(*editor->dayButtons()->buttons()[0]);
     harness.tap(*editor->dayButtons()->buttons()[4]);
     EXPECT_EQ(editor->dayButtons()->buttons()[0]->tag(), 101);
-    picture("alarm_editor");
+    harness.settle();
+    savePicture("alarm_editor");
     harness.tap(*editor->confirmButton());
     harness.settle();
     ASSERT_EQ(top<WatchSetAlarmViewController>(), list);

@@ -75,7 +75,8 @@ TEST_F(ChooserTest, APickShowsOnTheSettingsScreenAndEnablesTheSave) {
     ui::TableView& modes = *mode->tableVIew();
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(marked(modes, row)) << "no row is marked when the list opens";
-    picture("chooser_mode");
+    harness.settle();
+    savePicture("chooser_mode");
     harness.selectRow(modes, {0, 1});
     EXPECT_TRUE(marked(modes, 1));
     harness.settle();
@@ -87,7 +88,8 @@ TEST_F(ChooserTest, APickShowsOnTheSettingsScreenAndEnablesTheSave) {
 
     const auto light = openRow<LightTimeViewController>(*settings, "bright_time");
     ASSERT_NE(light, nullptr);
-    picture("chooser_light_time");
+    harness.settle();
+    savePicture("chooser_light_time");
     harness.selectRow(*light->tableVIew(), {0, 5});
     harness.settle();
     EXPECT_EQ(defaults().string("lightTime"), "60");
@@ -95,7 +97,8 @@ TEST_F(ChooserTest, APickShowsOnTheSettingsScreenAndEnablesTheSave) {
 
     const auto flowers = openRow<FlowersRewardViewController>(*settings, "red_flowers_reward");
     ASSERT_NE(flowers, nullptr);
-    picture("chooser_flowers");
+    harness.settle();
+    savePicture("chooser_flowers");
     harness.selectRow(*flowers->tableVIew(), {0, 0});
     harness.settle();
     EXPECT_EQ(valueOf(*settings, "red_flowers_reward"), "0" + core::localized("red_flowers_num"));
@@ -146,7 +149,8 @@ TEST_F(ChooserTest, TheSoundScreenEditsOnlyTheTwoSoundFlags) {
     ASSERT_EQ(switches.size(), 2u);
     EXPECT_EQ(switches[0]->tag(), SoundAndVibrationViewController::kCallSoundTag);
     EXPECT_TRUE(switches[0]->isOn());
-    picture("chooser_sound");
+    harness.settle();
+    savePicture("chooser_sound");
     harness.tap(*switches[0]);
     EXPECT_EQ(defaults().string("watchCallSound"), "0");
     back();

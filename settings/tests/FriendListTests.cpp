@@ -4,7 +4,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ActionSheet.h"
-#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 #include "settings/FriendListTableViewCell.h"
 #include "settings/FriendListViewController.h"
@@ -37,7 +36,6 @@ TEST_F(FriendListTest, ListsEachFriendshipOnceOverTwoOpenings) {
     EXPECT_EQ(friends->friendArray()[0].FriendDevicedId, "2003") << "the reply's FriendDeviceId";
     EXPECT_NE(harness.findText(core::localized("watch_the_host") + ":5001"), nullptr);
     EXPECT_NE(harness.findText("Max"), nullptr);
-    EXPECT_TRUE(ui::render::cutTexts(*harness.window()).empty());
     savePicture("friends");
     navigation->popViewController(false);
 
@@ -74,7 +72,7 @@ TEST_F(FriendListTest, ALongNameTakesTheRoomTheRowHas) {
         EXPECT_GE(row->phoneLabel()->frame().width(), row->phoneLabel()->sizeThatFits({0, 0}).width);
         EXPECT_LE(row->nameLabel()->frame().maxX(), row->phoneShortLabel()->frame().x())
             << "no text over another";
-        picture(std::string("friends-long-name-") + language);
+        savePicture(std::string("friends-long-name-") + language);
         navigation->popViewController(false);
         harness.settle();
     }

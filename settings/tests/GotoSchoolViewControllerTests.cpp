@@ -117,7 +117,8 @@ TEST_F(GotoSchoolViewControllerTest, ASaveIsStoredShownOnTheSettingsScreenAndKep
     harness.tap(*editor->bgView()->confirmBtn());
     harness.tap(*editor->dayButtons()->buttons()[4]);
     harness.tap(*editor->dayButtons()->buttons()[6]);
-    picture("class_times");
+    harness.settle();
+    savePicture("class_times");
 
     sendAndSettle([&] { harness.tap(*editor->saveButton()); });
     const auto sent = lastRequest("UpdateDeviceSet");

@@ -78,7 +78,8 @@ TEST_F(OpenAndCloseViewControllerTest, AConfirmedPickIsSentCloseFirstStoredAndSh
     schedule->closeAction();
     harness.pickRow(picker, 22, 0);
     harness.pickRow(picker, 5, 1);
-    picture("power_schedule_picking");
+    harness.settle();
+    savePicture("power_schedule_picking");
     // Save stands a finger's breadth above the panel's Cancel and OK, not right on top of them.
     const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
     EXPECT_LE(inWindow(*schedule->saveButton()).maxY() + 20, inWindow(*schedule->bgView()).y());

@@ -13,7 +13,6 @@
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
 #include "platform/ui/kit/RefreshHeader.h"
-#include "platform/ui/render/TextFit.h"
 #include "settings/AddNameViewController.h"
 #include "settings/BookTwoTableViewCell.h"
 #include "settings/BookViewController.h"
@@ -121,7 +120,6 @@ TEST_F(PhoneBookTest, ShowsTheWatchThenItsEntriesWithAPendingRowAndPictures) {
     waitFor([&] {
         return cell(*book, 2)->headImage()->image() && cell(*book, 2)->headImage()->image()->name().empty();
     });
-    EXPECT_TRUE(ui::render::cutTexts(*harness.window()).empty());
     savePicture("phone-book");
 }
 

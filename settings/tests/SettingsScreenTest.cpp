@@ -5,20 +5,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/kit/Toast.h"
-#include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/TextFit.h"
 #include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/SideslipViewController.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
-
-#include <algorithm>
-#include <filesystem>
-#include <iostream>
 
 void SettingsScreenTest::SetUp() {
     ScreenTest::SetUp();
@@ -101,15 +94,4 @@ void SettingsScreenTest::sendAndSettle(const std::function<void()>& step) {
     ASSERT_TRUE(waitFor([&] { return service.requestCount() > requests; }));
     waitFor([&] { return ui::kit::Toast::shown().size() > before; });
     harness.settle();
-}
-
-void SettingsScreenTest::picture(const std::string& name) {
-    harness.settle();
-    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
-    std::cout << "picture: " << path.string() << "\n";
-    for (const auto& cut : ui::render::cutTexts(*harness.window()))
-        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut (" << cut.room.width << " for "
-                      << cut.needed.width << ")";
 }

@@ -56,6 +56,4 @@ protected:
     // Sends a step's request and waits for its reply to be handled.
     void sendAndSettle(const std::function<void()>& step);
 
-    // Writes a picture of the window into the test output.
-    void picture(const std::string& name);
 };

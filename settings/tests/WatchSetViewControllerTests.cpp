@@ -8,7 +8,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/render/TextFit.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/PictureCheck.h"
 #include "settings/FlowersRewardViewController.h"
 #include "settings/GotoSchoolViewController.h"
 #include "settings/LightTimeViewController.h"
@@ -140,10 +141,11 @@ TEST_F(WatchSetViewControllerTest, EachWatchGetsItsRowsAndEachRowDoesWhatItShows
         }
         EXPECT_EQ(lastRequest("SendDeviceCommand"), std::nullopt) << "every confirmation was cancelled";
         table.setContentOffset({0, 0});
+        harness.settle();
         if (watch.bindNumber == std::string(kLily))
-            picture("settings_plain_watch");
+            savePicture("settings_plain_watch");
         if (watch.bindNumber == std::string(kAmy))
-            picture("settings_k4_watch");
+            savePicture("settings_k4_watch");
     }
 }
 
@@ -159,8 +161,8 @@ TEST_F(WatchSetViewControllerTest, EveryRowIsShownWholeInEachLanguage) {
         for (int section = 0; section < table.numberOfSections(); ++section) {
             for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
                 cellAt(table, section, row);
-                for (const auto& cut : ui::render::cutTexts(*screen->view()))
-                    ADD_FAILURE() << "\"" << cut.text << "\" is cut";
+                for (const auto& finding : ui::render::checkPicture(*harness.window()))
+                    ADD_FAILURE() << "row " << section << "." << row << ": " << ui::render::describe(finding);
             }
         }
         navigation->popViewController(false);

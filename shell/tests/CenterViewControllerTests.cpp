@@ -12,17 +12,17 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/testing/CheckedPicture.h"
 #include "platform/ui/testing/Harness.h"
 #include "shell/CenterViewController.h"
 #include "shell/tests/HomeScreenTest.h"
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
 #include "widgets/PulseSpinnerView.h"
+#include "widgets/tests/DesignColours.h"
 
 #include <atomic>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <thread>
 
 namespace {
@@ -185,9 +185,7 @@ TEST_F(CenterViewControllerTest, APictureOfTheHomeScreenWithTheWatchOnTheMap) {
         const ui::Point centre = pin->superview()->convertPointToView(pin->center(), screen->mapView().get());
         EXPECT_TRUE(map.contains(centre)) << centre.x << "," << centre.y;
     }
-    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / "home_screen.png";
-    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
-    std::cout << "picture: " << path.string() << "\n";
+    ui::render::testing::keepTestPicture(*harness.window(), "home_screen", designExemptions());
     const auto image = ui::render::Screenshot::image(*harness.window());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 640);

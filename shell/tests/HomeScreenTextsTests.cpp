@@ -7,16 +7,14 @@
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
+#include "platform/ui/render/testing/CheckedPicture.h"
 #include "shell/CenterViewController.h"
 #include "shell/tests/HomeScreenStore.h"
 #include "shell/tests/HomeScreenTest.h"
+#include "widgets/tests/DesignColours.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -59,14 +57,8 @@ TEST_P(HomeScreenTextsTest, TheAddressLineAndEveryCaptionAreShownWhole) {
 
     const std::string line = home->addressLabel()->text();
     EXPECT_EQ(line, std::string(GetParam().date) + "  广东省深圳市福田区深南大道,市民中心,莲花山公园");
-    for (const auto& cut : ui::render::cutTexts(*harness.window()))
-        ADD_FAILURE() << "\"" << cut.text << "\" needs " << cut.needed.width << " by " << cut.needed.height
-                      << " in " << cut.room.width << " by " << cut.room.height;
-
-    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) /
-                                       (std::string("home_texts_") + GetParam().language + ".png");
-    ASSERT_TRUE(ui::render::Screenshot::writePNG(*harness.window(), path)) << path;
-    std::cout << "picture: " << path.string() << "\n";
+    ui::render::testing::keepTestPicture(*harness.window(), std::string("home_texts_") + GetParam().language,
+                                         designExemptions());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTextsTest,

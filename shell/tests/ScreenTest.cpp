@@ -13,10 +13,14 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/testing/CheckedPicture.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
+#include "widgets/tests/DesignColours.h"
 
 void ScreenTest::SetUp() {
     // No camera unless a test feeds one, whatever the machine has.
@@ -86,6 +90,26 @@ std::filesystem::path ScreenTest::photoLibraryWith(const std::string& fileName, 
     EXPECT_TRUE(core::writeFileInPlace(library / fileName, bytes));
     usePhotoLibrary(library);
     return library;
+}
+
+void ScreenTest::savePicture(const std::string& name, std::vector<ui::render::Exemption> exemptions) {
+    harness.runPending();
+    for (auto& allowed : designExemptions())
+        exemptions.push_back(std::move(allowed));
+    ui::render::testing::keepTestPicture(*harness.window(), name, exemptions);
+}
+
+void ScreenTest::expectFieldsBetweenBarAndKeyboard(ui::View& form) {
+    harness.runPending();
+    const double top = navigation->navigationBar().frame().maxY();
+    const double bottom = ui::Keyboard::isVisible() ? ui::Keyboard::frame().minY() : harness.window()->bounds().height();
+    const auto fields = harness.findAll<ui::TextField>(&form);
+    EXPECT_FALSE(fields.empty());
+    for (const ui::TextField* field : fields) {
+        const ui::Rect shown = field->convertRectToView(field->bounds(), nullptr);
+        EXPECT_GE(shown.minY(), top) << field->placeholder();
+        EXPECT_LE(shown.maxY(), bottom) << field->placeholder();
+    }
 }
 
 void ScreenTest::usePhotoLibrary(const std::filesystem::path& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/UserSettings.h"
+#include "platform/ui/render/PictureCheck.h"
 #include "platform/ui/testing/Harness.h"
 #include "simulator/SimulatedService.h"
 
@@ -61,6 +62,14 @@ protected:
     bool storeWatchesAsSignedIn(const std::string& loginId, const std::string& bindNumber);
     // The ids of the watches the simulated service has bound to the account, in binding order.
     std::vector<std::string> watchesBoundTo(const std::string& loginId);
+
+    // Lets pending work run, then keeps the window's picture in the test output as the name with
+    // ".png", failing the test for what the checks of a picture find on it but the design
+    // (designExemptions) and the exemptions allow.
+    void savePicture(const std::string& name, std::vector<ui::render::Exemption> exemptions = {});
+    // Every text field of the form stands whole between the navigation bar and the keyboard (while
+    // it is up) in the window.
+    void expectFieldsBetweenBarAndKeyboard(ui::View& form);
 
     // The camera of the scanners opened from now on: the frames the test pushes.
     media::InjectedFrameSource& feedCamera();

@@ -13,8 +13,7 @@ namespace ui::render {
 namespace {
 
 // A view's own background colour wins over the bar's default; the bar tint wins over both.
-std::optional<Color> barFill(const View& bar, std::optional<Color> barTint, BarStyle barStyle,
-                             bool translucent) {
+std::optional<Color> fillOf(const View& bar, std::optional<Color> barTint, BarStyle barStyle, bool translucent) {
     if (barTint) {
         return translucent ? barTint->withAlpha(barTint->alpha * 0.96) : *barTint;
     }
@@ -27,6 +26,14 @@ std::optional<Color> barFill(const View& bar, std::optional<Color> barTint, BarS
 
 } // namespace
 
+std::optional<Color> barFill(const NavigationBar& bar) {
+    return fillOf(bar, bar.barTintColor(), bar.barStyle(), bar.isTranslucent());
+}
+
+std::optional<Color> barFill(const Toolbar& toolbar) {
+    return fillOf(toolbar, toolbar.barTintColor(), toolbar.barStyle(), toolbar.isTranslucent());
+}
+
 void paintNavigationBar(cairo_t* cr, const NavigationBar& bar) {
     const Rect bounds = bar.bounds();
     Rect area = bounds;
@@ -35,7 +42,7 @@ void paintNavigationBar(cairo_t* cr, const NavigationBar& bar) {
         area = {bounds.x(), bounds.y() - NavigationBar::kStatusBarHeight, bounds.width(),
                 bounds.height() + NavigationBar::kStatusBarHeight};
     }
-    if (const auto fill = barFill(bar, bar.barTintColor(), bar.barStyle(), bar.isTranslucent())) {
+    if (const auto fill = barFill(bar)) {
         fillRect(cr, area, *fill);
     }
     const double pixel = pixelInPoints(cr);
@@ -45,8 +52,7 @@ void paintNavigationBar(cairo_t* cr, const NavigationBar& bar) {
 
 void paintToolbar(cairo_t* cr, const Toolbar& toolbar) {
     const Rect bounds = toolbar.bounds();
-    if (const auto fill =
-            barFill(toolbar, toolbar.barTintColor(), toolbar.barStyle(), toolbar.isTranslucent())) {
+    if (const auto fill = barFill(toolbar)) {
         fillRect(cr, bounds, *fill);
     }
     hairline(cr, {bounds.minX(), bounds.minY()}, {bounds.maxX(), bounds.minY()}, style::kBarHairline);

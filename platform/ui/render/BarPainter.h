@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/ui/Types.h"
+
+#include <optional>
+
 typedef struct _cairo cairo_t;
 
 namespace ui {
@@ -14,5 +18,8 @@ namespace ui::render {
 void paintNavigationBar(cairo_t* cr, const NavigationBar& bar);
 // A toolbar's background and its hairline at the top.
 void paintToolbar(cairo_t* cr, const Toolbar& toolbar);
+// What the bar paints behind its items; none when its own background colour shows instead.
+std::optional<Color> barFill(const NavigationBar& bar);
+std::optional<Color> barFill(const Toolbar& toolbar);
 
 } // namespace ui::render

@@ -13,6 +13,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/render/BarPainter.h"
 #include "platform/ui/render/ControlPainter.h"
+#include "platform/ui/render/Icons.h"
 #include "platform/ui/render/PickerPainter.h"
 #include "platform/ui/render/TablePainter.h"
 #include "platform/ui/render/TextPainter.h"
@@ -21,14 +22,19 @@
 namespace ui::render {
 
 void ContentPainter::paintContent(View& view) {
+    const bool all = renderer_.drawsTextsAndIcons();
     if (auto* label = dynamic_cast<Label*>(&view)) {
-        paintLabel(cr_, *label);
+        if (all) {
+            paintLabel(cr_, *label);
+        }
     } else if (auto* image = dynamic_cast<ImageView*>(&view)) {
-        paintImageView(cr_, *image, renderer_.mediaTime());
+        if (all || !iconOf(*image, renderer_.mediaTime())) {
+            paintImageView(cr_, *image, renderer_.mediaTime());
+        }
     } else if (auto* button = dynamic_cast<Button*>(&view)) {
-        paintButton(cr_, *button);
+        paintButton(cr_, *button, all || !iconOf(*button, renderer_.mediaTime()));
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
-        paintTextField(cr_, *field);
+        all ? paintTextField(cr_, *field) : paintTextFieldBorder(cr_, *field);
     } else if (auto* toggle = dynamic_cast<Switch*>(&view)) {
         paintSwitch(cr_, *toggle);
     } else if (auto* bar = dynamic_cast<NavigationBar*>(&view)) {

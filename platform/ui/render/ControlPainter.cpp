@@ -28,9 +28,9 @@ double pictureOpacity(const Button& button, ImagePtr (Button::*picture)(unsigned
     return 1.0;
 }
 
-// Where the picture goes beside the title: just before the title's text, the two side by side as
-// the title's alignment places the text.
-Rect placeButtonImage(const Button& button, const gfx::Image& image) {
+} // namespace
+
+Rect buttonImageRect(const Button& button, const gfx::Image& image) {
     const Rect content = button.bounds().insetBy(button.contentEdgeInsets());
     const Size size = image.size();
     const std::string title = button.currentTitle();
@@ -66,21 +66,19 @@ Rect placeButtonImage(const Button& button, const gfx::Image& image) {
     return {textLeft - size.width, content.midY() - size.height / 2, size.width, size.height};
 }
 
-} // namespace
-
 void paintImageView(cairo_t* cr, const ImageView& view, double mediaTime) {
     if (const ImagePtr image = view.displayedImage(mediaTime)) {
         drawImage(cr, *image, view.bounds(), view.contentMode());
     }
 }
 
-void paintButton(cairo_t* cr, const Button& button) {
+void paintButton(cairo_t* cr, const Button& button, bool withImage) {
     if (const ImagePtr background = button.currentBackgroundImage()) {
         drawImage(cr, *background, button.bounds(), ContentMode::ScaleToFill,
                   pictureOpacity(button, &Button::backgroundImageForState));
     }
-    if (const ImagePtr image = button.currentImage()) {
-        drawImage(cr, *image, placeButtonImage(button, *image), ContentMode::ScaleToFill,
+    if (const ImagePtr image = button.currentImage(); image && withImage) {
+        drawImage(cr, *image, buttonImageRect(button, *image), ContentMode::ScaleToFill,
                   pictureOpacity(button, &Button::imageForState));
     }
 }

@@ -4,8 +4,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ui::render {
+
+namespace {
+
+// Less than this between two pixels (of 1 per channel) is no ink: anti-aliasing, not a glyph.
+constexpr double kNoticeable = 0.08;
+
+gfx::Color seen(const gfx::Image& picture, int x, int y) {
+    return gfx::composited(picture.pixelColor(x, y), gfx::Color::black());
+}
+
+// Calls visit(x, y) for each pixel of the region (in points) inside the picture.
+template <typename Visit>
+void forEachPixel(const gfx::Image& picture, const Rect& region, Visit&& visit) {
+    const double scale = picture.scale();
+    const int left = std::max(0, static_cast<int>(std::floor(region.x() * scale)));
+    const int top = std::max(0, static_cast<int>(std::floor(region.y() * scale)));
+    const int right = std::min(picture.pixelWidth(), static_cast<int>(std::ceil(region.maxX() * scale)));
+    const int bottom = std::min(picture.pixelHeight(), static_cast<int>(std::ceil(region.maxY() * scale)));
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x)
+            visit(x, y);
+    }
+}
+
+} // namespace
 
 gfx::Color colorAt(const gfx::Image& picture, Point point) {
     const double scale = picture.scale();
@@ -14,16 +40,10 @@ gfx::Color colorAt(const gfx::Image& picture, Point point) {
 }
 
 double strongestContrast(const gfx::Image& picture, const Rect& region, const gfx::Color& behind) {
-    const double scale = picture.scale();
-    const int left = std::max(0, static_cast<int>(std::floor(region.x() * scale)));
-    const int top = std::max(0, static_cast<int>(std::floor(region.y() * scale)));
-    const int right = std::min(picture.pixelWidth(), static_cast<int>(std::ceil(region.maxX() * scale)));
-    const int bottom = std::min(picture.pixelHeight(), static_cast<int>(std::ceil(region.maxY() * scale)));
     double strongest = 1.0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x)
-            strongest = std::max(strongest, gfx::contrastRatio(picture.pixelColor(x, y), behind));
-    }
+    forEachPixel(picture, region, [&](int x, int y) {
+        strongest = std::max(strongest, gfx::contrastRatio(picture.pixelColor(x, y), behind));
+    });
     return strongest;
 }
 
@@ -31,6 +51,34 @@ double contrastInWindowPicture(const gfx::Image& windowPicture, const View& view
     const Rect frame = view.convertRectToView(view.bounds(), nullptr);
     const gfx::Color behind = colorAt(windowPicture, {frame.x() - 1, frame.midY()});
     return strongestContrast(windowPicture, frame, behind);
+}
+
+std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::Image& behind, const Rect& region,
+                                           const ShapePixels& inShape, double share) {
+    std::vector<ShapeContrast> pixels;
+    forEachPixel(shown, region, [&](int x, int y) {
+        if (inShape(x, y)) {
+            const gfx::Color a = seen(shown, x, y);
+            const gfx::Color b = seen(behind, x, y);
+            pixels.push_back({gfx::contrastRatio(a, b), a, b});
+        }
+    });
+    if (pixels.empty())
+        return std::nullopt;
+    const auto reached = static_cast<std::ptrdiff_t>(std::ceil(share * static_cast<double>(pixels.size()))) - 1;
+    const auto at = pixels.begin() + std::clamp<std::ptrdiff_t>(reached, 0, std::ssize(pixels) - 1);
+    std::nth_element(pixels.begin(), at, pixels.end(),
+                     [](const ShapeContrast& a, const ShapeContrast& b) { return a.ratio > b.ratio; });
+    return *at;
+}
+
+ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind) {
+    return [&shown, &behind](int x, int y) {
+        const gfx::Color a = seen(shown, x, y);
+        const gfx::Color b = seen(behind, x, y);
+        return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)}) >
+               kNoticeable;
+    };
 }
 
 } // namespace ui::render

@@ -3,10 +3,14 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/View.h"
 
+#include <functional>
+#include <optional>
+
 namespace ui::render {
 
 // Contrast read off a rendered picture (a screenshot), so that what is measured is what the person
-// sees: antialiasing, translucency and whatever shows through included.
+// sees: antialiasing, translucency and whatever shows through included. The ratios are
+// gfx::contrastRatio's; transparent pixels count as seen on black, as the desktop window shows them.
 
 // The colour of the picture at a point (in points; the picture's scale converts).
 gfx::Color colorAt(const gfx::Image& picture, Point point);
@@ -16,5 +20,22 @@ double strongestContrast(const gfx::Image& picture, const Rect& region, const gf
 // The same for the view's frame in a picture of the window it is shown in, against the colour of
 // the picture just outside the view's left edge, at its middle.
 double contrastInWindowPicture(const gfx::Image& windowPicture, const View& view);
+
+// How a shape stands out in a picture: pixel by pixel, the contrast between the picture and the
+// same picture drawn without it (what lies behind), over the pixels of the region (in points) that
+// the shape covers. The answer is the ratio that the given share of those pixels reaches (0.1: a
+// tenth of the shape stands out at least this much), with the two colours of the pixel that reaches
+// it; none when the shape covers no pixel there.
+struct ShapeContrast {
+    double ratio = 1;
+    gfx::Color shown;
+    gfx::Color behind;
+};
+using ShapePixels = std::function<bool(int x, int y)>;
+std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::Image& behind, const Rect& region,
+                                           const ShapePixels& inShape, double share);
+// The pixels where the two pictures differ noticeably: a text's ink, when the second is drawn
+// without the texts.
+ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind);
 
 } // namespace ui::render

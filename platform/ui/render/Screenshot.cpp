@@ -21,7 +21,7 @@ void drawTree(View& view, cairo_t* cr, const ScreenshotOptions& options) {
         setColor(cr, *options.backdrop);
         cairo_paint(cr);
     }
-    ViewRenderer renderer(options.mediaTime.value_or(currentMediaTime()));
+    ViewRenderer renderer(options.mediaTime.value_or(currentMediaTime()), options.withTextsAndIcons);
     renderer.drawRoot(cr, view);
     if (dynamic_cast<Window*>(&view) && Keyboard::isVisible()) {
         paintKeyboard(cr, Keyboard::frame());

@@ -17,6 +17,8 @@ struct ScreenshotOptions {
     std::optional<double> mediaTime;
     // Painted beneath the view (the desktop window's black); none leaves uncovered pixels transparent.
     std::optional<Color> backdrop;
+    // False leaves out the views' texts and icons, to show what lies behind them.
+    bool withTextsAndIcons = true;
 };
 
 // Pictures of a view tree, as the person would see it: the tree is laid out first (as the next turn

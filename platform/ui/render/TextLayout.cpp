@@ -134,6 +134,16 @@ Size TextLayout::size() const {
             std::ceil(static_cast<double>(logical.height) / PANGO_SCALE)};
 }
 
+Rect TextLayout::inkRect() const {
+    if (empty_) {
+        return {};
+    }
+    PangoRectangle ink;
+    pango_layout_get_extents(layout_, &ink, nullptr);
+    const double scale = PANGO_SCALE;
+    return {ink.x / scale, ink.y / scale, ink.width / scale, ink.height / scale};
+}
+
 int TextLayout::lineCount() const {
     return empty_ ? 0 : pango_layout_get_line_count(layout_);
 }

@@ -37,6 +37,9 @@ public:
 
     // The size of the laid-out text in points, rounded up; nothing for an empty text.
     Size size() const;
+    // Where the glyphs' ink lies, in points from the top left the text is drawn at (its alignment in
+    // the width included); empty for an empty text.
+    Rect inkRect() const;
     int lineCount() const;
     // Characters that no installed font has a glyph for (drawn as boxes).
     int unknownGlyphCount() const;

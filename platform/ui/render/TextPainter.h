@@ -14,5 +14,7 @@ void paintLabel(cairo_t* cr, const Label& label);
 // A text field's border, its text (dots when secure) or placeholder, the composing text underlined,
 // and the caret while it has the keyboard.
 void paintTextField(cairo_t* cr, const TextField& field);
+// The border of its style alone (a rounded one on white when the field has no background).
+void paintTextFieldBorder(cairo_t* cr, const TextField& field);
 
 } // namespace ui::render

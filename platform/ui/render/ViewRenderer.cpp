@@ -39,7 +39,8 @@ void drawShadow(cairo_t* cr, const View& view, double cornerRadius) {
 
 } // namespace
 
-ViewRenderer::ViewRenderer(double mediaTime) : mediaTime_(mediaTime) {}
+ViewRenderer::ViewRenderer(double mediaTime, bool withTextsAndIcons)
+    : mediaTime_(mediaTime), withTextsAndIcons_(withTextsAndIcons) {}
 
 void ViewRenderer::drawRoot(cairo_t* cr, View& view) {
     if (view.isHidden()) {

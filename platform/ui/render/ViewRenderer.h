@@ -12,9 +12,11 @@ namespace ui::render {
 // Hidden and fully transparent views are skipped with their subtrees.
 class ViewRenderer {
 public:
-    explicit ViewRenderer(double mediaTime);
+    // Without texts and icons, the picture shows what lies behind them (to measure their contrast).
+    explicit ViewRenderer(double mediaTime, bool withTextsAndIcons = true);
 
     double mediaTime() const { return mediaTime_; }
+    bool drawsTextsAndIcons() const { return withTextsAndIcons_; }
 
     // Draws the view and its subtree with the view's bounds at the user space's origin (its own
     // position and transform are left out).
@@ -29,6 +31,7 @@ private:
     void drawLayerAndContents(cairo_t* cr, View& view, double alpha, double cornerRadius);
 
     double mediaTime_;
+    bool withTextsAndIcons_;
 };
 
 } // namespace ui::render

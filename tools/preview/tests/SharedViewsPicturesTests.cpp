@@ -10,15 +10,14 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
+#include "platform/ui/render/testing/CheckedPicture.h"
 #include "platform/ui/testing/Harness.h"
 #include "widgets/PickerSheetView.h"
 #include "widgets/PulseSpinnerView.h"
 #include "widgets/StatusHUDView.h"
 
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace preview::testing {
 namespace {
@@ -45,9 +44,7 @@ protected:
 
     gfx::ImagePtr keep(const std::string& name) {
         harness_.runPending();
-        const auto path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-        EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness_.window(), path));
-        std::cout << "picture: " << path.string() << "\n";
+        ui::render::testing::keepTestPicture(*harness_.window(), name);
         return picture();
     }
 
@@ -143,10 +140,7 @@ TEST_F(SharedViewsPictures, PickerSheetToolbarShowsCancelTitleAndDoneWhole) {
             previousEnd = view->frame().maxX();
         }
         EXPECT_LE(previousEnd, bar.bounds().width() - ui::Toolbar::kEdgeMargin) << language;
-        for (const auto& cut : ui::render::cutTexts(*sheet->toolbar()))
-            ADD_FAILURE() << language << ": \"" << cut.text << "\" is cut";
-        if (std::string(language) == "en")
-            keep("picker-sheet-toolbar");
+        keep(std::string("picker-sheet-toolbar_") + language);
         sheet->dismiss();
         harness_.settle();
     }

@@ -3,10 +3,9 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextLayout.h"
+#include "platform/ui/render/testing/CheckedPicture.h"
 
 #include <cmath>
-#include <filesystem>
-#include <iostream>
 
 namespace ui::render::testing {
 
@@ -22,11 +21,9 @@ gfx::ImagePtr RenderFixture::snapshot() {
     return Screenshot::image(*harness_.window());
 }
 
-gfx::ImagePtr RenderFixture::keep(const std::string& name) {
+gfx::ImagePtr RenderFixture::keep(const std::string& name, const std::vector<Exemption>& exemptions) {
     harness_.runPending();
-    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png");
-    EXPECT_TRUE(Screenshot::writePNG(*harness_.window(), path)) << path;
-    std::cout << "picture: " << path.string() << "\n";
+    keepTestPicture(*harness_.window(), name, exemptions);
     return snapshot();
 }
 

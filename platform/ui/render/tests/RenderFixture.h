@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/render/PictureCheck.h"
 #include "platform/ui/render/PictureContrast.h"
 #include "platform/ui/testing/Harness.h"
 
@@ -26,8 +27,8 @@ protected:
 
     // A picture of the whole window now.
     gfx::ImagePtr snapshot();
-    // Keeps a picture of the window under the test output folder and prints where it went.
-    gfx::ImagePtr keep(const std::string& name);
+    // Keeps a picture of the window in the test output, checked, and answers a picture of it.
+    gfx::ImagePtr keep(const std::string& name, const std::vector<Exemption>& exemptions = {});
 
     ui::testing::Harness harness_;
     std::shared_ptr<ViewController> controller_;

@@ -37,7 +37,8 @@ TEST_F(ValueControlsGalleryTest, SliderProgressSearchBarAndCalendar) {
     calendar.setDataSource(source);
     calendar.placeIn(menu, grid);
 
-    const auto picture = keep("value-controls");
+    const auto picture = keep("value-controls", {{Rule::Contrast, "", "the calendar's accent is the application's green",
+                                                  nullptr, Color::fromRGB255(117, 199, 67)}});
 
     // The progress is red up to its middle and grey after it.
     EXPECT_TRUE(near(colorAt(*picture, {16 + 72, 132}), Color::fromRGB255(255, 0, 0)));

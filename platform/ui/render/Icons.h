@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <optional>
+
+namespace ui::render {
+
+// An icon a view shows: a shape (a picture with transparent pixels) drawn at most 64 points a side,
+// as a button's picture or in an image view. Photos and backgrounds are pictures, not icons: the
+// checks of a picture measure the contrast of icons only, and leave them out to see what lies behind.
+struct ShownIcon {
+    ImagePtr image;
+    // Where the picture is drawn, in the view's bounds.
+    Rect rect;
+};
+
+std::optional<ShownIcon> iconOf(const View& view, double mediaTime);
+
+} // namespace ui::render

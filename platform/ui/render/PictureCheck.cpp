@@ -1,0 +1,385 @@
+#include "platform/ui/render/PictureCheck.h"
+
+#include "platform/gfx/Contrast.h"
+#include "platform/ui/MediaTime.h"
+#include "platform/ui/render/PictureContrast.h"
+#include "platform/ui/render/PictureSurvey.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ui::render {
+
+namespace {
+
+// Overlaps within a point are anti-aliasing and rounding, not a fault.
+constexpr double kSlack = 1;
+constexpr double kOpaque = 0.99;
+// The share of a text's ink (its glyphs' cores, beside their softened edges) or of an icon's shape
+// (its symbol, beside the plate it may stand on) that has to stand out.
+constexpr double kShare = 0.1;
+// The least room between a bordered field's border and its text.
+constexpr double kFieldInset = 3;
+// Channels this close (of 1) are one colour, as measured on a picture.
+constexpr double kSameColour = 0.04;
+
+bool meets(const Rect& shared) {
+    return shared.width() > kSlack && shared.height() > kSlack;
+}
+
+bool within(const Rect& inner, const Rect& outer) {
+    return outer.insetBy(-kSlack, -kSlack).contains(inner);
+}
+
+bool related(const View* a, const View* b) {
+    return a && b && (a == b || a->isDescendantOf(b) || b->isDescendantOf(a));
+}
+
+std::string ratio(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f:1", std::floor(value * 10) / 10);
+    return text;
+}
+
+std::string hex(Color colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(std::lround(colour.red * 255)),
+                  static_cast<unsigned>(std::lround(colour.green * 255)),
+                  static_cast<unsigned>(std::lround(colour.blue * 255)));
+    return text;
+}
+
+std::string percent(double share) {
+    return std::to_string(static_cast<int>(std::lround(share * 100))) + "%";
+}
+
+class Checker {
+public:
+    Checker(const PictureSurvey& survey, const gfx::Image& shown, const gfx::Image& behind)
+        : survey_(survey), shown_(shown), behind_(behind), hidden_(survey.items.size(), false) {}
+
+    std::vector<Finding> run() {
+        for (const SurveyItem& item : survey_.items) {
+            if (item.kind == SurveyItem::Kind::Control || item.kind == SurveyItem::Kind::Cover) {
+                continue;
+            }
+            if (dimmed(item)) {
+                if (item.isText()) {
+                    checkBehindDimming(item);
+                }
+                continue;
+            }
+            const Sight sight = sightOf(item);
+            if (sight == Sight::Hidden) {
+                hidden_[item.order] = true;
+                continue;
+            }
+            if (sight == Sight::Covered) {
+                continue;
+            }
+            if (item.isText()) {
+                checkPlace(item);
+            }
+            if (item.kind == SurveyItem::Kind::Field) {
+                checkInset(item);
+            }
+            if (mostlyShown(item) && !item.inactive) {
+                checkContrast(item);
+            }
+        }
+        checkOverlaps();
+        return std::move(found_);
+    }
+
+private:
+    // A text scrolled mostly out of its list is not read there; what shows of it is too little to measure.
+    static bool mostlyShown(const SurveyItem& item) {
+        const Rect shown = item.visible();
+        return !shown.isEmpty() && shown.width() * shown.height() >= item.rect.width() * item.rect.height() / 2;
+    }
+
+    bool dimmed(const SurveyItem& item) const { return item.order < survey_.dimmedBelow; }
+
+    Finding& report(Rule rule, const SurveyItem& item, std::string detail) {
+        return found_.emplace_back(Finding{rule, item.subject, std::move(detail),
+                                           item.visible().isEmpty() ? item.frame : item.visible(), item.view});
+    }
+
+    enum class Sight { Clear, Covered, Hidden };
+
+    // How a person sees the item: a field as a whole (it is typed into), a text by its ink. Hidden:
+    // clipped away or wholly under an opaque view; covered (and, for a text, reported): partly under
+    // one, or a text under a translucent one.
+    Sight sightOf(const SurveyItem& item) {
+        const Rect area = item.kind == SurveyItem::Kind::Field ? item.frame.intersection(item.clip) : item.visible();
+        if (area.isEmpty()) {
+            return Sight::Hidden;
+        }
+        const Layers above = layersAbove(item, area);
+        if (above.hidden >= kOpaque) {
+            if (item.editing) {
+                report(Rule::Covered, item, "has the keyboard but lies under " + above.top->subject);
+            }
+            return Sight::Hidden;
+        }
+        // An icon may stand partly under a panel (a map's pin), which is no fault; a text is cut there.
+        if (!item.isText()) {
+            return above.partly ? Sight::Covered : Sight::Clear;
+        }
+        if (above.partly) {
+            report(Rule::Covered, item, "is partly hidden under " + above.partly->subject);
+        } else if (above.through) {
+            report(Rule::Covered, item, showsThrough(above));
+        }
+        return above.partly || above.through ? Sight::Covered : Sight::Clear;
+    }
+
+    // The covers painted above the item over its area: how much of it those that
+    // span the whole area hide together, the topmost of them, and one that hides only part of it or
+    // lets it show through.
+    struct Layers {
+        double hidden = 0;
+        const SurveyItem* top = nullptr;
+        const SurveyItem* partly = nullptr;
+        const SurveyItem* through = nullptr;
+    };
+    Layers layersAbove(const SurveyItem& item, const Rect& area) const {
+        Layers layers;
+        for (std::size_t order = item.order + 1; order < survey_.items.size(); ++order) {
+            const SurveyItem& cover = survey_.items[order];
+            if (cover.kind != SurveyItem::Kind::Cover || related(cover.view, item.view) ||
+                !meets(cover.rect.intersection(area))) {
+                continue;
+            }
+            if (within(area, cover.rect)) {
+                layers.hidden = 1 - (1 - layers.hidden) * (1 - cover.opacity);
+                layers.top = &cover;
+            } else if (cover.opacity >= kOpaque) {
+                layers.partly = layers.partly ? layers.partly : &cover;
+            } else {
+                layers.through = layers.through ? layers.through : &cover;
+            }
+        }
+        if (!layers.through && layers.hidden > 0 && layers.hidden < kOpaque) {
+            layers.through = layers.top;
+        }
+        return layers;
+    }
+
+    static std::string showsThrough(const Layers& above) {
+        const double opacity = above.through == above.top ? above.hidden : above.through->opacity;
+        return "shows through " + above.through->subject + " (" + percent(opacity) + " opaque) above it";
+    }
+
+    // A text behind the dimming of an alert or a sheet is not to be read, but it must not show
+    // through what stands on the dimming (the alert's box).
+    void checkBehindDimming(const SurveyItem& text) {
+        SurveyItem onDimming = text;
+        onDimming.order = survey_.dimmedBelow;
+        const Layers above = layersAbove(onDimming, text.visible());
+        if (above.through && above.hidden < kOpaque) {
+            report(Rule::Covered, text, showsThrough(above));
+        }
+    }
+
+    void checkPlace(const SurveyItem& text) {
+        const Rect ink = text.rect;
+        if (ink.isEmpty()) {
+            return;
+        }
+        if (!within(ink, survey_.bounds)) {
+            report(Rule::Outside, text, "runs off the screen");
+            return;
+        }
+        for (const Boundary& around : text.boundaries) {
+            if (within(ink, around.rect)) {
+                continue;
+            }
+            if (!around.clips) {
+                report(Rule::Outside, text, "is drawn outside its scroll view");
+                return;
+            }
+            const bool across = ink.minX() < around.rect.minX() - kSlack || ink.maxX() > around.rect.maxX() + kSlack;
+            const bool down = ink.minY() < around.rect.minY() - kSlack || ink.maxY() > around.rect.maxY() + kSlack;
+            // A list scrolled part of the way shows its rows cut at its edge; anything else cut there is a fault.
+            if ((across && !around.scrollsAcross) || (down && !around.scrollsDown)) {
+                report(Rule::Outside, text,
+                       around.isScrollView ? "is cut by the edge of its scroll view" : "is cut by the edge of a view that clips it");
+                return;
+            }
+        }
+    }
+
+    void checkInset(const SurveyItem& field) {
+        if (!field.bordered || field.rect.isEmpty()) {
+            return;
+        }
+        if (field.rect.minX() - field.frame.minX() < kFieldInset || field.frame.maxX() - field.rect.maxX() < kFieldInset) {
+            report(Rule::FieldInset, field, "touches its field's border");
+        }
+    }
+
+    void checkContrast(const SurveyItem& item) {
+        const Rect region = item.visible();
+        std::optional<ShapeContrast> reached;
+        if (item.kind == SurveyItem::Kind::Icon) {
+            reached = shapeContrast(shown_, behind_, region, iconPixels(item), kShare);
+        } else {
+            reached = shapeContrast(shown_, behind_, region, differingPixels(shown_, behind_), kShare);
+        }
+        const double needed = item.kind == SurveyItem::Kind::Icon || item.large ? gfx::kLargeTextContrast : gfx::kBodyTextContrast;
+        const ShapeContrast value = reached.value_or(ShapeContrast{});
+        if (value.ratio < needed) {
+            Finding& found = report(Rule::Contrast, item,
+                                    "stands out " + ratio(value.ratio) + " from what lies behind it (needs " +
+                                        ratio(needed) + "; " + hex(value.shown) + " on " + hex(value.behind) + ")");
+            found.ink = value.shown;
+            found.behind = value.behind;
+        }
+    }
+
+    // The pixels of the picture where the icon's own picture is opaque.
+    ShapePixels iconPixels(const SurveyItem& icon) const {
+        const gfx::Image& image = *icon.image;
+        const double scale = shown_.scale();
+        const Rect drawn = icon.rect;
+        return [&image, drawn, scale](int x, int y) {
+            const double u = ((x + 0.5) / scale - drawn.x()) / drawn.width();
+            const double v = ((y + 0.5) / scale - drawn.y()) / drawn.height();
+            const int px = static_cast<int>(u * image.pixelWidth());
+            const int py = static_cast<int>(v * image.pixelHeight());
+            return (image.pixelARGB(px, py) >> 24) >= 0x80;
+        };
+    }
+
+    bool coveredBetween(const SurveyItem& lower, const SurveyItem& upper, const Rect& shared) const {
+        for (std::size_t order = lower.order + 1; order < upper.order; ++order) {
+            const SurveyItem& cover = survey_.items[order];
+            if (cover.kind == SurveyItem::Kind::Cover && cover.opacity >= kOpaque && within(shared, cover.rect)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool seen(const SurveyItem& item) const {
+        return !dimmed(item) && !hidden_[item.order];
+    }
+
+    void checkOverlaps() {
+        std::vector<const SurveyItem*> texts;
+        std::vector<const SurveyItem*> controls;
+        for (const SurveyItem& item : survey_.items) {
+            if (item.isText() && seen(item) && !item.visible().isEmpty()) {
+                texts.push_back(&item);
+            } else if (item.kind == SurveyItem::Kind::Control && !dimmed(item) && !item.rect.isEmpty()) {
+                controls.push_back(&item);
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const SurveyItem& text = *texts[i];
+            for (std::size_t j = 0; j < i; ++j) {
+                const SurveyItem& other = *texts[j];
+                const Rect shared = text.visible().intersection(other.visible());
+                if (meets(shared) && !related(text.view, other.view) && !coveredBetween(other, text, shared)) {
+                    report(Rule::Overlap, text, "is drawn over \"" + other.subject + "\"");
+                    break;
+                }
+            }
+            for (const SurveyItem* control : controls) {
+                const Rect shared = text.visible().intersection(control->rect);
+                if (!meets(shared) || related(text.view, control->view)) {
+                    continue;
+                }
+                const bool above = text.order > control->order;
+                if (!coveredBetween(above ? *control : text, above ? text : *control, shared)) {
+                    report(Rule::Overlap, text, (above ? "is drawn over " : "lies under ") + control->subject);
+                    break;
+                }
+            }
+        }
+    }
+
+    const PictureSurvey& survey_;
+    const gfx::Image& shown_;
+    const gfx::Image& behind_;
+    std::vector<bool> hidden_;
+    std::vector<Finding> found_;
+};
+
+} // namespace
+
+const char* ruleName(Rule rule) {
+    switch (rule) {
+    case Rule::CutText:
+        return "cut text";
+    case Rule::Outside:
+        return "outside";
+    case Rule::Covered:
+        return "covered";
+    case Rule::Overlap:
+        return "overlap";
+    case Rule::Contrast:
+        return "contrast";
+    case Rule::FieldInset:
+        return "field inset";
+    }
+    return "?";
+}
+
+bool Exemption::allows(const Finding& finding) const {
+    if (rule != finding.rule) {
+        return false;
+    }
+    if (within) {
+        return finding.view && (finding.view == within || finding.view->isDescendantOf(within));
+    }
+    if (colour) {
+        const auto same = [this](Color measured) {
+            return measured.alpha > 0 && std::abs(measured.red - colour->red) <= kSameColour &&
+                   std::abs(measured.green - colour->green) <= kSameColour &&
+                   std::abs(measured.blue - colour->blue) <= kSameColour;
+        };
+        return same(finding.ink) || same(finding.behind);
+    }
+    return subject == finding.subject;
+}
+
+std::string describe(const Finding& finding) {
+    char place[64];
+    std::snprintf(place, sizeof place, " at (%.0f, %.0f, %.0f x %.0f)", finding.where.x(), finding.where.y(),
+                  finding.where.width(), finding.where.height());
+    return std::string(ruleName(finding.rule)) + ": \"" + finding.subject + "\" " + finding.detail + place;
+}
+
+std::vector<Finding> checkPicture(View& root, const std::vector<Exemption>& exemptions) {
+    const gfx::ImagePtr picture = Screenshot::image(root);
+    return checkPicture(root, *picture, exemptions);
+}
+
+std::vector<Finding> checkPicture(View& root, const gfx::Image& picture, const std::vector<Exemption>& exemptions) {
+    root.layoutIfNeeded();
+    const double now = currentMediaTime();
+    ScreenshotOptions without;
+    without.scale = picture.scale();
+    without.mediaTime = now;
+    without.withTextsAndIcons = false;
+    const gfx::ImagePtr behind = Screenshot::image(root, without);
+    std::vector<Finding> found = Checker(PictureSurvey::of(root, now), picture, *behind).run();
+    for (const CutText& cut : cutTexts(root)) {
+        char sizes[96];
+        std::snprintf(sizes, sizeof sizes, "needs %.0f x %.0f in %.0f x %.0f", cut.needed.width, cut.needed.height,
+                      cut.room.width, cut.room.height);
+        found.push_back(
+            {Rule::CutText, cut.text, sizes, cut.view->convertRectToView(cut.view->bounds(), nullptr), cut.view});
+    }
+    std::erase_if(found, [&](const Finding& finding) {
+        return std::ranges::any_of(exemptions, [&](const Exemption& exemption) { return exemption.allows(finding); });
+    });
+    return found;
+}
+
+} // namespace ui::render

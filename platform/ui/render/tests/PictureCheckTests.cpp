@@ -1,0 +1,302 @@
+#include "RenderFixture.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/PictureCheck.h"
+
+#include <cairo.h>
+#include <cctype>
+#include <functional>
+
+// The checks of a picture, each shown on a small screen that breaks its rule and on one that keeps it.
+
+namespace ui::render::testing {
+namespace {
+
+std::shared_ptr<Label> text(const Rect& frame, const std::string& words, Color color = Color::black()) {
+    auto label = std::make_shared<Label>(frame);
+    label->setText(words);
+    label->setFont(Font::systemFont(15));
+    label->setTextColor(color);
+    return label;
+}
+
+std::shared_ptr<View> panel(const Rect& frame, Color color) {
+    auto view = std::make_shared<View>(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+// A round icon of one colour on transparency, 24 points across at scale 2.
+ImagePtr dot(Color color) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 48);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_arc(cr, 24, 24, 20, 0, 6.3);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return gfx::Image::adoptSurface(surface, 2, "dot");
+}
+
+class PictureCheckTest : public RenderFixture {
+protected:
+    std::vector<Finding> findings(const std::vector<Exemption>& exemptions = {}) {
+        harness_.runPending();
+        return checkPicture(*harness_.window(), exemptions);
+    }
+    // The findings, one a line, for a failure's message.
+    std::string listed(const std::vector<Exemption>& exemptions = {}) {
+        std::string lines;
+        for (const Finding& finding : findings(exemptions)) {
+            lines += describe(finding) + "\n";
+        }
+        return lines;
+    }
+    std::vector<Rule> rulesFound(const std::vector<Exemption>& exemptions = {}) {
+        std::vector<Rule> rules;
+        for (const Finding& finding : findings(exemptions)) {
+            rules.push_back(finding.rule);
+        }
+        return rules;
+    }
+};
+
+struct Case {
+    const char* name;
+    // Builds the screen on the fixture's white root.
+    std::function<void(View& screen)> build;
+    std::vector<Rule> found;
+};
+
+class PictureCheckCases : public PictureCheckTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PictureCheckCases, FindWhatTheScreenBreaks) {
+    GetParam().build(screen());
+    EXPECT_EQ(rulesFound(), GetParam().found) << listed();
+}
+
+std::shared_ptr<ScrollView> scroller(View& screen, const Rect& frame, Size content) {
+    auto view = std::make_shared<ScrollView>(frame);
+    view->setContentSize(content);
+    screen.addSubview(view);
+    return view;
+}
+
+const Case kCases[] = {
+    {"a plain screen",
+     [](View& screen) {
+         screen.addSubview(text({20, 100, 280, 20}, "Class times 08:00-11:30"));
+         auto button = std::make_shared<Button>(Rect{20, 140, 280, 44});
+         button->setTitle("Save");
+         button->setBackgroundColor(Color::fromRGB255(40, 110, 40));
+         screen.addSubview(button);
+     },
+     {}},
+    {"a text running off the screen",
+     [](View& screen) { screen.addSubview(text({250, 100, 200, 20}, "Arrived at school")); },
+     {Rule::Outside}},
+    {"a text beyond a scroll view that does not clip",
+     [](View& screen) {
+         auto list = scroller(screen, {0, 100, 320, 100}, {320, 100});
+         list->setClipsToBounds(false);
+         list->addSubview(text({20, 90, 280, 20}, "Home by 18:30"));
+     },
+     {Rule::Outside}},
+    {"a text cut by a clipping card",
+     [](View& screen) {
+         auto card = panel({20, 100, 280, 40}, Color::white());
+         card->setClipsToBounds(true);
+         card->addSubview(text({10, 30, 260, 20}, "Stayed 20 minutes"));
+         screen.addSubview(card);
+     },
+     {Rule::Outside}},
+    {"the rows of a scrolled list cut at its edge",
+     [](View& screen) {
+         auto list = scroller(screen, {0, 100, 320, 100}, {320, 400});
+         for (int row = 0; row < 8; ++row) {
+             list->addSubview(text({20, 5 + 45.0 * row, 280, 20}, "Row " + std::to_string(row)));
+         }
+         list->setContentOffset({0, 20});
+     },
+     {}},
+    {"a text partly under an opaque view",
+     [](View& screen) {
+         screen.addSubview(text({20, 100, 280, 20}, "Class times 08:00-11:30"));
+         screen.addSubview(panel({0, 108, 320, 60}, Color::fromRGB255(250, 240, 200)));
+     },
+     {Rule::Covered}},
+    {"a text wholly under an opaque view",
+     [](View& screen) {
+         screen.addSubview(text({20, 100, 280, 20}, "Class times 08:00-11:30"));
+         screen.addSubview(panel({0, 90, 320, 60}, Color::fromRGB255(250, 240, 200)));
+     },
+     {}},
+    {"a text seen through a translucent panel",
+     [](View& screen) {
+         screen.addSubview(text({20, 100, 280, 20}, "Watch settings"));
+         screen.addSubview(panel({0, 90, 320, 60}, Color::white(0.97)));
+     },
+     {Rule::Covered}},
+    {"a text over another",
+     [](View& screen) {
+         screen.addSubview(text({20, 100, 280, 20}, "Arrived at school"));
+         screen.addSubview(text({60, 106, 240, 20}, "08:10"));
+     },
+     {Rule::Overlap}},
+    {"a text over a button",
+     [](View& screen) {
+         auto button = std::make_shared<Button>(Rect{20, 100, 280, 44});
+         button->setTitle("Switch guardian off");
+         button->setBackgroundColor(Color::fromRGB255(40, 110, 40));
+         screen.addSubview(button);
+         screen.addSubview(text({20, 90, 280, 20}, "On the way home", Color::black()));
+     },
+     {Rule::Overlap}},
+    {"a light grey text",
+     [](View& screen) { screen.addSubview(text({20, 100, 280, 20}, "Resend in 60 s", Color::fromRGB255(150, 150, 150))); },
+     {Rule::Contrast}},
+    {"the same grey, large",
+     [](View& screen) {
+         auto large = text({20, 100, 280, 30}, "Resend in 60 s", Color::fromRGB255(130, 130, 130));
+         large->setFont(Font::systemFont(20));
+         screen.addSubview(large);
+     },
+     {}},
+    {"a white icon on white",
+     [](View& screen) {
+         auto icon = std::make_shared<ImageView>(dot(Color::fromRGB255(250, 250, 250)));
+         icon->setFrame({20, 100, 24, 24});
+         screen.addSubview(icon);
+     },
+     {Rule::Contrast}},
+    {"a dark icon on white, and a white one on a dark button",
+     [](View& screen) {
+         auto icon = std::make_shared<ImageView>(dot(Color::fromRGB255(60, 60, 60)));
+         icon->setFrame({20, 100, 24, 24});
+         screen.addSubview(icon);
+         auto button = std::make_shared<Button>(Rect{20, 140, 44, 44});
+         button->setImage(dot(Color::white()));
+         button->setBackgroundColor(Color::fromRGB255(40, 110, 40));
+         screen.addSubview(button);
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, PictureCheckCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& shown) {
+                             std::string name;
+                             for (const char c : std::string(shown.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST_F(PictureCheckTest, BorderedFieldsKeepTheirTextCaretAndPlaceholderOffTheBorder) {
+    struct Field {
+        std::function<void(TextField&)> border;
+        std::string text;
+        bool withRightView;
+    };
+    const std::vector<Field> fields = {
+        {[](TextField& f) { f.setBorderStyle(TextBorderStyle::RoundedRect); }, "", false},
+        {[](TextField& f) { f.setBorderStyle(TextBorderStyle::Line); }, "13800000001", false},
+        {[](TextField& f) { f.layer().setBorderWidth(1); f.layer().setBorderColor(Color::lightGray()); }, "", false},
+        {[](TextField& f) { f.layer().setBorderWidth(1); f.layer().setBorderColor(Color::lightGray()); },
+         "a password long enough to reach the eye", true},
+    };
+    std::vector<std::shared_ptr<TextField>> shown;
+    double y = 80;
+    for (const Field& field : fields) {
+        auto made = add(std::make_shared<TextField>(Rect{30, y, 260, 40}));
+        field.border(*made);
+        made->setPlaceholder("Phone number");
+        made->setText(field.text);
+        made->setSecureTextEntry(field.withRightView);
+        if (field.withRightView) {
+            auto eye = std::make_shared<Button>(Rect{0, 0, 28, 28});
+            eye->setImage(dot(Color::fromRGB255(90, 90, 90)));
+            made->setRightView(eye);
+        }
+        shown.push_back(made);
+        y += 56;
+    }
+    harness_.type(*shown.back(), "!");
+    const auto picture = keep("checks-field-insets");
+    for (const auto& field : shown) {
+        const Rect frame = field->frame();
+        // Nothing but the border within the inset: no ink of the text, the caret or the placeholder.
+        EXPECT_EQ(pixelsUnlike(*picture, {frame.minX() + 1.5, frame.minY() + 2, TextField::kBorderInset - 2, 36},
+                               Color::white()),
+                  0)
+            << field->placeholder();
+        EXPECT_GT(pixelsUnlike(*picture, {frame.minX() + 7, frame.minY() + 2, 40, 36}, Color::white()), 20);
+    }
+    const Rect eye = shown.back()->rightView()->frame().offsetBy(shown.back()->frame().x(), shown.back()->frame().y());
+    EXPECT_LE(shown.back()->convertRectToView(shown.back()->textRect(), nullptr).maxX(), eye.minX());
+    EXPECT_TRUE(findings().empty()) << listed();
+}
+
+TEST_F(PictureCheckTest, AnAlertsBoxHidesTheBusyScreenBeneathIt) {
+    for (int row = 0; row < 12; ++row) {
+        add(text({20, 40 + 40.0 * row, 280, 20}, "Watch settings, Health, About the watch", Color::white()));
+    }
+    screen().setBackgroundColor(Color::fromRGB255(93, 0, 96));
+    auto alert = std::make_shared<AlertView>("Quorvane", "New parent asks to be associated with Lily",
+                                             std::weak_ptr<AlertViewDelegate>(), "Cancel",
+                                             std::vector<std::string>{"OK"});
+    alert->show();
+    const auto picture = keep("checks-alert-over-a-busy-screen");
+    const Rect box = alert->subviews().front()->frame();
+    // The box's margin is one flat colour: nothing of the rows beneath shows in it.
+    EXPECT_EQ(pixelsUnlike(*picture, {box.minX() + 4, box.minY() + 4, 10, box.height() - 8},
+                           Color::fromRGB255(247, 247, 247)),
+              0);
+    EXPECT_TRUE(findings().empty()) << listed();
+    alert->subviews().front()->setBackgroundColor(Color::white(0.97));
+    EXPECT_FALSE(findings().empty()) << "a see-through box shows the rows";
+    alert->dismissWithClickedButtonIndex(0);
+}
+
+TEST_F(PictureCheckTest, AFieldTypedIntoMustNotLieUnderTheKeyboard) {
+    auto field = add(std::make_shared<TextField>(Rect{30, 420, 260, 40}));
+    field->setBorderStyle(TextBorderStyle::RoundedRect);
+    field->setPlaceholder("Phone number");
+    harness_.tap(*field);
+    ASSERT_TRUE(Keyboard::isVisible());
+    EXPECT_EQ(rulesFound(), std::vector<Rule>{Rule::Covered});
+    field->setFrame({30, 200, 260, 40});
+    EXPECT_TRUE(findings().empty()) << listed();
+    field->resignFirstResponder();
+}
+
+TEST_F(PictureCheckTest, AnExemptionAllowsOneRuleForOneSubjectOrForWhatOneViewShows) {
+    add(text({20, 100, 280, 20}, "Resend in 60 s", Color::fromRGB255(150, 150, 150)));
+    add(text({250, 140, 200, 20}, "Arrived at school"));
+    auto bar = add(panel({0, 200, 320, 44}, Color::fromRGB255(117, 199, 67)));
+    bar->addSubview(text({20, 12, 280, 20}, "School guardian", Color::white()));
+    const Exemption designed{Rule::Contrast, "", "the bar's colours are the design's", bar.get()};
+    EXPECT_EQ(rulesFound({{Rule::Contrast, "Resend in 60 s", "greyed while it counts down"}, designed}),
+              std::vector<Rule>{Rule::Outside});
+    EXPECT_EQ(rulesFound({{Rule::Outside, "Resend in 60 s", "not the rule it breaks"}, designed}).size(), 2u);
+    EXPECT_EQ(rulesFound({{Rule::Contrast, "Resend in 60 s", "greyed while it counts down"}}).size(), 2u)
+        << "the bar's title without its exemption";
+}
+
+TEST_F(PictureCheckTest, TextsBehindAnAlertsDimmingAreLeftOut) {
+    add(text({20, 100, 280, 20}, "Beneath the alert", Color::fromRGB255(120, 120, 120)));
+    add(text({20, 104, 280, 20}, "over another beneath it"));
+    auto alert = std::make_shared<AlertView>("Unbind the watch?", "", std::weak_ptr<AlertViewDelegate>(), "Cancel",
+                                             std::vector<std::string>{"OK"});
+    alert->show();
+    EXPECT_TRUE(findings().empty()) << listed();
+    alert->dismissWithClickedButtonIndex(0);
+    EXPECT_FALSE(findings().empty());
+}
+
+} // namespace
+} // namespace ui::render::testing
