@@ -14,7 +14,10 @@ namespace AccountForm {
 
 namespace {
 constexpr double kToastOffset = 50;
-}
+// The bottom of the navigation bar under the status bar, and the room kept below it.
+constexpr double kBarBottom = 64;
+constexpr double kBelowBar = 8;
+} // namespace
 
 std::shared_ptr<ui::Label> caption(const gfx::Rect& frame, const std::string& text) {
     auto label = std::make_shared<ui::Label>(frame);
@@ -57,6 +60,8 @@ void followKeyboard(ui::ViewController& screen, double raisedY) {
     center.addObserver(weakScreen, ui::Keyboard::kWillHideNotification,
                        [moveTo](const core::Notification&) { moveTo(0.0); });
 }
+
+double topBelowRaisedBar(double raisedY) { return kBarBottom - raisedY + kBelowBar; }
 
 void toast(const std::string& text, double seconds) { ui::kit::Toast::show(text, seconds, kToastOffset); }
 

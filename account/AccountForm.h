@@ -25,6 +25,9 @@ std::shared_ptr<ui::Button> actionButton(const gfx::Rect& frame, const std::stri
 // Raises the screen's view to raisedY while the keyboard shows and lowers it again when the keyboard
 // hides, keeping the height the view has now. The observers end with the screen.
 void followKeyboard(ui::ViewController& screen, double raisedY);
+// The highest a form that rises to raisedY may start in its view, so that, raised, it stays whole
+// below the navigation bar (its bottom must stay above the keyboard too).
+double topBelowRaisedBar(double raisedY);
 
 void toast(const std::string& text, double seconds = 2.0);
 // The reply's "Message" as a localisation key (a key without a text shows as it is), for 2 seconds.

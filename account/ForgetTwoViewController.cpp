@@ -44,24 +44,26 @@ void ForgetTwoViewController::viewDidLoad() {
 void ForgetTwoViewController::buildForm() {
     const auto self = std::static_pointer_cast<ForgetTwoViewController>(shared_from_this());
     const double width = view()->bounds().width();
-    phoneNumber_ = AccountForm::caption({30, 80, width - 60, 22}, core::localized("sent_identifying_password"));
-    noticeLabel_ = AccountForm::caption({30, 104, width - 60, 22}, defaults().string("phoneNum").value_or(""));
-    checkNum_ = AccountForm::field({30, 134, width - 190, 40}, "输入短信验证码", ui::KeyboardType::NumberPad);
+    // Raised with the keyboard, the whole form stays between the bar and the keyboard.
+    const double top = AccountForm::topBelowRaisedBar(kKeyboardShiftY);
+    phoneNumber_ = AccountForm::caption({30, top, width - 60, 22}, core::localized("sent_identifying_password"));
+    noticeLabel_ = AccountForm::caption({30, top + 24, width - 60, 22}, defaults().string("phoneNum").value_or(""));
+    checkNum_ = AccountForm::field({30, top + 54, width - 190, 40}, "输入短信验证码", ui::KeyboardType::NumberPad);
     checkNum_->setFont(ui::Font::systemFont(14)); // room for the whole placeholder
     checkNum_->setDelegate(self);
-    checkButton_ = std::make_shared<ui::Button>(ui::Rect(width - 150, 134, 120, 40));
+    checkButton_ = std::make_shared<ui::Button>(ui::Rect(width - 150, top + 54, 120, 40));
     // Dark on the light grey of the counting button; its end turns it light on the deep green.
     checkButton_->setTitleColor(gfx::Color::fromRGB255(68, 72, 76));
     checkButton_->titleLabel()->setFont(ui::Font::systemFont(12));
     checkButton_->setUserInteractionEnabled(false);
     checkButton_->addTarget(self, &ForgetTwoViewController::checkNumber, ui::ControlEventTouchUpInside);
-    passwordTextField_ = AccountForm::field({30, 184, width - 60, 40}, core::localized("your_pwd"),
+    passwordTextField_ = AccountForm::field({30, top + 104, width - 60, 40}, core::localized("your_pwd"),
                                             ui::KeyboardType::Default, true);
-    againPassWord_ = AccountForm::field({30, 234, width - 60, 40}, core::localized("confirm_pwd"),
+    againPassWord_ = AccountForm::field({30, top + 154, width - 60, 40}, core::localized("confirm_pwd"),
                                         ui::KeyboardType::Default, true);
     for (const auto& field : {passwordTextField_, againPassWord_})
         field->setDelegate(self);
-    nextButton_ = AccountForm::actionButton({30, 290, width - 60, 44}, core::localized("next"));
+    nextButton_ = AccountForm::actionButton({30, top + 210, width - 60, 44}, core::localized("next"));
     nextButton_->addTarget(self, &ForgetTwoViewController::doNext, ui::ControlEventTouchUpInside);
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
              phoneNumber_, noticeLabel_, checkNum_, checkButton_, passwordTextField_, againPassWord_, nextButton_})

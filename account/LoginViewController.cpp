@@ -33,6 +33,10 @@ namespace {
 constexpr double kToastOffset = 50;
 constexpr double kKeyboardShiftY = -100.0;
 constexpr double kLinkFontSize = 15;
+// Raised while the keyboard is up, the form still stands whole between the navigation bar and the
+// keyboard.
+const double kFormTop = AccountForm::topBelowRaisedBar(kKeyboardShiftY);
+constexpr double kFieldHeight = 40;
 
 core::UserSettings& defaults() {
     return core::UserSettings::shared();
@@ -80,11 +84,11 @@ void LoginViewController::viewDidLoad() {
 
 void LoginViewController::buildLayout() {
     const double width = view()->bounds().width();
-    userTextfield_ = makeField({30, 150, width - 60, 40});
+    userTextfield_ = makeField({30, kFormTop, width - 60, kFieldHeight});
     userTextfield_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
     view()->addSubview(userTextfield_);
 
-    passwordTextField_ = makeField({30, 200, width - 60, 40});
+    passwordTextField_ = makeField({30, kFormTop + 52, width - 60, kFieldHeight});
     passwordTextField_->setSecureTextEntry(true);
     view()->addSubview(passwordTextField_);
 
@@ -96,12 +100,13 @@ void LoginViewController::buildLayout() {
         });
     };
 
-    showPasswordBtn_ = std::make_shared<ui::Button>(ui::Rect{width - 66, 206, 28, 28});
+    // Inside the password field, which keeps its dots clear of it.
+    showPasswordBtn_ = std::make_shared<ui::Button>(ui::Rect{0, 0, 28, 28});
     showPasswordBtn_->setImage(gfx::Image::named("remember_icon_normal"));
     wire(*showPasswordBtn_, &LoginViewController::showPassword);
-    view()->addSubview(showPasswordBtn_);
+    passwordTextField_->setRightView(showPasswordBtn_);
 
-    loginBtn_ = std::make_shared<ui::Button>(ui::Rect{30, 262, width - 60, 44});
+    loginBtn_ = std::make_shared<ui::Button>(ui::Rect{30, kFormTop + 114, width - 60, 44});
     loginBtn_->setBackgroundImage(gfx::Image::named("login_button"));
     loginBtn_->setTitleColor(ui::Color::white());
     wire(*loginBtn_, &LoginViewController::login);
@@ -110,11 +115,11 @@ void LoginViewController::buildLayout() {
     // The two links share the row under the sign-in button, each aligned with its edge of the form
     // and wide enough for its longest text ("Forgot password?").
     const double linkWidth = (width - 60) / 2;
-    resignButton_ = std::make_shared<ui::Button>(ui::Rect{30, 318, linkWidth, 30});
+    resignButton_ = std::make_shared<ui::Button>(ui::Rect{30, kFormTop + 170, linkWidth, 30});
     resignButton_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     wire(*resignButton_, &LoginViewController::doResign);
 
-    forgotButton_ = std::make_shared<ui::Button>(ui::Rect{30 + linkWidth, 318, linkWidth, 30});
+    forgotButton_ = std::make_shared<ui::Button>(ui::Rect{30 + linkWidth, kFormTop + 170, linkWidth, 30});
     forgotButton_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
     wire(*forgotButton_, &LoginViewController::forgotAction);
     for (const auto& link : {resignButton_, forgotButton_}) {

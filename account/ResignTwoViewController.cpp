@@ -51,12 +51,14 @@ void ResignTwoViewController::viewDidLoad() {
 void ResignTwoViewController::buildForm() {
     const auto self = std::static_pointer_cast<ResignTwoViewController>(shared_from_this());
     const double width = view()->bounds().width();
-    phoneNumber_ = AccountForm::caption({30, 80, width - 60, 22}, core::localized("sent_identifying_code"));
-    noticeLabel_ = AccountForm::caption({30, 104, width - 60, 22}, defaults().string("phoneNum").value_or(""));
-    checkNum_ = AccountForm::field({30, 134, width - 170, 40}, "输入验证码", ui::KeyboardType::ASCIICapable);
+    // Raised with the keyboard, the whole form stays between the bar and the keyboard.
+    const double top = AccountForm::topBelowRaisedBar(kKeyboardShiftY);
+    phoneNumber_ = AccountForm::caption({30, top, width - 60, 22}, core::localized("sent_identifying_code"));
+    noticeLabel_ = AccountForm::caption({30, top + 24, width - 60, 22}, defaults().string("phoneNum").value_or(""));
+    checkNum_ = AccountForm::field({30, top + 54, width - 170, 40}, "输入验证码", ui::KeyboardType::ASCIICapable);
     checkNum_->setDelegate(self);
 
-    checkButton_ = std::make_shared<ui::Button>(ui::Rect(width - 130, 134, kBoxWidth, kBoxHeight));
+    checkButton_ = std::make_shared<ui::Button>(ui::Rect(width - 130, top + 54, kBoxWidth, kBoxHeight));
     checkButton_->setUserInteractionEnabled(false);
     const double slot = kBoxWidth / CheckCode::kLength;
     for (std::size_t i = 0; i < CheckCode::kLength; ++i) {
@@ -69,19 +71,19 @@ void ResignTwoViewController::buildForm() {
     codeLines_->setUserInteractionEnabled(false);
     checkButton_->addSubview(codeLines_);
 
-    checkCode_ = std::make_shared<ui::Button>(ui::Rect(width - 130, 176, kBoxWidth, 24));
+    checkCode_ = std::make_shared<ui::Button>(ui::Rect(width - 130, top + 96, kBoxWidth, 24));
     checkCode_->setTitle(core::localized("Change_code"));
     checkCode_->setTitleColor(gfx::Color::fromRGB255(93, 0, 96));
     checkCode_->titleLabel()->setFont(ui::Font::systemFont(13));
     checkCode_->addTarget(self, &ResignTwoViewController::checkCode, ui::ControlEventTouchUpInside);
 
-    passwordTextField_ = AccountForm::field({30, 206, width - 60, 40}, core::localized("your_pwd"),
+    passwordTextField_ = AccountForm::field({30, top + 126, width - 60, 40}, core::localized("your_pwd"),
                                             ui::KeyboardType::Default, true);
-    againPassWord_ = AccountForm::field({30, 256, width - 60, 40}, core::localized("confirm_pwd"),
+    againPassWord_ = AccountForm::field({30, top + 176, width - 60, 40}, core::localized("confirm_pwd"),
                                         ui::KeyboardType::Default, true);
     for (const auto& field : {passwordTextField_, againPassWord_})
         field->setDelegate(self);
-    nextButton_ = AccountForm::actionButton({30, 312, width - 60, 44}, core::localized("next"));
+    nextButton_ = AccountForm::actionButton({30, top + 232, width - 60, 44}, core::localized("next"));
     nextButton_->addTarget(self, &ResignTwoViewController::doNext, ui::ControlEventTouchUpInside);
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
              phoneNumber_, noticeLabel_, checkNum_, checkButton_, checkCode_, passwordTextField_, againPassWord_,

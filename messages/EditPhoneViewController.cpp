@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kTopInset = 64;
 constexpr double kRowHeight = 70;
 
 core::UserSettings& defaults() { return core::UserSettings::shared(); }
@@ -27,12 +26,14 @@ void EditPhoneViewController::viewDidLoad() {
     ScreenNavigationBar::apply(*this);
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     model_ = watches.empty() ? DeviceModel{} : watches.front();
-    yunyingshang_ = addField(kTopInset + 10, "operator_number", model_.SmsNumber, Operator_Label_);
-    huafei_ = addField(kTopInset + 10 + kRowHeight, "fare_order", model_.SmsBalanceKey, query_phone_Label_);
-    liuliang_ = addField(kTopInset + 10 + 2 * kRowHeight, "flow_order", model_.SmsFlowKey, quer_nstructions_Lable_);
+    // Raised with the keyboard, the whole form stays between the bar and the keyboard.
+    const double top = AccountForm::topBelowRaisedBar(kKeyboardShiftY);
+    yunyingshang_ = addField(top, "operator_number", model_.SmsNumber, Operator_Label_);
+    huafei_ = addField(top + kRowHeight, "fare_order", model_.SmsBalanceKey, query_phone_Label_);
+    liuliang_ = addField(top + 2 * kRowHeight, "flow_order", model_.SmsFlowKey, quer_nstructions_Lable_);
 
     const double width = view()->bounds().width();
-    saveBtn_ = std::make_shared<ui::Button>(ui::Rect(30, kTopInset + 30 + 3 * kRowHeight, width - 60, 44));
+    saveBtn_ = std::make_shared<ui::Button>(ui::Rect(30, top + 20 + 3 * kRowHeight, width - 60, 44));
     saveBtn_->setBackgroundColor(ScreenNavigationBar::actionColor());
     saveBtn_->layer().setCornerRadius(6);
     saveBtn_->setTitleColor(gfx::Color::white());

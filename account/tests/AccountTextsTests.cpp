@@ -8,8 +8,8 @@
 #include "account/WatchListImport.h"
 #include "account/tests/AccountScreenTest.h"
 #include "platform/core/Localization.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 #include "store/DataManager.h"
 
@@ -49,22 +49,44 @@ TEST_F(AccountTextsTest, EveryScreenShowsItsTextsWholeInEachLanguage) {
             auto screen = make();
             screen->setTitle(core::localized(title));
             push(screen);
-            const auto expectWhole = [&, title = title] {
-                for (const auto& cut : ui::render::cutTexts(*harness.window()))
-                    ADD_FAILURE() << language << ", " << title << ": \"" << cut.text << "\" needs "
-                                  << cut.needed.width << " by " << cut.needed.height << " in "
-                                  << cut.room.width << " by " << cut.room.height;
-            };
-            expectWhole();
+            const std::string name = std::string(title) + "_" + language;
+            savePicture(name);
             // The recovery's code button counting down, then offering a new code.
             if (std::string(title) == "get_password") {
-                for (const double seconds : {1.0, 60.0}) {
+                for (const int seconds : {1, 60}) {
                     harness.advance(seconds);
-                    expectWhole();
+                    savePicture(name + "_after_" + std::to_string(seconds) + "s");
                 }
             }
-            if (std::string(language) == "zh-Hans")
-                savePicture(std::string(title) + "_zh-Hans");
+            navigation->popToRootViewController(false);
+            harness.settle();
+        }
+    }
+}
+
+// Raised with the keyboard, each form that follows it keeps its fields whole between the navigation
+// bar and the keys, in each language.
+TEST_F(AccountTextsTest, EveryFormThatFollowsTheKeyboardStaysWholeWhenRaised) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    defaults().set("phoneNum", kDemoAccount);
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<ui::ViewController>()>>> forms{
+        {"get_code", [] { return std::make_shared<ResignTwoViewController>(); }},
+        {"get_password", [] { return std::make_shared<ForgetTwoViewController>(); }},
+    };
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        core::Localization::setLanguage(language);
+        for (const auto& [title, make] : forms) {
+            SCOPED_TRACE(std::string(title) + " " + language);
+            auto screen = make();
+            screen->setTitle(core::localized(title));
+            push(screen);
+            const double resting = screen->view()->frame().y();
+            harness.tap(*harness.find<ui::TextField>(screen->view().get()));
+            harness.settle();
+            EXPECT_LT(screen->view()->frame().y(), resting) << "the form rose";
+            expectFieldsBetweenBarAndKeyboard(*screen->view());
+            savePicture(std::string(title) + "_raised_" + language);
+            screen->view()->endEditing(true);
             navigation->popToRootViewController(false);
             harness.settle();
         }

@@ -11,15 +11,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
 #include <filesystem>
-#include <iostream>
 #include <sys/stat.h>
 
 namespace {
@@ -231,26 +228,23 @@ TEST_F(LoginViewControllerTest, ATouchOutsideTheFieldsEndsEditingAndLowersTheFor
 }
 
 // What a person reads on the form, in each language, with the keyboard down and up: every title and
-// link whole in the fonts that draw it, kept as pictures to look at.
+// link whole in the fonts that draw it, and, raised with the keyboard, both fields whole between the
+// bar and the keys; kept as checked pictures.
 TEST_F(LoginViewControllerTest, EveryTextOfTheFormIsShownWholeInEachLanguage) {
     ui::render::TextLayout::installAsFontMeasurer();
-    const std::filesystem::path folder = std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR);
     for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
         core::Localization::setLanguage(language);
         login = showSignIn();
         harness.settle();
-        for (const auto& cut : ui::render::cutTexts(*harness.window()))
-            ADD_FAILURE() << language << ": \"" << cut.text << "\" needs " << cut.needed.width << " by "
-                          << cut.needed.height << " in " << cut.room.width << " by " << cut.room.height;
-        EXPECT_TRUE(ui::render::Screenshot::writePNG(*harness.window(),
-                                                     folder / (std::string("sign_in_") + language + ".png")));
-        harness.tap(*login->passwordTextField());
-        EXPECT_TRUE(ui::render::cutTexts(*harness.window()).empty()) << language;
-        EXPECT_TRUE(ui::render::Screenshot::writePNG(
-            *harness.window(), folder / (std::string("sign_in_") + language + "_typing.png")));
+        savePicture(std::string("sign_in_") + language);
+        harness.type(*login->passwordTextField(), "123456");
+        harness.settle();
+        ASSERT_EQ(login->view()->frame().y(), -100);
+        expectFieldsBetweenBarAndKeyboard(*login->view());
+        savePicture(std::string("sign_in_") + language + "_typing");
         login->view()->endEditing(true);
     }
-    std::cout << "pictures: " << folder.string() << "\n";
 }
 
 } // namespace

@@ -217,6 +217,8 @@ TEST_F(ShortMessageTest, TheKeyboardLiftsTheEditorAndItsHidingPutsItBack) {
     harness.tap(*editor->huafei());
     harness.runPending();
     EXPECT_EQ(editor->view()->frame(), ui::Rect(resting.x(), -35, resting.width(), resting.height()));
+    expectFieldsBetweenBarAndKeyboard(*editor->view());
+    savePicture("sms_editor_raised");
     editor->huafei()->resignFirstResponder();
     harness.runPending();
     EXPECT_EQ(editor->view()->frame(), resting);
