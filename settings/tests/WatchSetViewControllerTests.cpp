@@ -23,6 +23,7 @@
 #include "shell/SideslipViewController.h"
 #include "simulator/FaultMode.h"
 #include "store/DataManager.h"
+#include "widgets/tests/DesignColours.h"
 
 #include <typeinfo>
 
@@ -161,7 +162,7 @@ TEST_F(WatchSetViewControllerTest, EveryRowIsShownWholeInEachLanguage) {
         for (int section = 0; section < table.numberOfSections(); ++section) {
             for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
                 cellAt(table, section, row);
-                for (const auto& finding : ui::render::checkPicture(*harness.window()))
+                for (const auto& finding : ui::render::checkPicture(*harness.window(), designExemptions()))
                     ADD_FAILURE() << "row " << section << "." << row << ": " << ui::render::describe(finding);
             }
         }

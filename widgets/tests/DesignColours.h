@@ -6,21 +6,19 @@
 #include <string>
 #include <vector>
 
-// What the application's design shows below the contrast the checks of a picture ask of texts and
-// icons, on purpose: its green (the bars' tint, its buttons and icons) with white or yellow on it,
-// and the pictures that stand for a child or a contact (a photo, not an icon, takes their place).
-// Every other colour and picture is held to the checks.
+// What the application's design shows below the contrast the checks of a picture ask, on purpose,
+// for every screen: the navigation bar's fixed green with its white title, back arrow and yellow
+// buttons on it (about 2.1:1), and the pictures that stand for a child or a contact (a photo, not an
+// icon, takes their place). Every other colour and picture is held to the checks.
 inline std::vector<ui::render::Exemption> designExemptions() {
     using ui::render::Rule;
     std::vector<ui::render::Exemption> allowed{
-        {Rule::Contrast, "", "the application's green, and white or yellow on it, are the design's", nullptr,
+        {Rule::Contrast, "", "the navigation bar's green and the white and yellow on it are the design's", nullptr,
          ScreenNavigationBar::tintColor()}};
     std::vector<std::string> pictures{"user_head_normal", "baby_head"};
-    for (int head = 1; head <= 8; ++head) {
+    for (int head = 1; head <= 8; ++head)
         pictures.push_back("head_" + std::to_string(head));
-    }
-    for (const std::string& picture : pictures) {
+    for (const std::string& picture : pictures)
         allowed.push_back({Rule::Contrast, "icon " + picture, "it stands for a person's photo"});
-    }
     return allowed;
 }

@@ -2,6 +2,10 @@
 
 #include "platform/ui/View.h"
 
+namespace ui {
+class ImageView;
+}
+
 #include <optional>
 
 namespace ui::render {
@@ -16,5 +20,10 @@ struct ShownIcon {
 };
 
 std::optional<ShownIcon> iconOf(const View& view, double mediaTime);
+// The picture an image view shows, icon or not, where it is drawn.
+std::optional<ShownIcon> pictureOf(const ImageView& view, double mediaTime);
+// The share of what lies beneath that the picture hides, as most of its pixels do (a box with
+// rounded corners hides it all; a shadow, little).
+double pictureOpacity(const gfx::Image& image);
 
 } // namespace ui::render

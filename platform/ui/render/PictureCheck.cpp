@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Contrast.h"
 #include "platform/ui/MediaTime.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/render/PictureContrast.h"
 #include "platform/ui/render/PictureSurvey.h"
 #include "platform/ui/render/Screenshot.h"
@@ -17,13 +18,12 @@ namespace {
 
 // Overlaps within a point are anti-aliasing and rounding, not a fault.
 constexpr double kSlack = 1;
-constexpr double kOpaque = 0.99;
 // The share of a text's ink (its glyphs' cores, beside their softened edges) or of an icon's shape
 // (its symbol, beside the plate it may stand on) that has to stand out.
 constexpr double kShare = 0.1;
 // The least room between a bordered field's border and its text.
 constexpr double kFieldInset = 3;
-// Channels this close (of 1) are one colour, as measured on a picture.
+// Channels this close (of 1) are one colour.
 constexpr double kSameColour = 0.04;
 
 bool meets(const Rect& shared) {
@@ -50,6 +50,11 @@ std::string hex(Color colour) {
                   static_cast<unsigned>(std::lround(colour.green * 255)),
                   static_cast<unsigned>(std::lround(colour.blue * 255)));
     return text;
+}
+
+bool sameColour(std::optional<Color> measured, Color colour) {
+    return measured && std::abs(measured->red - colour.red) <= kSameColour &&
+           std::abs(measured->green - colour.green) <= kSameColour && std::abs(measured->blue - colour.blue) <= kSameColour;
 }
 
 std::string percent(double share) {
@@ -103,9 +108,9 @@ private:
 
     bool dimmed(const SurveyItem& item) const { return item.order < survey_.dimmedBelow; }
 
-    Finding& report(Rule rule, const SurveyItem& item, std::string detail) {
-        return found_.emplace_back(Finding{rule, item.subject, std::move(detail),
-                                           item.visible().isEmpty() ? item.frame : item.visible(), item.view});
+    void report(Rule rule, const SurveyItem& item, std::string detail) {
+        found_.push_back(Finding{rule, item.subject, std::move(detail),
+                                 item.visible().isEmpty() ? item.frame : item.visible(), item.view});
     }
 
     enum class Sight { Clear, Covered, Hidden };
@@ -119,7 +124,7 @@ private:
             return Sight::Hidden;
         }
         const Layers above = layersAbove(item, area);
-        if (above.hidden >= kOpaque) {
+        if (above.hidden >= kOpaqueCover) {
             if (item.editing) {
                 report(Rule::Covered, item, "has the keyboard but lies under " + above.top->subject);
             }
@@ -157,13 +162,13 @@ private:
             if (within(area, cover.rect)) {
                 layers.hidden = 1 - (1 - layers.hidden) * (1 - cover.opacity);
                 layers.top = &cover;
-            } else if (cover.opacity >= kOpaque) {
+            } else if (cover.opacity >= kOpaqueCover) {
                 layers.partly = layers.partly ? layers.partly : &cover;
             } else {
                 layers.through = layers.through ? layers.through : &cover;
             }
         }
-        if (!layers.through && layers.hidden > 0 && layers.hidden < kOpaque) {
+        if (!layers.through && layers.hidden > 0 && layers.hidden < kOpaqueCover) {
             layers.through = layers.top;
         }
         return layers;
@@ -180,9 +185,24 @@ private:
         SurveyItem onDimming = text;
         onDimming.order = survey_.dimmedBelow;
         const Layers above = layersAbove(onDimming, text.visible());
-        if (above.through && above.hidden < kOpaque) {
+        if (above.through && above.hidden < kOpaqueCover) {
             report(Rule::Covered, text, showsThrough(above));
         }
+    }
+
+    // Which ways the ink reaches beyond an edge.
+    struct Cut {
+        bool across = false;
+        bool down = false;
+    };
+    static Cut cutBy(const Rect& ink, const Rect& edge) {
+        return {ink.minX() < edge.minX() - kSlack || ink.maxX() > edge.maxX() + kSlack,
+                ink.minY() < edge.minY() - kSlack || ink.maxY() > edge.maxY() + kSlack};
+    }
+    // A list scrolled part of the way shows its rows cut at its edge, and so does one that runs to
+    // the screen's edge or past it.
+    static bool scrollsThatWay(const Boundary& around, Cut cut) {
+        return around.clips && (!cut.across || around.scrollsAcross) && (!cut.down || around.scrollsDown);
     }
 
     void checkPlace(const SurveyItem& text) {
@@ -190,22 +210,22 @@ private:
         if (ink.isEmpty()) {
             return;
         }
-        if (!within(ink, survey_.bounds)) {
+        const Cut offScreen = cutBy(ink, survey_.bounds);
+        if ((offScreen.across || offScreen.down) &&
+            std::ranges::none_of(text.boundaries, [&](const Boundary& around) { return scrollsThatWay(around, offScreen); })) {
             report(Rule::Outside, text, "runs off the screen");
             return;
         }
         for (const Boundary& around : text.boundaries) {
-            if (within(ink, around.rect)) {
+            const Cut cut = cutBy(ink, around.rect);
+            if (!cut.across && !cut.down) {
                 continue;
             }
             if (!around.clips) {
                 report(Rule::Outside, text, "is drawn outside its scroll view");
                 return;
             }
-            const bool across = ink.minX() < around.rect.minX() - kSlack || ink.maxX() > around.rect.maxX() + kSlack;
-            const bool down = ink.minY() < around.rect.minY() - kSlack || ink.maxY() > around.rect.maxY() + kSlack;
-            // A list scrolled part of the way shows its rows cut at its edge; anything else cut there is a fault.
-            if ((across && !around.scrollsAcross) || (down && !around.scrollsDown)) {
+            if (!scrollsThatWay(around, cut)) {
                 report(Rule::Outside, text,
                        around.isScrollView ? "is cut by the edge of its scroll view" : "is cut by the edge of a view that clips it");
                 return;
@@ -226,18 +246,21 @@ private:
         const Rect region = item.visible();
         std::optional<ShapeContrast> reached;
         if (item.kind == SurveyItem::Kind::Icon) {
-            reached = shapeContrast(shown_, behind_, region, iconPixels(item), kShare);
+            const ShapePixels inShape = iconPixels(item);
+            reached = shapeContrast(shown_, behind_, region, inShape, kShare);
+            const auto onPlate = symbolOnPlate(shown_, region, inShape, kShare);
+            if (onPlate && (!reached || onPlate->ratio > reached->ratio)) {
+                reached = onPlate;
+            }
         } else {
             reached = shapeContrast(shown_, behind_, region, differingPixels(shown_, behind_), kShare);
         }
         const double needed = item.kind == SurveyItem::Kind::Icon || item.large ? gfx::kLargeTextContrast : gfx::kBodyTextContrast;
         const ShapeContrast value = reached.value_or(ShapeContrast{});
         if (value.ratio < needed) {
-            Finding& found = report(Rule::Contrast, item,
-                                    "stands out " + ratio(value.ratio) + " from what lies behind it (needs " +
-                                        ratio(needed) + "; " + hex(value.shown) + " on " + hex(value.behind) + ")");
-            found.ink = value.shown;
-            found.behind = value.behind;
+            report(Rule::Contrast, item,
+                   "stands out " + ratio(value.ratio) + " from what lies behind it (needs " + ratio(needed) + "; " +
+                       hex(value.shown) + " on " + hex(value.behind) + ")");
         }
     }
 
@@ -258,7 +281,7 @@ private:
     bool coveredBetween(const SurveyItem& lower, const SurveyItem& upper, const Rect& shared) const {
         for (std::size_t order = lower.order + 1; order < upper.order; ++order) {
             const SurveyItem& cover = survey_.items[order];
-            if (cover.kind == SurveyItem::Kind::Cover && cover.opacity >= kOpaque && within(shared, cover.rect)) {
+            if (cover.kind == SurveyItem::Kind::Cover && cover.opacity >= kOpaqueCover && within(shared, cover.rect)) {
                 return true;
             }
         }
@@ -337,13 +360,13 @@ bool Exemption::allows(const Finding& finding) const {
     if (within) {
         return finding.view && (finding.view == within || finding.view->isDescendantOf(within));
     }
-    if (colour) {
-        const auto same = [this](Color measured) {
-            return measured.alpha > 0 && std::abs(measured.red - colour->red) <= kSameColour &&
-                   std::abs(measured.green - colour->green) <= kSameColour &&
-                   std::abs(measured.blue - colour->blue) <= kSameColour;
-        };
-        return same(finding.ink) || same(finding.behind);
+    if (barTint) {
+        for (const View* view = finding.view; view; view = view->superview().get()) {
+            if (const auto* bar = dynamic_cast<const NavigationBar*>(view)) {
+                return sameColour(bar->barTintColor(), *barTint);
+            }
+        }
+        return false;
     }
     return subject == finding.subject;
 }

@@ -37,22 +37,20 @@ struct Finding {
     Rect where;
     // The view that shows it (none for the keyboard).
     const View* view = nullptr;
-    // Contrast: the colours of the shape and of what lies behind it where it stands out as measured.
-    Color ink = Color::clear();
-    Color behind = Color::clear();
 };
 
 std::string describe(const Finding& finding);
 
 // A rule a screen breaks on purpose, with the reason, which the test states: for one subject (a text
 // or a field's text as shown, "icon" and the picture's name), for everything a view shows (its
-// subviews' texts and icons too), or, for contrast, for what is drawn in a colour or on it.
+// subviews' texts and icons too), or, for contrast, for what a navigation bar tinted in a colour
+// shows (an application's fixed bar colours).
 struct Exemption {
     Rule rule;
     std::string subject;
     std::string reason;
     const View* within = nullptr;
-    std::optional<Color> colour = std::nullopt;
+    std::optional<Color> barTint = std::nullopt;
 
     bool allows(const Finding& finding) const;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace ui::render {
@@ -29,6 +30,33 @@ void forEachPixel(const gfx::Image& picture, const Rect& region, Visit&& visit) 
         for (int x = left; x < right; ++x)
             visit(x, y);
     }
+}
+
+bool differ(const gfx::Color& a, const gfx::Color& b) {
+    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)}) > kNoticeable;
+}
+
+// The ratio that the share of the measured pixels reaches, with its pixel's colours.
+std::optional<ShapeContrast> reachedByShare(std::vector<ShapeContrast> pixels, double share) {
+    if (pixels.empty())
+        return std::nullopt;
+    const auto reached = static_cast<std::ptrdiff_t>(std::ceil(share * static_cast<double>(pixels.size()))) - 1;
+    const auto at = pixels.begin() + std::clamp<std::ptrdiff_t>(reached, 0, std::ssize(pixels) - 1);
+    std::nth_element(pixels.begin(), at, pixels.end(),
+                     [](const ShapeContrast& a, const ShapeContrast& b) { return a.ratio > b.ratio; });
+    return *at;
+}
+
+// The colour most of the pixels show, channels read in steps of 1/16.
+gfx::Color mostCommon(const std::vector<gfx::Color>& colours) {
+    std::map<int, std::pair<int, gfx::Color>> bins;
+    const auto step = [](double channel) { return static_cast<int>(std::lround(channel * 16)); };
+    for (const gfx::Color& colour : colours) {
+        auto& bin = bins[(step(colour.red) * 17 + step(colour.green)) * 17 + step(colour.blue)];
+        ++bin.first;
+        bin.second = colour;
+    }
+    return std::ranges::max_element(bins, {}, [](const auto& bin) { return bin.second.first; })->second.second;
 }
 
 } // namespace
@@ -63,21 +91,30 @@ std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::I
             pixels.push_back({gfx::contrastRatio(a, b), a, b});
         }
     });
-    if (pixels.empty())
+    return reachedByShare(std::move(pixels), share);
+}
+
+std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& region, const ShapePixels& inShape,
+                                           double share) {
+    std::vector<gfx::Color> colours;
+    forEachPixel(shown, region, [&](int x, int y) {
+        if (inShape(x, y))
+            colours.push_back(seen(shown, x, y));
+    });
+    if (colours.empty())
         return std::nullopt;
-    const auto reached = static_cast<std::ptrdiff_t>(std::ceil(share * static_cast<double>(pixels.size()))) - 1;
-    const auto at = pixels.begin() + std::clamp<std::ptrdiff_t>(reached, 0, std::ssize(pixels) - 1);
-    std::nth_element(pixels.begin(), at, pixels.end(),
-                     [](const ShapeContrast& a, const ShapeContrast& b) { return a.ratio > b.ratio; });
-    return *at;
+    const gfx::Color plate = mostCommon(colours);
+    std::vector<ShapeContrast> symbol;
+    for (const gfx::Color& colour : colours) {
+        if (differ(colour, plate))
+            symbol.push_back({gfx::contrastRatio(colour, plate), colour, plate});
+    }
+    return reachedByShare(std::move(symbol), share);
 }
 
 ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind) {
     return [&shown, &behind](int x, int y) {
-        const gfx::Color a = seen(shown, x, y);
-        const gfx::Color b = seen(behind, x, y);
-        return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)}) >
-               kNoticeable;
+        return differ(seen(shown, x, y), seen(behind, x, y));
     };
 }
 

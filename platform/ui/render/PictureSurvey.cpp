@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -24,8 +25,6 @@ namespace {
 
 // At most this opaque, a view shows nothing; a text or a background at most this clear is not seen.
 constexpr double kInvisible = 0.02;
-// A view at least this opaque hides what lies beneath it.
-constexpr double kOpaque = 0.99;
 constexpr double kLargeText = 18;
 constexpr double kLargeBoldText = 14;
 
@@ -123,7 +122,7 @@ private:
 
     void add(SurveyItem item) {
         item.order = survey_.items.size();
-        if (item.kind == SurveyItem::Kind::Cover && item.opacity < kOpaque && item.rect.contains(survey_.bounds)) {
+        if (item.kind == SurveyItem::Kind::Cover && item.opacity < kOpaqueCover && item.rect.contains(survey_.bounds)) {
             survey_.dimmedBelow = item.order;
         }
         survey_.items.push_back(std::move(item));
@@ -143,7 +142,7 @@ private:
             add({.kind = SurveyItem::Kind::Cover, .view = &view, .subject = coverName(view, frame),
                  .rect = frame.intersection(clip), .frame = frame, .clip = clip, .opacity = color->alpha * alpha});
         }
-        addContent(view, frame, clip, around);
+        addContent(view, alpha, frame, clip, around);
         for (std::size_t at = first; at < survey_.items.size(); ++at) {
             survey_.items[at].inactive = inactive;
         }
@@ -169,7 +168,8 @@ private:
         }
     }
 
-    void addContent(const View& view, const Rect& frame, const Rect& clip, const std::vector<Boundary>& around) {
+    void addContent(const View& view, double alpha, const Rect& frame, const Rect& clip,
+                    const std::vector<Boundary>& around) {
         if (const auto* label = dynamic_cast<const Label*>(&view)) {
             if (!label->text().empty() && label->textColor().alpha > kInvisible) {
                 const Font& font = label->font();
@@ -195,6 +195,14 @@ private:
         if (control) {
             add({.kind = SurveyItem::Kind::Control, .view = &view, .subject = name, .rect = frame.intersection(clip),
                  .frame = frame, .clip = clip});
+        }
+        if (const auto* imageView = dynamic_cast<const ImageView*>(&view); imageView && !iconOf(view, mediaTime_)) {
+            // A picture that is no icon (a photo, an overlay's box) hides what lies beneath it.
+            if (const auto picture = pictureOf(*imageView, mediaTime_)) {
+                add({.kind = SurveyItem::Kind::Cover, .view = &view, .subject = "the picture \"" + picture->image->name() + "\"",
+                     .rect = inPicture(view, picture->rect).intersection(clip), .frame = frame, .clip = clip,
+                     .opacity = pictureOpacity(*picture->image) * alpha});
+            }
         }
         if (const auto icon = iconOf(view, mediaTime_)) {
             add({.kind = SurveyItem::Kind::Icon, .view = &view, .subject = "icon " + icon->image->name(),

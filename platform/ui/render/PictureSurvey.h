@@ -19,6 +19,9 @@ struct Boundary {
     bool scrollsDown = false;
 };
 
+// A cover at least this opaque hides what lies beneath it.
+inline constexpr double kOpaqueCover = 0.99;
+
 // What the checks of a picture look at, as the renderer paints it: texts, text fields, icons,
 // controls and the views that cover what lies beneath them, in the picture's points.
 struct SurveyItem {

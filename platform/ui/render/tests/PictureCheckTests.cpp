@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -41,6 +42,34 @@ ImagePtr dot(Color color) {
     cairo_fill(cr);
     cairo_destroy(cr);
     return gfx::Image::adoptSurface(surface, 2, "dot");
+}
+
+// A symbol of one colour on a white plate of its own, 40 points a side at scale 2, as a map's buttons are.
+ImagePtr plated(Color symbol) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 80, 80);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 2, 2, 76, 76);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, symbol.red, symbol.green, symbol.blue, symbol.alpha);
+    cairo_arc(cr, 40, 40, 16, 0, 6.3);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return gfx::Image::adoptSurface(surface, 2, "plated");
+}
+
+// An opaque box with rounded corners, 200 x 100 points at scale 2, as an overlay's background picture.
+ImagePtr box() {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 200);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_arc(cr, 20, 20, 20, 3.15, 4.72);
+    cairo_arc(cr, 380, 20, 20, 4.71, 6.29);
+    cairo_arc(cr, 380, 180, 20, 0, 1.58);
+    cairo_arc(cr, 20, 180, 20, 1.57, 3.15);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return gfx::Image::adoptSurface(surface, 2, "box");
 }
 
 class PictureCheckTest : public RenderFixture {
@@ -185,6 +214,38 @@ const Case kCases[] = {
          screen.addSubview(button);
      },
      {}},
+    {"a dark symbol on its own white plate over a pale ground",
+     [](View& screen) {
+         screen.addSubview(panel({0, 80, 320, 100}, Color::fromRGB255(242, 239, 233)));
+         auto icon = std::make_shared<ImageView>(plated(Color::fromRGB255(84, 156, 44)));
+         icon->setFrame({20, 100, 40, 40});
+         screen.addSubview(icon);
+     },
+     {}},
+    {"a pale symbol on its own white plate",
+     [](View& screen) {
+         auto icon = std::make_shared<ImageView>(plated(Color::fromRGB255(180, 224, 153)));
+         icon->setFrame({20, 100, 40, 40});
+         screen.addSubview(icon);
+     },
+     {Rule::Contrast}},
+    {"the rows of a list that runs past the screen's bottom",
+     [](View& screen) {
+         auto list = scroller(screen, {0, 400, 320, 200}, {320, 600});
+         for (int row = 0; row < 12; ++row) {
+             list->addSubview(text({20, 5 + 45.0 * row, 280, 20}, "Row " + std::to_string(row)));
+         }
+     },
+     {}},
+    {"a text beneath an overlay's opaque box, and the overlay's own text",
+     [](View& screen) {
+         screen.addSubview(text({80, 140, 200, 20}, "Grandma"));
+         auto background = std::make_shared<ImageView>(box());
+         background->setFrame({60, 100, 200, 100});
+         screen.addSubview(background);
+         screen.addSubview(text({65, 140, 190, 20}, "Waiting for the administrator", Color::white()));
+     },
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, PictureCheckCases, ::testing::ValuesIn(kCases),
@@ -285,6 +346,21 @@ TEST_F(PictureCheckTest, AnExemptionAllowsOneRuleForOneSubjectOrForWhatOneViewSh
     EXPECT_EQ(rulesFound({{Rule::Outside, "Resend in 60 s", "not the rule it breaks"}, designed}).size(), 2u);
     EXPECT_EQ(rulesFound({{Rule::Contrast, "Resend in 60 s", "greyed while it counts down"}}).size(), 2u)
         << "the bar's title without its exemption";
+}
+
+// The design's one exemption: what a navigation bar tinted in its fixed colour shows, and nothing else.
+TEST_F(PictureCheckTest, AnExemptionForABarTintAllowsWhatThatBarShowsOnly) {
+    const Color green = Color::fromRGB255(117, 199, 67);
+    auto bar = add(std::make_shared<NavigationBar>());
+    bar->setFrame({0, 20, 320, NavigationBar::kHeight});
+    bar->setTranslucent(false);
+    bar->setBarTintColor(green);
+    bar->addSubview(text({100, 12, 120, 20}, "Health", Color::white()));
+    add(text({20, 200, 280, 20}, "Green on white", green));
+    const Exemption design{Rule::Contrast, "", "the bar's colours are the design's", nullptr, green};
+    EXPECT_EQ(rulesFound({design}), std::vector<Rule>{Rule::Contrast}) << "green text off the bar" << listed({design});
+    bar->setBarTintColor(Color::fromRGB255(120, 200, 200));
+    EXPECT_EQ(rulesFound({design}).size(), 2u) << "a bar of another tint";
 }
 
 TEST_F(PictureCheckTest, TextsBehindAnAlertsDimmingAreLeftOut) {
