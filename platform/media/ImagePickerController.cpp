@@ -21,7 +21,8 @@ namespace media {
 namespace {
 
 constexpr double kBarHeight = 64;
-const gfx::Color kBarColor = gfx::Color::fromRGB255(117, 199, 67);
+// Deep enough for the white titles on it (4.5:1).
+const gfx::Color kBarColor = gfx::Color::fromRGB255(46, 125, 50);
 
 std::string lowered(std::string text) {
     std::ranges::transform(text, text.begin(),

@@ -21,7 +21,7 @@ enum class TextAlignment { Left, Center, Right };
 
 // The platform's tint (system buttons, checkmarks, the caret, sliders): dark enough for a text in it
 // to read on white and on an alert's grey (4.5:1).
-inline const Color kSystemTint = Color::fromRGB255(0, 106, 224);
+inline const Color kSystemTint = Color::fromRGB255(0, 96, 204);
 // The grey of secondary texts (a cell's detail, a grouped table's headers, a sheet's title, a
 // field's placeholder): 4.5:1 on white and on the grouped grey.
 inline const Color kSecondaryText = Color::fromRGB255(102, 102, 106);

@@ -17,8 +17,9 @@ namespace {
 constexpr const char* kWeekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr double kWeekdayRowHeight = 20;
 constexpr double kMarkSize = 4;
-const Color kAccent = Color::fromRGB255(117, 199, 67);
-const Color kToday = Color::fromRGB255(255, 140, 0);
+// Deep enough that white reads on them and they on white (4.5:1).
+const Color kAccent = Color::fromRGB255(46, 125, 50);
+const Color kToday = Color::fromRGB255(186, 84, 0);
 
 std::chrono::year_month_day civil(const CalendarDate& date) {
     return std::chrono::year{date.year} / std::chrono::month{static_cast<unsigned>(date.month)} /

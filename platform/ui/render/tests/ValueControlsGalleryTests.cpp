@@ -37,8 +37,7 @@ TEST_F(ValueControlsGalleryTest, SliderProgressSearchBarAndCalendar) {
     calendar.setDataSource(source);
     calendar.placeIn(menu, grid);
 
-    const auto picture = keep("value-controls", {{Rule::Contrast, "", "the calendar's accent is the application's green",
-                                                  nullptr, Color::fromRGB255(117, 199, 67)}});
+    const auto picture = keep("value-controls");
 
     // The progress is red up to its middle and grey after it.
     EXPECT_TRUE(near(colorAt(*picture, {16 + 72, 132}), Color::fromRGB255(255, 0, 0)));
@@ -50,7 +49,7 @@ TEST_F(ValueControlsGalleryTest, SliderProgressSearchBarAndCalendar) {
     // The selected day (today) is filled.
     const Rect today = calendar.cellForDay(15)->frame();
     EXPECT_TRUE(near(colorAt(*picture, {10 + today.minX() + 3, 190 + today.midY()}),
-                     Color::fromRGB255(117, 199, 67)));
+                     Color::fromRGB255(46, 125, 50)));
     // The search bar's field is white on the grey bar.
     EXPECT_TRUE(near(colorAt(*picture, {160, 42}), Color::white()));
     EXPECT_FALSE(near(colorAt(*picture, {160, 22}), Color::white()));
