@@ -20,7 +20,7 @@ void drawBubble(cairo_t* cr, double w, double h, bool own) {
     cairo_line_to(cr, baseX, 19);
     cairo_close_path(cr);
     if (own) {
-        palette::accent.apply(cr);
+        palette::accentDark.apply(cr);
         cairo_fill(cr);
         return;
     }
@@ -65,9 +65,9 @@ ImageRecipes chatImages() {
         recipes.push_back(bubble("reply_msg_" + number, textSizes[i][0], textSizes[i][1], false));
     }
     recipes.push_back(barButton("chat_bottom_keyboard_nor", Glyph::Keyboard, palette::grey));
-    recipes.push_back(barButton("chat_bottom_keyboard_press", Glyph::Keyboard, palette::accent));
+    recipes.push_back(barButton("chat_bottom_keyboard_press", Glyph::Keyboard, palette::accentDark));
     recipes.push_back(barButton("chat_bottom_voice_nor", Glyph::Microphone, palette::grey));
-    recipes.push_back(barButton("chat_bottom_voice_press", Glyph::Microphone, palette::accent));
+    recipes.push_back(barButton("chat_bottom_voice_press", Glyph::Microphone, palette::accentDark));
     return recipes;
 }
 

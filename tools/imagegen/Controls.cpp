@@ -30,7 +30,7 @@ ImageRecipe buttonImage(std::string name, double size, Glyph glyph) {
                 cairo_set_line_width(cr, 1);
                 palette::lightGrey.apply(cr);
                 cairo_stroke(cr);
-                drawGlyph(cr, glyph, palette::accent, w / 2, h / 2, w * 0.6);
+                drawGlyph(cr, glyph, palette::accentDark, w / 2, h / 2, w * 0.6);
             }};
 }
 
@@ -45,18 +45,22 @@ ImageRecipe buttonBackground(std::string name, Colour colour) {
 }
 
 // A corner of the scan window: the L's corner sits at the picture's centre, its arms point into the
-// window, so that the mark can be centred on the window's corner point.
+// window, so that the mark can be centred on the window's corner point. A white edge keeps the
+// darker accent readable on whatever the camera shows, dark or light.
 ImageRecipe scanCorner(std::string name, int dx, int dy) {
     return {std::move(name), 32, 32, [dx, dy](cairo_t* cr, double w, double h) {
                 const double cx = w / 2;
                 const double cy = h / 2;
                 const double arm = 16;
                 const double thickness = 4;
-                palette::accent.apply(cr);
                 cairo_rectangle(cr, dx > 0 ? cx - thickness / 2 : cx - arm, cy - thickness / 2,
                                 arm + thickness / 2, thickness);
                 cairo_rectangle(cr, cx - thickness / 2, dy > 0 ? cy - thickness / 2 : cy - arm, thickness,
                                 arm + thickness / 2);
+                cairo_set_line_width(cr, 3);
+                palette::white.apply(cr);
+                cairo_stroke_preserve(cr);
+                palette::accentDark.apply(cr);
                 cairo_fill(cr);
             }};
 }
@@ -115,9 +119,9 @@ ImageRecipes controlImages() {
                      }});
     recipes.push_back(buttonBackground("login_button", palette::accentDeep));
     recipes.push_back(buttonBackground("message_normal", palette::lightGrey));
-    recipes.push_back(glyphImage("remember_icon", 24, 24, Glyph::EyeOpen, palette::accent, 22));
+    recipes.push_back(glyphImage("remember_icon", 24, 24, Glyph::EyeOpen, palette::accentDark, 22));
     recipes.push_back(glyphImage("remember_icon_normal", 24, 24, Glyph::EyeClosed, palette::grey, 22));
-    recipes.push_back(glyphImage("check_mark", 22, 22, Glyph::Check, palette::accent, 20));
+    recipes.push_back(glyphImage("check_mark", 22, 22, Glyph::Check, palette::accentDark, 20));
     recipes.push_back(scanCorner("ScanQR1", 1, 1));
     recipes.push_back(scanCorner("ScanQR2", -1, 1));
     recipes.push_back(scanCorner("ScanQR3", 1, -1));
@@ -125,9 +129,10 @@ ImageRecipes controlImages() {
     recipes.push_back({"ff_QRCodeScanLine", 300, 12, drawScanLine});
     recipes.push_back(glyphImage("search_icon", 30, 30, Glyph::Magnifier, palette::white, 20));
     recipes.push_back(glyphImage("day_normal", 50, 30, Glyph::Calendar, palette::white, 22));
+    // A chosen day's disc, under its white name.
     recipes.push_back({"circle", 30, 30, [](cairo_t* cr, double w, double h) {
                          addCircle(cr, w / 2, h / 2, w / 2);
-                         palette::accent.apply(cr);
+                         palette::accentDeep.apply(cr);
                          cairo_fill(cr);
                      }});
     recipes.push_back(glyphImage("up_icon", 20, 20, Glyph::ChevronUp, palette::grey, 14));
@@ -135,7 +140,7 @@ ImageRecipes controlImages() {
     recipes.push_back({"selectphoto_icon", 80, 80, [](cairo_t* cr, double w, double h) {
                          addRoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 10);
                          cairo_set_line_width(cr, 3);
-                         palette::accent.apply(cr);
+                         palette::accentDark.apply(cr);
                          cairo_stroke(cr);
                      }});
     recipes.push_back({"load_photo_icon", 80, 80, drawPhotoPlaceholder});

@@ -28,7 +28,7 @@ ImageRecipe progressFrame(int frame) {
                 cairo_new_sub_path(cr);
                 cairo_arc(cr, w / 2, h / 2, radius, -pi / 2, -pi / 2 + 2 * pi * frame / frameCount);
                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                palette::accent.apply(cr);
+                palette::accentDark.apply(cr);
                 cairo_stroke(cr);
             }};
 }
@@ -41,7 +41,7 @@ ImageRecipe rotatingFrame(int frame) {
                     const int behind = (frame - 1 - dot + frameCount) % frameCount;
                     addCircle(cr, w / 2 + 20 * std::cos(angle), h / 2 + 20 * std::sin(angle),
                               5.5 - behind * 0.35);
-                    palette::accent.withAlpha(1.0 - behind * 0.11).apply(cr);
+                    palette::accentDark.withAlpha(1.0 - behind * 0.11).apply(cr);
                     cairo_fill(cr);
                 }
             }};

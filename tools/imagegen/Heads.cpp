@@ -118,7 +118,7 @@ void drawRelation(cairo_t* cr, int code, double size) {
     if (code >= 1 && code <= 6)
         return drawFace(cr, relationLooks[code - 1], size);
     addCircle(cr, size / 2, size / 2, size / 2);
-    (code == 7 ? palette::accent : palette::lightGrey).apply(cr);
+    (code == 7 ? palette::accentDark : palette::lightGrey).apply(cr);
     cairo_fill(cr);
     drawGlyph(cr, Glyph::Person, palette::white, size / 2, size * 0.54, size * 0.62);
     if (code == 8) {
@@ -135,7 +135,7 @@ ImageRecipe relationButton(std::string name, int code, bool chosen) {
                 const double ring = chosen ? 4 : 2;
                 addCircle(cr, w / 2, w / 2, w / 2 - ring / 2);
                 cairo_set_line_width(cr, ring);
-                (chosen ? palette::accent : palette::lightGrey).apply(cr);
+                (chosen ? palette::accentDark : palette::lightGrey).apply(cr);
                 cairo_stroke(cr);
                 const double inset = 6;
                 cairo_save(cr);

@@ -14,7 +14,7 @@ struct NamedGlyph {
 // The application's own icon: a white location pin holding a watch, on the accent colour.
 void drawAppIcon(cairo_t* cr, double w, double h) {
     addRoundedRect(cr, 0, 0, w, h, w * 0.22);
-    palette::accent.apply(cr);
+    palette::accentDark.apply(cr);
     cairo_fill(cr);
     const double cx = w / 2;
     const double cy = h * 0.42;
@@ -26,7 +26,7 @@ void drawAppIcon(cairo_t* cr, double w, double h) {
     cairo_close_path(cr);
     palette::white.apply(cr);
     cairo_fill(cr);
-    drawGlyph(cr, Glyph::Watch, palette::accent, cx, cy, r * 1.3);
+    drawGlyph(cr, Glyph::Watch, palette::accentDark, cx, cy, r * 1.3);
 }
 
 ImageRecipe rowBackground(std::string name, Colour fill, Colour border) {
@@ -68,7 +68,7 @@ ImageRecipes iconImages() {
         {"help_icon", Glyph::Question}, {"about_icon", Glyph::Info},
     };
     for (const auto& row : settingsRows)
-        recipes.push_back(glyphImage(row.name, 24, 24, row.glyph, palette::accent, 22));
+        recipes.push_back(glyphImage(row.name, 24, 24, row.glyph, palette::accentDark, 22));
 
     // Message record types: white symbols on round plates.
     const NamedGlyph recordTypes[] = {
@@ -80,18 +80,18 @@ ImageRecipes iconImages() {
     };
     for (const auto& type : recordTypes)
         recipes.push_back(platedImage(type.name, 30, type.glyph,
-                                    type.glyph == Glyph::Cross ? palette::red : palette::accent,
+                                    type.glyph == Glyph::Cross ? palette::red : palette::accentDark,
                                     palette::white));
     recipes.push_back(platedImage("alert", 30, Glyph::Warning, palette::orange, palette::white));
 
     // Phone book row marks.
-    recipes.push_back(glyphImage("watch_type", 20, 20, Glyph::Watch, palette::accent, 18));
-    recipes.push_back(glyphImage("APP_type", 20, 20, Glyph::Smartphone, palette::accent, 18));
+    recipes.push_back(glyphImage("watch_type", 20, 20, Glyph::Watch, palette::accentDark, 18));
+    recipes.push_back(glyphImage("APP_type", 20, 20, Glyph::Smartphone, palette::accentDark, 18));
     recipes.push_back(platedImage("govenment_icon", 20, Glyph::Star, palette::orange, palette::white));
-    recipes.push_back(platedImage("me_icon", 20, Glyph::Person, palette::accent, palette::white));
+    recipes.push_back(platedImage("me_icon", 20, Glyph::Person, palette::accentDark, palette::white));
 
     // School guardian rows.
-    recipes.push_back(glyphImage("school_guardian", 30, 30, Glyph::Shield, palette::accent, 26));
+    recipes.push_back(glyphImage("school_guardian", 30, 30, Glyph::Shield, palette::accentDark, 26));
     recipes.push_back(glyphImage("jinggao_", 30, 30, Glyph::Warning, palette::orange, 26));
     recipes.push_back(rowBackground("wan_gray_bg", palette::paleGrey, palette::lightGrey));
     recipes.push_back(rowBackground("wan_yellow_bg", palette::paleYellow, Colour::rgb(240, 214, 140)));

@@ -39,13 +39,13 @@ ImageRecipe pin(std::string name, double w, double h, Colour colour, Glyph glyph
 // The watch on the map is drawn centred on its position, so it is a round badge rather than a pin.
 void drawWatchBadge(cairo_t* cr, double w, double h) {
     addCircle(cr, w / 2, h / 2, w / 2);
-    palette::accent.withAlpha(0.25).apply(cr);
+    palette::accentDark.withAlpha(0.25).apply(cr);
     cairo_fill(cr);
     addCircle(cr, w / 2, h / 2, w / 2 - 6);
     palette::white.apply(cr);
     cairo_fill(cr);
     addCircle(cr, w / 2, h / 2, w / 2 - 8);
-    palette::accent.apply(cr);
+    palette::accentDark.apply(cr);
     cairo_fill(cr);
     drawGlyph(cr, Glyph::Watch, palette::white, w / 2, h / 2, w * 0.42);
 }
@@ -73,13 +73,13 @@ ImageRecipes mapImages() {
     recipes.push_back({"location_watch", 40, 40, drawWatchBadge});
     recipes.push_back(pin("myLocation_icon", 44, 44, palette::teal, Glyph::Smartphone));
     recipes.push_back(pin("school_pin", 32, 40, palette::orange, Glyph::School));
-    recipes.push_back(pin("home_pin", 32, 40, palette::accent, Glyph::House));
+    recipes.push_back(pin("home_pin", 32, 40, palette::accentDark, Glyph::House));
     recipes.push_back({"history_point", 12, 12, [](cairo_t* cr, double w, double h) {
                          addCircle(cr, w / 2, h / 2, w / 2);
                          palette::white.apply(cr);
                          cairo_fill(cr);
                          addCircle(cr, w / 2, h / 2, w / 2 - 2);
-                         palette::accent.apply(cr);
+                         palette::accentDark.apply(cr);
                          cairo_fill(cr);
                      }});
     recipes.push_back({"bg_infoWindow", 100, 91, drawInfoWindow});

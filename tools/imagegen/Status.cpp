@@ -22,7 +22,7 @@ ImageRecipe battery(std::string name, int cells) {
                 drawBatteryCase(cr, w, h);
                 const double inner = w - 5 - 4;
                 const double cell = (inner - 3 * 1) / 4;
-                (cells == 1 ? palette::red : palette::accent).apply(cr);
+                (cells == 1 ? palette::red : palette::accentDark).apply(cr);
                 for (int i = 0; i < cells; ++i)
                     cairo_rectangle(cr, 3 + i * (cell + 1), 3, cell, h - 6);
                 cairo_fill(cr);
@@ -47,7 +47,7 @@ void drawMenuButton(cairo_t* cr, double w, double h) {
     cairo_set_line_width(cr, 1);
     palette::lightGrey.apply(cr);
     cairo_stroke(cr);
-    palette::accent.apply(cr);
+    palette::accentDark.apply(cr);
     for (double y : {h * 0.32, h * 0.5, h * 0.68})
         strokeLine(cr, w * 0.28, y, w * 0.72, y, 3);
 }
@@ -59,9 +59,9 @@ ImageRecipes statusImages() {
     for (int level = 0; level <= 3; ++level)
         recipes.push_back(battery("bat_" + std::to_string(level), level + 1));
     recipes.push_back({"bat_255", batteryWidth, batteryHeight, drawUnknownBattery});
-    recipes.push_back(glyphImage("gps_icon", 20, 20, Glyph::Satellite, palette::accent, 18));
-    recipes.push_back(glyphImage("lbs_icon", 20, 20, Glyph::Tower, palette::accent, 18));
-    recipes.push_back(glyphImage("WIFI_icon", 20, 20, Glyph::Wifi, palette::accent, 18));
+    recipes.push_back(glyphImage("gps_icon", 20, 20, Glyph::Satellite, palette::accentDark, 18));
+    recipes.push_back(glyphImage("lbs_icon", 20, 20, Glyph::Tower, palette::accentDark, 18));
+    recipes.push_back(glyphImage("WIFI_icon", 20, 20, Glyph::Wifi, palette::accentDark, 18));
 
     recipes.push_back({"home_menu", 40, 40, drawMenuButton});
     const std::pair<const char*, Glyph> homeButtons[] = {
