@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr double kDrawnMargin = 0.2;
+
 double channel(const CheckCode::RandomSource& random) { return static_cast<double>(random() % 100) / 100.0; }
 
 gfx::Color colour(const CheckCode::RandomSource& random, double alpha) {
@@ -37,8 +39,10 @@ CheckCode CheckCode::draw(const RandomSource& random, gfx::Size boxSize, const g
     for (std::size_t i = 0; i < kLength; ++i)
         drawn.code += kAlphabet[below(random, static_cast<std::uint32_t>(kAlphabet.size()))];
     const gfx::Color shownBox = gfx::composited(drawn.box, behind);
+    // A little above the ratio, so that the characters as drawn (in whole 8-bit channels, their
+    // edges softened) still reach it.
     for (auto& character : drawn.characters)
-        character = gfx::darkenedToContrast(colour(random, 1.0), shownBox, gfx::kLargeTextContrast);
+        character = gfx::darkenedToContrast(colour(random, 1.0), shownBox, gfx::kLargeTextContrast + kDrawnMargin);
     for (auto& line : drawn.lines) {
         line.color = colour(random, 1.0);
         const double fromX = wholeBelow(random, boxSize.width);

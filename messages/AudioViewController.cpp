@@ -202,7 +202,8 @@ void AudioViewController::buildOverlay() {
     const double x = (width - side) / 2;
     const double y = (view()->bounds().height() - side) / 2;
     bgImageView_ = std::make_shared<ui::ImageView>(ui::Rect(x, y, side, side));
-    bgImageView_->setBackgroundColor(gfx::Color::black(0.6));
+    // Opaque: the rows beneath would show through a translucent box and muddle its text.
+    bgImageView_->setBackgroundColor(gfx::Color::fromRGB255(51, 51, 51));
     bgImageView_->layer().setCornerRadius(8);
     imageView_ = std::make_shared<ui::ImageView>(ui::Rect(x + 35, y + 15, 80, 90));
     audioLabel_ = std::make_shared<ui::Label>(ui::Rect(x + 5, y + 110, side - 10, 30));

@@ -1,6 +1,7 @@
 #include "messages/MyFeedbackTableViewCell.h"
 
 #include "platform/ui/Label.h"
+#include "widgets/ScreenNavigationBar.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ MyFeedbackTableViewCell::MyFeedbackTableViewCell(const std::string& reuseIdentif
         text->setFont(ui::Font::systemFont(kTextFont));
         text->setNumberOfLines(0);
     }
-    answerLabel_->setTextColor(gfx::Color::fromRGB255(60, 140, 30));
+    answerLabel_->setTextColor(ScreenNavigationBar::actionColor());
     for (const auto& time : {problemTimeLabel_, answerTimeLabel_}) {
         time->setFont(ui::Font::systemFont(12));
         time->setTextColor(ui::kSecondaryText);

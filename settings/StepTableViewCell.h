@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ScreenNavigationBar.h"
 #include "widgets/TitleValueTableViewCell.h"
 
 // A row of the step and heart-rate screens: a title and its value.
@@ -11,6 +12,6 @@ public:
         : TitleValueTableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier,
                                   {.titleFontSize = 16,
                                    .valueFontSize = 16,
-                                   .valueColor = gfx::Color::fromRGB255(117, 199, 67),
+                                   .valueColor = ScreenNavigationBar::actionColor(),
                                    .titleWidth = std::nullopt}) {}
 };

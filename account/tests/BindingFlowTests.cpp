@@ -134,7 +134,11 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
     const auto overlay = StatusHUDView::HUDForView(*relation->view());
     ASSERT_NE(overlay, nullptr);
     // Its whole sentence reads over the relation buttons beneath (16 points: body text).
-    savePicture("approval_wait");
+    // The wait's overlay stands over the relation buttons on purpose: they wait with the parent.
+    std::vector<ui::render::Exemption> beneath;
+    for (const char* button : {"Grandma", "Grandmother", "Grandpa", "Grandfather"})
+        beneath.push_back({ui::render::Rule::Covered, button, "the wait's overlay lies over the relation buttons"});
+    savePicture("approval_wait", beneath);
     const auto shot = ui::render::Screenshot::image(*harness.window());
     EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *overlay->subviews().back()),
               gfx::kBodyTextContrast);

@@ -267,7 +267,8 @@ TEST_F(ChatScreenTest, MessagesComeBackAsRowsAndAReceivedVoicePlaysOnATap) {
         waitFor([&] { return cell(3) && cell(3)->isOwn() && cell(3)->msgLabel()->text() == "On my way"; }));
     harness.holdDown(*chat->speakButton());
     harness.advance(3.0);
-    savePicture("chat-recording");
+    // The recording overlay stands over the rows on purpose: they are not read while the parent speaks.
+    savePicture("chat-recording", {{ui::render::Rule::Covered, "hello", "the recording overlay lies over the rows"}});
     harness.releaseOutside();
 }
 
