@@ -1,5 +1,6 @@
 #include "shell/HomePoll.h"
 
+#include "account/ApprovalWait.h"
 #include "account/PendingAssociationRow.h"
 #include "account/WatchListImport.h"
 #include "account/WatchRecords.h"
@@ -311,6 +312,9 @@ void HomePoll::handlePollReply(const json& reply) {
         if (deviceState.is_object() && textOf(deviceState, "DeviceID").value_or("") == deviceId)
             storePosition(deviceState);
     }
+    // The service hands each entry out once: a binding screen waiting for its approval hears of it
+    // here when this poll took it.
+    ApprovalWait::hear(reply);
     for (const json& entry : listOf(reply, "Notification")) {
         if (entry.is_object())
             handleNotificationEntry(entry);
