@@ -6,6 +6,7 @@
 #include "store/LocationCache.h"
 #include "store/LocationModel.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,7 +48,9 @@ struct HomeScreenState {
 // sends "GetNotification"; its reply sets the icon badge, the voice badge and the message dot,
 // stores the current watch's new position, follows the notification entries (the watch's profile,
 // settings and phone book fetched again, the association alert, the watch's removal, the re-import)
-// and tells other screens by in-app notifications that new items wait.
+// and tells other screens by in-app notifications that new items wait. However many entries ask
+// for them, one reply sends each refresh once per watch and the re-import once, and stores the
+// last of the watch's states; a refresh's reply is stored for the watch its request asked about.
 //
 // Thread: it lives on the poll thread, a core::Thread whose loop carries its timer, the tick, the
 // requests the poll sends and their replies. A reply is handled on the thread that started its
@@ -57,6 +60,9 @@ struct HomeScreenState {
 // queue ever waits for the main thread, so the main thread may join them. The shared state is read
 // and written under one lock (withState), from any thread; in-app notifications are posted on the
 // thread that handles the reply, with the screen held weakly as their object.
+//
+// A stop (requestStop, which stopAndJoin asks first) is looked at between the entries of a reply,
+// so that the main thread's join never waits for a long reply to be handled.
 //
 // Ownership: the screen makes it, starts it and owns it; a running request of the poll keeps it too.
 // It ends on the main thread only (a reference let go on another thread is handed there), and its
@@ -93,6 +99,9 @@ public:
     void threadExit();
     bool isPolling() const;
     std::optional<std::thread::id> pollThreadId() const;
+    // Asks the poll to stop (any thread): a reply being handled is left between two of its entries,
+    // and nothing more is handled or sent.
+    void requestStop();
     // Stops the thread and the position queue at once and joins them (main thread): at the screen's
     // end and at the application's exit. Replies still on their way are not handled.
     void stopAndJoin();
@@ -128,11 +137,13 @@ private:
     void showFailure(const nlohmann::json& reply) const;
     void handlePollReply(const nlohmann::json& reply);
     void handleNewListEntry(const nlohmann::json& entry, bool numberedBadge);
-    void handleNotificationEntry(const nlohmann::json& entry);
+    struct FollowUps;
+    void handleNotificationEntry(const nlohmann::json& entry, FollowUps& followUps);
     void storePosition(const nlohmann::json& deviceState);
-    void handleProfileReply(const nlohmann::json& reply);
-    void handleSettingsReply(const nlohmann::json& reply);
-    void handleContactsReply(const nlohmann::json& reply);
+    // The refreshes of a watch, the one the request asked about ("deviceId").
+    void handleProfileReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
+    void handleSettingsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
+    void handleContactsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
     void handleReimportReply(const nlohmann::json& reply);
     void handleAddressReply(const nlohmann::json& reply);
     void handleVersionReply(const nlohmann::json& reply);
@@ -141,6 +152,7 @@ private:
 
     mutable std::mutex mutex_;
     HomeScreenState state_;
+    std::atomic<bool> stopRequested_{false};
 
     // Set by newThread before any other thread can read them; the loop is let go by stopAndJoin once
     // its thread has ended.
