@@ -19,8 +19,8 @@
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/SentParameter.h"
-#include "shell/CenterViewController.h"
 #include "shell/HomeScreenTexts.h"
+#include "shell/HomeScreenView.h"
 #include "store/DataManager.h"
 
 #include <algorithm>
@@ -73,13 +73,13 @@ struct HomePoll::FollowUps {
     bool first(std::int64_t tag, const std::string& deviceId) { return sent.emplace(tag, deviceId).second; }
 };
 
-HomePoll::HomePoll(std::weak_ptr<CenterViewController> screen) : screen_(std::move(screen)) {}
+HomePoll::HomePoll(std::weak_ptr<HomeScreenView> screen) : screen_(std::move(screen)) {}
 
 HomePoll::~HomePoll() {
     stopAndJoin();
 }
 
-void HomePoll::toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change) {
+void HomePoll::toScreen(const std::weak_ptr<HomeScreenView>& screen, ScreenChange change) {
     core::DispatchQueue::main().runOrAsync([screen, change = std::move(change)] {
         if (const auto shown = screen.lock()) // taken, and let go, on the main thread
             change(*shown);
@@ -228,14 +228,14 @@ void HomePoll::fallBackPosition() {
         const auto& first = state.locationcache;
         if (!first || (first->LatitudeCache == "0" && first->LongitudeCache == "0") ||
             first->LatitudeCache.value_or("").empty() || first->LongitudeCache.value_or("").empty()) {
-            state.locationCar = CenterViewController::kDefaultPoint;
+            state.locationCar = HomeScreenView::kDefaultPoint;
             return change;
         }
         const LocationCache& last = *state.locationcache_lately;
         const device::Coordinate cached{coordinateDegrees(last.LatitudeCache),
                                         coordinateDegrees(last.LongitudeCache)};
         if (cached.latitude == 0 || cached.longitude == 0) {
-            state.locationCar = CenterViewController::kDefaultPoint;
+            state.locationCar = HomeScreenView::kDefaultPoint;
         } else {
             state.locationCar = cached;
             if (!state.locationModel)
@@ -250,7 +250,7 @@ void HomePoll::fallBackPosition() {
     });
     if (!shown.line && !shown.icon)
         return;
-    toScreen([shown](CenterViewController& screen) {
+    toScreen([shown](HomeScreenView& screen) {
         if (shown.line)
             screen.showAddressLine(*shown.line);
         if (shown.icon)
@@ -279,7 +279,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
                 state.address_str = state.severTimer;
                 return state.severTimer;
             });
-            toScreen([time](CenterViewController& screen) { screen.showAddressLine(time); });
+            toScreen([time](HomeScreenView& screen) { screen.showAddressLine(time); });
             return;
         }
         showFailure(*reply);
@@ -312,7 +312,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
         handleReimportReply(*reply);
         break;
     case kLocateTag:
-        toScreen([](CenterViewController& screen) { screen.showLocateSpinner(); });
+        toScreen([](HomeScreenView& screen) { screen.showLocateSpinner(); });
         break;
     case kAddressTag:
         handleAddressReply(*reply);
@@ -362,17 +362,17 @@ void HomePoll::handleNewListEntry(const json& entry, bool numberedBadge) {
     const long long sms = net::jsonInteger(entry, "SMS");
     if (voice >= 1)
         post("refreshIIIIII");
-    toScreen([voice, numberedBadge](CenterViewController& screen) {
+    toScreen([voice, numberedBadge](HomeScreenView& screen) {
         screen.showVoiceBadge(voice, numberedBadge);
     });
     if (message >= 1) {
         core::NotificationCenter::shared().post("refreshMessage", message);
-        toScreen([](CenterViewController& screen) { screen.showMessageDot(true); });
+        toScreen([](HomeScreenView& screen) { screen.showMessageDot(true); });
     }
     if (sms >= 1)
         core::NotificationCenter::shared().post("refreshSMS", sms);
     if (message < 1 && sms < 1)
-        toScreen([](CenterViewController& screen) { screen.showMessageDot(false); });
+        toScreen([](HomeScreenView& screen) { screen.showMessageDot(false); });
     if (net::jsonInteger(entry, "Photo") >= 1)
         post("refreshPhoto");
 }
@@ -406,7 +406,7 @@ void HomePoll::storePosition(const json& deviceState) {
             store.deleteLocationWithDeviceID(row.Device);
             store.addLocationDeviceID(row);
         });
-        toScreen(screen, [](CenterViewController& shown) { shown.getLocation(); });
+        toScreen(screen, [](HomeScreenView& shown) { shown.getLocation(); });
     });
 }
 
@@ -434,7 +434,7 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps) 
         if (settings().integer("Type2") != 1)
             break;
         const std::vector<std::string> content = core::split(textOf(entry, "Content").value_or(""), ",");
-        toScreen([message = textOf(entry, "Message").value_or("")](CenterViewController& screen) {
+        toScreen([message = textOf(entry, "Message").value_or("")](HomeScreenView& screen) {
             screen.showAssociationAlert(message);
         });
         settings().set("NODeviceID", deviceId);
@@ -544,11 +544,11 @@ void HomePoll::handleAddressReply(const json& reply) {
         state.address_str = address;
         return state.severTimer;
     });
-    toScreen([line = time + "  " + address](CenterViewController& screen) { screen.showAddressLine(line); });
+    toScreen([line = time + "  " + address](HomeScreenView& screen) { screen.showAddressLine(line); });
 }
 
 void HomePoll::handleVersionReply(const json& reply) {
     settings().set("AppleUrl", textOf(reply, "AppleUrl"));
     const long long latest = net::jsonInteger(reply, "AppleVersion");
-    toScreen([latest](CenterViewController& screen) { screen.offerUpdate(latest); });
+    toScreen([latest](HomeScreenView& screen) { screen.offerUpdate(latest); });
 }

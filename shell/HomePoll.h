@@ -25,7 +25,7 @@ class RunLoop;
 class Thread;
 class Timer;
 } // namespace core
-class CenterViewController;
+class HomeScreenView;
 struct ServiceRequest;
 
 // What the home screen and its poll share. The screen writes it on the main thread (building,
@@ -56,10 +56,11 @@ struct HomeScreenState {
 // requests the poll sends and their replies. A reply is handled on the thread that started its
 // request, so the replies of the screen's own requests are handled on the main thread. Positions
 // are stored on one serial queue that lasts as long as the poll. Every view change goes to the
-// screen on the main queue, in the order in which the poll makes it; neither the poll thread nor the
-// queue ever waits for the main thread, so the main thread may join them. The shared state is read
-// and written under one lock (withState), from any thread; in-app notifications are posted on the
-// thread that handles the reply, with the screen held weakly as their object.
+// screen, which the poll knows only as its HomeScreenView, on the main queue, in the order in which
+// the poll makes it; neither the poll thread nor the queue ever waits for the main thread, so the
+// main thread may join them. The shared state is read and written under one lock (withState),
+// from any thread; in-app notifications are posted on the thread that handles the reply, with the
+// screen held weakly as their object.
 //
 // A stop (requestStop, which stopAndJoin asks first) is looked at between the entries of a reply,
 // so that the main thread's join never waits for a long reply to be handled.
@@ -84,7 +85,7 @@ public:
     static constexpr double kPollSeconds = 5.0;
     static constexpr std::size_t kAddressCacheLimit = 200;
 
-    explicit HomePoll(std::weak_ptr<CenterViewController> screen);
+    explicit HomePoll(std::weak_ptr<HomeScreenView> screen);
     ~HomePoll() override;
     HomePoll(const HomePoll&) = delete;
     HomePoll& operator=(const HomePoll&) = delete;
@@ -122,10 +123,10 @@ public:
     }
 
 private:
-    using ScreenChange = std::function<void(CenterViewController&)>;
+    using ScreenChange = std::function<void(HomeScreenView&)>;
     // Runs the change on the main thread with the screen, if it is still there: at once when called
     // there, else queued in order.
-    static void toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change);
+    static void toScreen(const std::weak_ptr<HomeScreenView>& screen, ScreenChange change);
     void toScreen(ScreenChange change) const { toScreen(screen_, std::move(change)); }
     // A reference taken on another thread is let go on the main thread, where the poll ends.
     static void releaseOnMain(std::shared_ptr<HomePoll>&& poll);
@@ -148,7 +149,7 @@ private:
     void handleAddressReply(const nlohmann::json& reply);
     void handleVersionReply(const nlohmann::json& reply);
 
-    const std::weak_ptr<CenterViewController> screen_;
+    const std::weak_ptr<HomeScreenView> screen_;
 
     mutable std::mutex mutex_;
     HomeScreenState state_;
