@@ -1,5 +1,6 @@
 #include "shell/HomePoll.h"
 
+#include "account/ApprovalWait.h"
 #include "account/PendingAssociationRow.h"
 #include "account/WatchListImport.h"
 #include "account/WatchRecords.h"
@@ -17,11 +18,15 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
-#include "shell/CenterViewController.h"
+#include "settings/SentParameter.h"
 #include "shell/HomeScreenTexts.h"
+#include "shell/HomeScreenView.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -40,9 +45,10 @@ std::optional<std::string> textOf(const json& object, const char* key) {
 }
 
 // A list of the reply; a missing key, or one that is not a list, counts as an empty list.
-json listOf(const json& reply, const char* key) {
+const json& listOf(const json& reply, const char* key) {
+    static const json* const empty = new json(json::array());
     const auto found = reply.find(key);
-    return found != reply.end() && found->is_array() ? *found : json::array();
+    return found != reply.end() && found->is_array() ? *found : *empty;
 }
 
 // The polls of the process, so that its exit can stop every one; never destroyed.
@@ -57,13 +63,23 @@ Polls& polls() {
 
 } // namespace
 
-HomePoll::HomePoll(std::weak_ptr<CenterViewController> screen) : screen_(std::move(screen)) {}
+// The follow-up requests one poll reply has sent: each kind goes once per watch, and the re-import
+// once, however many entries ask for it.
+struct HomePoll::FollowUps {
+    std::set<std::pair<std::int64_t, std::string>> sent; // by tag and watch
+    bool reimport = false;
+
+    // True the first time the reply asks this of the watch.
+    bool first(std::int64_t tag, const std::string& deviceId) { return sent.emplace(tag, deviceId).second; }
+};
+
+HomePoll::HomePoll(std::weak_ptr<HomeScreenView> screen) : screen_(std::move(screen)) {}
 
 HomePoll::~HomePoll() {
     stopAndJoin();
 }
 
-void HomePoll::toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change) {
+void HomePoll::toScreen(const std::weak_ptr<HomeScreenView>& screen, ScreenChange change) {
     core::DispatchQueue::main().runOrAsync([screen, change = std::move(change)] {
         if (const auto shown = screen.lock()) // taken, and let go, on the main thread
             change(*shown);
@@ -77,7 +93,7 @@ void HomePoll::releaseOnMain(std::shared_ptr<HomePoll>&& poll) {
 
 void HomePoll::send(const ServiceRequest& request, std::int64_t tag) {
     std::shared_ptr<HomePoll> self = weak_from_this().lock();
-    if (!self)
+    if (!self || stopRequested_)
         return; // ending: nothing more is asked
     HomePoll* const poll = self.get();
     request.send(
@@ -128,7 +144,12 @@ void HomePoll::threadExit() {
     loop_->post([timer = timer_] { timer->invalidate(); });
 }
 
+void HomePoll::requestStop() {
+    stopRequested_ = true;
+}
+
 void HomePoll::stopAndJoin() {
+    requestStop();
     if (thread_) {
         thread_->stop();
         thread_->join();
@@ -146,10 +167,15 @@ void HomePoll::stopAll() {
         std::lock_guard lock(polls().mutex);
         running.swap(polls().running);
     }
+    std::vector<std::shared_ptr<HomePoll>> stopping;
     for (const auto& weak : running) {
-        if (const auto poll = weak.lock())
-            poll->stopAndJoin();
+        if (auto poll = weak.lock()) {
+            poll->requestStop(); // every poll stops at once, not one after the other
+            stopping.push_back(std::move(poll));
+        }
     }
+    for (const auto& poll : stopping)
+        poll->stopAndJoin();
 }
 
 void HomePoll::ChangeNotifitication() {
@@ -202,14 +228,14 @@ void HomePoll::fallBackPosition() {
         const auto& first = state.locationcache;
         if (!first || (first->LatitudeCache == "0" && first->LongitudeCache == "0") ||
             first->LatitudeCache.value_or("").empty() || first->LongitudeCache.value_or("").empty()) {
-            state.locationCar = CenterViewController::kDefaultPoint;
+            state.locationCar = HomeScreenView::kDefaultPoint;
             return change;
         }
         const LocationCache& last = *state.locationcache_lately;
         const device::Coordinate cached{coordinateDegrees(last.LatitudeCache),
                                         coordinateDegrees(last.LongitudeCache)};
         if (cached.latitude == 0 || cached.longitude == 0) {
-            state.locationCar = CenterViewController::kDefaultPoint;
+            state.locationCar = HomeScreenView::kDefaultPoint;
         } else {
             state.locationCar = cached;
             if (!state.locationModel)
@@ -224,7 +250,7 @@ void HomePoll::fallBackPosition() {
     });
     if (!shown.line && !shown.icon)
         return;
-    toScreen([shown](CenterViewController& screen) {
+    toScreen([shown](HomeScreenView& screen) {
         if (shown.line)
             screen.showAddressLine(*shown.line);
         if (shown.icon)
@@ -253,7 +279,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
                 state.address_str = state.severTimer;
                 return state.severTimer;
             });
-            toScreen([time](CenterViewController& screen) { screen.showAddressLine(time); });
+            toScreen([time](HomeScreenView& screen) { screen.showAddressLine(time); });
             return;
         }
         showFailure(*reply);
@@ -271,13 +297,13 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
         handlePollReply(*reply);
         break;
     case kDeviceDetailTag:
-        handleProfileReply(*reply);
+        handleProfileReply(*reply, sentParameter(request, "deviceId"));
         break;
     case kDeviceSetTag:
-        handleSettingsReply(*reply);
+        handleSettingsReply(*reply, sentParameter(request, "deviceId"));
         break;
     case kDeviceContactTag:
-        handleContactsReply(*reply);
+        handleContactsReply(*reply, sentParameter(request, "deviceId"));
         break;
     case kCheckAppVersionTag:
         handleVersionReply(*reply);
@@ -286,7 +312,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
         handleReimportReply(*reply);
         break;
     case kLocateTag:
-        toScreen([](CenterViewController& screen) { screen.showLocateSpinner(); });
+        toScreen([](HomeScreenView& screen) { screen.showLocateSpinner(); });
         break;
     case kAddressTag:
         handleAddressReply(*reply);
@@ -303,17 +329,30 @@ void HomePoll::handlePollReply(const json& reply) {
     const DeviceModel watch = withState([](const HomeScreenState& state) { return state.deviceModel; });
     const std::string deviceId = watch.DeviceID.value_or("");
     const bool numberedBadge = watch.DeviceType.value_or("") == "1";
+    const auto isOfTheWatch = [&deviceId](const json& entry) {
+        return entry.is_object() && textOf(entry, "DeviceID").value_or("") == deviceId;
+    };
+    // A stop asked for while a long reply is handled takes effect between its entries.
     for (const json& entry : listOf(reply, "NewList")) {
-        if (entry.is_object() && textOf(entry, "DeviceID").value_or("") == deviceId)
+        if (stopRequested_)
+            return;
+        if (isOfTheWatch(entry))
             handleNewListEntry(entry, numberedBadge);
     }
-    for (const json& deviceState : listOf(reply, "DeviceState")) {
-        if (deviceState.is_object() && textOf(deviceState, "DeviceID").value_or("") == deviceId)
-            storePosition(deviceState);
-    }
+    // Each state of the watch would replace the one before it: the last one is stored.
+    const json& states = listOf(reply, "DeviceState");
+    const auto latest = std::find_if(states.rbegin(), states.rend(), isOfTheWatch);
+    if (latest != states.rend())
+        storePosition(*latest);
+    // The service hands each entry out once: a binding screen waiting for its approval hears of it
+    // here when this poll took it.
+    ApprovalWait::hear(reply);
+    FollowUps followUps;
     for (const json& entry : listOf(reply, "Notification")) {
+        if (stopRequested_)
+            return;
         if (entry.is_object())
-            handleNotificationEntry(entry);
+            handleNotificationEntry(entry, followUps);
     }
 }
 
@@ -323,17 +362,17 @@ void HomePoll::handleNewListEntry(const json& entry, bool numberedBadge) {
     const long long sms = net::jsonInteger(entry, "SMS");
     if (voice >= 1)
         post("refreshIIIIII");
-    toScreen([voice, numberedBadge](CenterViewController& screen) {
+    toScreen([voice, numberedBadge](HomeScreenView& screen) {
         screen.showVoiceBadge(voice, numberedBadge);
     });
     if (message >= 1) {
         core::NotificationCenter::shared().post("refreshMessage", message);
-        toScreen([](CenterViewController& screen) { screen.showMessageDot(true); });
+        toScreen([](HomeScreenView& screen) { screen.showMessageDot(true); });
     }
     if (sms >= 1)
         core::NotificationCenter::shared().post("refreshSMS", sms);
     if (message < 1 && sms < 1)
-        toScreen([](CenterViewController& screen) { screen.showMessageDot(false); });
+        toScreen([](HomeScreenView& screen) { screen.showMessageDot(false); });
     if (net::jsonInteger(entry, "Photo") >= 1)
         post("refreshPhoto");
 }
@@ -367,33 +406,35 @@ void HomePoll::storePosition(const json& deviceState) {
             store.deleteLocationWithDeviceID(row.Device);
             store.addLocationDeviceID(row);
         });
-        toScreen(screen, [](CenterViewController& shown) { shown.getLocation(); });
+        toScreen(screen, [](HomeScreenView& shown) { shown.getLocation(); });
     });
 }
 
-void HomePoll::handleNotificationEntry(const json& entry) {
+void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps) {
     const std::string deviceId = textOf(entry, "DeviceID").value_or("");
     switch (net::jsonInteger(entry, "Type")) {
     case 230:
         settings().set("NODeviceID", deviceId);
-        send(ServiceActions::getDeviceDetail(deviceId), kDeviceDetailTag);
+        if (followUps.first(kDeviceDetailTag, deviceId))
+            send(ServiceActions::getDeviceDetail(deviceId), kDeviceDetailTag);
         break;
     case 231:
         settings().set("NODeviceID", deviceId);
-        send(ServiceActions::getDeviceSet(deviceId), kDeviceSetTag);
+        if (followUps.first(kDeviceSetTag, deviceId))
+            send(ServiceActions::getDeviceSet(deviceId), kDeviceSetTag);
         break;
     case 232:
         settings().set("NODeviceID", deviceId);
         if (settings().integer("addSuccess") == 1)
             settings().set("addSuccess", "0");
-        else
+        else if (followUps.first(kDeviceContactTag, deviceId))
             send(ServiceActions::getDeviceContact(deviceId), kDeviceContactTag);
         break;
     case 2: {
         if (settings().integer("Type2") != 1)
             break;
         const std::vector<std::string> content = core::split(textOf(entry, "Content").value_or(""), ",");
-        toScreen([message = textOf(entry, "Message").value_or("")](CenterViewController& screen) {
+        toScreen([message = textOf(entry, "Message").value_or("")](HomeScreenView& screen) {
             screen.showAssociationAlert(message);
         });
         settings().set("NODeviceID", deviceId);
@@ -417,15 +458,17 @@ void HomePoll::handleNotificationEntry(const json& entry) {
     case 3:
         if (settings().integer("Type3") != 1)
             break;
+        // The re-import reads selectDeviceID when its reply comes: the reply's last such entry.
         settings().set("selectDeviceID", deviceId);
-        send(ServiceActions::getDeviceList(), kDeviceListTag);
+        if (!std::exchange(followUps.reimport, true))
+            send(ServiceActions::getDeviceList(), kDeviceListTag);
         break;
     default:
         break;
     }
 }
 
-void HomePoll::handleProfileReply(const json& reply) {
+void HomePoll::handleProfileReply(const json& reply, const std::optional<std::string>& deviceId) {
     static constexpr const char* kColumns[] = {
         "BabyName",     "BindNumber",      "DeviceType",     "Birthday",
         "CreateTime",   "CurrentFirmware", "SetVersionNO",   "ContactVersionNO",
@@ -436,16 +479,15 @@ void HomePoll::handleProfileReply(const json& reply) {
         "PhoneCornet",  "PhoneNumber",     "Photo",          "SchoolAddress",
         "SchoolLat",    "SchoolLng",       "SerialNumber",   "UpdateTime",
         "LatestTime"};
-    const auto deviceId = settings().string("NODeviceID");
     for (const char* column : kColumns)
         DataManager::shareInstance().updataSQLAndTypeAndValueAndDevice("favourite_info", column,
                                                                        textOf(reply, column), deviceId);
     post("changeHeadImage");
 }
 
-void HomePoll::handleSettingsReply(const json& reply) {
+void HomePoll::handleSettingsReply(const json& reply, const std::optional<std::string>& deviceId) {
     DataManager& store = DataManager::shareInstance();
-    const auto watches = store.isSelectFaWithDevice(settings().string("NODeviceID"));
+    const auto watches = store.isSelectFaWithDevice(deviceId);
     if (watches.empty())
         return;
     const auto bind = watches.front().BindNumber;
@@ -474,9 +516,9 @@ void HomePoll::handleSettingsReply(const json& reply) {
     set("Language", std::string{});
 }
 
-void HomePoll::handleContactsReply(const json& reply) {
+void HomePoll::handleContactsReply(const json& reply, const std::optional<std::string>& deviceId) {
     DataManager& store = DataManager::shareInstance();
-    const auto watches = store.isSelectFaWithDevice(settings().string("NODeviceID"));
+    const auto watches = store.isSelectFaWithDevice(deviceId);
     if (watches.empty())
         return;
     const auto bind = watches.front().BindNumber;
@@ -502,11 +544,11 @@ void HomePoll::handleAddressReply(const json& reply) {
         state.address_str = address;
         return state.severTimer;
     });
-    toScreen([line = time + "  " + address](CenterViewController& screen) { screen.showAddressLine(line); });
+    toScreen([line = time + "  " + address](HomeScreenView& screen) { screen.showAddressLine(line); });
 }
 
 void HomePoll::handleVersionReply(const json& reply) {
     settings().set("AppleUrl", textOf(reply, "AppleUrl"));
     const long long latest = net::jsonInteger(reply, "AppleVersion");
-    toScreen([latest](CenterViewController& screen) { screen.offerUpdate(latest); });
+    toScreen([latest](HomeScreenView& screen) { screen.offerUpdate(latest); });
 }

@@ -6,6 +6,7 @@
 #include "store/LocationCache.h"
 #include "store/LocationModel.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,7 @@ class RunLoop;
 class Thread;
 class Timer;
 } // namespace core
-class CenterViewController;
+class HomeScreenView;
 struct ServiceRequest;
 
 // What the home screen and its poll share. The screen writes it on the main thread (building,
@@ -47,16 +48,22 @@ struct HomeScreenState {
 // sends "GetNotification"; its reply sets the icon badge, the voice badge and the message dot,
 // stores the current watch's new position, follows the notification entries (the watch's profile,
 // settings and phone book fetched again, the association alert, the watch's removal, the re-import)
-// and tells other screens by in-app notifications that new items wait.
+// and tells other screens by in-app notifications that new items wait. However many entries ask
+// for them, one reply sends each refresh once per watch and the re-import once, and stores the
+// last of the watch's states; a refresh's reply is stored for the watch its request asked about.
 //
 // Thread: it lives on the poll thread, a core::Thread whose loop carries its timer, the tick, the
 // requests the poll sends and their replies. A reply is handled on the thread that started its
 // request, so the replies of the screen's own requests are handled on the main thread. Positions
 // are stored on one serial queue that lasts as long as the poll. Every view change goes to the
-// screen on the main queue, in the order in which the poll makes it; neither the poll thread nor the
-// queue ever waits for the main thread, so the main thread may join them. The shared state is read
-// and written under one lock (withState), from any thread; in-app notifications are posted on the
-// thread that handles the reply, with the screen held weakly as their object.
+// screen, which the poll knows only as its HomeScreenView, on the main queue, in the order in which
+// the poll makes it; neither the poll thread nor the queue ever waits for the main thread, so the
+// main thread may join them. The shared state is read and written under one lock (withState),
+// from any thread; in-app notifications are posted on the thread that handles the reply, with the
+// screen held weakly as their object.
+//
+// A stop (requestStop, which stopAndJoin asks first) is looked at between the entries of a reply,
+// so that the main thread's join never waits for a long reply to be handled.
 //
 // Ownership: the screen makes it, starts it and owns it; a running request of the poll keeps it too.
 // It ends on the main thread only (a reference let go on another thread is handed there), and its
@@ -78,7 +85,7 @@ public:
     static constexpr double kPollSeconds = 5.0;
     static constexpr std::size_t kAddressCacheLimit = 200;
 
-    explicit HomePoll(std::weak_ptr<CenterViewController> screen);
+    explicit HomePoll(std::weak_ptr<HomeScreenView> screen);
     ~HomePoll() override;
     HomePoll(const HomePoll&) = delete;
     HomePoll& operator=(const HomePoll&) = delete;
@@ -93,6 +100,9 @@ public:
     void threadExit();
     bool isPolling() const;
     std::optional<std::thread::id> pollThreadId() const;
+    // Asks the poll to stop (any thread): a reply being handled is left between two of its entries,
+    // and nothing more is handled or sent.
+    void requestStop();
     // Stops the thread and the position queue at once and joins them (main thread): at the screen's
     // end and at the application's exit. Replies still on their way are not handled.
     void stopAndJoin();
@@ -113,10 +123,10 @@ public:
     }
 
 private:
-    using ScreenChange = std::function<void(CenterViewController&)>;
+    using ScreenChange = std::function<void(HomeScreenView&)>;
     // Runs the change on the main thread with the screen, if it is still there: at once when called
     // there, else queued in order.
-    static void toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change);
+    static void toScreen(const std::weak_ptr<HomeScreenView>& screen, ScreenChange change);
     void toScreen(ScreenChange change) const { toScreen(screen_, std::move(change)); }
     // A reference taken on another thread is let go on the main thread, where the poll ends.
     static void releaseOnMain(std::shared_ptr<HomePoll>&& poll);
@@ -128,19 +138,22 @@ private:
     void showFailure(const nlohmann::json& reply) const;
     void handlePollReply(const nlohmann::json& reply);
     void handleNewListEntry(const nlohmann::json& entry, bool numberedBadge);
-    void handleNotificationEntry(const nlohmann::json& entry);
+    struct FollowUps;
+    void handleNotificationEntry(const nlohmann::json& entry, FollowUps& followUps);
     void storePosition(const nlohmann::json& deviceState);
-    void handleProfileReply(const nlohmann::json& reply);
-    void handleSettingsReply(const nlohmann::json& reply);
-    void handleContactsReply(const nlohmann::json& reply);
+    // The refreshes of a watch, the one the request asked about ("deviceId").
+    void handleProfileReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
+    void handleSettingsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
+    void handleContactsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
     void handleReimportReply(const nlohmann::json& reply);
     void handleAddressReply(const nlohmann::json& reply);
     void handleVersionReply(const nlohmann::json& reply);
 
-    const std::weak_ptr<CenterViewController> screen_;
+    const std::weak_ptr<HomeScreenView> screen_;
 
     mutable std::mutex mutex_;
     HomeScreenState state_;
+    std::atomic<bool> stopRequested_{false};
 
     // Set by newThread before any other thread can read them; the loop is let go by stopAndJoin once
     // its thread has ended.
