@@ -6,50 +6,29 @@
 #include "platform/net/tests/LoopbackClient.h"
 #include "service/ServiceEnvelope.h"
 #include "simulator/SimulatedService.h"
+#include "tools/benchsupport/PeakResident.h"
 #include "tools/benchsupport/ThreadCpu.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <fstream>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
 const std::string kSoap = "http://www.w3.org/2003/05/soap-envelope";
 const std::string kAddressing = "http://www.w3.org/2005/08/addressing";
 
-// The CPU time of every thread of the process, the service's included.
+// The CPU time of every thread of the process, the service's included, and its resident size.
 using benchsupport::processCpuSeconds;
-
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long size = 0;
-    long long resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using benchsupport::peakResidentMegabytes;
+using benchsupport::residentMegabytes;
+using benchsupport::resetPeakResident;
 
 // The bytes the process's allocator has handed out and not had back, on every thread.
 double allocatedMegabytes() {
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// Starts the process's peak resident size afresh from its present size.
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peakResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:"))
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
 }
 
 simulator::SimulatedService& service() {
