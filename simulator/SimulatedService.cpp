@@ -1,5 +1,6 @@
 #include "simulator/SimulatedService.h"
 
+#include "simulator/AssociationRequest.h"
 #include "simulator/ChatMessages.h"
 #include "simulator/JpegPicture.h"
 #include "simulator/actions/WatchPhotos.h"
@@ -307,22 +308,10 @@ void SimulatedService::deliver(std::string loginId, std::optional<std::string> t
 
 bool SimulatedService::requestAssociation(const std::string& deviceId, const std::string& requesterLoginId) {
     std::lock_guard lock(mutex_);
-    if (!store_)
+    const auto request = store_ ? AssociationRequest::ask(*store_, deviceId, requesterLoginId) : std::nullopt;
+    if (!request)
         return false;
-    const auto watch = store_->device(deviceId);
-    const auto requester = store_->account(requesterLoginId);
-    if (!watch || !requester)
-        return false;
-    if (isBound(*store_, requesterLoginId, deviceId))
-        return false;
-    const std::optional<std::string> admin = store_->administratorOf(deviceId);
-    if (!admin)
-        return false;
-    store_->addAssociationRequest(deviceId, requesterLoginId);
-    const std::string userId = net::jsonText(requester->record, "UserId").value_or(requesterLoginId);
-    const std::string name = net::jsonText(requester->record, "Name").value_or("");
-    announce({*admin, 2, deviceId, userId + "," + name,
-              (name.empty() ? "Someone" : name) + " asks to be associated with " + watchName(deviceId)});
+    announce({request->administrator, 2, deviceId, request->content, request->message});
     return true;
 }
 

@@ -185,12 +185,13 @@ bool SimulatorStore::loadFixtureParts(const json& fixture, std::string& problem)
 std::optional<SimulatorStore::Account> SimulatorStore::accountWhere(const std::string& column,
                                                                     const std::string& value) {
     const auto rows = query(
-        "SELECT LoginId, PhoneNumber, Record, SessionValid FROM account WHERE " + column + " = ?", {value});
+        "SELECT LoginId, PhoneNumber, Record, SessionValid, Language FROM account WHERE " + column + " = ?",
+        {value});
     if (rows.empty())
         return std::nullopt;
     const db::Row& row = rows.front();
     return Account{row.column(0).value_or(""), row.column(1).value_or(""), parsed(row.column(2)),
-                   row.column(3) == "1"};
+                   row.column(3) == "1", row.column(4).value_or("")};
 }
 
 std::optional<SimulatorStore::Account> SimulatorStore::account(const std::string& loginId) {

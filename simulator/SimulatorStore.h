@@ -38,6 +38,7 @@ public:
         std::string phoneNumber;
         nlohmann::json record; // the fixture's fields but the password and the devices
         bool sessionValid = true;
+        std::string language; // the language code of the last sign-in ("1", "2", "3"); empty before one
     };
     struct Unread {
         std::string deviceId;

@@ -71,7 +71,15 @@ TEST(FilterTrack, ASpikeMovesToTheMiddleOfItsNeighboursAndTheNextStepSeesIt) {
     };
     const HistoryPoint far = north(origin, 3000, 1);
     const HistoryPoint near = north(origin, 100, 1);
+    // Point 1 moves to the middle of points 0 and 2; measured from there, point 2 is a spike too
+    // (2000 m from it, its neighbours 500 m apart), though not from point 1 as received.
+    const HistoryPoint spike = north(origin, 10000, 1), second = north(origin, 4000, 1),
+                       after = north(origin, 2500, 1);
+    const double middle = (origin.latitude + second.latitude) / 2;
     const std::vector<Row> rows = {
+        {"the next step measures from the moved point",
+         {origin, spike, second, after},
+         {origin.latitude, middle, (middle + after.latitude) / 2, after.latitude}},
         {"a spike between two close points",
          {origin, far, near, near},
          {origin.latitude, (origin.latitude + near.latitude) / 2, near.latitude, near.latitude}},

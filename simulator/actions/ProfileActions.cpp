@@ -53,6 +53,16 @@ bool isOneOf(const std::string& value, int first, int last) {
     return false;
 }
 
+// The profile screen sends the gender as "1" boy or "2" girl and the grade as 1 to 12, while the
+// watch list answers what the screen stores and reads: the index into (girl, boy) and 0 to 11.
+std::string listedGender(const std::string& sent) {
+    return sent == "1" ? "1" : "0";
+}
+
+std::string listedGrade(const std::string& sent) {
+    return std::to_string(std::stoi(sent) - 1);
+}
+
 json updateProfile(const ServiceCall& call, SimulatorStore& store) {
     auto device = boundDevice(call, store);
     if (!device)
@@ -67,9 +77,9 @@ json updateProfile(const ServiceCall& call, SimulatorStore& store) {
     (*device)["PhoneNumber"] = numberValue(call.value("phoneNumber"));
     (*device)["PhoneCornet"] = numberValue(call.value("phoneCornet"));
     if (details) {
-        (*device)["Gender"] = call.value("gender");
+        (*device)["Gender"] = listedGender(call.value("gender"));
         (*device)["Birthday"] = call.value("birthday");
-        (*device)["Grade"] = call.value("grade");
+        (*device)["Grade"] = listedGrade(call.value("grade"));
     }
     if (!photo.empty())
         (*device)["Photo"] = store.savePicture("/Head", "Device" + call.value("deviceId"), photo);
