@@ -19,7 +19,7 @@ std::string jpegOf(std::uint32_t width, std::uint32_t height, JpegColours colour
     info.image_width = width;
     info.image_height = height;
     info.input_components = static_cast<int>(colours);
-    info.in_color_space = colours == JpegColours::grey ? JCS_GRAYSCALE
+    info.in_color_space = colours == JpegColours::grey   ? JCS_GRAYSCALE
                           : colours == JpegColours::cmyk ? JCS_CMYK
                                                          : JCS_RGB;
     jpeg_set_defaults(&info);

@@ -82,7 +82,8 @@ private:
 void decodePhoto(benchmark::State& state) {
     Measured measured(state);
     for (auto _ : state)
-        measured.run([] { benchmark::DoNotOptimize(media::ImagePickerController::imageAtPath(photoFile())); });
+        measured.run(
+            [] { benchmark::DoNotOptimize(media::ImagePickerController::imageAtPath(photoFile())); });
 }
 BENCHMARK(decodePhoto)->Unit(benchmark::kMillisecond);
 
@@ -128,7 +129,8 @@ BENCHMARK(pickedPhotoToUpload)->Unit(benchmark::kMillisecond);
 
 // The bare way: libjpeg-turbo into cairo's layout, cairo for the rest.
 
-constexpr J_COLOR_SPACE kCairoLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr J_COLOR_SPACE kCairoLayout =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 std::string readWhole(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);

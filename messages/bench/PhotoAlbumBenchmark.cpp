@@ -91,8 +91,8 @@ void AlbumFrame(benchmark::State& state) {
     const double cpu = benchsupport::processCpuSeconds();
     for (auto _ : state)
         benchmark::DoNotOptimize(ui::render::Screenshot::image(album.window(), options));
-    state.counters["CPU all threads ms"] =
-        benchmark::Counter((benchsupport::processCpuSeconds() - cpu) * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["CPU all threads ms"] = benchmark::Counter((benchsupport::processCpuSeconds() - cpu) * 1e3,
+                                                              benchmark::Counter::kAvgIterations);
     state.counters["photos shown"] = album.photosShown();
 }
 BENCHMARK(AlbumFrame)->ArgName("photo width")->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);

@@ -89,7 +89,8 @@ struct Image::Deferred {
 
 Image::Image(cairo_surface_t* surface, double scale, std::string name, ImagePtr owner)
     : surface_(surface), owner_(std::move(owner)), width_(cairo_image_surface_get_width(surface)),
-      height_(cairo_image_surface_get_height(surface)), scale_(scale > 0 ? scale : 1.0), name_(std::move(name)) {}
+      height_(cairo_image_surface_get_height(surface)), scale_(scale > 0 ? scale : 1.0),
+      name_(std::move(name)) {}
 
 Image::Image(std::shared_ptr<Deferred> deferred, double scale)
     : surface_(nullptr), deferred_(std::move(deferred)), width_(deferred_->part.width),
@@ -138,7 +139,8 @@ ImagePtr Image::fromSource(std::shared_ptr<const PixelSource> source, int width,
     if (!source || width <= 0 || height <= 0) {
         return nullptr;
     }
-    return ImagePtr(new Image(std::make_shared<Deferred>(std::move(source), PixelRect{0, 0, width, height}), scale));
+    return ImagePtr(
+        new Image(std::make_shared<Deferred>(std::move(source), PixelRect{0, 0, width, height}), scale));
 }
 
 ImagePtr Image::cropped(const ImagePtr& image, const PixelRect& rect, double scale) {
@@ -152,17 +154,18 @@ ImagePtr Image::cropped(const ImagePtr& image, const PixelRect& rect, double sca
     if (right <= left || bottom <= top) {
         return nullptr;
     }
-    if (left == 0 && top == 0 && right == image->width_ && bottom == image->height_ && scale == image->scale_) {
+    if (left == 0 && top == 0 && right == image->width_ && bottom == image->height_ &&
+        scale == image->scale_) {
         return image;
     }
     if (image->deferred_) {
         std::lock_guard lock(image->deferred_->mutex);
         if (image->deferred_->finestReduction != 1) {
             const PixelRect& part = image->deferred_->part;
-            return ImagePtr(new Image(std::make_shared<Deferred>(image->deferred_->source,
-                                                                 PixelRect{part.x + left, part.y + top,
-                                                                           right - left, bottom - top}),
-                                      scale));
+            return ImagePtr(new Image(
+                std::make_shared<Deferred>(image->deferred_->source, PixelRect{part.x + left, part.y + top,
+                                                                               right - left, bottom - top}),
+                scale));
         }
     }
     // The crop's rows are the picture's rows, read at an offset.

@@ -40,7 +40,8 @@ ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide) {
 
 ImagePtr decodeImageWhenDrawn(std::string bytes, std::uint32_t maxPixelsPerSide) {
     if (JpegDecoder::looksLikeJpeg(bytes))
-        return JpegDecoder::decodeWhenDrawn(std::make_shared<const std::string>(std::move(bytes)), maxPixelsPerSide);
+        return JpegDecoder::decodeWhenDrawn(std::make_shared<const std::string>(std::move(bytes)),
+                                            maxPixelsPerSide);
     return decodeImage(bytes, maxPixelsPerSide);
 }
 

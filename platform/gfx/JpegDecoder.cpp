@@ -11,7 +11,8 @@ namespace gfx {
 namespace {
 
 // libjpeg-turbo writes the rows in cairo's ARGB32 layout (a native-endian 0xAARRGGBB word), opaque.
-constexpr J_COLOR_SPACE kSurfaceLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr J_COLOR_SPACE kSurfaceLayout =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 // libjpeg reports errors by calling error_exit, which must not return: it jumps back to the call.
 struct ErrorManager {
@@ -27,7 +28,9 @@ bool convertsToRGB(J_COLOR_SPACE space) {
     return space == JCS_GRAYSCALE || space == JCS_RGB || space == JCS_YCbCr;
 }
 
-int roundedUp(int value, int by) { return (value + by - 1) / by; }
+int roundedUp(int value, int by) {
+    return (value + by - 1) / by;
+}
 
 // What one pass over the stream is asked for: the header alone, or a part of the picture (empty:
 // all of it) decoded `reduction` times smaller. The decoder cuts columns at its blocks' edges, so
@@ -108,7 +111,8 @@ void run(std::string_view bytes, std::uint32_t maxPixelsPerSide, bool decodePixe
         jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(top));
     }
     while (static_cast<int>(info.output_scanline) < bottom) {
-        JSAMPROW row = rows + static_cast<std::ptrdiff_t>(static_cast<int>(info.output_scanline) - top) * stride;
+        JSAMPROW row =
+            rows + static_cast<std::ptrdiff_t>(static_cast<int>(info.output_scanline) - top) * stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     // What follows the part is not wanted.
@@ -125,12 +129,14 @@ cairo_surface_t* partOf(const Pass& pass) {
         return pass.target;
     }
     const int stride = cairo_image_surface_get_stride(pass.target);
-    unsigned char* first = cairo_image_surface_get_data(pass.target) + static_cast<std::ptrdiff_t>(pass.skip) * 4;
-    cairo_surface_t* view = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, pass.partWidth,
-                                                                cairo_image_surface_get_height(pass.target), stride);
+    unsigned char* first =
+        cairo_image_surface_get_data(pass.target) + static_cast<std::ptrdiff_t>(pass.skip) * 4;
+    cairo_surface_t* view = cairo_image_surface_create_for_data(
+        first, CAIRO_FORMAT_ARGB32, pass.partWidth, cairo_image_surface_get_height(pass.target), stride);
     static cairo_user_data_key_t keeps;
-    cairo_surface_set_user_data(view, &keeps, pass.target,
-                                [](void* rows) { cairo_surface_destroy(static_cast<cairo_surface_t*>(rows)); });
+    cairo_surface_set_user_data(view, &keeps, pass.target, [](void* rows) {
+        cairo_surface_destroy(static_cast<cairo_surface_t*>(rows));
+    });
     return view;
 }
 
@@ -185,8 +191,8 @@ ImagePtr JpegDecoder::decode(std::string_view bytes, std::uint32_t maxPixelsPerS
     return Image::adoptSurface(partOf(pass), scale);
 }
 
-ImagePtr JpegDecoder::decodeWhenDrawn(std::shared_ptr<const std::string> bytes, std::uint32_t maxPixelsPerSide,
-                                      double scale) {
+ImagePtr JpegDecoder::decodeWhenDrawn(std::shared_ptr<const std::string> bytes,
+                                      std::uint32_t maxPixelsPerSide, double scale) {
     if (!bytes || !looksLikeJpeg(*bytes))
         return nullptr;
     Pass header;

@@ -36,7 +36,8 @@ void ImageView::setAnimationImages(std::vector<ImagePtr> images) {
 ImagePtr ImageView::scaledCopy(const ImagePtr& picture, int pixelWidth, int pixelHeight) const {
     const ImagePtr& copy = scaledCopy_.copy;
     const bool same = picture && scaledCopy_.of.lock() == picture;
-    return same && copy && copy->pixelWidth() == pixelWidth && copy->pixelHeight() == pixelHeight ? copy : nullptr;
+    return same && copy && copy->pixelWidth() == pixelWidth && copy->pixelHeight() == pixelHeight ? copy
+                                                                                                  : nullptr;
 }
 
 void ImageView::keepScaledCopy(const ImagePtr& picture, ImagePtr copy) const {

@@ -20,10 +20,10 @@ const std::string kSoap = "http://www.w3.org/2003/05/soap-envelope";
 const std::string kAddressing = "http://www.w3.org/2005/08/addressing";
 
 // The CPU time of every thread of the process, the service's included, and its resident size.
-using benchsupport::processCpuSeconds;
 using benchsupport::peakResidentMegabytes;
-using benchsupport::residentMegabytes;
+using benchsupport::processCpuSeconds;
 using benchsupport::resetPeakResident;
+using benchsupport::residentMegabytes;
 
 // The bytes the process's allocator has handed out and not had back, on every thread.
 double allocatedMegabytes() {

@@ -118,15 +118,16 @@ TEST(Image, ACropSharesThePicturesPixelsAndOutlivesIt) {
     const gfx::ImagePtr crop = gfx::Image::cropped(picture, {250, 20, 100, 100}, 1.0);
     ASSERT_TRUE(crop);
     EXPECT_EQ(cairo_image_surface_get_data(crop->surface()),
-              cairo_image_surface_get_data(picture->surface()) + 20 * cairo_image_surface_get_stride(picture->surface()) +
-                  250 * 4)
+              cairo_image_surface_get_data(picture->surface()) +
+                  20 * cairo_image_surface_get_stride(picture->surface()) + 250 * 4)
         << "no copy";
     picture.reset();
     EXPECT_EQ(crop->pixelWidth(), 100);
     EXPECT_EQ(crop->pixelHeight(), 100);
     EXPECT_EQ(crop->pixelARGB(49, 99), 0xffff0000u);
     EXPECT_EQ(crop->pixelARGB(50, 0), 0xff0000ffu);
-    EXPECT_EQ(gfx::Image::fromPNGData(crop->pngData())->pixelARGB(49, 50), 0xffff0000u) << "rows read at their stride";
+    EXPECT_EQ(gfx::Image::fromPNGData(crop->pngData())->pixelARGB(49, 50), 0xffff0000u)
+        << "rows read at their stride";
     const gfx::ImagePtr corner = gfx::Image::cropped(crop, {90, 90, 50, 50}, 2.0);
     ASSERT_TRUE(corner);
     EXPECT_EQ(corner->pixelWidth(), 10) << "clamped to the picture";

@@ -91,10 +91,11 @@ TEST(JpegDecoderTest, BadBodiesAreNoPictureAndNeverEndTheProcess) {
 }
 
 TEST(JpegDecoderTest, APictureDecodedWhenDrawnHasTheSamePixelsAsOneDecodedAtOnce) {
-    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1, 1}, {17, 9}, {333, 211}, {640, 480}}) {
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{1, 1}, {17, 9}, {333, 211}, {640, 480}}) {
         SCOPED_TRACE(std::to_string(width) + " by " + std::to_string(height));
-        const std::string jpeg = simulator::jpegPicture(static_cast<std::uint32_t>(width),
-                                                        static_cast<std::uint32_t>(height), 5);
+        const std::string jpeg =
+            simulator::jpegPicture(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 5);
         const auto atOnce = gfx::JpegDecoder::decode(jpeg, 4096);
         const auto later = whenDrawn(jpeg);
         ASSERT_TRUE(atOnce && later);
@@ -102,8 +103,9 @@ TEST(JpegDecoderTest, APictureDecodedWhenDrawnHasTheSamePixelsAsOneDecodedAtOnce
         EXPECT_EQ(later->pixelHeight(), height);
         EXPECT_EQ(largestDifference(*later, *atOnce), 0);
         // Parts of it, cut where a part meets the picture's edges and in between.
-        for (const gfx::PixelRect part : {gfx::PixelRect{width / 3, height / 3, width / 2 + 1, height / 2 + 1},
-                                          gfx::PixelRect{width - 1, height - 1, 1, 1}, gfx::PixelRect{0, 0, 1, height}}) {
+        for (const gfx::PixelRect part :
+             {gfx::PixelRect{width / 3, height / 3, width / 2 + 1, height / 2 + 1},
+              gfx::PixelRect{width - 1, height - 1, 1, 1}, gfx::PixelRect{0, 0, 1, height}}) {
             const auto cutLater = gfx::Image::cropped(later, part, 1.0);
             const auto cutAtOnce = gfx::Image::cropped(atOnce, part, 1.0);
             ASSERT_TRUE(cutLater && cutAtOnce);
@@ -131,24 +133,27 @@ TEST(JpegDecoderTest, APartDrawnSmallIsDecodedSmallerAndShowsTheSameRegion) {
 }
 
 TEST(JpegDecoderTest, GreyPicturesDecodeAsGreyAndCmykOnesAreNoPicture) {
-    const std::string grey = simulator::jpegOf(40, 30, simulator::JpegColours::grey, 90, [](std::uint32_t, unsigned char* row) {
-        for (int x = 0; x < 40; ++x)
-            row[x] = static_cast<unsigned char>(x * 6);
-    });
+    const std::string grey =
+        simulator::jpegOf(40, 30, simulator::JpegColours::grey, 90, [](std::uint32_t, unsigned char* row) {
+            for (int x = 0; x < 40; ++x)
+                row[x] = static_cast<unsigned char>(x * 6);
+        });
     for (const auto& picture : {gfx::JpegDecoder::decode(grey, 4096), whenDrawn(grey)}) {
         ASSERT_TRUE(picture);
         const gfx::Color colour = picture->pixelColor(20, 10);
         EXPECT_NEAR(colour.red * 255, 120, 6);
         EXPECT_DOUBLE_EQ(colour.red, colour.green);
         EXPECT_DOUBLE_EQ(colour.red, colour.blue);
-        EXPECT_LE(largestDifference(*drawnAt(*picture, 5, 4), *drawnAt(*gfx::JpegDecoder::decode(grey, 4096), 5, 4)),
+        EXPECT_LE(largestDifference(*drawnAt(*picture, 5, 4),
+                                    *drawnAt(*gfx::JpegDecoder::decode(grey, 4096), 5, 4)),
                   16)
             << "drawn small, from a smaller decode";
     }
-    const std::string cmyk = simulator::jpegOf(40, 30, simulator::JpegColours::cmyk, 90, [](std::uint32_t, unsigned char* row) {
-        for (int x = 0; x < 40; ++x)
-            row[x * 4] = static_cast<unsigned char>(x * 6);
-    });
+    const std::string cmyk =
+        simulator::jpegOf(40, 30, simulator::JpegColours::cmyk, 90, [](std::uint32_t, unsigned char* row) {
+            for (int x = 0; x < 40; ++x)
+                row[x * 4] = static_cast<unsigned char>(x * 6);
+        });
     ASSERT_TRUE(gfx::JpegDecoder::pixelSize(cmyk));
     EXPECT_EQ(gfx::JpegDecoder::decode(cmyk, 4096), nullptr);
     EXPECT_EQ(whenDrawn(cmyk), nullptr);

@@ -224,7 +224,9 @@ TEST_F(MapViewAnnotationTest, TheRendererIsHandedTheViewsNearTheMapAloneInTheirO
         }
         return titles;
     };
-    const auto pointed = [&](double x, double y) { return map->convertPointToCoordinateFromView({x, y}, map.get()); };
+    const auto pointed = [&](double x, double y) {
+        return map->convertPointToCoordinateFromView({x, y}, map.get());
+    };
     auto middle = addPin(pointed(160, 200), "middle");
     auto edge = addPin(pointed(-40, 200), "edge");
     auto far = addPin(pointed(-400, 200), "far");

@@ -100,10 +100,12 @@ gfx::ImagePtr ImageCropperViewController::croppedImage() const {
     const double pixelsPerPoint = image_->pixelWidth() / imageFrame_.width();
     const int side = std::clamp(static_cast<int>(std::lround(cropFrame_.width() * pixelsPerPoint)), 1,
                                 std::min(image_->pixelWidth(), image_->pixelHeight()));
-    const int left = std::clamp(static_cast<int>(std::lround((cropFrame_.x() - imageFrame_.x()) * pixelsPerPoint)),
-                                0, image_->pixelWidth() - side);
-    const int top = std::clamp(static_cast<int>(std::lround((cropFrame_.y() - imageFrame_.y()) * pixelsPerPoint)),
-                               0, image_->pixelHeight() - side);
+    const int left =
+        std::clamp(static_cast<int>(std::lround((cropFrame_.x() - imageFrame_.x()) * pixelsPerPoint)), 0,
+                   image_->pixelWidth() - side);
+    const int top =
+        std::clamp(static_cast<int>(std::lround((cropFrame_.y() - imageFrame_.y()) * pixelsPerPoint)), 0,
+                   image_->pixelHeight() - side);
     return gfx::Image::cropped(image_, {left, top, side, side}, 1.0);
 }
 

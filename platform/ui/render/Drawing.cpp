@@ -115,7 +115,8 @@ void drawImage(cairo_t* cr, const gfx::Image& image, const Rect& rect, ContentMo
     drawPlacedImage(cr, image, placeImage(image.size(), rect, mode), rect, opacity);
 }
 
-void drawPlacedImage(cairo_t* cr, const gfx::Image& image, const Rect& placed, const Rect& clip, double opacity) {
+void drawPlacedImage(cairo_t* cr, const gfx::Image& image, const Rect& placed, const Rect& clip,
+                     double opacity) {
     if (placed.isEmpty() || clip.isEmpty() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0) {
         return;
     }

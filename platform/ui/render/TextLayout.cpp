@@ -112,7 +112,8 @@ public:
 
     // A new reference to the layout of that key, made by `make` when none is kept.
     template <typename Make> PangoLayout* layoutFor(std::string key, Make make) {
-        auto found = std::find_if(kept_.begin(), kept_.end(), [&](const auto& entry) { return entry.first == key; });
+        auto found =
+            std::find_if(kept_.begin(), kept_.end(), [&](const auto& entry) { return entry.first == key; });
         if (found == kept_.end()) {
             if (kept_.size() == kKept) {
                 g_object_unref(kept_.back().second);

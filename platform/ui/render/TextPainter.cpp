@@ -81,9 +81,8 @@ void paintLabel(cairo_t* cr, const Label& label) {
     if (label.text().empty()) {
         return;
     }
-    withLaidOutLabel(label, [&](const TextLayout& layout, Point topLeft) {
-        layout.draw(cr, topLeft, label.textColor());
-    });
+    withLaidOutLabel(
+        label, [&](const TextLayout& layout, Point topLeft) { layout.draw(cr, topLeft, label.textColor()); });
 }
 
 Rect labelTextArea(const Label& label) {
@@ -91,7 +90,8 @@ Rect labelTextArea(const Label& label) {
         return {};
     }
     Rect area;
-    withLaidOutLabel(label, [&](const TextLayout& layout, Point topLeft) { area = layout.paintedArea(topLeft); });
+    withLaidOutLabel(label,
+                     [&](const TextLayout& layout, Point topLeft) { area = layout.paintedArea(topLeft); });
     return area;
 }
 

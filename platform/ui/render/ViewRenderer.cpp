@@ -47,12 +47,15 @@ struct Placement {
     bool moves;
 
     Placement(const View& view, const Presentation& shown) : moves(shown.transform.isIdentity()) {
-        const AffineTransform centred = AffineTransform::translation(-view.bounds().midX(), -view.bounds().midY());
+        const AffineTransform centred =
+            AffineTransform::translation(-view.bounds().midX(), -view.bounds().midY());
         const AffineTransform placed = AffineTransform::translation(shown.center.x, shown.center.y);
         transform = moves ? centred.concat(placed) : centred.concat(shown.transform).concat(placed);
     }
 
-    Rect apply(const Rect& rect) const { return moves ? rect.offsetBy(transform.tx, transform.ty) : transform.apply(rect); }
+    Rect apply(const Rect& rect) const {
+        return moves ? rect.offsetBy(transform.tx, transform.ty) : transform.apply(rect);
+    }
 };
 
 // The clip's bounding box in user space: nothing outside it shows.
@@ -73,7 +76,8 @@ bool reaches(const View& view, const Presentation& shown, const Rect& area, doub
     const Rect bounds = view.bounds();
     const Layer& layer = view.layer();
     const double blur = std::max(0.0, layer.shadowRadius()) + edge;
-    const Rect shadow = bounds.offsetBy(layer.shadowOffset().width, layer.shadowOffset().height).insetBy(-blur, -blur);
+    const Rect shadow =
+        bounds.offsetBy(layer.shadowOffset().width, layer.shadowOffset().height).insetBy(-blur, -blur);
     if (toSuperview.apply(bounds.insetBy(-edge, -edge)).intersects(area) ||
         (layer.shadowOpacity() > 0 && toSuperview.apply(shadow).intersects(area))) {
         return true;

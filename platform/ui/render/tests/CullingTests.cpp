@@ -61,7 +61,8 @@ int differingPixels(const gfx::Image& small, const gfx::Image& large, double mar
             const std::uint32_t a = small.pixelARGB(x, y);
             const std::uint32_t b = large.pixelARGB(x + offset, y + offset);
             for (int shift = 0; shift < 32; shift += 8) {
-                if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 1) {
+                if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
+                    1) {
                     ++count;
                     break;
                 }
@@ -92,7 +93,10 @@ TEST_F(CullingTest, ViewsReachingIntoTheClipAreDrawnAsWithoutSkipping) {
         std::function<void(View&)> build;
     };
     const std::vector<Case> cases{
-        {"partly inside", [](View& root) { root.addSubview(block({-10, 5, 20, 10}, kRed)); }},
+        {"partly inside",
+         [](View& root) {
+             root.addSubview(block({-10, 5, 20, 10}, kRed));
+         }},
         {"a shadow reaching in from outside",
          [](View& root) {
              auto shadowed = block({-30, 20, 25, 10}, kBlue);

@@ -147,8 +147,10 @@ TEST_F(TextLayoutTest, LayoutsKeptForReuseAreTheOnesOfTheirOwnTextFontAndOptions
         EXPECT_EQ(TextLayout(text, small, twoLines).lineCount(), 2);
         EXPECT_EQ(TextLayout(text, small, singleLine).lineCount(), 1);
         EXPECT_GT(TextLayout(text, Font::systemFont(24), narrow).lineCount(), narrowLines);
-        EXPECT_LT(TextLayout(text, small, narrow).size().width, TextLayout(text, Font::boldSystemFont(12), wide).size().width);
-        EXPECT_GT(TextLayout(text + " eleven", small, wide).size().width, TextLayout(text, small, wide).size().width);
+        EXPECT_LT(TextLayout(text, small, narrow).size().width,
+                  TextLayout(text, Font::boldSystemFont(12), wide).size().width);
+        EXPECT_GT(TextLayout(text + " eleven", small, wide).size().width,
+                  TextLayout(text, small, wide).size().width);
     }
 }
 
