@@ -20,7 +20,9 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-void leaveOnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
+void leaveOnError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
 void ignoreMessage(j_common_ptr) {}
 
 // Colour spaces that libjpeg converts to RGB; CMYK and YCCK pictures it cannot.
@@ -61,7 +63,8 @@ void run(std::string_view bytes, std::uint32_t maxPixelsPerSide, bool decodePixe
         return;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&info);
         return;
@@ -166,7 +169,9 @@ private:
 
 } // namespace
 
-bool JpegDecoder::looksLikeJpeg(std::string_view bytes) { return bytes.starts_with("\xFF\xD8"); }
+bool JpegDecoder::looksLikeJpeg(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xD8");
+}
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> JpegDecoder::pixelSize(std::string_view bytes) {
     Pass header;

@@ -53,8 +53,8 @@ std::string post(const std::string& body) {
     return reply.substr(0, reply.find("\r\n"));
 }
 
-std::string envelope(const std::string& action, const std::string& declarations, const std::string& headerBlocks,
-                     const std::string& body) {
+std::string envelope(const std::string& action, const std::string& declarations,
+                     const std::string& headerBlocks, const std::string& body) {
     return "<s:Envelope xmlns:s=\"" + kSoap + "\" xmlns:a=\"" + kAddressing + "\"" + declarations +
            "><s:Header><a:Action>http://tempuri.org/IClient/" + action + "</a:Action>" + headerBlocks +
            "</s:Header><s:Body><" + action + " xmlns=\"http://tempuri.org/\">" + body + "</" + action +
@@ -84,7 +84,8 @@ void measure(benchmark::State& state, const std::string& body) {
         peakGrowth = std::max(peakGrowth, peakResidentMegabytes() - resident);
         service().clearRequests();
     }
-    state.counters["process_cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
     state.counters["body_kb"] = static_cast<double>(body.size()) / 1024.0;
     state.counters["peak_growth_mb"] = peakGrowth;
     state.SetLabel(status);
@@ -93,7 +94,8 @@ void measure(benchmark::State& state, const std::string& body) {
 // About 65 KB of gzip that inflates to about 64 MiB of empty elements in a header block.
 void CompressedRequestOfManyElements(benchmark::State& state) {
     const std::string body = net::compress(
-        envelope("GetDeviceList", "", "<x:B xmlns:x=\"urn:x\">" + repeated("<x:i/>", (std::size_t{64} << 20) - 4096) + "</x:B>",
+        envelope("GetDeviceList", "",
+                 "<x:B xmlns:x=\"urn:x\">" + repeated("<x:i/>", (std::size_t{64} << 20) - 4096) + "</x:B>",
                  "<loginId>1001</loginId>"));
     measure(state, body);
 }
@@ -115,8 +117,9 @@ BENCHMARK(ManyNamespacesOverManyHeaderBlocks)->Arg(64)->Arg(256)->Arg(1024)->Uni
 // process holds after them: the records, and the reports the service keeps in its state.
 void EightReportsKept(benchmark::State& state) {
     const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
-    const std::string body = net::compress(
-        envelope("ExceptionError", "", "", "<error>" + repeated("stack frame ", (megabytes << 20) - 4096) + "</error>"));
+    const std::string body =
+        net::compress(envelope("ExceptionError", "", "",
+                               "<error>" + repeated("stack frame ", (megabytes << 20) - 4096) + "</error>"));
     service().clearRequests();
     double held = 0;
     std::string status;
