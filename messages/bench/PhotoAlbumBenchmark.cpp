@@ -1,7 +1,8 @@
 // The album of a watch's photos with twelve photos in its grid and one in its preview: one frame of
 // the window drawn at scale 2, as the desktop draws it sixty times a second, once the photos have
 // arrived through the image loader from the simulated file server. The photos are JPEGs of the
-// argument's width (four to three). CPU of every thread per frame beside the benchmark's timer.
+// argument's width (four to three). CPU of every thread per frame beside the benchmark's timer, and
+// that of the first frame, which scales each photo to the pixels its view covers.
 #include "messages/PhotoCollectionViewCell.h"
 #include "messages/PhotoViewController.h"
 #include "platform/core/RunLoop.h"
@@ -88,7 +89,10 @@ void AlbumFrame(benchmark::State& state) {
     ShownAlbum album(static_cast<int>(state.range(0)));
     ui::render::ScreenshotOptions options;
     options.scale = 2.0;
+    const double first = benchsupport::processCpuSeconds();
+    benchmark::DoNotOptimize(ui::render::Screenshot::image(album.window(), options));
     const double cpu = benchsupport::processCpuSeconds();
+    state.counters["first frame CPU ms"] = (cpu - first) * 1e3;
     for (auto _ : state)
         benchmark::DoNotOptimize(ui::render::Screenshot::image(album.window(), options));
     state.counters["CPU all threads ms"] = benchmark::Counter((benchsupport::processCpuSeconds() - cpu) * 1e3,
