@@ -244,12 +244,22 @@ Window* View::window() const {
 
 void View::setNeedsLayout() {
     needsLayout_ = true;
+    // Every view above learns that something below it waits, so that a layout pass visits only
+    // the branches that lead there (a map's thousands of pins are not walked at every frame).
+    layoutPending_ = true;
+    for (View* above = superview_; above && !above->layoutPending_; above = above->superview_) {
+        above->layoutPending_ = true;
+    }
     if (Window* host = window()) {
         host->scheduleLayout();
     }
 }
 
 void View::layoutIfNeeded() {
+    if (!layoutPending_) {
+        return;
+    }
+    layoutPending_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
@@ -258,6 +268,10 @@ void View::layoutIfNeeded() {
     for (const Ptr& child : children) {
         child->layoutIfNeeded();
     }
+}
+
+std::vector<View::Ptr> View::subviewsToDrawIn(const Rect&) const {
+    return subviews_;
 }
 
 Size View::sizeThatFits(Size) const {

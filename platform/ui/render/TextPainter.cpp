@@ -8,6 +8,7 @@
 #include "platform/ui/render/TextLayout.h"
 
 #include <cairo.h>
+#include <functional>
 
 namespace ui::render {
 
@@ -48,10 +49,9 @@ void paintFieldBorder(cairo_t* cr, const TextField& field) {
 
 } // namespace
 
-void paintLabel(cairo_t* cr, const Label& label) {
-    if (label.text().empty()) {
-        return;
-    }
+namespace {
+
+TextLayout::Options labelOptions(const Label& label) {
     const Rect bounds = label.bounds();
     TextLayout::Options options;
     options.width = bounds.width();
@@ -64,10 +64,35 @@ void paintLabel(cairo_t* cr, const Label& label) {
     } else {
         options.maxHeight = bounds.height();
     }
-    const TextLayout layout(label.text(), label.font(), options);
+    return options;
+}
+
+// Lays the label's text out as it is drawn and hands it over with the point its top left goes to.
+void withLaidOutLabel(const Label& label, const std::function<void(const TextLayout&, Point)>& use) {
+    const Rect bounds = label.bounds();
+    const TextLayout layout(label.text(), label.font(), labelOptions(label));
     const double height = layout.size().height;
-    const double top = bounds.y() + std::max(0.0, (bounds.height() - height) / 2);
-    layout.draw(cr, {bounds.x(), top}, label.textColor());
+    use(layout, {bounds.x(), bounds.y() + std::max(0.0, (bounds.height() - height) / 2)});
+}
+
+} // namespace
+
+void paintLabel(cairo_t* cr, const Label& label) {
+    if (label.text().empty()) {
+        return;
+    }
+    withLaidOutLabel(
+        label, [&](const TextLayout& layout, Point topLeft) { layout.draw(cr, topLeft, label.textColor()); });
+}
+
+Rect labelTextArea(const Label& label) {
+    if (label.text().empty()) {
+        return {};
+    }
+    Rect area;
+    withLaidOutLabel(label,
+                     [&](const TextLayout& layout, Point topLeft) { area = layout.paintedArea(topLeft); });
+    return area;
 }
 
 void paintTextField(cairo_t* cr, const TextField& field) {
