@@ -323,9 +323,13 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
 }
 
 void HomePoll::handlePollReply(const json& reply) {
-    const long long badge = net::jsonInteger(reply, "New");
-    core::DispatchQueue::main().runOrAsync(
-        [badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
+    // The start-up locate reply is handled here too and counts nothing: without "New" the badge a
+    // push has set stays.
+    if (reply.contains("New")) {
+        const long long badge = net::jsonInteger(reply, "New");
+        core::DispatchQueue::main().runOrAsync(
+            [badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
+    }
     const DeviceModel watch = withState([](const HomeScreenState& state) { return state.deviceModel; });
     const std::string deviceId = watch.DeviceID.value_or("");
     const bool numberedBadge = watch.DeviceType.value_or("") == "1";

@@ -436,6 +436,27 @@ TEST_P(HomePollUnreadTest, TheCountsOfTheCurrentWatchSetTheBadgesAndTellTheOther
     EXPECT_EQ(screen->cirCleImage()->isHidden(), !unread.dotAfter);
 }
 
+// The start-up locate request's reply is handled as a poll reply and counts nothing: the badge a
+// push has set stays. A poll reply's "New" sets it, 0 clearing it.
+TEST_F(HomeScreenTest, OnlyAReplyThatCountsTheUnreadSetsTheIconsBadge) {
+    service.setResultText("RefreshDeviceState", json{{"Code", 1}}.dump());
+    ui::Application::shared().setApplicationIconBadgeNumber(7);
+    build();
+    ASSERT_TRUE(waitForReplies());
+    settle();
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 7) << "the start-up locate reply";
+    const struct {
+        json reply;
+        long long badge;
+    } cases[] = {{{{"Code", 1}}, 7}, {{{"Code", 1}, {"New", 0}}, 0}, {{{"Code", 1}, {"New", "2"}}, 2}};
+    for (const auto& c : cases) {
+        service.setResultText("GetNotification", c.reply.dump());
+        ui::Application::shared().setApplicationIconBadgeNumber(7);
+        tick();
+        EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), c.badge) << c.reply.dump();
+    }
+}
+
 json counts(const char* deviceId, json voice, json message, json sms, json photo) {
     return json::array(
         {{{"DeviceID", deviceId}, {"Voice", voice}, {"Message", message}, {"SMS", sms}, {"Photo", photo}}});
