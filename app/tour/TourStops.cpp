@@ -1,0 +1,22 @@
+#include "app/tour/TourStops.h"
+
+namespace {
+
+// The watch the run command's camera shows, which nobody administers yet, and the demo's first.
+constexpr const char* kCameraWatch = "860000000000005";
+constexpr const char* kLily = "860000000000001";
+
+void append(std::vector<TourStop>& stops, std::vector<TourStop> more) {
+    for (TourStop& stop : more)
+        stops.push_back(std::move(stop));
+}
+
+} // namespace
+
+std::vector<TourStop> tourStops(const TourPlan& plan) {
+    std::vector<TourStop> stops = signingInStops(plan.account, plan.password);
+    if (plan.camera)
+        append(stops, addingTheWatchTheCameraSeesStops(kCameraWatch));
+    append(stops, choosingTheWatchStops("Lily", kLily));
+    return stops;
+}
