@@ -2,7 +2,6 @@
 
 #include "app/tour/TourChecks.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
 #include "shell/AppDelegate.h"
@@ -70,7 +69,7 @@ std::string Tour::take(const TourStep& step) {
     }
     const auto bound = std::chrono::milliseconds(static_cast<long long>(step.bound * 1000));
     const bool done = core::RunLoop::main().runUntil(
-        [&] { return !ui::Transition::isInFlight() && step.done(guide_); }, bound);
+        [&] { return TourGuide::settled() && step.done(guide_); }, bound);
     guide_.person().runPending();
     if (!done)
         return "waited " + seconds(step.bound) + " for " + step.awaited + " in vain";

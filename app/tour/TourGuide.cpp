@@ -25,17 +25,17 @@ constexpr std::chrono::milliseconds kSettleBound{3000};
 // Screens pushed above one another on the tour's longest road, and some to spare.
 constexpr int kMostScreensToLeave = 8;
 
-bool settled() {
-    return !ui::Transition::isInFlight();
-}
-
 bool waitUntil(const std::function<bool()>& condition) {
-    return core::RunLoop::main().runUntil([&] { return condition() && settled(); }, kSettleBound);
+    return core::RunLoop::main().runUntil([&] { return condition() && TourGuide::settled(); }, kSettleBound);
 }
 
 } // namespace
 
 TourGuide::TourGuide(std::shared_ptr<AppDelegate> app) : app_(std::move(app)), person_(app_->window()) {}
+
+bool TourGuide::settled() {
+    return !ui::Transition::isInFlight() && ui::View::animationsInFlight() == 0;
+}
 
 const std::shared_ptr<ui::NavigationController>& TourGuide::navigation() const {
     return app_->nav();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/testing/Person.h"
 
 #include <cstddef>
@@ -20,6 +21,8 @@ public:
     explicit TourGuide(std::shared_ptr<AppDelegate> app);
 
     ui::testing::Person& person() { return person_; }
+    // No screen transition and no animation under way: what a person waits for before the next touch.
+    static bool settled();
     const std::shared_ptr<ui::NavigationController>& navigation() const;
 
     // The screen on top of the navigation, when it is of that kind.
@@ -27,6 +30,22 @@ public:
         return std::dynamic_pointer_cast<Screen>(navigation()->topViewController());
     }
     template <class Screen> bool onTop() const { return top<Screen>() != nullptr; }
+    // The same, for a step that acts on it: failing when it is not there.
+    template <class Screen> std::shared_ptr<Screen> require() const {
+        auto screen = top<Screen>();
+        if (!screen)
+            throw ui::testing::HarnessError("the screen to act on is not on top");
+        return screen;
+    }
+    // The table's row scrolled into view and its cell, failing when it has none of that kind.
+    template <class Cell> std::shared_ptr<Cell> cellAt(ui::TableView& table, const ui::IndexPath& row) {
+        table.scrollToRowAtIndexPath(row);
+        person_.runPending();
+        auto cell = std::dynamic_pointer_cast<Cell>(table.cellForRowAtIndexPath(row));
+        if (!cell)
+            throw ui::testing::HarnessError("the table shows no such row");
+        return cell;
+    }
     // The home screen's container, when it is on top and neither menu covers it.
     bool atHome() const;
     std::shared_ptr<SideslipViewController> container() const;

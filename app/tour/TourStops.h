@@ -13,6 +13,20 @@ std::vector<TourStop> signingInStops(const std::string& account, const std::stri
 std::vector<TourStop> addingTheWatchTheCameraSeesStops(const std::string& bindNumber);
 // The left menu's change-watch button: the watch list, a watch chosen.
 std::vector<TourStop> choosingTheWatchStops(const std::string& babyName, const std::string& bindNumber);
+// The home screen's buttons of its own: locating, finding and calling the watch, the map's.
+std::vector<TourStop> homeScreenStops();
+// The child's profile, a choice saved.
+std::vector<TourStop> childProfileStops();
+// About the watch; the watch released from the account when asked.
+std::vector<TourStop> aboutTheWatchStops(bool releaseIt);
+// The watch settings: a choice, a switch and the save; the power schedule, alarms and class times.
+std::vector<TourStop> watchSettingsStops();
+// The health menu's switches and the steps screen; the sleep periods saved.
+std::vector<TourStop> healthStops();
+// The heart-rate screen, of a watch that measures it.
+std::vector<TourStop> heartRateStops();
+// The phone book refreshed; a contact added.
+std::vector<TourStop> phoneBookStops();
 // Signing out from the application settings, then in as the account.
 std::vector<TourStop> signingOutAndInStops(const std::string& account, const std::string& password);
 
