@@ -53,7 +53,7 @@ map::Coordinate phoneAtSearch() {
 std::shared_ptr<ui::Button> button(const ui::Rect& frame, const std::string& title) {
     auto made = std::make_shared<ui::Button>(frame);
     made->setTitle(title);
-    made->setBackgroundColor(ScreenNavigationBar::tintColor());
+    made->setBackgroundColor(ScreenNavigationBar::actionColor());
     made->setTitleColor(gfx::Color::white());
     made->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
     made->layer().setCornerRadius(5);

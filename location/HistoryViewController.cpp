@@ -45,7 +45,7 @@ core::UserSettings& defaults() {
 
 std::shared_ptr<ui::Button> panelButton(const ui::Rect& frame) {
     auto button = std::make_shared<ui::Button>(frame);
-    button->setBackgroundColor(ScreenNavigationBar::tintColor());
+    button->setBackgroundColor(ScreenNavigationBar::actionColor());
     button->setTitleColor(ui::Color::white());
     button->titleLabel()->setFont(ui::Font::systemFont(14));
     button->layer().setCornerRadius(4);

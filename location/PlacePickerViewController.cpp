@@ -103,7 +103,7 @@ void PlacePickerViewController::viewDidLoad() {
     saveButton_ = std::make_shared<ui::Button>(
         ui::Rect{15, bounds.height() - kBarHeight + 5, width - 30, kBarHeight - 10});
     saveButton_->setTitle(core::localized("save"));
-    saveButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    saveButton_->setBackgroundColor(ScreenNavigationBar::actionColor());
     saveButton_->setTitleColor(gfx::Color::white());
     saveButton_->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
     saveButton_->layer().setCornerRadius(5);

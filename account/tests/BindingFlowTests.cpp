@@ -8,16 +8,20 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Text.h"
-#include "platform/ui/Label.h"
+#include "platform/gfx/Contrast.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/PictureContrast.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextLayout.h"
 #include "settings/AddNameViewController.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 #include "widgets/StatusHUDView.h"
-
 
 namespace {
 
@@ -109,6 +113,7 @@ TEST_F(BindingFlowTest, TheNumberCheckAnswersByCode) {
 class ApprovalWaitTest : public BindingFlowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesByResignType) {
+    ui::render::TextLayout::installAsFontMeasurer(); // the overlay wraps its text as it is drawn
     const auto container = SideslipViewController::makeSignedIn();
     push(container);
     // The container's watch list of an account without a watch answers Code 2: it asks for a name.
@@ -126,8 +131,13 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
     harness.settle();
-    EXPECT_NE(StatusHUDView::HUDForView(*relation->view()), nullptr);
-    savePicture("approval_wait");
+    const auto overlay = StatusHUDView::HUDForView(*relation->view());
+    ASSERT_NE(overlay, nullptr);
+    // Its whole sentence reads over the relation buttons beneath (16 points: body text).
+    picture("approval_wait");
+    const auto shot = ui::render::Screenshot::image(*harness.window());
+    EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *overlay->subviews().back()),
+              gfx::kBodyTextContrast);
 
     pollOnce(); // nothing approved yet: the wait goes on
     EXPECT_TRUE(relation->isWaitingForApproval());

@@ -123,6 +123,11 @@ TEST_F(XiaoquSetTest, AnAcceptedTimeIsStoredAsSentAndTheScreenClosesThen) {
     pick(*screen, 19, 5);
     harness.tap(*screen->timeButton());
     savePicture("home_area");
+    // The open wheel covers none of the screen's buttons.
+    const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    const double panelTop = inWindow(*screen->bgView()).y();
+    for (const auto& button : {screen->timeButton(), screen->addressButton(), screen->saveButton()})
+        EXPECT_LE(inWindow(*button).maxY(), panelTop) << button->currentTitle();
     harness.tap(core::localized("cancel"));
     simulator::FaultMode slow;
     slow.delay = std::chrono::seconds(3);

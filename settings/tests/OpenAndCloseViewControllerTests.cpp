@@ -79,6 +79,9 @@ TEST_F(OpenAndCloseViewControllerTest, AConfirmedPickIsSentCloseFirstStoredAndSh
     harness.pickRow(picker, 22, 0);
     harness.pickRow(picker, 5, 1);
     picture("power_schedule_picking");
+    // Save stands a finger's breadth above the panel's Cancel and OK, not right on top of them.
+    const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    EXPECT_LE(inWindow(*schedule->saveButton()).maxY() + 20, inWindow(*schedule->bgView()).y());
     harness.tap(*schedule->bgView()->confirmBtn());
     EXPECT_EQ(schedule->closeTime()->text(), "22:05");
 

@@ -89,6 +89,21 @@ json updateProfile(const ServiceCall& call, SimulatorStore& store) {
     return answer;
 }
 
+// One field of the profile alone: the child's name, the watch's number or its short number.
+json updateProfileField(const ServiceCall& call, SimulatorStore& store) {
+    auto device = boundDevice(call, store);
+    if (!device)
+        return reply(2, "device_not_found");
+    if (call.has("babyName"))
+        (*device)["BabyName"] = call.value("babyName");
+    else if (call.has("phoneNumber"))
+        (*device)["PhoneNumber"] = numberValue(call.value("phoneNumber"));
+    else
+        (*device)["PhoneCornet"] = numberValue(call.value("phoneCornet"));
+    store.saveDevice(*device);
+    return reply(1);
+}
+
 } // namespace
 
 void addProfileActions(ActionRegistry& registry) {
@@ -98,6 +113,12 @@ void addProfileActions(ActionRegistry& registry) {
                     "birthday", "grade"}},
                   true,
                   &updateProfile});
+    registry.add({"UpdateDevice",
+                  {{"loginId", "deviceId", "babyName"},
+                   {"loginId", "deviceId", "phoneNumber"},
+                   {"loginId", "deviceId", "phoneCornet"}},
+                  true,
+                  &updateProfileField});
 }
 
 } // namespace simulator

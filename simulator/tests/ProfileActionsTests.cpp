@@ -115,4 +115,28 @@ TEST_F(ProfileActionsTest, GenderAndGradeComeBackInTheFormTheWatchListAnswers) {
     }
 }
 
+TEST_F(ProfileActionsTest, EachFieldCanBeChangedAlone) {
+    const struct {
+        ServiceRequest request;
+        const char* field;
+        const char* stored;
+    } cases[] = {
+        {ServiceActions::updateDeviceBabyName(std::string("2001"), std::string("Lilian")), "BabyName",
+         "Lilian"},
+        {ServiceActions::updateDevicePhoneNumber(std::string("2001"), std::string("13911112222")),
+         "PhoneNumber", "13911112222"},
+        {ServiceActions::updateDevicePhoneCornet(std::string("2001"), "661"), "PhoneCornet", "661"},
+        {ServiceActions::updateDevicePhoneCornet(std::string("2001"), ""), "PhoneCornet", ""},
+    };
+    for (const auto& item : cases) {
+        const json before = demoWatch();
+        EXPECT_EQ(call(item.request)["Code"], 1) << item.field;
+        json expected = before;
+        expected[item.field] = item.stored;
+        EXPECT_EQ(demoWatch(), expected) << item.field << ": that field alone changes";
+    }
+    EXPECT_EQ(call(ServiceActions::updateDeviceBabyName(std::string("2003"), std::string("X")))["Code"], 2)
+        << "a watch the account is not bound to";
+}
+
 } // namespace
