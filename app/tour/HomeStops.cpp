@@ -55,6 +55,8 @@ std::vector<TourStop> homeScreenStops() {
            [](TourGuide& guide) { return homeScreen(guide).mapView()->mapType() == map::MapType::satellite; },
            "the satellite map"},
           stepShown("home-zoomed-in", [](TourGuide& guide) { guide.tapHomeButton("home_zoom_in"); }),
+          stepShown("home-zoomed-out", [](TourGuide& guide) { guide.tapHomeButton("home_zoom_out"); }),
+          stepShown("home-phone-shown", [](TourGuide& guide) { guide.tapHomeButton("home_phone"); }),
           stepShown("home-watch-shown", [](TourGuide& guide) { guide.tapHomeButton("home_watch"); }),
           {"home-plain-map", [](TourGuide& guide) { guide.tapHomeButton("planar_map"); },
            [](TourGuide& guide) { return homeScreen(guide).mapView()->mapType() == map::MapType::standard; },

@@ -26,6 +26,7 @@
 #include "settings/WatchSetViewController.h"
 #include "settings/WeekdayButtons.h"
 #include "settings/heartViewController.h"
+#include "shell/RightViewController.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 
@@ -240,5 +241,8 @@ std::vector<TourStop> phoneBookStops() {
                         guide.person().type(*adding->phoneshortLabel(), "6677");
                     }),
           saveBackTo<BookViewController>("contact-added", [](TourGuide& guide) { guide.tapKey("save"); })}},
+        {"Phone book from the right menu",
+         {{"phone-book-right-menu", [](TourGuide& guide) { guide.useRightMenu(&RightViewController::showBookView); },
+           bookLoaded, "the phone book with its entries"}}},
     };
 }

@@ -8,14 +8,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 
 namespace {
 
-std::string seconds(double bound) {
+std::string seconds(double duration) {
     std::ostringstream text;
-    text << bound << " s";
+    text << std::setprecision(2) << std::fixed << duration << " s";
     return text.str();
 }
 
@@ -28,7 +29,9 @@ bool Tour::walk(const std::vector<TourStop>& stops) {
     std::vector<Visit> visits;
     for (const TourStop& stop : stops) {
         visits.push_back({stop.screen});
+        const auto start = std::chrono::steady_clock::now();
         visit(stop, visits.back());
+        visits.back().seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     report(visits);
     for (const Visit& done : visits) {
@@ -96,7 +99,7 @@ void Tour::capture(const std::string& name, Visit& visit) {
 void Tour::report(const std::vector<Visit>& visits) const {
     out_ << "The tour, screen by screen:" << std::endl;
     for (const Visit& done : visits) {
-        out_ << "  " << done.screen << ": " << (done.reached ? "reached" : "not reached");
+        out_ << "  " << done.screen << " (" << seconds(done.seconds) << "): " << (done.reached ? "reached" : "not reached");
         if (!done.stopped.empty())
             out_ << ", stopped: " << done.stopped;
         out_ << "; checks: ";

@@ -30,6 +30,8 @@ private:
         // Why the stop ended early; empty when its road was taken to its end.
         std::string stopped = {};
         std::vector<std::string> findings = {};
+        // How long the visit took on the running clock.
+        double seconds = 0;
     };
 
     void visit(const TourStop& stop, Visit& visit);

@@ -1,8 +1,8 @@
 #include "app/tour/TourGuide.h"
 
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
-#include "platform/core/UserSettings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
@@ -46,7 +46,10 @@ std::shared_ptr<SideslipViewController> TourGuide::container() const {
 }
 
 bool TourGuide::leftMenuOpen() const {
-    return core::UserSettings::shared().string("showLeft") == "1";
+    // As a person sees it: the home screen moved aside, whatever the screens last wrote to the
+    // showLeft setting.
+    const auto home = container();
+    return home && home->mainControl()->view()->frame().x() > 0;
 }
 
 bool TourGuide::atHome() const {
@@ -86,6 +89,11 @@ void TourGuide::useRightMenu(void (RightViewController::*action)()) {
     if (!home)
         throw ui::testing::HarnessError("the home screen is not on top");
     ((*home->righControl()).*action)();
+    person_.runPending();
+}
+
+void TourGuide::postRoute(const std::string& notification) {
+    core::NotificationCenter::shared().post(notification);
     person_.runPending();
 }
 

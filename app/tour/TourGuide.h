@@ -59,6 +59,8 @@ public:
     void chooseInLeftMenu(const std::string& labelKey);
     // The right menu is built but never shown: its actions are what its buttons would do.
     void useRightMenu(void (RightViewController::*action)());
+    // A screen that nothing a parent taps opens: its route's notification posted as a screen would.
+    void postRoute(const std::string& notification);
     // The localised title or text of the key, tapped.
     void tapKey(const std::string& key);
     // The pushed screen's back button.

@@ -30,5 +30,11 @@ std::vector<TourStop> tourStops(const TourPlan& plan) {
     append(stops, watchSettingsStops());
     append(stops, healthStops());
     append(stops, phoneBookStops());
+    append(stops, locationStops());
+    append(stops, messageStops());
+    append(stops, friendListStops());
+    append(stops, appSettingsStops());
+    append(stops, feedbackStops());
+    append(stops, signingOutAndInStops(plan.account, plan.password));
     return stops;
 }

@@ -27,6 +27,19 @@ std::vector<TourStop> healthStops();
 std::vector<TourStop> heartRateStops();
 // The phone book refreshed; a contact added.
 std::vector<TourStop> phoneBookStops();
+// A geofence drawn and saved; yesterday's track replayed; the school guardian switched off and on,
+// its class schedule and home area saved.
+std::vector<TourStop> locationStops();
+// The chat's text sent; the message record refreshed from the home screen and the right menu; a photo
+// taken from the album; the fare asked from the short messages.
+std::vector<TourStop> messageStops();
+// The application settings: the notifications saved, the password, help and version, the cache
+// cleared; from the left menu and the right menu.
+std::vector<TourStop> appSettingsStops();
+// The right menu's feedback: a question sent, the earlier ones listed.
+std::vector<TourStop> feedbackStops();
+// The friend list, which no screen opens (its route's notification opens it); a friend renamed.
+std::vector<TourStop> friendListStops();
 // Signing out from the application settings, then in as the account.
 std::vector<TourStop> signingOutAndInStops(const std::string& account, const std::string& password);
 
