@@ -64,8 +64,8 @@ public:
         int output[2];
         if (pipe(output) != 0)
             return;
-        pid_ = start({QUORVANE_SIMULATOR_PROGRAM, "--port", "0", "--files-port", "0", "--push-port", "0", "--data",
-                      data.string()},
+        pid_ = start({QUORVANE_SIMULATOR_PROGRAM, "--port", "0", "--files-port", "0", "--push-port", "0",
+                      "--data", data.string()},
                      {}, output[1]);
         close(output[1]);
         FILE* lines = fdopen(output[0], "r");
@@ -147,17 +147,18 @@ protected:
         const std::string files = run.simulator->files();
         const int out = ::open((run.folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(out, 0);
-        run.pid = start({QUORVANE_APP_PROGRAM, "--headless", "--screenshots", (run.folder / "screenshots").string()},
-                        {{"QUORVANE_HOME", (run.folder / "home").string()},
-                         {"QUORVANE_SERVICE_ENDPOINT", run.simulator->endpoint()},
-                         {"QUORVANE_FILE_SERVER_HOST", files},
-                         {"QUORVANE_HELP_PAGE_SERVER", files},
-                         {"QUORVANE_PUSH_CHANNEL", run.simulator->push()},
-                         {"QUORVANE_PREFERRED_LANGUAGES", run.language},
-                         {"QUORVANE_CAMERA", (top / "camera.png").string()},
-                         {"QUORVANE_PHOTO_LIBRARY", (top / "photos").string()},
-                         {"QUORVANE_DEMO_PASSWORD", "123456"}},
-                        out);
+        run.pid = start(
+            {QUORVANE_APP_PROGRAM, "--headless", "--screenshots", (run.folder / "screenshots").string()},
+            {{"QUORVANE_HOME", (run.folder / "home").string()},
+             {"QUORVANE_SERVICE_ENDPOINT", run.simulator->endpoint()},
+             {"QUORVANE_FILE_SERVER_HOST", files},
+             {"QUORVANE_HELP_PAGE_SERVER", files},
+             {"QUORVANE_PUSH_CHANNEL", run.simulator->push()},
+             {"QUORVANE_PREFERRED_LANGUAGES", run.language},
+             {"QUORVANE_CAMERA", (top / "camera.png").string()},
+             {"QUORVANE_PHOTO_LIBRARY", (top / "photos").string()},
+             {"QUORVANE_DEMO_PASSWORD", "123456"}},
+            out);
         close(out);
     }
 

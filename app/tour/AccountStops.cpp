@@ -1,8 +1,7 @@
 // The child's profile and the watch's information, from the left menu.
-#include "app/tour/TourStops.h"
-
 #include "account/AboutWatchViewController.h"
 #include "account/BabyListViewController.h"
+#include "app/tour/TourStops.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
@@ -27,9 +26,12 @@ std::shared_ptr<BabyListViewController> profile(TourGuide& guide) {
 std::vector<TourStop> childProfileStops() {
     return {
         {"Child's profile",
-         {stepTo<BabyListViewController>("profile", [](TourGuide& guide) { guide.chooseInLeftMenu("babyinfo"); }),
+         {stepTo<BabyListViewController>("profile",
+                                         [](TourGuide& guide) { guide.chooseInLeftMenu("babyinfo"); }),
           {"profile-gender-sheet",
-           [](TourGuide& guide) { guide.person().selectRow(*profile(guide)->tableView(), {kChoicesSection, kGenderRow}); },
+           [](TourGuide& guide) {
+               guide.person().selectRow(*profile(guide)->tableView(), {kChoicesSection, kGenderRow});
+           },
            [](TourGuide& guide) {
                const auto sheet = profile(guide)->pickerSheet();
                return sheet && sheet->pickerView()->isVisibleInTree();
@@ -40,22 +42,21 @@ std::vector<TourStop> childProfileStops() {
                         guide.person().pickRow(*profile(guide)->pickerSheet()->pickerView(), 1);
                         guide.tapKey("ui_done");
                     }),
-          {"profile-saved", [](TourGuide& guide) { guide.tapKey("save"); },
-           [](TourGuide& guide) { return guide.toastSinceStep("save_suc") && guide.onTop<SideslipViewController>(); },
-           "the saved profile's toast and the home screen"}}},
+          stepSavedBackTo<SideslipViewController>(
+              "profile-saved", [](TourGuide& guide) { guide.tapKey("save"); }, "save_suc")}},
     };
 }
 
 std::vector<TourStop> aboutTheWatchStops(bool releaseIt) {
-    TourStop stop{"About the watch",
-                  {stepTo<AboutWatchViewController>("about-watch",
-                                                    [](TourGuide& guide) { guide.chooseInLeftMenu("about_watch"); })}};
+    TourStop stop{"About the watch", {stepTo<AboutWatchViewController>("about-watch", [](TourGuide& guide) {
+                      guide.chooseInLeftMenu("about_watch");
+                  })}};
     if (releaseIt) {
         stop.steps.push_back(stepShown("about-release-asked", [](TourGuide& guide) {
             guide.person().tap(*guide.top<AboutWatchViewController>()->removeButton());
         }));
-        stop.steps.push_back(
-            stepToToast("about-released", [](TourGuide& guide) { guide.tapKey("OK"); }, "unbundling_success"));
+        stop.steps.push_back(stepToToast(
+            "about-released", [](TourGuide& guide) { guide.tapKey("OK"); }, "unbundling_success"));
     }
     return {stop};
 }

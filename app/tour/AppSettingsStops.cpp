@@ -1,7 +1,6 @@
 // The application's settings and their screens, the feedback form and its list, the friend list.
-#include "app/tour/TourStops.h"
-
 #include "account/ChangePasswordViewController.h"
+#include "app/tour/TourStops.h"
 #include "messages/APPSetViewController.h"
 #include "messages/FeedbackViewController.h"
 #include "messages/HelpcontetViewController.h"
@@ -20,7 +19,8 @@
 namespace {
 
 TourStep openSettings(const std::string& picture) {
-    return stepTo<APPSetViewController>(picture, [](TourGuide& guide) { guide.chooseInLeftMenu("APP_setting"); });
+    return stepTo<APPSetViewController>(picture,
+                                        [](TourGuide& guide) { guide.chooseInLeftMenu("APP_setting"); });
 }
 
 TourAction selectSettingsRow(APPSetViewController::Row row) {
@@ -40,13 +40,18 @@ std::vector<TourStop> appSettingsStops() {
     return {
         {"Application settings: notifications",
          {openSettings("app-settings"),
-          stepTo<MessageNotiViewController>("notifications", selectSettingsRow(APPSetViewController::Notifications)),
+          stepTo<MessageNotiViewController>("notifications",
+                                            selectSettingsRow(APPSetViewController::Notifications)),
           stepShown("notifications-switched",
-                    [](TourGuide& guide) { guide.person().tap(*guide.require<MessageNotiViewController>()->on2()); }),
-          {"notifications-saved",
-           [](TourGuide& guide) { guide.person().tap(*guide.require<MessageNotiViewController>()->save_Btn()); },
-           [](TourGuide& guide) { return guide.toastSinceStep("edit_suc") && guide.onTop<APPSetViewController>(); },
-           "the saved answer's toast and the settings"}}},
+                    [](TourGuide& guide) {
+                        guide.person().tap(*guide.require<MessageNotiViewController>()->on2());
+                    }),
+          stepSavedBackTo<APPSetViewController>(
+              "notifications-saved",
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<MessageNotiViewController>()->save_Btn());
+              },
+              "edit_suc")}},
         {"Application settings: password, help and version",
          {openSettings("app-settings-for-password"),
           stepTo<ChangePasswordViewController>("change-password",
@@ -59,7 +64,8 @@ std::vector<TourStop> appSettingsStops() {
         {"Application settings: the cache cleared",
          {openSettings("app-settings-for-cache"),
           stepShown("cache-asked", selectSettingsRow(APPSetViewController::ClearCache)),
-          stepToToast("cache-cleared", [](TourGuide& guide) { guide.tapKey("OK"); }, "cache_success")}},
+          stepToToast(
+              "cache-cleared", [](TourGuide& guide) { guide.tapKey("OK"); }, "cache_success")}},
         {"Application settings from the right menu",
          {stepTo<APPSetViewController>(
              "app-settings-right-menu",
@@ -77,12 +83,14 @@ std::vector<TourStop> feedbackStops() {
                         guide.person().type(*guide.require<FeedbackViewController>()->textView(),
                                             guide.freshText("The map could show the school"));
                     }),
-          stepToToast("feedback-sent",
-                      [](TourGuide& guide) {
-                          guide.person().tap(*guide.require<FeedbackViewController>()->sendButton());
-                      },
-                      "feedback_success"),
-          {"my-feedback", [](TourGuide& guide) { guide.person().tap(FeedbackViewController::kMyFeedbackTitle); },
+          stepToToast(
+              "feedback-sent",
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<FeedbackViewController>()->sendButton());
+              },
+              "feedback_success"),
+          {"my-feedback",
+           [](TourGuide& guide) { guide.person().tap(FeedbackViewController::kMyFeedbackTitle); },
            [](TourGuide& guide) {
                const auto list = guide.top<MyFeedbackViewController>();
                return list && !list->conArray().empty();
@@ -94,11 +102,13 @@ std::vector<TourStop> feedbackStops() {
 std::vector<TourStop> friendListStops() {
     return {
         {"Friend list",
-         {{"friends", [](TourGuide& guide) { guide.postRoute("showFriendList"); }, friendsListed, "the friends listed"},
-          stepShown("friend-menu",
-                    [](TourGuide& guide) {
-                        guide.person().selectRow(*guide.require<FriendListViewController>()->tableView(), {0, 0});
-                    }),
+         {{"friends", [](TourGuide& guide) { guide.postRoute("showFriendList"); }, friendsListed,
+           "the friends listed"},
+          stepShown(
+              "friend-menu",
+              [](TourGuide& guide) {
+                  guide.person().selectRow(*guide.require<FriendListViewController>()->tableView(), {0, 0});
+              }),
           stepShown("friend-rename",
                     [](TourGuide& guide) {
                         guide.person().chooseInActionSheet(0);
@@ -108,6 +118,7 @@ std::vector<TourStop> friendListStops() {
                         guide.person().clear(*dialog->textFieldAtIndex(0));
                         guide.person().type(*dialog->textFieldAtIndex(0), guide.freshText("Max"));
                     }),
-          stepToToast("friend-renamed", [](TourGuide& guide) { guide.person().answerAlert(core::localized("OK")); })}},
+          stepToToast("friend-renamed",
+                      [](TourGuide& guide) { guide.person().answerAlert(core::localized("OK")); })}},
     };
 }

@@ -1,6 +1,5 @@
 // The home screen's own buttons: locating, finding and calling the watch, and the map's.
 #include "app/tour/TourStops.h"
-
 #include "platform/device/UrlOpener.h"
 #include "platform/map/MapView.h"
 #include "shell/CenterViewController.h"
@@ -17,7 +16,8 @@ CenterViewController& homeScreen(TourGuide& guide) {
 }
 
 bool spinnerRuns(TourGuide& guide) {
-    for (PulseSpinnerView* spinner : guide.person().findAll<PulseSpinnerView>(homeScreen(guide).view().get())) {
+    for (PulseSpinnerView* spinner :
+         guide.person().findAll<PulseSpinnerView>(homeScreen(guide).view().get())) {
         if (spinner->isAnimating())
             return true;
     }

@@ -1,7 +1,6 @@
 // The geofences and their editor, the day's track and its replay, the school guardian and the
 // screens its setting sheet opens.
 #include "app/tour/TourStops.h"
-
 #include "location/ElectronicMapViewController.h"
 #include "location/ElectronicViewController.h"
 #include "location/HistoryViewController.h"
@@ -53,8 +52,8 @@ bool loaded(TourGuide& guide) {
 }
 
 std::shared_ptr<SchoolGuarduanTableViewCell> guardianRow(TourGuide& guide, int row) {
-    return guide.cellAt<SchoolGuarduanTableViewCell>(*guide.require<SchoolGuardianViewController>()->tableView(),
-                                                      {0, row});
+    return guide.cellAt<SchoolGuarduanTableViewCell>(
+        *guide.require<SchoolGuardianViewController>()->tableView(), {0, row});
 }
 
 TourStep openGuardian(const std::string& picture) {
@@ -74,13 +73,6 @@ TourAction chooseSetting(int choice) {
     };
 }
 
-// Closes the screen and shows its toast, back on the school guardian.
-TourStep savedBackToGuardian(std::string picture, TourAction save) {
-    return {std::move(picture), std::move(save),
-            [](TourGuide& guide) { return guide.toastSinceStep("edit_suc") && guide.onTop<SchoolGuardianViewController>(); },
-            "the saved answer's toast and the school guardian"};
-}
-
 } // namespace
 
 std::vector<TourStop> locationStops() {
@@ -96,13 +88,15 @@ std::vector<TourStop> locationStops() {
            "the watch's geofences"},
           stepTo<ElectronicMapViewController>(
               "geofence-editor",
-              [](TourGuide& guide) { guide.person().tap(*guide.require<ElectronicViewController>()->addButton()); }),
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<ElectronicViewController>()->addButton());
+              }),
           stepShown("geofence-drawn",
                     [](TourGuide& guide) {
                         const auto editor = guide.require<ElectronicMapViewController>();
                         const ui::Rect map = editor->mapView()->bounds();
-                        guide.person().tapAt(
-                            editor->mapView()->convertPointToView({map.width() * 0.6, map.height() * 0.4}, nullptr));
+                        guide.person().tapAt(editor->mapView()->convertPointToView(
+                            {map.width() * 0.6, map.height() * 0.4}, nullptr));
                         guide.person().slide(*editor->slider(), 80);
                     }),
           stepShown("geofence-named",
@@ -113,17 +107,22 @@ std::vector<TourStop> locationStops() {
                         guide.person().pressReturn(*editor->nameTextView());
                     }),
           {"geofence-saved",
-           [](TourGuide& guide) { guide.person().tap(*guide.require<ElectronicMapViewController>()->confirmButton()); },
+           [](TourGuide& guide) {
+               guide.person().tap(*guide.require<ElectronicMapViewController>()->confirmButton());
+           },
            [fences](TourGuide& guide) {
                const auto list = guide.top<ElectronicViewController>();
                return guide.toastSinceStep("add_success") && list && list->nameArr().size() == *fences + 1;
            },
            "the list with the new fence"}}},
         {"History track and replay",
-         {{"history", [](TourGuide& guide) { guide.chooseInLeftMenu("history_track"); }, loaded, "today's track loaded"},
+         {{"history", [](TourGuide& guide) { guide.chooseInLeftMenu("history_track"); }, loaded,
+           "today's track loaded"},
           {"history-calendar",
            [](TourGuide& guide) { guide.person().tap(*guide.require<HistoryViewController>()->dayButton()); },
-           [](TourGuide& guide) { return !guide.require<HistoryViewController>()->calendarPanel()->isHidden(); },
+           [](TourGuide& guide) {
+               return !guide.require<HistoryViewController>()->calendarPanel()->isHidden();
+           },
            "the calendar"},
           {"history-yesterday", chooseYesterday,
            [](TourGuide& guide) {
@@ -131,7 +130,9 @@ std::vector<TourStop> locationStops() {
            },
            "yesterday's track"},
           {"replay-started",
-           [](TourGuide& guide) { guide.person().tap(*guide.require<HistoryViewController>()->startButton()); },
+           [](TourGuide& guide) {
+               guide.person().tap(*guide.require<HistoryViewController>()->startButton());
+           },
            [](TourGuide& guide) {
                const auto history = guide.require<HistoryViewController>();
                return history->isRunning() && history->index() > 1;
@@ -139,19 +140,22 @@ std::vector<TourStop> locationStops() {
            "the marker under way"}}},
         {"School guardian",
          {openGuardian("school-guardian"),
-          {"guardian-expanded", [](TourGuide& guide) { guide.person().tap(*guardianRow(guide, 0)->tapBren()); },
+          {"guardian-expanded",
+           [](TourGuide& guide) { guide.person().tap(*guardianRow(guide, 0)->tapBren()); },
            [](TourGuide& guide) { return guide.require<SchoolGuardianViewController>()->isExpanded(0); },
            "the row open"},
           stepShown("guardian-switch-asked",
                     [](TourGuide& guide) {
                         guide.person().tap(*guide.require<SchoolGuardianViewController>()->closeBtn());
                     }),
-          stepToToast("guardian-switched-off", [](TourGuide& guide) { guide.person().answerAlert(1); }, "edit_suc"),
+          stepToToast(
+              "guardian-switched-off", [](TourGuide& guide) { guide.person().answerAlert(1); }, "edit_suc"),
           stepShown("guardian-switch-asked-again",
                     [](TourGuide& guide) {
                         guide.person().tap(*guide.require<SchoolGuardianViewController>()->closeBtn());
                     }),
-          stepToToast("guardian-switched-on", [](TourGuide& guide) { guide.person().answerAlert(1); }, "edit_suc")}},
+          stepToToast(
+              "guardian-switched-on", [](TourGuide& guide) { guide.person().answerAlert(1); }, "edit_suc")}},
         {"Class schedule",
          {openGuardian("school-guardian-for-schedule"),
           stepTo<SchoolListViewController>("class-schedule", chooseSetting(0)),
@@ -164,12 +168,15 @@ std::vector<TourStop> locationStops() {
                         guide.person().pickRow(*panel->pickView(), 50, 1);
                         guide.person().tap(*panel->confirmBtn());
                     }),
-          savedBackToGuardian("class-schedule-saved",
-                              [](TourGuide& guide) {
-                                  guide.person().tap(*guide.require<SchoolListViewController>()->saveButton());
-                              })}},
+          stepSavedBackTo<SchoolGuardianViewController>(
+              "class-schedule-saved",
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<SchoolListViewController>()->saveButton());
+              },
+              "edit_suc")}},
         {"Home area",
-         {openGuardian("school-guardian-for-home"), stepTo<XiaoquSetViewController>("home-area", chooseSetting(1)),
+         {openGuardian("school-guardian-for-home"),
+          stepTo<XiaoquSetViewController>("home-area", chooseSetting(1)),
           stepShown("home-area-time-chosen",
                     [](TourGuide& guide) {
                         const auto home = guide.require<XiaoquSetViewController>();
@@ -178,8 +185,11 @@ std::vector<TourStop> locationStops() {
                         guide.person().pickRow(*home->pickView(), 5, 1);
                         guide.tapKey("OK");
                     }),
-          savedBackToGuardian("home-area-saved", [](TourGuide& guide) {
-              guide.person().tap(*guide.require<XiaoquSetViewController>()->saveButton());
-          })}},
+          stepSavedBackTo<SchoolGuardianViewController>(
+              "home-area-saved",
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<XiaoquSetViewController>()->saveButton());
+              },
+              "edit_suc")}},
     };
 }

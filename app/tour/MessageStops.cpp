@@ -1,7 +1,6 @@
 // The chat, the message record, the album and the watch's short messages: the screens where the
 // watch answers later, through the home poll.
 #include "app/tour/TourStops.h"
-
 #include "messages/AudioViewController.h"
 #include "messages/MessageRecordViewController.h"
 #include "messages/PhotoViewController.h"
@@ -22,10 +21,11 @@ namespace {
 constexpr double kPhotoBound = 30;
 
 std::size_t photosTaken(const PhotoViewController& album) {
-    return static_cast<std::size_t>(std::count_if(album.photoArray().begin(), album.photoArray().end(), [](const PhotoModel& photo) {
-        return photo.DevicePhotoId.value_or("") != PhotoViewController::kPendingPhotoId &&
-               !photo.Address.value_or("").empty();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(album.photoArray().begin(), album.photoArray().end(), [](const PhotoModel& photo) {
+            return photo.DevicePhotoId.value_or("") != PhotoViewController::kPendingPhotoId &&
+                   !photo.Address.value_or("").empty();
+        }));
 }
 
 TourStep openAlbum(std::string picture, TourAction open, const std::shared_ptr<std::size_t>& photos) {
@@ -43,15 +43,17 @@ TourStep openAlbum(std::string picture, TourAction open, const std::shared_ptr<s
 // The album from the home screen's button, and a photo the watch takes on the parent's word.
 TourStop albumStop() {
     auto photos = std::make_shared<std::size_t>(0);
-    return {"Album",
-            {openAlbum("album", [](TourGuide& guide) { guide.tapHomeButton("home_photo"); }, photos),
-             stepShown("album-camera-asked", [](TourGuide& guide) { guide.tapKey("camera"); }),
-             {"album-photo-taken", [](TourGuide& guide) { guide.person().answerAlert(core::localized("OK")); },
-              [photos](TourGuide& guide) {
-                  const auto album = guide.require<PhotoViewController>();
-                  return photosTaken(*album) > *photos && album->photo_ImageView()->image() != nullptr;
-              },
-              "the watch's new photo with its address", kPhotoBound}}};
+    return {
+        "Album",
+        {openAlbum(
+             "album", [](TourGuide& guide) { guide.tapHomeButton("home_photo"); }, photos),
+         stepShown("album-camera-asked", [](TourGuide& guide) { guide.tapKey("camera"); }),
+         {"album-photo-taken", [](TourGuide& guide) { guide.person().answerAlert(core::localized("OK")); },
+          [photos](TourGuide& guide) {
+              const auto album = guide.require<PhotoViewController>();
+              return photosTaken(*album) > *photos && album->photo_ImageView()->image() != nullptr;
+          },
+          "the watch's new photo with its address", kPhotoBound}}};
 }
 
 TourStop messageRecordStop(std::string screen, std::string picture, TourAction open) {
@@ -97,10 +99,12 @@ std::vector<TourStop> messageStops() {
                           [](TourGuide& guide) { guide.useRightMenu(&RightViewController::showMessage); }),
         albumStop(),
         {"Album from the left menu",
-         {openAlbum("album-left-menu", [](TourGuide& guide) { guide.chooseInLeftMenu("watch_album"); },
-                    std::make_shared<std::size_t>(0))}},
+         {openAlbum(
+             "album-left-menu", [](TourGuide& guide) { guide.chooseInLeftMenu("watch_album"); },
+             std::make_shared<std::size_t>(0))}},
         {"Short messages and fare",
-         {{"short-messages", [](TourGuide& guide) { guide.useRightMenu(&RightViewController::showWatchPhone); },
+         {{"short-messages",
+           [](TourGuide& guide) { guide.useRightMenu(&RightViewController::showWatchPhone); },
            [messages](TourGuide& guide) {
                const auto list = guide.top<WatchPhoneViewController>();
                if (list)
@@ -109,7 +113,9 @@ std::vector<TourStop> messageStops() {
            },
            "the short messages"},
           {"fare-asked",
-           [](TourGuide& guide) { guide.person().tap(*guide.require<WatchPhoneViewController>()->chahuafei()); },
+           [](TourGuide& guide) {
+               guide.person().tap(*guide.require<WatchPhoneViewController>()->chahuafei());
+           },
            [messages](TourGuide& guide) {
                return guide.require<WatchPhoneViewController>()->shortMessage().size() > *messages;
            },

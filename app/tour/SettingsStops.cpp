@@ -1,7 +1,6 @@
 // The watch settings and their sub-screens, the health menu and its screens, the phone book.
-#include "app/tour/TourStops.h"
-
 #include "account/EditHeadAndNameViewController.h"
+#include "app/tour/TourStops.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -48,14 +47,8 @@ constexpr ui::IndexPath kLightTimeRow{2, 0};
 constexpr ui::IndexPath kAlarmsRow{3, 0};
 
 TourStep openWatchSettings(const std::string& picture) {
-    return stepTo<WatchSetViewController>(picture, [](TourGuide& guide) { guide.chooseInLeftMenu("watch_setting"); });
-}
-
-// A save that the screen answers with a toast and by closing, back to the screen beneath.
-template <class Beneath> TourStep saveBackTo(std::string picture, TourAction tapSave) {
-    return {std::move(picture), std::move(tapSave),
-            [](TourGuide& guide) { return guide.toastsSinceStep() > 0 && guide.onTop<Beneath>(); },
-            "the saved answer's toast and the screen beneath"};
+    return stepTo<WatchSetViewController>(picture,
+                                          [](TourGuide& guide) { guide.chooseInLeftMenu("watch_setting"); });
 }
 
 // The sub-screen's two-switch row button, on the settings screen.
@@ -84,8 +77,8 @@ std::string storedStepCounting() {
 }
 
 TourStep openHealth(const std::string& picture) {
-    return stepTo<HealthViewController>(picture,
-                                        [](TourGuide& guide) { guide.chooseInLeftMenu("health_management"); });
+    return stepTo<HealthViewController>(
+        picture, [](TourGuide& guide) { guide.chooseInLeftMenu("health_management"); });
 }
 
 bool bookLoaded(TourGuide& guide) {
@@ -107,48 +100,59 @@ std::vector<TourStop> watchSettingsStops() {
           stepTo<LightTimeViewController>("light-time",
                                           [](TourGuide& guide) {
                                               guide.person().selectRow(
-                                                  *guide.require<WatchSetViewController>()->tableView(), kLightTimeRow);
+                                                  *guide.require<WatchSetViewController>()->tableView(),
+                                                  kLightTimeRow);
                                           }),
-          stepTo<WatchSetViewController>("light-time-chosen",
-                                         [](TourGuide& guide) {
-                                             guide.person().selectRow(
-                                                 *guide.require<LightTimeViewController>()->tableVIew(), {0, 4});
-                                         }),
+          stepTo<WatchSetViewController>(
+              "light-time-chosen",
+              [](TourGuide& guide) {
+                  guide.person().selectRow(*guide.require<LightTimeViewController>()->tableVIew(), {0, 4});
+              }),
           stepShown("watch-settings-switched",
                     [](TourGuide& guide) {
-                        tapSwitchOf(guide, *guide.require<WatchSetViewController>()->tableView(), kRefusingStrangersRow);
+                        tapSwitchOf(guide, *guide.require<WatchSetViewController>()->tableView(),
+                                    kRefusingStrangersRow);
                     }),
-          saveBackTo<SideslipViewController>(
+          stepSavedBackTo<SideslipViewController>(
               "watch-settings-saved",
-              [](TourGuide& guide) { guide.person().tap(*guide.require<WatchSetViewController>()->saveBtn()); })}},
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<WatchSetViewController>()->saveBtn());
+              })}},
         {"Power schedule",
          {openWatchSettings("watch-settings-for-power-schedule"),
           stepTo<OpenAndCloseViewController>("power-schedule", tapRowButton(kPowerScheduleRow)),
           {"power-schedule-picker",
-           [](TourGuide& guide) { guide.person().tap(*guide.require<OpenAndCloseViewController>()->openTimeLabel()); },
-           [](TourGuide& guide) { return !guide.require<OpenAndCloseViewController>()->bgView()->isHidden(); },
+           [](TourGuide& guide) {
+               guide.person().tap(*guide.require<OpenAndCloseViewController>()->openTimeLabel());
+           },
+           [](TourGuide& guide) {
+               return !guide.require<OpenAndCloseViewController>()->bgView()->isHidden();
+           },
            "the time picker"},
           stepShown("power-schedule-time-chosen",
                     [](TourGuide& guide) {
                         pickTime(guide, *guide.require<OpenAndCloseViewController>()->bgView(), 6, 45);
                     }),
-          saveBackTo<WatchSetViewController>("power-schedule-saved", [](TourGuide& guide) {
-              guide.person().tap(*guide.require<OpenAndCloseViewController>()->saveButton());
-          })}},
+          stepSavedBackTo<WatchSetViewController>(
+              "power-schedule-saved",
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<OpenAndCloseViewController>()->saveButton());
+              })}},
         {"Alarms",
          {openWatchSettings("watch-settings-for-alarms"),
           stepTo<WatchSetAlarmViewController>("alarms",
                                               [](TourGuide& guide) {
                                                   guide.person().selectRow(
-                                                      *guide.require<WatchSetViewController>()->tableView(), kAlarmsRow);
+                                                      *guide.require<WatchSetViewController>()->tableView(),
+                                                      kAlarmsRow);
                                               }),
-          stepTo<AlarmSetViewController>("alarm-editor",
-                                         [](TourGuide& guide) {
-                                             const auto alarms = guide.require<WatchSetAlarmViewController>();
-                                             guide.person().tap(
-                                                 *guide.cellAt<WatchSetTwoTableViewCell>(*alarms->tableView(), {0, 2})
-                                                      ->buuton());
-                                         }),
+          stepTo<AlarmSetViewController>(
+              "alarm-editor",
+              [](TourGuide& guide) {
+                  const auto alarms = guide.require<WatchSetAlarmViewController>();
+                  guide.person().tap(
+                      *guide.cellAt<WatchSetTwoTableViewCell>(*alarms->tableView(), {0, 2})->buuton());
+              }),
           stepShown("alarm-edited",
                     [](TourGuide& guide) {
                         const auto editor = guide.require<AlarmSetViewController>();
@@ -157,24 +161,32 @@ std::vector<TourStop> watchSettingsStops() {
                     }),
           stepTo<WatchSetAlarmViewController>(
               "alarm-confirmed",
-              [](TourGuide& guide) { guide.person().tap(*guide.require<AlarmSetViewController>()->confirmButton()); }),
-          saveBackTo<WatchSetViewController>("alarms-saved", [](TourGuide& guide) {
-              guide.person().tap(*guide.require<WatchSetAlarmViewController>()->saveBtn());
-          })}},
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<AlarmSetViewController>()->confirmButton());
+              }),
+          stepSavedBackTo<WatchSetViewController>(
+              "alarms-saved",
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<WatchSetAlarmViewController>()->saveBtn());
+              })}},
         {"Class-time disable",
          {openWatchSettings("watch-settings-for-class-times"),
           stepTo<GotoSchoolViewController>("class-times", tapRowButton(kClassTimesRow)),
           {"class-times-picker",
-           [](TourGuide& guide) { guide.person().tap(*guide.require<GotoSchoolViewController>()->timeButton(1)); },
+           [](TourGuide& guide) {
+               guide.person().tap(*guide.require<GotoSchoolViewController>()->timeButton(1));
+           },
            [](TourGuide& guide) { return !guide.require<GotoSchoolViewController>()->bgView()->isHidden(); },
            "the time picker"},
           stepShown("class-times-chosen",
                     [](TourGuide& guide) {
                         pickTime(guide, *guide.require<GotoSchoolViewController>()->bgView(), 7, 40);
                     }),
-          saveBackTo<WatchSetViewController>("class-times-saved", [](TourGuide& guide) {
-              guide.person().tap(*guide.require<GotoSchoolViewController>()->saveButton());
-          })}},
+          stepSavedBackTo<WatchSetViewController>(
+              "class-times-saved",
+              [](TourGuide& guide) {
+                  guide.person().tap(*guide.require<GotoSchoolViewController>()->saveButton());
+              })}},
     };
 }
 
@@ -184,23 +196,26 @@ std::vector<TourStop> healthStops() {
          {openHealth("health"),
           {"health-steps-off", [](TourGuide& guide) { guide.person().tap(*healthRow(guide, 0)->OnOff()); },
            [](TourGuide&) { return storedStepCounting() == "0"; }, "step counting stored as off"},
-          stepShown("health-steps-asked", [](TourGuide& guide) { guide.person().tap(*healthRow(guide, 0)->OnOff()); }),
+          stepShown("health-steps-asked",
+                    [](TourGuide& guide) { guide.person().tap(*healthRow(guide, 0)->OnOff()); }),
           {"health-steps-on", [](TourGuide& guide) { guide.tapKey("OK"); },
            [](TourGuide&) { return storedStepCounting() == "1"; }, "step counting stored as on"},
-          stepTo<StepViewController>("steps",
-                                     [](TourGuide& guide) {
-                                         guide.person().selectRow(*guide.require<HealthViewController>()->tableView(),
-                                                                  {0, 0});
-                                     })}},
+          stepTo<StepViewController>(
+              "steps",
+              [](TourGuide& guide) {
+                  guide.person().selectRow(*guide.require<HealthViewController>()->tableView(), {0, 0});
+              })}},
         {"Sleep periods",
          {openHealth("health-for-sleep"),
-          stepTo<SleepViewController>("sleep",
-                                      [](TourGuide& guide) {
-                                          guide.person().selectRow(*guide.require<HealthViewController>()->tableView(),
-                                                                   {0, 1});
-                                      }),
-          {"sleep-picker", [](TourGuide& guide) { guide.person().tap(*guide.require<SleepViewController>()->timeButton(1)); },
-           [](TourGuide& guide) { return !guide.require<SleepViewController>()->bgView()->isHidden(); }, "the time picker"},
+          stepTo<SleepViewController>(
+              "sleep",
+              [](TourGuide& guide) {
+                  guide.person().selectRow(*guide.require<HealthViewController>()->tableView(), {0, 1});
+              }),
+          {"sleep-picker",
+           [](TourGuide& guide) { guide.person().tap(*guide.require<SleepViewController>()->timeButton(1)); },
+           [](TourGuide& guide) { return !guide.require<SleepViewController>()->bgView()->isHidden(); },
+           "the time picker"},
           stepShown("sleep-time-chosen",
                     [](TourGuide& guide) {
                         const auto sleep = guide.require<SleepViewController>();
@@ -208,7 +223,8 @@ std::vector<TourStop> healthStops() {
                         guide.person().pickRow(*sleep->pickView(), 30, 1);
                         guide.tapKey("OK");
                     }),
-          stepToToast("sleep-saved", [](TourGuide& guide) { guide.tapKey("save"); }, "edit_suc")}},
+          stepToToast(
+              "sleep-saved", [](TourGuide& guide) { guide.tapKey("save"); }, "edit_suc")}},
     };
 }
 
@@ -216,9 +232,11 @@ std::vector<TourStop> heartRateStops() {
     return {
         {"Heart rate",
          {openHealth("health-with-heart-rate"),
-          stepTo<heartViewController>("heart-rate", [](TourGuide& guide) {
-              guide.person().selectRow(*guide.require<HealthViewController>()->tableView(), {0, 2});
-          })}},
+          stepTo<heartViewController>(
+              "heart-rate",
+              [](TourGuide& guide) {
+                  guide.person().selectRow(*guide.require<HealthViewController>()->tableView(), {0, 2});
+              })}},
     };
 }
 
@@ -227,22 +245,30 @@ std::vector<TourStop> phoneBookStops() {
         {"Phone book",
          {openBook("phone-book"),
           {"phone-book-refreshed",
-           [](TourGuide& guide) { guide.person().pullDown(*guide.require<BookViewController>()->tableView()); },
-           [](TourGuide& guide) { return !guide.require<BookViewController>()->refreshHeader()->isRefreshing(); },
+           [](TourGuide& guide) {
+               guide.person().pullDown(*guide.require<BookViewController>()->tableView());
+           },
+           [](TourGuide& guide) {
+               return !guide.require<BookViewController>()->refreshHeader()->isRefreshing();
+           },
            "the refresh ended"}}},
         {"Adding a contact",
          {openBook("phone-book-for-adding"),
-          stepTo<EditHeadAndNameViewController>("contact-relation", [](TourGuide& guide) { guide.tapKey("add"); }),
-          stepTo<AddNameViewController>("contact-form", [](TourGuide& guide) { guide.person().tap("下一步"); }),
+          stepTo<EditHeadAndNameViewController>("contact-relation",
+                                                [](TourGuide& guide) { guide.tapKey("add"); }),
+          stepTo<AddNameViewController>("contact-form",
+                                        [](TourGuide& guide) { guide.person().tap("下一步"); }),
           stepShown("contact-typed",
                     [](TourGuide& guide) {
                         const auto adding = guide.require<AddNameViewController>();
                         guide.person().type(*adding->phoneLabel(), "13912345678");
                         guide.person().type(*adding->phoneshortLabel(), "6677");
                     }),
-          saveBackTo<BookViewController>("contact-added", [](TourGuide& guide) { guide.tapKey("save"); })}},
+          stepSavedBackTo<BookViewController>("contact-added",
+                                              [](TourGuide& guide) { guide.tapKey("save"); })}},
         {"Phone book from the right menu",
-         {{"phone-book-right-menu", [](TourGuide& guide) { guide.useRightMenu(&RightViewController::showBookView); },
-           bookLoaded, "the phone book with its entries"}}},
+         {{"phone-book-right-menu",
+           [](TourGuide& guide) { guide.useRightMenu(&RightViewController::showBookView); }, bookLoaded,
+           "the phone book with its entries"}}},
     };
 }

@@ -1,9 +1,8 @@
 // Signing in and out, and adding the watch the camera sees.
-#include "app/tour/TourStops.h"
-
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
+#include "app/tour/TourStops.h"
 #include "messages/APPSetViewController.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
@@ -53,7 +52,8 @@ std::vector<TourStop> addingTheWatchTheCameraSeesStops(const std::string& bindNu
          {stepTo<EditHeadAndNameViewController>("relation",
                                                 [](TourGuide& guide) {
                                                     guide.openLeftMenu();
-                                                    guide.person().tap(*guide.person().findImage("left_add_watch"));
+                                                    guide.person().tap(
+                                                        *guide.person().findImage("left_add_watch"));
                                                 }),
           {"watch-bound", [](TourGuide& guide) { guide.person().tap("下一步"); },
            [bindNumber](TourGuide& guide) {
@@ -70,7 +70,8 @@ std::vector<TourStop> choosingTheWatchStops(const std::string& babyName, const s
          {stepTo<BabySelectViewController>("watch-list",
                                            [](TourGuide& guide) {
                                                guide.openLeftMenu();
-                                               guide.person().tap(*guide.person().findImage("left_switch_watch"));
+                                               guide.person().tap(
+                                                   *guide.person().findImage("left_switch_watch"));
                                            }),
           {"watch-chosen", [babyName](TourGuide& guide) { guide.person().tap(babyName); },
            [bindNumber](TourGuide& guide) {
@@ -87,7 +88,9 @@ std::vector<TourStop> signingOutAndInStops(const std::string& account, const std
          {stepTo<APPSetViewController>("settings-for-sign-out",
                                        [](TourGuide& guide) { guide.chooseInLeftMenu("APP_setting"); }),
           stepShown("sign-out-asked",
-                    [](TourGuide& guide) { guide.person().tap(*guide.top<APPSetViewController>()->logoutButton()); }),
+                    [](TourGuide& guide) {
+                        guide.person().tap(*guide.top<APPSetViewController>()->logoutButton());
+                    }),
           stepTo<LoginViewController>("signed-out", [](TourGuide& guide) { guide.tapKey("OK"); })}},
         signingIn("Signing in again", account, password),
     };

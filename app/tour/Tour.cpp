@@ -31,7 +31,8 @@ bool Tour::walk(const std::vector<TourStop>& stops) {
         visits.push_back({stop.screen});
         const auto start = std::chrono::steady_clock::now();
         visit(stop, visits.back());
-        visits.back().seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        visits.back().seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     report(visits);
     for (const Visit& done : visits) {
@@ -71,8 +72,8 @@ std::string Tour::take(const TourStep& step) {
         return std::string("could not be done: ") + refused.what();
     }
     const auto bound = std::chrono::milliseconds(static_cast<long long>(step.bound * 1000));
-    const bool done = core::RunLoop::main().runUntil(
-        [&] { return TourGuide::settled() && step.done(guide_); }, bound);
+    const bool done =
+        core::RunLoop::main().runUntil([&] { return TourGuide::settled() && step.done(guide_); }, bound);
     guide_.person().runPending();
     if (!done)
         return "waited " + seconds(step.bound) + " for " + step.awaited + " in vain";
@@ -99,7 +100,8 @@ void Tour::capture(const std::string& name, Visit& visit) {
 void Tour::report(const std::vector<Visit>& visits) const {
     out_ << "The tour, screen by screen:" << std::endl;
     for (const Visit& done : visits) {
-        out_ << "  " << done.screen << " (" << seconds(done.seconds) << "): " << (done.reached ? "reached" : "not reached");
+        out_ << "  " << done.screen << " (" << seconds(done.seconds)
+             << "): " << (done.reached ? "reached" : "not reached");
         if (!done.stopped.empty())
             out_ << ", stopped: " << done.stopped;
         out_ << "; checks: ";

@@ -24,9 +24,24 @@ inline TourStep stepToToast(std::string picture, TourAction act, double bound = 
 }
 
 // Ends once that toast (a localisation key) has shown.
-inline TourStep stepToToast(std::string picture, TourAction act, std::string key, double bound = TourStep::kBound) {
-    return {std::move(picture), std::move(act),
-            [key](TourGuide& guide) { return guide.toastSinceStep(key); }, "the toast \"" + key + "\"", bound};
+inline TourStep stepToToast(std::string picture, TourAction act, std::string key,
+                            double bound = TourStep::kBound) {
+    return {std::move(picture), std::move(act), [key](TourGuide& guide) { return guide.toastSinceStep(key); },
+            "the toast \"" + key + "\"", bound};
+}
+
+// A save that the screen answers with a toast (that localisation key's; any, when empty) and by
+// closing, back to the screen beneath.
+template <class Beneath>
+TourStep stepSavedBackTo(std::string picture, TourAction save, std::string toastKey = {},
+                         double bound = TourStep::kBound) {
+    return {std::move(picture), std::move(save),
+            [toastKey](TourGuide& guide) {
+                const bool toasted =
+                    toastKey.empty() ? guide.toastsSinceStep() > 0 : guide.toastSinceStep(toastKey);
+                return toasted && guide.onTop<Beneath>();
+            },
+            "the saved answer's toast and the screen beneath", bound};
 }
 
 // Ends at once: what the step shows is there as soon as it is done.
