@@ -160,6 +160,7 @@ protected:
              {"QUORVANE_DEMO_PASSWORD", "123456"}},
             out);
         close(out);
+        ASSERT_GT(run.pid, 0) << run.language;
     }
 
     // Waits for every tour to end, at most the bound; one that does not is ended.
@@ -193,6 +194,17 @@ std::string closingLines(const std::string& out) {
     return heading == std::string::npos ? std::string() : out.substr(heading);
 }
 
+// The stop the tour was at: its output's last heading (stops are named flush left, their steps indented).
+std::string lastStop(const std::string& out) {
+    std::istringstream lines(out);
+    std::string stop;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.front() != ' ' && line.rfind("Quorvane", 0) != 0)
+            stop = line;
+    }
+    return stop;
+}
+
 TEST_F(TourTest, EveryScreenIsReachedAndEveryPicturePassesInEachLanguage) {
     std::vector<TourRun> runs;
     for (const char* language : {"en", "zh-Hans", "zh-Hant"})
@@ -204,7 +216,8 @@ TEST_F(TourTest, EveryScreenIsReachedAndEveryPicturePassesInEachLanguage) {
     for (const TourRun& run : runs) {
         SCOPED_TRACE(run.language);
         const std::string out = contents(run.folder / "out");
-        ASSERT_TRUE(run.status.has_value()) << "the tour did not end within " << kTourBound.count() << " s:\n"
+        ASSERT_TRUE(run.status.has_value()) << "the tour did not end within " << kTourBound.count()
+                                            << " s; it was at \"" << lastStop(out) << "\":\n"
                                             << out;
         const std::string closing = closingLines(out);
         ASSERT_FALSE(closing.empty()) << out;
