@@ -39,6 +39,9 @@ void resizeAxis(double& position, double& length, double oldTotal, double newTot
     length += delta * weightLength / total;
 }
 
+// Animations whose completion is still to run; main thread only, as animations are.
+int completionsPending = 0;
+
 } // namespace
 
 View::View() = default;
@@ -407,9 +410,17 @@ void View::animate(double duration, double delay, unsigned options, const std::f
         animations();
     }
     if (completion) {
+        ++completionsPending;
         core::Timer::scheduledTimer(std::max(0.0, duration) + std::max(0.0, delay), false,
-                                    [completion = std::move(completion)](core::Timer&) { completion(true); });
+                                    [completion = std::move(completion)](core::Timer&) {
+                                        --completionsPending;
+                                        completion(true);
+                                    });
     }
+}
+
+int View::animationsInFlight() {
+    return completionsPending;
 }
 
 } // namespace ui

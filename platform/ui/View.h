@@ -159,6 +159,9 @@ public:
     static void animate(double duration, double delay, unsigned options,
                         const std::function<void()>& animations,
                         std::function<void(bool finished)> completion = {});
+    // Animations whose completion has not run yet: what a person waits for before the next touch
+    // (a sheet sliding away still covers the screen until its completion removes it).
+    static int animationsInFlight();
 
 protected:
     virtual void willMoveToSuperview(View*) {}
