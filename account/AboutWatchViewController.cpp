@@ -125,10 +125,15 @@ std::shared_ptr<ui::View> AboutWatchViewController::viewForHeaderInSection(ui::T
     const auto title = titleForHeaderInSection(tableView, section);
     if (!title)
         return nullptr;
-    auto header = std::make_shared<ui::Label>(ui::Rect(15, 0, tableView.bounds().width() - 30, 15));
-    header->setText(*title);
-    header->setFont(ui::Font::systemFont(11));
-    header->setTextColor(gfx::Color::darkGray());
+    // The table sizes the header to its own width: the label sits inside it, inset as the rows are.
+    const double width = tableView.bounds().width();
+    auto header = std::make_shared<ui::View>(ui::Rect(0, 0, width, 15));
+    auto label = std::make_shared<ui::Label>(ui::Rect(15, 0, width - 30, 15));
+    label->setText(*title);
+    label->setFont(ui::Font::systemFont(11));
+    label->setTextColor(gfx::Color::darkGray());
+    label->setAutoresizingMask(ui::FlexibleWidth);
+    header->addSubview(label);
     return header;
 }
 

@@ -80,11 +80,11 @@ void AddWatchTextViewController::buildNameDialog() {
     input_TextField_->setDelegate(self);
     cancel_Btn_ = std::make_shared<ui::Button>(ui::Rect(0, 120, inner / 2, 44));
     cancel_Btn_->setTitle(core::localized("cancel"));
-    cancel_Btn_->setTitleColor(ScreenNavigationBar::tintColor());
+    cancel_Btn_->setTitleColor(ScreenNavigationBar::actionColor());
     cancel_Btn_->addTarget(self, &AddWatchTextViewController::cacel_Action, ui::ControlEventTouchUpInside);
     ok_Btn_ = std::make_shared<ui::Button>(ui::Rect(inner / 2, 120, inner / 2, 44));
     ok_Btn_->setTitle(core::localized("OK"));
-    ok_Btn_->setTitleColor(ScreenNavigationBar::tintColor());
+    ok_Btn_->setTitleColor(ScreenNavigationBar::actionColor());
     ok_Btn_->addTarget(self, &AddWatchTextViewController::comfire_Action, ui::ControlEventTouchUpInside);
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
              prolist_Label_, pc_List_Label_, input_TextField_, cancel_Btn_, ok_Btn_})

@@ -20,7 +20,7 @@ BabyHeartTableViewCell::BabyHeartTableViewCell(ui::TableViewCellStyle style,
     betweenLabel_->setFont(ui::Font::systemFont(13));
     betweenLabel_->setTextColor(gfx::Color::darkGray());
     changeHeadLabel_->setFont(ui::Font::systemFont(13));
-    changeHeadLabel_->setTextColor(ScreenNavigationBar::tintColor());
+    changeHeadLabel_->setTextColor(ScreenNavigationBar::actionColor());
     changeHeadLabel_->setTextAlignment(ui::TextAlignment::Right);
     headView_->setContentMode(ui::ContentMode::ScaleAspectFill);
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{

@@ -1,5 +1,7 @@
 #include "account/CheckCode.h"
 
+#include "platform/gfx/Contrast.h"
+
 #include <random>
 
 namespace {
@@ -29,13 +31,14 @@ double wholeBelow(const CheckCode::RandomSource& random, double extent) {
 
 } // namespace
 
-CheckCode CheckCode::draw(const RandomSource& random, gfx::Size boxSize) {
+CheckCode CheckCode::draw(const RandomSource& random, gfx::Size boxSize, const gfx::Color& behind) {
     CheckCode drawn;
     drawn.box = colour(random, 0.2);
     for (std::size_t i = 0; i < kLength; ++i)
         drawn.code += kAlphabet[below(random, static_cast<std::uint32_t>(kAlphabet.size()))];
+    const gfx::Color shownBox = gfx::composited(drawn.box, behind);
     for (auto& character : drawn.characters)
-        character = colour(random, 1.0);
+        character = gfx::darkenedToContrast(colour(random, 1.0), shownBox, gfx::kLargeTextContrast);
     for (auto& line : drawn.lines) {
         line.color = colour(random, 1.0);
         const double fromX = wholeBelow(random, boxSize.width);

@@ -28,9 +28,11 @@ struct CheckCode {
     std::array<gfx::Color, kLength> characters;
     std::array<Line, 4> lines;
 
-    // One draw for a box of that size: each colour channel is (n mod 100) / 100 of its own draw,
-    // each symbol uniform over the alphabet, each line's end a whole point inside the box.
-    static CheckCode draw(const RandomSource& random, gfx::Size boxSize);
+    // One draw for a box of that size, shown over the opaque colour `behind`: each colour channel is
+    // (n mod 100) / 100 of its own draw, each symbol uniform over the alphabet, each line's end a
+    // whole point inside the box. A character colour too pale to read on the box as it shows is
+    // darkened, hue kept, until it stands out as large text must.
+    static CheckCode draw(const RandomSource& random, gfx::Size boxSize, const gfx::Color& behind);
     // The process's source: a generator seeded once from the system's entropy.
     static std::uint32_t systemRandom();
 };

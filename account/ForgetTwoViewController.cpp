@@ -50,7 +50,8 @@ void ForgetTwoViewController::buildForm() {
     checkNum_->setFont(ui::Font::systemFont(14)); // room for the whole placeholder
     checkNum_->setDelegate(self);
     checkButton_ = std::make_shared<ui::Button>(ui::Rect(width - 150, 134, 120, 40));
-    checkButton_->setTitleColor(gfx::Color::white());
+    // Dark on the light grey of the counting button; its end turns it light on the deep green.
+    checkButton_->setTitleColor(gfx::Color::fromRGB255(68, 72, 76));
     checkButton_->titleLabel()->setFont(ui::Font::systemFont(12));
     checkButton_->setUserInteractionEnabled(false);
     checkButton_->addTarget(self, &ForgetTwoViewController::checkNumber, ui::ControlEventTouchUpInside);

@@ -80,8 +80,11 @@ void QRCodeViewController::viewDidLoad() {
 }
 
 void QRCodeViewController::viewWillAppear(bool) {
-    if (const auto navigation = navigationController())
+    const auto navigation = navigationController();
+    if (navigation)
         navigation->setNavigationBarHidden(false, true);
+    // The bar, drawn nearly opaque over it, would let the covered arrow show through faintly.
+    ownBackButton_->setHidden(navigation != nullptr);
 }
 
 void QRCodeViewController::willMoveToParentViewController(ui::ViewController* parent) {
@@ -135,7 +138,8 @@ void QRCodeViewController::setOverlayPickerView() {
         view()->addSubview(mark);
     }
 
-    auto hint = std::make_shared<ui::Label>(ui::Rect(left - 25, 370, 260, 20));
+    // Two points taller each way than 20, so that the 18-point line fits; its middle stays at 380.
+    auto hint = std::make_shared<ui::Label>(ui::Rect(left - 25, 368, 260, 24));
     hint->setText(core::localized("scan_to_watch"));
     hint->setFont(gfx::Font::boldSystemFont(18));
     hint->setTextColor(gfx::Color::white());
@@ -174,15 +178,15 @@ void QRCodeViewController::initTitleView() {
 }
 
 void QRCodeViewController::createBackBtn() {
-    auto back = std::make_shared<ui::Button>(ui::Rect(20, 28, 60, 24));
-    back->setImage(gfx::Image::named("bar_back"));
-    back->setTag(kOwnBackButtonTag);
+    ownBackButton_ = std::make_shared<ui::Button>(ui::Rect(20, 28, 60, 24));
+    ownBackButton_->setImage(gfx::Image::named("bar_back"));
+    ownBackButton_->setTag(kOwnBackButtonTag);
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    back->addAction(ui::ControlEventTouchUpInside, [weakSelf](ui::Control&) {
+    ownBackButton_->addAction(ui::ControlEventTouchUpInside, [weakSelf](ui::Control&) {
         if (const auto self = std::static_pointer_cast<QRCodeViewController>(weakSelf.lock()))
             self->cancleQRCodeReading();
     });
-    view()->addSubview(back);
+    view()->addSubview(ownBackButton_);
 }
 
 void QRCodeViewController::startQRCodeReading() {

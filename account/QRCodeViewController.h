@@ -17,8 +17,9 @@ class CapturePreviewView;
 class CaptureSession;
 } // namespace media
 namespace ui {
+class Button;
 class ImageView;
-}
+} // namespace ui
 
 // The camera screen that reads the QR code of a watch. It only reads: the text of the first code it
 // sees goes to the opener's success callback and reading stops; every request is the opener's. Its one
@@ -77,6 +78,9 @@ public:
     const std::shared_ptr<media::CapturePreviewView>& qrVideoPreviewLayer() const { return qrVideoPreviewLayer_; }
     const std::shared_ptr<ui::ImageView>& line() const { return line_; }
     const std::shared_ptr<core::Timer>& lineTimer() const { return lineTimer_; }
+    // The overlay's own back button ("bar_back"): under a navigation bar no finger reaches it, so
+    // it shows only where there is none.
+    const std::shared_ptr<ui::Button>& ownBackButton() const { return ownBackButton_; }
 
 private:
     void initUI();
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<media::CapturePreviewView> qrVideoPreviewLayer_;
     std::shared_ptr<ui::ImageView> line_;
     std::shared_ptr<core::Timer> lineTimer_;
+    std::shared_ptr<ui::Button> ownBackButton_;
     SuccessBlock QRCodeSuncessBlock_;
     EndBlock QRCodeFailBlock_;
     EndBlock QRCodeCancleBlock_;

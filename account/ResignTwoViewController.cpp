@@ -90,7 +90,8 @@ void ResignTwoViewController::buildForm() {
 }
 
 void ResignTwoViewController::change_codes() {
-    const CheckCode drawn = CheckCode::draw(randomSource(), {kBoxWidth, kBoxHeight});
+    const CheckCode drawn = CheckCode::draw(randomSource(), {kBoxWidth, kBoxHeight},
+                                            view()->backgroundColor().value_or(gfx::Color::white()));
     checkButton_->setBackgroundColor(drawn.box);
     changeString_ = drawn.code;
     for (std::size_t i = 0; i < CheckCode::kLength; ++i) {

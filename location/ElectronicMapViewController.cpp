@@ -53,7 +53,7 @@ map::Coordinate phoneAtSearch() {
 std::shared_ptr<ui::Button> button(const ui::Rect& frame, const std::string& title) {
     auto made = std::make_shared<ui::Button>(frame);
     made->setTitle(title);
-    made->setBackgroundColor(ScreenNavigationBar::tintColor());
+    made->setBackgroundColor(ScreenNavigationBar::actionColor());
     made->setTitleColor(gfx::Color::white());
     made->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
     made->layer().setCornerRadius(5);
@@ -209,9 +209,9 @@ void ElectronicMapViewController::viewWillAppear(bool) {
         return;
     }
     const auto fence = record();
-    swip1_->setOn(fence && fence->entry());
-    swip2_->setOn(fence && fence->exit());
-    swip3_->setOn(fence && fence->enable());
+    swip1_->setOn(fence && fence->entryNotZero());
+    swip2_->setOn(fence && fence->exitNotZero());
+    swip3_->setOn(fence && fence->enableNotZero());
     const std::string picked = defaults().string("eleMapType").value_or("0");
     map::Coordinate centre = phoneAtSearch();
     if (picked == "0") {
@@ -398,7 +398,8 @@ void ElectronicMapViewController::WebServiceGetCompleted(WebService& request) {
         return;
     }
     ui::kit::Toast::show(core::localized("del_success"), kToastSeconds, kToastOffset);
-    if (navigation)
+    // Only from this editor on top: the parent may have left it for another screen meanwhile.
+    if (navigation && navigation->topViewController().get() == this)
         navigation->popToFirst<ElectronicViewController>(true);
 }
 

@@ -31,9 +31,9 @@ class TapGestureRecognizer;
 // slider from 50 to 100, times 10 metres), the name and the three switches of one fence of the
 // current watch, saved with "SaveGeoFence" or deleted with "DeleteGeoFence". The geofence list says
 // through user settings whether a fence is added or edited and hands over the edited record
-// (setDic); a successful save or deletion returns to the list, which fetches the fences again. One
-// save or deletion is under way at a time, so a double tap makes no second fence. Nothing is
-// stored locally. Main thread only.
+// (setDic); a successful save or deletion returns to the list, which fetches the fences again, when
+// it arrives while the editor is the top screen. One save or deletion is under way at a time, so a
+// double tap makes no second fence. Nothing is stored locally. Main thread only.
 class ElectronicMapViewController : public ui::ViewController,
                                     public map::MapViewDelegate,
                                     public ui::TextFieldDelegate,

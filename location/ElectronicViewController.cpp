@@ -38,7 +38,7 @@ std::shared_ptr<ui::Label> caption(const ui::Rect& frame, const char* key) {
 std::shared_ptr<ui::Button> panelButton(const ui::Rect& frame, const char* key) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(core::localized(key));
-    button->setBackgroundColor(ScreenNavigationBar::tintColor());
+    button->setBackgroundColor(ScreenNavigationBar::actionColor());
     button->setTitleColor(gfx::Color::white());
     button->layer().setCornerRadius(5);
     return button;
@@ -106,7 +106,7 @@ void ElectronicViewController::buildPanel() {
     look->setTitle(core::localized("check_fence"));
     look->setTitleColor(gfx::Color::black());
     look->titleLabel()->setFont(gfx::Font::systemFont(14));
-    look->setImage(gfx::Image::named("ele_icon"));
+    look->setImage(gfx::Image::named("fence_map_icon"));
     look->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     look->addTarget(self, &ElectronicViewController::lookEle, ui::ControlEventTouchUpInside);
     bgView_->addSubview(look);

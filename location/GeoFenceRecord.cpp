@@ -13,6 +13,10 @@ bool isOn(const nlohmann::json& object, const char* key) {
     return net::jsonInteger(object, key) == 1;
 }
 
+bool isNotZero(const nlohmann::json& object, const char* key) {
+    return net::jsonInteger(object, key) != 0;
+}
+
 } // namespace
 
 std::string GeoFenceRecord::geofenceId() const {
@@ -29,6 +33,15 @@ bool GeoFenceRecord::exit() const {
 }
 bool GeoFenceRecord::enable() const {
     return isOn(object, "Enable");
+}
+bool GeoFenceRecord::entryNotZero() const {
+    return isNotZero(object, "Entry");
+}
+bool GeoFenceRecord::exitNotZero() const {
+    return isNotZero(object, "Exit");
+}
+bool GeoFenceRecord::enableNotZero() const {
+    return isNotZero(object, "Enable");
 }
 std::string GeoFenceRecord::lat() const {
     return text(object, "Lat");

@@ -4,16 +4,20 @@
 #include <string>
 
 // One geofence as "GetGeoFenceList" reports it, kept as the service sent it: its id is passed back
-// unchanged, the switches read as integers (1 on, anything else off), and the centre and radius
-// texts go back as they came.
+// unchanged, the switches read as integers, and the centre and radius texts go back as they came.
 struct GeoFenceRecord {
     nlohmann::json object;
 
     std::string geofenceId() const;
     std::string fenceName() const;
+    // The switches as the list reads them: 1 on, any other value off.
     bool entry() const;
     bool exit() const;
     bool enable() const;
+    // As the editor reads them: any value but 0 on.
+    bool entryNotZero() const;
+    bool exitNotZero() const;
+    bool enableNotZero() const;
     std::string lat() const;
     std::string lng() const;
     std::string radii() const;

@@ -26,6 +26,7 @@
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
+#include "settings/SentParameter.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -44,7 +45,7 @@ core::UserSettings& defaults() {
 
 std::shared_ptr<ui::Button> panelButton(const ui::Rect& frame) {
     auto button = std::make_shared<ui::Button>(frame);
-    button->setBackgroundColor(ScreenNavigationBar::tintColor());
+    button->setBackgroundColor(ScreenNavigationBar::actionColor());
     button->setTitleColor(ui::Color::white());
     button->titleLabel()->setFont(ui::Font::systemFont(14));
     button->layer().setCornerRadius(4);
@@ -143,8 +144,9 @@ void HistoryViewController::buildLayout() {
     hidelbsSwitch_->setOnTintColor(ScreenNavigationBar::tintColor());
     const auto target = self();
     mapTypeButton_->addTarget(target, &HistoryViewController::mapTypeAction, ui::ControlEventTouchUpInside);
-    zoomInButton_->addTarget(target, &HistoryViewController::zoomIn, ui::ControlEventTouchUpInside);
-    zoomOutButton_->addTarget(target, &HistoryViewController::zoomOut, ui::ControlEventTouchUpInside);
+    // zoomOut is the action that halves the span, so the "+" button carries it.
+    zoomInButton_->addTarget(target, &HistoryViewController::zoomOut, ui::ControlEventTouchUpInside);
+    zoomOutButton_->addTarget(target, &HistoryViewController::zoomIn, ui::ControlEventTouchUpInside);
     view()->addSubview(hidelbs_Btn_);
     view()->addSubview(hidelbsSwitch_);
 
@@ -267,13 +269,20 @@ void HistoryViewController::loadData() {
         .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
+bool HistoryViewController::answersChosenDay(const WebService& request) const {
+    return request.tag() == 0 && sentParameter(request, "startTime") == startTime_ + " 00:00:00";
+}
+
 void HistoryViewController::WebServiceGetCompleted(WebService& request) {
-    if (request.tag() != 0)
+    // A reply that comes after another day was chosen (a timed-out load still completes) is not
+    // that day's track.
+    if (!answersChosenDay(request))
         return;
+    // Without a track the overlay goes too, so the calendar can be used again.
+    ui::kit::LoadingOverlay::hideFromView(*view());
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
-        return; // the loading overlay stays
-    ui::kit::LoadingOverlay::hideFromView(*view());
+        return;
     if (reply->code != ServiceReply::kSuccess) {
         bottomBgView_->setHidden(true);
         removePins();
@@ -291,6 +300,11 @@ void HistoryViewController::WebServiceGetCompleted(WebService& request) {
     correctTrack();
     showView();
     bottomBgView_->setHidden(false);
+}
+
+void HistoryViewController::WebServiceGetErrorError(WebService& request, const std::string&) {
+    if (answersChosenDay(request))
+        ui::kit::LoadingOverlay::hideFromView(*view());
 }
 
 void HistoryViewController::setDataArray(std::vector<HistoryPoint> track) {

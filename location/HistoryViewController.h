@@ -32,7 +32,8 @@ class CustomAnnotation;
 // line behind it, paused, stopped, stepped by taps or by holding the step buttons, at the slider's
 // speed, with the map following the marker when the follow switch is on.
 //
-// The track lives in memory only. Main thread; the replay's timer runs on the main run loop.
+// Every outcome of the day's load, failures included, takes its loading overlay away; a reply for a
+// day no longer chosen changes nothing. The track lives in memory only. Main thread; the replay's timer runs on the main run loop.
 class HistoryViewController : public ui::ViewController,
                               public WebServiceProtocol,
                               public map::MapViewDelegate,
@@ -63,6 +64,7 @@ public:
     // The day's track.
     void loadData();
     void WebServiceGetCompleted(WebService& request) override;
+    void WebServiceGetErrorError(WebService& request, const std::string& error) override;
     void correctTrack();
     void showView();
     void hidelbs();
@@ -124,6 +126,8 @@ public:
 private:
     enum class Step { Tick, HoldForward, HoldBack, TapForward, TapBack };
 
+    // The request is the load of the day now chosen.
+    bool answersChosenDay(const WebService& request) const;
     void buildLayout();
     void buildReplayPanel();
     void step(Step kind);

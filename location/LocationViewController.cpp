@@ -52,8 +52,9 @@ void LocationViewController::viewDidLoad() {
     zoomOutButton_ = controls.zoomOut;
     const auto self = std::static_pointer_cast<LocationViewController>(shared_from_this());
     mapTypeButton_->addTarget(self, &LocationViewController::mapTypeAction, ui::ControlEventTouchUpInside);
-    zoomInButton_->addTarget(self, &LocationViewController::zoomIn, ui::ControlEventTouchUpInside);
-    zoomOutButton_->addTarget(self, &LocationViewController::zoomOut, ui::ControlEventTouchUpInside);
+    // zoomOut is the action that halves the span, so the "+" button carries it.
+    zoomInButton_->addTarget(self, &LocationViewController::zoomOut, ui::ControlEventTouchUpInside);
+    zoomOutButton_->addTarget(self, &LocationViewController::zoomIn, ui::ControlEventTouchUpInside);
 
     addressLabel_->setText(core::localized("get_location_b"));
     ScreenNavigationBar::apply(*this, [weak = std::weak_ptr<LocationViewController>(self)] {

@@ -24,8 +24,9 @@ public:
     // To satellite with the picture "planar_map", back to standard with "satellite_maps".
     static void switchMapType(map::MapView& map, ui::Button& button);
 
-    // The map-type, zoom-in and zoom-out buttons, 40 points square, one below the other 10 points
-    // from the view's right edge, which they keep as it resizes. The screen gives them their actions.
+    // The map-type, zoom-in ("+") and zoom-out ("−") buttons, 40 points square, one below the other
+    // 10 points from the view's right edge, which they keep as it resizes. The screen gives them
+    // their actions: "+" halves the span and "−" doubles it on every map.
     struct Column {
         std::shared_ptr<ui::Button> mapType;
         std::shared_ptr<ui::Button> zoomIn;

@@ -103,7 +103,7 @@ void PlacePickerViewController::viewDidLoad() {
     saveButton_ = std::make_shared<ui::Button>(
         ui::Rect{15, bounds.height() - kBarHeight + 5, width - 30, kBarHeight - 10});
     saveButton_->setTitle(core::localized("save"));
-    saveButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    saveButton_->setBackgroundColor(ScreenNavigationBar::actionColor());
     saveButton_->setTitleColor(gfx::Color::white());
     saveButton_->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
     saveButton_->layer().setCornerRadius(5);
@@ -130,6 +130,7 @@ void PlacePickerViewController::viewWillAppear(bool) {
         isSchool() ? model_.SchoolAddress.value_or("") : model_.HomeAddress.value_or("");
     if (type == "1") {
         const std::string name = defaults().string(key("MapNa")).value_or("");
+        forgetLookup();
         writeWorkingPlace(picked);
         defaults().set(workingAddressKey(), name);
         showPlace(picked);
@@ -141,6 +142,7 @@ void PlacePickerViewController::viewWillAppear(bool) {
         showPlace(place);
         lookUp(place);
     } else if (!storedAddress.empty()) {
+        forgetLookup();
         showPlace({number(isSchool() ? model_.SchoolLat : model_.HomeLat),
                    number(isSchool() ? model_.SchoolLng : model_.HomeLng)});
         addressLabel_->setText(storedAddress);
@@ -172,8 +174,18 @@ void PlacePickerViewController::showPlace(const map::Coordinate& place) {
 // The save waits for an address of this point: a lookup of another point, or none, keeps it off.
 void PlacePickerViewController::lookUp(const map::Coordinate& point) {
     coor_ = point;
+    lookupAwaited_ = true;
     saveButton_->setEnabled(false);
     AddressLookup::send(asDelegate(), point.latitude, point.longitude);
+}
+
+void PlacePickerViewController::forgetLookup() {
+    lookupAwaited_ = false;
+}
+
+bool PlacePickerViewController::answersLastLookup(const WebService& request) const {
+    return lookupAwaited_ && sentParameter(request, "lat") == AddressLookup::coordinateText(coor_.latitude) &&
+           sentParameter(request, "lng") == AddressLookup::coordinateText(coor_.longitude);
 }
 
 void PlacePickerViewController::Tap(ui::GestureRecognizer& tap) {
@@ -208,10 +220,10 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     if (!save) {
-        // Only the reply for the point asked last counts.
-        if (sentParameter(request, "lat") != AddressLookup::coordinateText(coor_.latitude) ||
-            sentParameter(request, "lng") != AddressLookup::coordinateText(coor_.longitude))
+        // Only the reply for the point asked last counts, and only while no other place was shown.
+        if (!answersLastLookup(request))
             return;
+        forgetLookup();
         if (reply->code == ServiceReply::kSuccess) {
             const std::string address = formatAddressText(reply->object);
             addressLabel_->setText(address);
@@ -272,7 +284,7 @@ PlacePickerViewController::mapViewViewForAnnotation(map::MapView& mapView,
                                                     const std::shared_ptr<map::Annotation>& annotation) {
     auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(kind_.pinIdentifier);
     if (!view)
-        view = std::make_shared<map::AnnotationView>(annotation, kind_.pinIdentifier);
+        view = kind_.makePin(annotation, kind_.pinIdentifier);
     view->setAnnotation(annotation);
     view->setImage(gfx::Image::named(kind_.pinImage));
     // The pin's tip stands on the place.

@@ -26,6 +26,9 @@ struct PlacePickerKind {
     MapPickHandoff::Picker picker; // School or Home: the handoff keys, the working settings, the columns
     std::string pinIdentifier;     // the pin's reuse identifier
     std::string pinImage;
+    // A new pin view of the picker's own class.
+    std::shared_ptr<map::AnnotationView> (*makePin)(const std::shared_ptr<map::Annotation>& annotation,
+                                                    const std::string& reuseIdentifier);
     std::string nearbyQuery;
     std::string searchTitleKey;
     double lookupFailureSeconds = 3;
@@ -39,7 +42,9 @@ struct PlacePickerKind {
 // accepts the save, with what was sent; a refusal or a failed request leaves it open with save
 // enabled. Save stays disabled while no place with an address is chosen on this visit, so a stored
 // place shown, a lookup under way or a lookup that found nothing cannot save the working settings
-// (which may hold another watch's place). A lookup's reply counts only for the point asked last.
+// (which may hold another watch's place). A lookup's reply counts only for the point asked last, and
+// not once a place was shown without a lookup since (a choice from the search list, the stored
+// place).
 // Main thread only.
 class PlacePickerViewController : public ui::ViewController,
                                   public map::MapViewDelegate,
@@ -96,12 +101,17 @@ private:
     // The same, with the map centred on the place.
     void showPlace(const map::Coordinate& place);
     void lookUp(const map::Coordinate& point);
+    // A place shown without a lookup: the reply of one still under way no longer counts.
+    void forgetLookup();
+    bool answersLastLookup(const WebService& request) const;
     void writeWorkingPlace(const map::Coordinate& place);
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     PlacePickerKind kind_;
     DeviceModel model_;
     map::Coordinate coor_{};
+    // The lookup of coor_ is under way and what it finds is to be shown.
+    bool lookupAwaited_ = false;
     std::shared_ptr<map::MapView> mapView_;
     std::shared_ptr<ui::TapGestureRecognizer> tap_;
     std::shared_ptr<ui::Label> addressLabel_;

@@ -1,21 +1,11 @@
 #include "location/ReplayTiming.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-float perPoint(float length, std::size_t n) {
-    if (n == 0 || !std::isfinite(length))
-        return ReplayTiming::kFrame;
-    return std::max(ReplayTiming::kFrame, length / static_cast<float>(n));
-}
-
-} // namespace
-
-float ReplayTiming::replayLength(std::size_t n, float speed) {
-    if (!(speed > 0))
-        return 0;
+// The table's period for n points.
+float tablePeriod(std::size_t n, float speed) {
     const float points = static_cast<float>(n);
     if (n >= 301)
         return points / speed / 7;
@@ -26,14 +16,14 @@ float ReplayTiming::replayLength(std::size_t n, float speed) {
     return points / speed;
 }
 
+} // namespace
+
 float ReplayTiming::tickInterval(std::size_t n, float speed) {
-    return perPoint(replayLength(n, speed), n);
+    return std::min(tablePeriod(n, speed), tablePeriod(kLongestPacedTrack, speed));
 }
 
 float ReplayTiming::holdInterval(std::size_t n, float speed) {
-    if (!(speed > 0))
-        return kFrame;
-    return perPoint(static_cast<float>(n) / speed / 11, n);
+    return static_cast<float>(std::min(n, kLongestPacedTrack)) / speed / 11;
 }
 
 float ReplayTiming::progress(long long index, std::size_t n) {

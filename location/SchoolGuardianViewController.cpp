@@ -94,7 +94,7 @@ void SchoolGuardianViewController::viewDidLoad() {
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);
     closeBtn_ = std::make_shared<ui::Button>(ui::Rect(15, buttonTop, width, kButtonHeight));
-    closeBtn_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    closeBtn_->setBackgroundColor(ScreenNavigationBar::actionColor());
     closeBtn_->setTitleColor(gfx::Color::white());
     closeBtn_->layer().setCornerRadius(5);
     closeBtn_->addTarget(self, &SchoolGuardianViewController::close, ui::ControlEventTouchUpInside);
@@ -193,6 +193,7 @@ SchoolGuardianViewController::cellForRowAtIndexPath(ui::TableView& tableView,
     cell->tapBren()->setUserInteractionEnabled(expandable);
     cell->contentLabel()->setText(text);
     cell->detailLabel()->setText(text);
+    cell->setNeedsLayout(); // the texts' heights follow them, also in a reused cell of the same size
     // Drawn from the row's own flag, whichever row the reused cell showed before.
     const bool open = expandable && show_[static_cast<std::size_t>(row)];
     cell->downBtn()->setImage(gfx::Image::named(open ? "up_icon" : "down"));

@@ -4,6 +4,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+
 namespace {
 constexpr double kInset = 8;
 constexpr double kIconSide = 30;
@@ -48,10 +50,14 @@ void SchoolGuarduanTableViewCell::layoutSubviews() {
     timeLabel_->setFrame({bounds.width() - 2 * kInset - 120, kInset + 5, 120, kIconSide});
     const ui::Rect body{3 * kInset, kInset + kHeaderHeight, width - 4 * kInset - kArrowSide,
                         bounds.height() - kHeaderHeight - 2 * kInset};
+    // Both texts hang from the top of the body, so that expanding a row does not move its text.
+    const auto topLines = [&](ui::Label& label, double room) {
+        label.setFrame({0, 0, body.width(), std::min(room, label.sizeThatFits({body.width(), 0}).height)});
+    };
     view2_->setFrame(body);
-    contentLabel_->setFrame({0, 0, body.width(), kContentHeight});
+    topLines(*contentLabel_, kContentHeight);
     view_->setFrame(body);
-    detailLabel_->setFrame({0, 0, body.width(), body.height()});
+    topLines(*detailLabel_, body.height());
     tapBren_->setFrame(bounds);
     downBtn_->setFrame({bounds.width() - 2 * kInset - kArrowSide, bounds.height() - kInset - kArrowSide - 4,
                         kArrowSide, kArrowSide});

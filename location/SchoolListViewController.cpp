@@ -36,7 +36,7 @@ void SchoolListViewController::viewDidLoad() {
     addressButton_ =
         std::make_shared<ui::Button>(ui::Rect{15, top + 2 * kRowHeight + 5, width - 30, kRowHeight});
     addressButton_->setTitle(core::localized("set_school_location"));
-    addressButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    addressButton_->setBackgroundColor(ScreenNavigationBar::actionColor());
     addressButton_->setTitleColor(ui::Color::white());
     addressButton_->layer().setCornerRadius(5);
     addressButton_->addTarget(std::static_pointer_cast<SchoolListViewController>(shared_from_this()),

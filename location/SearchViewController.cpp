@@ -153,11 +153,15 @@ void SearchViewController::searchBarSearchButtonClicked(ui::SearchBar& searchBar
 }
 
 void SearchViewController::showResults(const std::vector<map::MapItem>& items) {
+    // A search that completes once the parent has left this screen (or after another search's
+    // results were opened) opens nothing.
+    const auto navigation = navigationController();
+    if (!navigation || navigation->topViewController().get() != this)
+        return;
     searchResults_.clear();
     searchResults_.insert(searchResults_.end(), items.begin(), items.end());
     auto results = std::make_shared<SearchNameViewController>();
     results->setTitle(core::localized("search_result"));
     results->setNameArr(searchResults_);
-    if (const auto navigation = navigationController())
-        navigation->pushViewController(results, true);
+    navigation->pushViewController(results, true);
 }

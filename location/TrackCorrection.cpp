@@ -3,30 +3,37 @@
 #include "location/DistanceInMeters.h"
 #include "location/NearestAnchorIndex.h"
 
+#include <algorithm>
+#include <cassert>
+
 namespace {
 
 bool isLbs(const HistoryPoint& point) {
     return !point.isAnchorType();
 }
 
-// Each LBS point, in track order, takes the position of the first anchor within 400 m.
-void snapToAnchors(std::vector<HistoryPoint>& track, std::vector<std::size_t> anchors) {
+// Each LBS point, in track order, takes the position of the first anchor within 400 m. The anchors
+// are listed in track order.
+void snapToAnchors(std::vector<HistoryPoint>& track, const std::vector<std::size_t>& anchors) {
     if (anchors.empty())
         return;
-    // The anchors that are LBS points themselves can be moved by this pass; the index follows them.
-    std::vector<std::size_t> positionInList(track.size(), track.size());
-    for (std::size_t position = 0; position < anchors.size(); ++position)
-        positionInList[anchors[position]] = position;
-    NearestAnchorIndex index(track, std::move(anchors));
+    assert(std::is_sorted(anchors.begin(), anchors.end()));
+    NearestAnchorIndex index(track, anchors, TrackCorrection::kLbsMetres);
+    std::size_t nextAnchor = 0; // the list position of the first anchor at or after the point
     for (std::size_t i = 0; i < track.size(); ++i) {
+        while (nextAnchor < anchors.size() && anchors[nextAnchor] < i)
+            ++nextAnchor;
         if (!isLbs(track[i]))
             continue;
-        const auto anchor = index.firstWithin(track[i], TrackCorrection::kLbsMetres);
-        if (!anchor)
+        const auto anchor = index.firstWithin(track[i]);
+        if (!anchor || *anchor == i)
             continue;
         track[i].moveTo(track[*anchor]);
-        if (positionInList[i] != track.size())
-            index.moved(positionInList[i]);
+        // An LBS anchor moves only at its own turn, and onto an anchor before it in the list (it is
+        // within reach of itself), which has had its turn and stays. Standing where that one stands,
+        // it is within reach only where that one is too: it can never be the first again.
+        if (nextAnchor < anchors.size() && anchors[nextAnchor] == i)
+            index.remove(nextAnchor);
     }
 }
 
@@ -109,8 +116,8 @@ void TrackCorrection::coordinateOptimizationLbs(std::vector<HistoryPoint>& track
         }
     }
     // Passes 2 and 3.
-    snapToAnchors(track, std::move(gpsAndWifi));
-    snapToAnchors(track, std::move(afterStays));
+    snapToAnchors(track, gpsAndWifi);
+    snapToAnchors(track, afterStays);
     // Pass 4: LBS jumps.
     for (std::size_t i = 0; i + 1 < n; ++i) {
         if (!isLbs(track[i]) || distanceInMeters(track[i], track[i + 1]) <= kLbsMetres)

@@ -23,6 +23,7 @@ namespace {
 constexpr double kToastOffset = 50;
 constexpr double kTop = 64 + 20;
 constexpr double kRowHeight = 40;
+constexpr double kAddressHeight = 50;
 constexpr double kPanelBarHeight = 44;
 
 core::UserSettings& defaults() {
@@ -51,7 +52,7 @@ void XiaoquSetViewController::viewDidLoad() {
     const auto self = std::static_pointer_cast<XiaoquSetViewController>(shared_from_this());
     const ui::Rect bounds = view()->bounds();
     const double width = bounds.width() - 30;
-    const gfx::Color tint = ScreenNavigationBar::tintColor();
+    const gfx::Color tint = ScreenNavigationBar::actionColor();
 
     timeLabel_ = std::make_shared<ui::Label>(ui::Rect(15, kTop, 150, kRowHeight));
     timeLabel_->setText(core::localized("latest_home_time"));
@@ -59,12 +60,15 @@ void XiaoquSetViewController::viewDidLoad() {
     timeBtn_->layer().setBorderWidth(1);
     timeBtn_->layer().setBorderColor(gfx::Color::lightGray());
     timeBtn_->addTarget(self, &XiaoquSetViewController::timeBtn, ui::ControlEventTouchUpInside);
-    addressLabel_ = std::make_shared<ui::Label>(ui::Rect(15, kTop + kRowHeight + 10, width, 2 * kRowHeight));
+    // Two lines of address, then the two buttons, all above the time panel's top (clear of the
+    // wheel that rises from the foot of the screen).
+    addressLabel_ = std::make_shared<ui::Label>(ui::Rect(15, kTop + kRowHeight + 10, width, kAddressHeight));
     addressLabel_->setNumberOfLines(2);
-    xiaoquBtn_ = button({15, kTop + 3 * kRowHeight + 20, width, kRowHeight},
+    xiaoquBtn_ = button({15, addressLabel_->frame().maxY() + 10, width, kRowHeight},
                         core::localized("set_home_location"), tint);
     xiaoquBtn_->addTarget(self, &XiaoquSetViewController::xiaoquBtn, ui::ControlEventTouchUpInside);
-    saveBtn_ = button({15, kTop + 4 * kRowHeight + 40, width, kRowHeight}, core::localized("save"), tint);
+    saveBtn_ =
+        button({15, xiaoquBtn_->frame().maxY() + 16, width, kRowHeight}, core::localized("save"), tint);
     saveBtn_->addTarget(self, &XiaoquSetViewController::saveBtn, ui::ControlEventTouchUpInside);
 
     const double panelHeight = kPanelBarHeight + ui::PickerView::kHeight;
@@ -157,7 +161,9 @@ void XiaoquSetViewController::WebServiceGetCompleted(WebService& request) {
         DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "LatestTime",
                                                                        sentTime_, deviceModel_.BindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
-        setviewinfo();
+        // The parent may have gone on to the home picker meanwhile: that one stays.
+        if (const auto navigation = navigationController())
+            navigation->popViewControllerIfTop(*this, true);
         break;
     case ServiceReply::kSignInInvalid:
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);

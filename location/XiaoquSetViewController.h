@@ -18,8 +18,8 @@ class HourMinutePicker;
 // The current watch's home settings: the latest time by which the child should be home (never earlier
 // than the afternoon class end) and the home address with the way to the home place picker. The time
 // is sent with "UpdateDevice" and stored, as it was sent, once the service accepts it; only then does
-// the screen say so and close. A refusal or a failed request leaves it open with save enabled. Main
-// thread only.
+// the screen say so and close, if it is still the top screen. A refusal or a failed request leaves it
+// open with save enabled. Main thread only.
 class XiaoquSetViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     static constexpr int kSaveTag = 0;

@@ -6,11 +6,17 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kHeadSide = 35;
 constexpr double kBubbleTop = 25;
 constexpr double kBubbleHeight = 33;
+constexpr double kTextFont = 15;
+constexpr double kTimeGap = 6;
+constexpr double kTimeHeight = 16;
+constexpr double kBottom = 10;
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, gfx::Color color) {
     auto made = std::make_shared<ui::Label>(frame);
@@ -33,13 +39,14 @@ AudioTableViewCell::AudioTableViewCell(ui::TableViewCellStyle style, std::string
     headImage_->layer().setBorderWidth(1);
     nameLabel_ = label({own ? width - 150 : 64, 4, 100, 18}, 12, gfx::Color::darkGray());
     nameLabel_->setTextAlignment(own ? ui::TextAlignment::Right : ui::TextAlignment::Left);
-    timeLabel_ = label({0, 64, width, 16}, 11, gfx::Color::gray());
+    timeLabel_ =
+        label({0, kBubbleTop + kBubbleHeight + kTimeGap, width, kTimeHeight}, 11, gfx::Color::gray());
     timeLabel_->setTextAlignment(ui::TextAlignment::Center);
     listButton_ = std::make_shared<ui::Button>(layoutBubbleFrame());
     playingImage_ = std::make_shared<ui::ImageView>(ui::Rect(0, 6, 20, 20));
     playingImage_->setImage(gfx::Image::named(own ? "send_signal_3" : "reply_signal_3"));
     lengthLabel_ = label({0, 0, 40, 18}, 12, gfx::Color::gray());
-    msgLabel_ = label({0, 35, 200, 20}, 15, gfx::Color::black());
+    msgLabel_ = label({0, 35, kTextWidth, 20}, kTextFont, gfx::Color::black());
     msgLabel_->setNumberOfLines(0);
     if (!own) {
         iconImage_ = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 8, 8));
@@ -55,6 +62,24 @@ AudioTableViewCell::AudioTableViewCell(ui::TableViewCellStyle style, std::string
     listButton_->addSubview(msgLabel_);
     if (iconImage_)
         contentView()->addSubview(iconImage_);
+}
+
+ui::Size AudioTableViewCell::textBubbleSize(const std::string& text) {
+    const ui::Size fits = gfx::Font::systemFont(kTextFont).sizeOfText(text, kTextWidth, 0);
+    return {std::clamp(fits.width + 30, 60.0, kTextWidth + 30), std::max(kBubbleHeight, fits.height + 12)};
+}
+
+double AudioTableViewCell::rowHeightForBubble(double bubbleHeight) {
+    return std::max(kRowHeight, kBubbleTop + bubbleHeight + kTimeGap + kTimeHeight + kBottom);
+}
+
+void AudioTableViewCell::setBubbleFrame(const ui::Rect& frame) {
+    listButton_->setFrame(frame);
+    ui::Rect time = timeLabel_->frame();
+    time.origin.y = frame.maxY() + kTimeGap;
+    timeLabel_->setFrame(time);
+    if (iconImage_)
+        iconImage_->setFrame({frame.maxX() + 4, frame.y(), 8, 8});
 }
 
 ui::Rect AudioTableViewCell::layoutBubbleFrame() const {

@@ -12,11 +12,21 @@ class Label;
 } // namespace ui
 
 // What the chat's two rows share: the sender's picture (rounded, 35 points, white border) and name,
-// the time, the bubble (listButton, its tag the row), the playing animation, the length and the
-// text of a text message. Each row kind lays them out on its own side. Main thread only.
+// the time below the bubble, the bubble (listButton, its tag the row), the playing animation, the
+// length and the text of a text message. Each row kind lays them out on its own side. Main thread
+// only.
 class AudioTableViewCell : public ui::TableViewCell {
 public:
+    // The least height of a row (a voice, a short text); a longer text's row grows with its bubble.
     static constexpr double kRowHeight = 90;
+    // The room the text of a text message wraps in.
+    static constexpr double kTextWidth = 200;
+
+    // A text bubble's size for the text: the text wrapped at kTextWidth with room around it.
+    static ui::Size textBubbleSize(const std::string& text);
+    // The height of a row whose bubble is that high: the bubble, the time below it, kRowHeight at
+    // least.
+    static double rowHeightForBubble(double bubbleHeight);
 
     AudioTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier, bool own);
 
@@ -33,6 +43,8 @@ public:
     bool isOwn() const { return own_; }
     // The row's bubble as the layout has it, before a voice's length sizes it.
     ui::Rect layoutBubbleFrame() const;
+    // Gives the bubble its frame, and the time and the unheard mark their places around it.
+    void setBubbleFrame(const ui::Rect& frame);
     // The message the cell shows now (its DeviceVoiceId and Path), so that a late fetch fills only
     // the cell still showing its message.
     const std::string& shownMessage() const { return shownMessage_; }

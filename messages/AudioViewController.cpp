@@ -508,8 +508,14 @@ int AudioViewController::numberOfRowsInSection(ui::TableView&, int) {
     return static_cast<int>(listVoice_.size());
 }
 
-std::optional<double> AudioViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return AudioTableViewCell::kRowHeight;
+std::optional<double> AudioViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                   const ui::IndexPath& indexPath) {
+    const AudioModel& message = listVoice_.at(static_cast<std::size_t>(indexPath.row));
+    return number(message.MsgType) == 1 ? textRowHeight(messageKey(message)) : AudioTableViewCell::kRowHeight;
+}
+
+std::string AudioViewController::messageKey(const AudioModel& message) {
+    return message.DeviceVoiceId.value_or("") + "\n" + message.Path.value_or("");
 }
 
 bool AudioViewController::isOwn(const AudioModel& message) const {
@@ -523,7 +529,7 @@ AudioViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::I
     auto cell = std::static_pointer_cast<AudioTableViewCell>(tableView.dequeueReusableCell(
         own ? SendAudioTableViewCell::kReuseIdentifier : ReplyAudioTableViewCell::kReuseIdentifier,
         indexPath));
-    cell->setShownMessage(message.DeviceVoiceId.value_or("") + "\n" + message.Path.value_or(""));
+    cell->setShownMessage(messageKey(message));
     fillSender(*cell, message, own);
     cell->timeLabel()->setText(chat::shownTime(message.CreateTime.value_or("")));
     cell->listButton()->removeActions(ui::ControlEventTouchUpInside);
@@ -578,7 +584,7 @@ void AudioViewController::fillVoiceRow(AudioTableViewCell& cell, const AudioMode
         frame.origin.x = bubble->x;
         frame.size.width = bubble->width;
     }
-    cell.listButton()->setFrame(frame);
+    cell.setBubbleFrame(frame);
     cell.listButton()->setBackgroundImage(
         gfx::Image::named(bubble ? bubble->image : (cell.isOwn() ? "send_1" : "reply_1")));
     cell.playingImage()->setFrame({cell.isOwn() ? frame.width() - 30 : 10, 6, 20, 20});
@@ -587,7 +593,6 @@ void AudioViewController::fillVoiceRow(AudioTableViewCell& cell, const AudioMode
     if (cell.iconImage()) {
         const auto files = VoiceCachePath::forPath(core::Paths::documents(), message.Path.value_or(""));
         cell.iconImage()->setHidden(fileExists(files.decoded) || playingRow_ == row);
-        cell.iconImage()->setFrame({frame.maxX() + 4, frame.y(), 8, 8});
     }
     const auto self = std::static_pointer_cast<AudioViewController>(shared_from_this());
     cell.listButton()->addTarget(self, &AudioViewController::beginPlay, ui::ControlEventTouchUpInside);
@@ -607,14 +612,12 @@ void AudioViewController::fillTextRow(AudioTableViewCell& cell, const AudioModel
     frame.size.width = 220;
     if (cell.isOwn())
         frame.origin.x = view()->bounds().width() - 50 - frame.width();
-    cell.listButton()->setFrame(frame);
+    cell.setBubbleFrame(frame);
     cell.listButton()->setBackgroundImage(gfx::Image::named(cell.isOwn() ? "send_msg_4" : "reply_msg_4"));
     const std::string path = message.Path.value_or("");
     const auto files = VoiceCachePath::forPath(core::Paths::documents(), path);
-    if (cell.iconImage()) {
+    if (cell.iconImage())
         cell.iconImage()->setHidden(fileExists(files.textMark));
-        cell.iconImage()->setFrame({frame.maxX() + 4, frame.y(), 8, 8});
-    }
     const std::string key = cell.shownMessage();
     const std::weak_ptr<AudioViewController> weak =
         std::static_pointer_cast<AudioViewController>(shared_from_this());
@@ -623,29 +626,47 @@ void AudioViewController::fillTextRow(AudioTableViewCell& cell, const AudioModel
         if (!screen || !body)
             return;
         core::writeFileInPlace(fetched, *body);
+        const double heightBefore = screen->textRowHeight(key);
+        screen->shownTexts_[key] = *body;
         // Only a cell still showing this message takes the text.
         for (const auto& visible : screen->tableView_->visibleCells()) {
             auto row = std::dynamic_pointer_cast<AudioTableViewCell>(visible);
             if (row && row->shownMessage() == key)
                 screen->showText(*row, *body);
         }
+        if (screen->textRowHeight(key) != heightBefore)
+            screen->fitRowsToTheirTexts();
     });
 }
 
 void AudioViewController::showText(AudioTableViewCell& cell, const std::string& text) {
     cell.msgLabel()->setText(text);
-    const auto fits = cell.msgLabel()->sizeThatFits({200, 1000});
     // The bubble hugs its text, on the row's side; the label clears the bubble's tail.
+    const ui::Size size = AudioTableViewCell::textBubbleSize(text);
     ui::Rect bubble = cell.listButton()->frame();
     const double right = bubble.maxX();
-    bubble.size.width = std::clamp(fits.width + 30, 60.0, 230.0);
+    bubble.size = size;
     if (cell.isOwn())
         bubble.origin.x = right - bubble.width();
-    bubble.size.height = std::max(33.0, fits.height + 12);
-    cell.listButton()->setFrame(bubble);
-    cell.msgLabel()->setFrame({cell.isOwn() ? 10.0 : 18.0, 6, bubble.width() - 28, fits.height});
+    cell.setBubbleFrame(bubble);
+    cell.msgLabel()->setFrame({cell.isOwn() ? 10.0 : 18.0, 6, bubble.width() - 28, bubble.height() - 12});
     if (const auto image = chat::textBubbleImage(chat::utf16Units(text), cell.isOwn()))
         cell.listButton()->setBackgroundImage(gfx::Image::named(*image));
+}
+
+double AudioViewController::textRowHeight(const std::string& messageKey) const {
+    const auto shown = shownTexts_.find(messageKey);
+    return shown == shownTexts_.end() ? AudioTableViewCell::kRowHeight
+                                      : AudioTableViewCell::rowHeightForBubble(
+                                            AudioTableViewCell::textBubbleSize(shown->second).height);
+}
+
+void AudioViewController::fitRowsToTheirTexts() {
+    // A list read at its end stays there as its rows grow.
+    const bool atEnd = tableView_->contentOffset().y >= tableView_->maximumContentOffset().y;
+    tableView_->updateRowHeights();
+    if (atEnd)
+        tableView_->setContentOffset({tableView_->contentOffset().x, tableView_->maximumContentOffset().y});
 }
 
 std::shared_ptr<AudioTableViewCell> AudioViewController::visibleCell(int row) {

@@ -12,6 +12,7 @@
 #include "store/AudioModel.h"
 #include "store/DeviceModel.h"
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -134,6 +135,12 @@ private:
     void fillVoiceRow(AudioTableViewCell& cell, const AudioModel& message, int row);
     void fillTextRow(AudioTableViewCell& cell, const AudioModel& message);
     void showText(AudioTableViewCell& cell, const std::string& text);
+    // Which message a row shows: its DeviceVoiceId and Path.
+    static std::string messageKey(const AudioModel& message);
+    // A text row's height for the body last fetched for it (the least height before the first).
+    double textRowHeight(const std::string& messageKey) const;
+    // Lets each row take the height its text needs, keeping a list read at its end there.
+    void fitRowsToTheirTexts();
     void fillSender(AudioTableViewCell& cell, const AudioModel& message, bool own);
     bool isOwn(const AudioModel& message) const;
     void startPlayback(int row, const std::string& decodedPath);
@@ -162,6 +169,8 @@ private:
     std::shared_ptr<media::AudioPlayer> audioPlayer_;
     std::optional<int> playingRow_;
     ChatFileFetcher fetcher_;
+    // The body last fetched for each text message, by messageKey: what its row shows and is sized to.
+    std::map<std::string, std::string> shownTexts_;
     ui::MainThreadObservers observers_;
 
     std::shared_ptr<ui::TableView> tableView_;

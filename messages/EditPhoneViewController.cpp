@@ -33,7 +33,7 @@ void EditPhoneViewController::viewDidLoad() {
 
     const double width = view()->bounds().width();
     saveBtn_ = std::make_shared<ui::Button>(ui::Rect(30, kTopInset + 30 + 3 * kRowHeight, width - 60, 44));
-    saveBtn_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    saveBtn_->setBackgroundColor(ScreenNavigationBar::actionColor());
     saveBtn_->layer().setCornerRadius(6);
     saveBtn_->setTitleColor(gfx::Color::white());
     saveBtn_->setTitle(core::localized("save"));

@@ -46,7 +46,7 @@ void FeedbackViewController::viewDidLoad() {
     view()->addSubview(label_);
 
     sendButton_ = std::make_shared<ui::Button>(ui::Rect(30, kTopInset + 230, width - 60, 44));
-    sendButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    sendButton_->setBackgroundColor(ScreenNavigationBar::actionColor());
     sendButton_->layer().setCornerRadius(6);
     sendButton_->setTitleColor(gfx::Color::white());
     sendButton_->setTitle(core::localized("submit"));

@@ -34,7 +34,7 @@ void MessageNotiViewController::viewDidLoad() {
 
     const double width = view()->bounds().width();
     save_Btn_ = std::make_shared<ui::Button>(ui::Rect(30, kTopInset + 30 + 3 * kRowHeight, width - 60, 44));
-    save_Btn_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    save_Btn_->setBackgroundColor(ScreenNavigationBar::actionColor());
     save_Btn_->layer().setCornerRadius(6);
     save_Btn_->setTitleColor(gfx::Color::white());
     save_Btn_->setTitle(core::localized("save"));

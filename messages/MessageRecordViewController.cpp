@@ -105,14 +105,18 @@ void MessageRecordViewController::Refresh() {
 }
 
 void MessageRecordViewController::WebServiceGetCompleted(WebService& request) {
+    // Whatever came back, the pull that waited for it is over.
+    refreshHeader_->endRefreshing();
     // Refusals other than an ended sign-in are silent here.
     const bool replied = serviceReplyConvention(
         request, *this,
         [&](const ServiceReply& accepted) { storeList(accepted.object.value("List", nlohmann::json())); }, {},
         Refusals::Quiet);
-    if (!replied)
-        return;
-    reloadList();
+    if (replied)
+        reloadList();
+}
+
+void MessageRecordViewController::WebServiceGetErrorError(WebService&, const std::string&) {
     refreshHeader_->endRefreshing();
 }
 

@@ -24,7 +24,7 @@ class RefreshHeader;
 // message_tab and listed newest first. It asks "GetMessage" when it loads, on each pull-down and on
 // refreshMessage. A binding request can be approved from its row (the relation screen, in its
 // approval mode); an alarm opens the map where it was raised. Deleting a row deletes it on the phone
-// only.
+// only. Every reply and every failed request ends a running pull-down.
 //
 // Main thread only: the requests start there and their replies arrive there; refreshMessage,
 // posted on the home poll's thread, reaches it through MainThreadObservers.
@@ -48,6 +48,8 @@ public:
     void getMessage();
     void Refresh();
     void WebServiceGetCompleted(WebService& request) override;
+    // A failed request ends a running pull-down, so that the next one asks again; the list stays.
+    void WebServiceGetErrorError(WebService& request, const std::string& error) override;
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                              const ui::IndexPath& indexPath) override;

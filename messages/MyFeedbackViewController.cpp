@@ -70,17 +70,30 @@ void MyFeedbackViewController::loadData() {
 
 int MyFeedbackViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(conArray_.size()); }
 
+const nlohmann::json& MyFeedbackViewController::entryOfRow(int row) const {
+    return conArray_.at(conArray_.size() - 1 - static_cast<std::size_t>(row));
+}
+
+std::optional<double> MyFeedbackViewController::heightForRowAtIndexPath(ui::TableView& tableView,
+                                                                        const ui::IndexPath& indexPath) {
+    const nlohmann::json& entry = entryOfRow(indexPath.row);
+    return std::max(kRowHeight, MyFeedbackTableViewCell::heightFor(entryText(entry, "QuestionContent"),
+                                                                   entryText(entry, "AnswerContent"),
+                                                                   tableView.bounds().width()));
+}
+
 std::shared_ptr<ui::TableViewCell> MyFeedbackViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                   const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<MyFeedbackTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(MyFeedbackTableViewCell::kReuseIdentifier));
     if (!cell)
         cell = std::make_shared<MyFeedbackTableViewCell>();
-    const nlohmann::json& entry = conArray_.at(conArray_.size() - 1 - static_cast<std::size_t>(indexPath.row));
+    const nlohmann::json& entry = entryOfRow(indexPath.row);
     cell->problemLabel()->setText(entryText(entry, "QuestionContent"));
     cell->problemTimeLabel()->setText(entryText(entry, "CreateTime"));
     cell->answerLabel()->setText(entryText(entry, "AnswerContent"));
     cell->answerTimeLabel()->setText(entryText(entry, "HandleTime"));
+    cell->setNeedsLayout(); // a reused cell of the same height still fits its new texts
     return cell;
 }
 
@@ -89,7 +102,7 @@ void MyFeedbackViewController::commitEditingStyle(ui::TableView&, ui::TableViewC
     if (style != ui::TableViewCellEditingStyle::Delete || indexPath.row < 0 ||
         static_cast<std::size_t>(indexPath.row) >= conArray_.size())
         return;
-    const nlohmann::json& entry = conArray_[conArray_.size() - 1 - static_cast<std::size_t>(indexPath.row)];
+    const nlohmann::json& entry = entryOfRow(indexPath.row);
     ServiceActions::deleteFeedback(entryText(entry, "FeedbackID"))
         .send(std::static_pointer_cast<MyFeedbackViewController>(shared_from_this()), kDeleteFeedbackTag);
 }

@@ -23,7 +23,7 @@ class MyFeedbackViewController : public ui::ViewController,
 public:
     static constexpr int kGetFeedbackTag = 0;
     static constexpr int kDeleteFeedbackTag = 1;
-    static constexpr double kRowHeight = 218;
+    static constexpr double kRowHeight = 218; // the least; a longer entry's row grows
     static constexpr double kTopInset = 64;
 
     void viewDidLoad() override;
@@ -32,6 +32,9 @@ public:
     void loadData();
 
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    // 218 points, more for an entry whose question or answer needs it.
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView,
+                                                  const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                              const ui::IndexPath& indexPath) override;
     void commitEditingStyle(ui::TableView& tableView, ui::TableViewCellEditingStyle style,
@@ -45,6 +48,9 @@ public:
     const std::vector<nlohmann::json>& conArray() const { return conArray_; }
 
 private:
+    // The entry row r shows: the last of the reply first.
+    const nlohmann::json& entryOfRow(int row) const;
+
     std::vector<nlohmann::json> conArray_;
     bool isShow_ = false;
     std::shared_ptr<ui::Button> rightBtn_;

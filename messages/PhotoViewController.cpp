@@ -104,7 +104,7 @@ void PhotoViewController::viewDidLoad() {
     locationButton_ = std::make_shared<ui::Button>(ui::Rect(width - 86, kPreviewHeight + 20, 80, 40));
     locationButton_->setTitle(core::localized("location"));
     locationButton_->titleLabel()->setFont(ui::Font::systemFont(14));
-    locationButton_->setTitleColor(ScreenNavigationBar::tintColor());
+    locationButton_->setTitleColor(ScreenNavigationBar::actionColor());
     locationButton_->addTarget(me, &PhotoViewController::showLocation, ui::ControlEventTouchUpInside);
     list_View_->addSubview(locationButton_);
 

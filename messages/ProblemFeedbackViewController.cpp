@@ -13,7 +13,7 @@ void ProblemFeedbackViewController::viewDidLoad() {
     ScreenNavigationBar::apply(*this);
     const double width = view()->bounds().width();
     feedbackButton_ = std::make_shared<ui::Button>(ui::Rect(30, 100, width - 60, 44));
-    feedbackButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    feedbackButton_->setBackgroundColor(ScreenNavigationBar::actionColor());
     feedbackButton_->layer().setCornerRadius(6);
     feedbackButton_->setTitleColor(gfx::Color::white());
     feedbackButton_->setTitle(kFormTitle);

@@ -52,7 +52,7 @@ void WatchPhoneViewController::viewDidLoad() {
     editButton_ = std::make_shared<ui::Button>(ui::Rect(0, kTopInset, bounds.width(), kSettingsRowHeight));
     editButton_->setBackgroundColor(gfx::Color::white());
     editButton_->setTitle(core::localized("operator_number"));
-    editButton_->setTitleColor(ScreenNavigationBar::tintColor());
+    editButton_->setTitleColor(ScreenNavigationBar::actionColor());
     editButton_->addTarget(self, &WatchPhoneViewController::editList, ui::ControlEventTouchUpInside);
     view()->addSubview(editButton_);
 
@@ -80,7 +80,7 @@ std::shared_ptr<ui::Button> WatchPhoneViewController::makeQueryButton(const ui::
                                                                       std::shared_ptr<ui::Label>& caption) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTag(tag);
-    button->setBackgroundColor(ScreenNavigationBar::tintColor());
+    button->setBackgroundColor(ScreenNavigationBar::actionColor());
     caption = std::make_shared<ui::Label>(ui::Rect(0, 0, frame.width(), frame.height()));
     caption->setText(core::localized(captionKey));
     caption->setTextColor(gfx::Color::white());

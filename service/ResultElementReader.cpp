@@ -1,7 +1,5 @@
 #include "service/ResultElementReader.h"
 
-#include "platform/net/XmlTreeReader.h"
-
 namespace {
 
 class ResultElementEvents final : public net::XmlTreeEvents {
@@ -40,5 +38,14 @@ ResultElementReader::Outcome ResultElementReader::read(std::string_view document
     Outcome outcome;
     ResultElementEvents events(resultElement, outcome);
     net::XmlTreeReader::read(document, events);
+    return outcome;
+}
+
+ResultElementReader::Outcome
+ResultElementReader::readInPlace(std::string& document, const std::string& resultElement,
+                                 const net::XmlTreeReader::OriginalText& original) {
+    Outcome outcome;
+    ResultElementEvents events(resultElement, outcome);
+    net::XmlTreeReader::readInPlace(document, events, original);
     return outcome;
 }

@@ -24,7 +24,9 @@ public:
     void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override {
         request_->didFailWithError();
     }
-    void connectionDidFinishLoading(net::HttpConnection&) override { request_->didFinishLoading(); }
+    void connectionDidFinishLoading(net::HttpConnection& connection) override {
+        request_->didFinishLoading(connection.takeBody());
+    }
 
 private:
     std::shared_ptr<WebService> request_;
@@ -63,7 +65,8 @@ void WebService::getWebServiceResult(const std::string& resultElement) {
     request.headers = {{"Content-Type", "application/x-gzip"},
                        {"Content-Length", std::to_string(request.body.size())}};
 
-    connection_ = net::HttpConnection::connectionWithRequest(request, std::make_shared<ConnectionEvents>(self));
+    connection_ = net::HttpConnection::connectionWithRequest(
+        request, std::make_shared<ConnectionEvents>(self), net::BodyDelivery::Gathered);
     if (connection_.expired()) {
         // Reported from the run loop like every other outcome, never from inside this call.
         core::RunLoop::current().post([self] { self->WebServiceGetError(kConnectionIsNull); });
@@ -72,28 +75,33 @@ void WebService::getWebServiceResult(const std::string& resultElement) {
 
 void WebService::didReceiveResponse() {
     webData_.clear();
+    receivedBytes_ = 0;
 }
 
 void WebService::didReceiveData(net::HttpConnection& connection, std::string_view data) {
-    if (webData_.size() + data.size() > kReplyLimit) {
+    receivedBytes_ += data.size();
+    if (receivedBytes_ > kReplyLimit) {
         // A body this large counts as no data, and nothing more of it is read: the connection ends
         // here without a word, so that the time-out tells the delegate as for any unreadable reply.
-        std::string().swap(webData_);
         connection.cancel();
-        return;
     }
-    webData_.append(data);
 }
 
 void WebService::didFailWithError() {
     WebServiceGetError(kConnectionIsError);
 }
 
-void WebService::didFinishLoading() {
-    std::optional<std::string> inflated = net::inflateStream(webData_, kReplyLimit);
+void WebService::didFinishLoading(const std::string& body) {
+    std::optional<std::string> inflated = net::inflateStream(body, kReplyLimit);
     webData_ = inflated ? std::move(*inflated) : std::string();
 
-    ResultElementReader::Outcome outcome = ResultElementReader::read(webData_, webServiceResult_);
+    // Read where it lies; a reply that breaks off is inflated again to be looked at as it was.
+    std::string again;
+    ResultElementReader::Outcome outcome =
+        ResultElementReader::readInPlace(webData_, webServiceResult_, [&]() -> std::string_view {
+            again = net::inflateStream(body, kReplyLimit).value_or("");
+            return again;
+        });
     if (outcome.soapResults)
         soapResults_ = std::move(outcome.soapResults);
     if (outcome.complete)

@@ -69,6 +69,8 @@ public:
     const std::string& webServiceAction() const { return webServiceAction_; }
     void setWebServiceAction(std::string action) { webServiceAction_ = std::move(action); }
     const std::string& webServiceResult() const { return webServiceResult_; }
+    // The reply body, gathered by the connection and taken at its end, then its inflated form, which
+    // the reading of the reply uses up in place.
     const std::string& webData() const { return webData_; }
     const std::shared_ptr<core::Timer>& timer() const { return timer_; }
 
@@ -78,7 +80,7 @@ private:
     void didReceiveResponse();
     void didReceiveData(net::HttpConnection& connection, std::string_view data);
     void didFailWithError();
-    void didFinishLoading();
+    void didFinishLoading(const std::string& body);
     void timeOut();
     void WebServiceGetCompleted();
     void WebServiceGetError(const std::string& error);
@@ -90,6 +92,7 @@ private:
     std::string webServiceAction_;
     std::vector<WebServiceParameter> webServiceParameter_;
     std::string webData_;
+    std::size_t receivedBytes_ = 0; // of the body since the last response head
     std::optional<std::string> soapResults_;
     std::string webServiceResult_;
     std::shared_ptr<core::Timer> timer_;

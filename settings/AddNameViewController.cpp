@@ -53,7 +53,7 @@ void AddNameViewController::viewDidLoad() {
     saveButton_ = std::make_shared<ui::Button>(ui::Rect(20, kTop + 180, width - 40, 44));
     saveButton_->setTitle(core::localized("save"));
     saveButton_->setTitleColor(gfx::Color::white());
-    saveButton_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    saveButton_->setBackgroundColor(ScreenNavigationBar::actionColor());
     saveButton_->layer().setCornerRadius(6);
     saveButton_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
         if (const auto screen = std::static_pointer_cast<AddNameViewController>(weak.lock()))

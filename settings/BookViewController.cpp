@@ -178,11 +178,13 @@ std::shared_ptr<ui::TableViewCell> BookViewController::cellForRowAtIndexPath(ui:
         cell = std::make_shared<BookTwoTableViewCell>();
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const auto index = static_cast<std::size_t>(indexPath.row - 1);
-    if (index < conArray_.size())
-        fillContactRow(*cell, conArray_[index]);
-    if (shownHead_ && indexPath_ && *indexPath_ == indexPath) {
+    if (index >= conArray_.size())
+        return cell;
+    const ContactModel& contact = conArray_[index];
+    fillContactRow(*cell, contact);
+    if (shownHead_ && shownHead_->contactId == contact.DeviceContactId) {
         ui::cancelImageLoad(*cell->headImage());
-        cell->headImage()->setImage(shownHead_);
+        cell->headImage()->setImage(shownHead_->image);
     }
     return cell;
 }
@@ -230,9 +232,7 @@ void BookViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const
     if (indexPath.row < 1 || static_cast<std::size_t>(indexPath.row) > conArray_.size())
         return;
     const ContactModel& contact = conArray_[static_cast<std::size_t>(indexPath.row - 1)];
-    indexPath_ = indexPath;
     conModel_ = contact;
-    shownHead_.reset();
     defaults().set("selectIndex", indexPath.row - 1);
     defaults().set("DeviceContactId", contact.DeviceContactId.value_or(""));
     const long long user = core::leadingInteger(defaults().string("UserId").value_or(""));
@@ -391,24 +391,42 @@ void BookViewController::cropperDidFinishCroppingImage(const gfx::ImagePtr& imag
     const std::string png = ContactPicture::headImagePng(head);
     if (png.empty())
         return;
-    shownHead_ = head;
-    if (tableView_ && indexPath_)
-        tableView_->reloadRowsAtIndexPaths({*indexPath_});
+    const std::optional<std::string> contactId = defaults().string("DeviceContactId");
+    shownHead_ = ShownHead{contactId, head};
+    if (tableView_)
+        tableView_->reloadData();
     imgHex_ = core::hexText(png);
-    ServiceActions::editHeadImg(defaults().string("DeviceContactId"), png).send(asDelegate(), kHeadImgTag);
+    ServiceActions::editHeadImg(contactId, png).send(asDelegate(), kHeadImgTag);
+}
+
+void BookViewController::dropShownHead(const WebService& upload) {
+    if (!shownHead_ || shownHead_->contactId != sentParameter(upload, "deviceContactId"))
+        return;
+    shownHead_.reset();
+    if (tableView_)
+        tableView_->reloadData();
 }
 
 void BookViewController::WebServiceGetCompleted(WebService& request) {
+    // Whatever came back, the pull that waited for it is over.
+    refreshHeader_->endRefreshing();
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
         return;
-    refreshHeader_->endRefreshing();
     if (reply->code == ServiceReply::kSuccess)
         handleSuccess(request, reply->object);
-    else if (reply->code == ServiceReply::kSignInInvalid)
+    else if (request.tag() == kHeadImgTag)
+        dropShownHead(request);
+    if (reply->code == ServiceReply::kSignInInvalid)
         returnToSignIn(*this);
     if (request.tag() != kRefreshTag && !reply->message.empty())
         ui::kit::Toast::show(reply->message, kMessageSeconds, kToastOffset);
+}
+
+void BookViewController::WebServiceGetErrorError(WebService& request, const std::string&) {
+    refreshHeader_->endRefreshing();
+    if (request.tag() == kHeadImgTag)
+        dropShownHead(request);
 }
 
 void BookViewController::handleSuccess(const WebService& request, const nlohmann::json& reply) {
@@ -436,7 +454,8 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
     case kHeadImgTag:
         if (const auto path = net::jsonText(reply, "HeadImg"); path && !path->empty()) {
             manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "HeadImg", path, contactId);
-            shownHead_.reset();
+            if (shownHead_ && shownHead_->contactId == contactId)
+                shownHead_.reset();
         }
         break;
     default:

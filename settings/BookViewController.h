@@ -31,11 +31,14 @@ class BookTwoTableViewCell;
 // refreshes the book by pulling or on refreshBook, and answers the pending association row. Every
 // reply but the refresh's shows the service's Message as it comes, for 3 s; a store row changes
 // only after "Code" 1, with the values the request itself carried. Main thread only; failed
-// requests are not reported.
+// requests are not reported, but every reply and every failure ends a pull's refreshing, so that
+// the next pull asks again.
 //
 // The own row's picture: the photo-source menu opens the image picker on the camera or the album
 // (a source that is not available opens nothing), then the cropper on the picked picture, whose
-// square enters through cropperDidFinishCroppingImage.
+// square enters through cropperDidFinishCroppingImage. The square shows on that contact's row (by
+// its id, wherever a refresh puts the row) until the service's path for it is stored; a refused or
+// failed upload drops it.
 class BookViewController : public ui::ViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -85,6 +88,7 @@ public:
     void imageCropperDidFinished(ui::kit::ImageCropperViewController& cropper, const gfx::ImagePtr& cropped) override;
     void imageCropperDidCancel(ui::kit::ImageCropperViewController& cropper) override;
     void WebServiceGetCompleted(WebService& request) override;
+    void WebServiceGetErrorError(WebService& request, const std::string& error) override;
 
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ui::kit::RefreshHeader>& refreshHeader() const { return refreshHeader_; }
@@ -107,18 +111,24 @@ private:
     void confirmDelete();
     void sendNumber(int dialogTag, const std::string& typed);
     void handleSuccess(const WebService& request, const nlohmann::json& reply);
+    // The upload's picture no longer shows for the contact it was sent for.
+    void dropShownHead(const WebService& upload);
 
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::kit::RefreshHeader> refreshHeader_;
     std::optional<DeviceModel> deviceModel_;
     std::vector<ContactModel> conArray_;
     std::optional<ContactModel> conModel_;
-    std::optional<ui::IndexPath> indexPath_;
     BookRowMenu menu_;
     std::shared_ptr<ui::kit::ActionSheet> actionSheet_;
     std::shared_ptr<ui::AlertView> alert_;
     bool isShowPersonHead_ = false;
     std::string imgHex_;
-    gfx::ImagePtr shownHead_; // the picture just sent, shown in the tapped row until its path is stored
+    // The picture just sent, shown for its contact until its path is stored.
+    struct ShownHead {
+        std::optional<std::string> contactId;
+        gfx::ImagePtr image;
+    };
+    std::optional<ShownHead> shownHead_;
     ui::MainThreadObservers observers_;
 };

@@ -3,8 +3,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+
 namespace {
 constexpr double kHeadSide = 44;
+constexpr double kGap = 6;
 } // namespace
 
 FriendListTableViewCell::FriendListTableViewCell(const std::string& reuseIdentifier)
@@ -29,7 +32,10 @@ void FriendListTableViewCell::layoutSubviews() {
     const ui::Rect bounds = contentView()->bounds();
     headImage_->setFrame({12, (bounds.height() - kHeadSide) / 2, kHeadSide, kHeadSide});
     const double x = 68;
-    nameLabel_->setFrame({x, 8, bounds.width() - x - 10, 20});
-    phoneLabel_->setFrame({x, 32, 100, 18});
-    phoneShortLabel_->setFrame({x + 104, 32, bounds.width() - x - 114, 18});
+    const double width = bounds.width() - x - 10;
+    // The short number ends the first line; the friend's name has the whole second one.
+    const double shortWidth = std::min(width, phoneShortLabel_->sizeThatFits({0, 0}).width);
+    phoneShortLabel_->setFrame({x + width - shortWidth, 8, shortWidth, 20});
+    nameLabel_->setFrame({x, 8, std::max(0.0, width - shortWidth - kGap), 20});
+    phoneLabel_->setFrame({x, 32, width, 18});
 }

@@ -7,7 +7,8 @@ class ImageView;
 class Label;
 } // namespace ui
 
-// One friend of the watch: a watch picture, the friendship, the friend's name and number.
+// One friend of the watch: a watch picture; the friendship and the friend's short number on the
+// first line, the friend's name across the whole second.
 class FriendListTableViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "FriendListCell";

@@ -104,6 +104,7 @@ FriendListViewController::cellForRowAtIndexPath(ui::TableView& tableView, const 
     cell->nameLabel()->setText(core::localized("watch_the_host") + ":" + shown.DeviceFriendId.value_or(""));
     cell->phoneLabel()->setText(shown.Name.value_or(""));
     cell->phoneShortLabel()->setText(core::localized("cornet_family") + ":" + shown.Phone.value_or(""));
+    cell->setNeedsLayout(); // the short number's width sets the others'
     return cell;
 }
 

@@ -54,14 +54,15 @@ void OpenAndCloseViewController::viewDidLoad() {
     openTime_ = addTimeRow(20, openTimeLabel_, &OpenAndCloseViewController::openAction);
     closeTime_ = addTimeRow(20 + kRowHeight + 1, closeTimeLabel_, &OpenAndCloseViewController::closeAction);
 
-    noticeLabel_ = std::make_shared<ui::Label>(ui::Rect{15, 30 + 2 * kRowHeight, bounds.width() - 30, 60});
+    noticeLabel_ = std::make_shared<ui::Label>(ui::Rect{15, 30 + 2 * kRowHeight, bounds.width() - 30, 40});
     noticeLabel_->setFont(ui::Font::systemFont(12));
     noticeLabel_->setTextColor(ui::Color::gray());
     noticeLabel_->setNumberOfLines(0);
     noticeLabel_->setText(core::localized("time_turn_watch_notice"));
     view()->addSubview(noticeLabel_);
 
-    saveButton_ = AccountForm::actionButton({30, 100 + 2 * kRowHeight, bounds.width() - 60, 40},
+    // Well above the time panel's bar, so that a finger aiming at its Cancel or OK finds no Save.
+    saveButton_ = AccountForm::actionButton({30, noticeLabel_->frame().maxY() + 10, bounds.width() - 60, 40},
                                             core::localized("save"));
     saveButton_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
         if (const auto self = std::static_pointer_cast<OpenAndCloseViewController>(weak.lock()))

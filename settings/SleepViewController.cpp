@@ -94,12 +94,12 @@ void SleepViewController::viewDidLoad() {
     HealthState& state = HealthState::shared();
     if (state.healthSleepQuality.empty())
         state.healthSleepQuality = "1";
-    imageView_ = std::make_shared<ui::ImageView>(gfx::Image::named("health_management"));
+    imageView_ = std::make_shared<ui::ImageView>(gfx::Image::named("sleep_quality_icon"));
     imageView_->setFrame({20, kTop + 220, 40, 40});
     sleepLabel_ = label({70, kTop + 220, width - 90, 20}, core::localized("watch_sleep"), 14);
     jieguo2Label_ = label({70, kTop + 242, width - 90, 20},
                           core::localized(HealthReadings::sleepQualityKey(state.healthSleepQuality)), 14);
-    jieguo2Label_->setTextColor(ScreenNavigationBar::tintColor());
+    jieguo2Label_->setTextColor(ScreenNavigationBar::actionColor());
     view()->addSubview(imageView_);
     view()->addSubview(sleepLabel_);
     view()->addSubview(jieguo2Label_);
@@ -107,7 +107,7 @@ void SleepViewController::viewDidLoad() {
     saveBtn_ = std::make_shared<ui::Button>(ui::Rect(20, kTop + 290, width - 40, 44));
     saveBtn_->setTitle(core::localized("save"));
     saveBtn_->setTitleColor(gfx::Color::white());
-    saveBtn_->setBackgroundColor(ScreenNavigationBar::tintColor());
+    saveBtn_->setBackgroundColor(ScreenNavigationBar::actionColor());
     saveBtn_->layer().setCornerRadius(6);
     saveBtn_->addTarget(self, &SleepViewController::saveBtn, ui::ControlEventTouchUpInside);
     view()->addSubview(saveBtn_);

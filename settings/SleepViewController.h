@@ -44,6 +44,8 @@ public:
     const std::shared_ptr<ui::PickerView>& pickView() const { return pickView_; }
     const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
     const std::shared_ptr<ui::Label>& jieguo2Label() const { return jieguo2Label_; }
+    // The sleep-quality icon.
+    const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
 
 private:
     std::string& sleepTime(int tag);

@@ -14,6 +14,11 @@ TimePickerPanel::TimePickerPanel(ui::Size within)
       confirmBtn_(std::make_shared<ui::Button>(
           ui::Rect{within.width - 10 - kButtonWidth, 0, kButtonWidth, kBarHeight})) {
     setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
+    // A line along the top sets the panel's bar apart from a screen of the same grey.
+    auto edge = std::make_shared<ui::View>(ui::Rect{0, 0, within.width, 1});
+    edge->setBackgroundColor(ui::Color::fromRGB255(200, 199, 204));
+    edge->setAutoresizingMask(ui::FlexibleWidth);
+    addSubview(edge);
     setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     data_ = HourMinutePicker::attach(*pickView_);
     pickView_->setBackgroundColor(ui::Color::white());

@@ -13,6 +13,17 @@ MessageRecords::MessageRecords(SimulatorStore& store) : store_(store) {}
 
 std::optional<json> MessageRecords::add(const std::string& deviceId, int type, const std::string& content,
                                         const std::string& message) {
+    return addForAccounts(store_.accountsOf(deviceId), deviceId, type, content, message);
+}
+
+std::optional<json> MessageRecords::addFor(const std::string& loginId, const std::string& deviceId, int type,
+                                           const std::string& content, const std::string& message) {
+    return addForAccounts({loginId}, deviceId, type, content, message);
+}
+
+std::optional<json> MessageRecords::addForAccounts(const std::vector<std::string>& loginIds,
+                                                   const std::string& deviceId, int type,
+                                                   const std::string& content, const std::string& message) {
     if (!store_.device(deviceId))
         return std::nullopt;
     const json entry = {{"Type", std::to_string(type)},
@@ -20,7 +31,7 @@ std::optional<json> MessageRecords::add(const std::string& deviceId, int type, c
                         {"Content", content},
                         {"Message", message},
                         {"CreateTime", core::formatDate(core::wallNow(), "yyyy/MM/dd HH:mm:ss")}};
-    for (const std::string& loginId : store_.accountsOf(deviceId)) {
+    for (const std::string& loginId : loginIds) {
         addPendingEntry(store_, PendingTable::Message, loginId, deviceId, entry);
         countAccountUnread(store_, loginId, deviceId, &SimulatorStore::Unread::message, 1);
     }

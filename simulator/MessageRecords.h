@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace simulator {
 
@@ -17,13 +18,20 @@ class MessageRecords {
 public:
     explicit MessageRecords(SimulatorStore& store);
 
-    // An entry about the watch, stamped now; nothing for an unknown watch.
+    // An entry about the watch, stamped now, for every account bound to it; nothing for an unknown watch.
     std::optional<nlohmann::json> add(const std::string& deviceId, int type, const std::string& content,
                                       const std::string& message);
+    // The same for one account only (a binding request is the administrator's to answer).
+    std::optional<nlohmann::json> addFor(const std::string& loginId, const std::string& deviceId, int type,
+                                         const std::string& content, const std::string& message);
     // The entries not yet handed to the account for the watch, oldest first; handed out now.
     nlohmann::json take(const std::string& loginId, const std::string& deviceId);
 
 private:
+    std::optional<nlohmann::json> addForAccounts(const std::vector<std::string>& loginIds,
+                                                 const std::string& deviceId, int type,
+                                                 const std::string& content, const std::string& message);
+
     SimulatorStore& store_;
 };
 

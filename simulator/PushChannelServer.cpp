@@ -18,7 +18,7 @@ PushChannelServer::~PushChannelServer() {
 
 bool PushChannelServer::listen(std::uint16_t port) {
     close();
-    return listener_.listen(port, 16);
+    return listener_.listen(port);
 }
 
 void PushChannelServer::close() {

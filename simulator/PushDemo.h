@@ -16,7 +16,9 @@ class SimulatedService;
 
 // The timeline of pushes that `quorvane-simulator --push-demo` plays once, for the first account
 // that signs in with a push token, so that a person trying the application sees each kind arrive:
-//   +10 s  type 2: account 1002 asks to be associated with the account's first watch;
+//   +10 s  type 2: account 1002 asks to be associated with the account's first watch; the watch's
+//          administrator gets the alert, the pending phone-book row and the message record's entry
+//          (the demo account 1001 administers its watches; 1005 does not, 1006 does Zoe's);
 //   +15 s  the first watch sends a voice (fixtures/voices/watch-hello.amr, a tone our converter
 //          made) and, at +20 s, a text: the poll's unread voice count brings the chat's refresh;
 //   +25 s  type 3: the account's own request to follow watch 2003 (of account 1003) is approved,

@@ -1,5 +1,6 @@
 #include "simulator/SimulatedService.h"
 
+#include "simulator/AssociationRequest.h"
 #include "simulator/ChatMessages.h"
 #include "simulator/JpegPicture.h"
 #include "simulator/actions/WatchPhotos.h"
@@ -47,6 +48,34 @@ std::string keyList(const std::vector<std::string>& keys) {
     return "(" + text + ")";
 }
 
+// The reply document ended as the fault has it; a document without the result element (a SOAP
+// fault) stays as it is.
+std::string withDocumentEnd(std::string document, const std::string& resultEndTag,
+                            FaultMode::DocumentEnd end) {
+    constexpr std::string_view kBodyEndTag = "</s:Body>";
+    const std::size_t result = document.find(resultEndTag);
+    if (result == std::string::npos)
+        return document;
+    const std::size_t afterResult = result + resultEndTag.size();
+    switch (end) {
+    case FaultMode::DocumentEnd::Whole:
+        break;
+    case FaultMode::DocumentEnd::CutAfterResult:
+        document.resize(afterResult);
+        break;
+    case FaultMode::DocumentEnd::CutAfterBody:
+        document.resize(document.find(kBodyEndTag, afterResult) + kBodyEndTag.size());
+        break;
+    case FaultMode::DocumentEnd::StrayEndTagAfterResult:
+        document.insert(afterResult, "</s:Header>");
+        break;
+    case FaultMode::DocumentEnd::TrailingJunk:
+        document += "\n<<\x01\xff not xml";
+        break;
+    }
+    return document;
+}
+
 } // namespace
 
 std::filesystem::path SimulatedService::demoFixtureFile() {
@@ -84,7 +113,7 @@ bool SimulatedService::start() {
             std::filesystem::create_directories(options_.dataFolder, error);
             file = options_.dataFolder / "simulator.sqlite";
         }
-        store_ = std::make_unique<SimulatorStore>(file);
+        store_ = std::make_unique<SimulatorStore>(file, options_.keptReports);
         if (!store_->isOpen()) {
             problem_ = "cannot open the state database " + file.string();
             return false;
@@ -307,22 +336,10 @@ void SimulatedService::deliver(std::string loginId, std::optional<std::string> t
 
 bool SimulatedService::requestAssociation(const std::string& deviceId, const std::string& requesterLoginId) {
     std::lock_guard lock(mutex_);
-    if (!store_)
+    const auto request = store_ ? AssociationRequest::ask(*store_, deviceId, requesterLoginId) : std::nullopt;
+    if (!request)
         return false;
-    const auto watch = store_->device(deviceId);
-    const auto requester = store_->account(requesterLoginId);
-    if (!watch || !requester)
-        return false;
-    if (isBound(*store_, requesterLoginId, deviceId))
-        return false;
-    const std::optional<std::string> admin = store_->administratorOf(deviceId);
-    if (!admin)
-        return false;
-    store_->addAssociationRequest(deviceId, requesterLoginId);
-    const std::string userId = net::jsonText(requester->record, "UserId").value_or(requesterLoginId);
-    const std::string name = net::jsonText(requester->record, "Name").value_or("");
-    announce({*admin, 2, deviceId, userId + "," + name,
-              (name.empty() ? "Someone" : name) + " asks to be associated with " + watchName(deviceId)});
+    announce({request->administrator, 2, deviceId, request->content, request->message});
     return true;
 }
 
@@ -536,10 +553,11 @@ void SimulatedService::reply(std::shared_ptr<net::HttpExchange> exchange, const 
     if (faults.forgedBody) {
         response.body = *faults.forgedBody;
     } else {
-        const std::string envelope =
+        const std::string envelope = withDocumentEnd(
             outcome.faulted ? outcome.resultText
                             : SoapReplyWriter::response(options_.serviceNamespace, action, outcome.resultText,
-                                                        {faults.prefixedResult, faults.emptyResult});
+                                                        {faults.prefixedResult, faults.emptyResult}),
+            "</" + action + "Result>", faults.documentEnd);
         switch (faults.encoding) {
         case FaultMode::Encoding::Gzip:
             response.body = net::compress(envelope, net::CompressionFormat::Gzip);

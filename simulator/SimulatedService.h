@@ -82,6 +82,9 @@ public:
         // the envelopes and values kept stay within the bytes (the newest is always kept).
         std::size_t recordedRequests = 1000;
         std::size_t recordedBytes = std::size_t{16} << 20;
+        // What the state keeps of "ExceptionError" reports, which need no sign-in: the newest, within
+        // these limits.
+        ReportLimits keptReports{};
         // A connection that keeps the service waiting this long is closed (HttpServer::Limits).
         core::Duration idleTimeout = std::chrono::seconds(60);
     };

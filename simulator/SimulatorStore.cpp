@@ -93,8 +93,9 @@ json parsed(const std::optional<std::string>& text) {
 
 } // namespace
 
-SimulatorStore::SimulatorStore(const std::filesystem::path& file)
-    : database_(db::Connection::open(file.empty() ? std::filesystem::path(":memory:") : file)) {
+SimulatorStore::SimulatorStore(const std::filesystem::path& file, ReportLimits reportLimits)
+    : database_(db::Connection::open(file.empty() ? std::filesystem::path(":memory:") : file)),
+      reportLimits_(reportLimits) {
     for (const char* table : kSchema) {
         if (database_ && !database_->execute(table))
             database_.reset();
@@ -185,12 +186,13 @@ bool SimulatorStore::loadFixtureParts(const json& fixture, std::string& problem)
 std::optional<SimulatorStore::Account> SimulatorStore::accountWhere(const std::string& column,
                                                                     const std::string& value) {
     const auto rows = query(
-        "SELECT LoginId, PhoneNumber, Record, SessionValid FROM account WHERE " + column + " = ?", {value});
+        "SELECT LoginId, PhoneNumber, Record, SessionValid, Language FROM account WHERE " + column + " = ?",
+        {value});
     if (rows.empty())
         return std::nullopt;
     const db::Row& row = rows.front();
     return Account{row.column(0).value_or(""), row.column(1).value_or(""), parsed(row.column(2)),
-                   row.column(3) == "1"};
+                   row.column(3) == "1", row.column(4).value_or("")};
 }
 
 std::optional<SimulatorStore::Account> SimulatorStore::account(const std::string& loginId) {
@@ -474,7 +476,14 @@ std::optional<std::string> SimulatorStore::picture(const std::string& serverPath
 
 void SimulatorStore::addExceptionReport(const std::string& report) {
     execute("INSERT INTO exception_report (Text, ReceivedAt) VALUES (?, ?)",
-            {report, core::formatDate(core::wallNow(), "yyyy-MM-dd HH:mm:ss")});
+            {db::Value::borrowing(std::string_view(report)), core::formatDate(core::wallNow(), "yyyy-MM-dd HH:mm:ss")});
+    // Counted from the newest: a report goes once it is past the count, or the texts from the newest
+    // to it pass the bytes; the newest stays.
+    execute("DELETE FROM exception_report WHERE Id IN (SELECT Id FROM (SELECT Id, "
+            "ROW_NUMBER() OVER newest AS Position, SUM(LENGTH(CAST(Text AS BLOB))) OVER newest AS Bytes "
+            "FROM exception_report WINDOW newest AS (ORDER BY Id DESC)) "
+            "WHERE Position > 1 AND (Position > ? OR Bytes > ?))",
+            {static_cast<long long>(reportLimits_.count), static_cast<long long>(reportLimits_.bytes)});
 }
 
 std::vector<std::string> SimulatorStore::exceptionReports() {

@@ -4,6 +4,7 @@
 #include "simulator/GeoFenceTable.h"
 #include "simulator/GuardDayTable.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,13 @@
 #include <vector>
 
 namespace simulator {
+
+// The exception reports the state keeps: the newest, at most `count`, and older ones only while the
+// texts kept stay within `bytes` (the newest is always kept).
+struct ReportLimits {
+    std::size_t count = 1000;
+    std::size_t bytes = std::size_t{16} << 20;
+};
 
 // The simulated service's state in SQLite: accounts (passwords kept as salted hashes, and the push
 // token of the phone that signed in last), watches with their bindings to accounts, pending
@@ -38,14 +46,14 @@ public:
         std::string phoneNumber;
         nlohmann::json record; // the fixture's fields but the password and the devices
         bool sessionValid = true;
+        std::string language; // the language code of the last sign-in ("1", "2", "3"); empty before one
     };
     struct Unread {
         std::string deviceId;
         long long voice = 0, message = 0, sms = 0, photo = 0;
     };
-
     // An empty path keeps the state in memory.
-    explicit SimulatorStore(const std::filesystem::path& file);
+    explicit SimulatorStore(const std::filesystem::path& file, ReportLimits reportLimits = {});
 
     bool isOpen() const { return database_ != nullptr; }
     bool hasAccounts();
@@ -124,7 +132,9 @@ public:
     // The bytes of an uploaded picture.
     std::optional<std::string> picture(const std::string& serverPath);
 
+    // Keeps the report, and lets the oldest go past the limits.
     void addExceptionReport(const std::string& text);
+    // Oldest first.
     std::vector<std::string> exceptionReports();
 
     // The geofences and the school guardian's days, in tables of their own. Only while isOpen().
@@ -142,6 +152,7 @@ private:
     bool loadFixtureParts(const nlohmann::json& fixture, std::string& problem);
 
     std::unique_ptr<db::Connection> database_;
+    ReportLimits reportLimits_;
 };
 
 } // namespace simulator

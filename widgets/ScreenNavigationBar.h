@@ -24,6 +24,9 @@ public:
     static constexpr double kRightButtonFontSize = 13;
 
     static gfx::Color tintColor() { return gfx::Color::fromRGB255(117, 199, 67); }
+    // The deeper green of the screens' buttons and of green text on white: white titles read on it,
+    // and it on white, as body text must (7:1). The "login_button" picture is of the same green.
+    static gfx::Color actionColor() { return gfx::Color::fromRGB255(38, 102, 24); }
 
     // Tints the bar of the screen's navigation controller and puts the back button on the screen's
     // item. The back button runs `back`, by default popping the screen, animated. The screen is held

@@ -6,11 +6,16 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int kFrames = 8;
+constexpr double kTitleTop = 80;
+constexpr double kTitleHeight = 30;
+constexpr double kWrappedTitleTop = 74;
+constexpr double kWrapInset = 12;
 
 // The picture name stem of the icon of a type: "1" progress, "2" rotating, others none.
 std::string iconStem(const std::string& type) {
@@ -29,10 +34,25 @@ std::string iconStem(const std::string& type) {
 StatusHUDView::StatusHUDView(const std::string& title, const std::string& type) {
     const ui::Rect screen = ui::Screen::shared().bounds();
     const double width = screen.width() - 2 * kSideMargin;
-    setBounds({0, 0, width, kHeight});
+
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, kTitleTop, width, kTitleHeight});
+    label->setText(title);
+    label->setFont(ui::Font::systemFont(16));
+    label->setTextColor(ui::Color::fromRGB255(61, 180, 188));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    double height = kHeight;
+    // A title longer than the box is wide wraps beneath the icon, the box growing if it must.
+    if (label->sizeThatFits({0, 0}).width > width) {
+        const double wrapWidth = width - 2 * kWrapInset;
+        label->setNumberOfLines(0);
+        const double textHeight = label->sizeThatFits({wrapWidth, 0}).height;
+        label->setFrame({kWrapInset, kWrappedTitleTop, wrapWidth, textHeight});
+        height = std::max(kHeight, kWrappedTitleTop + textHeight + kWrapInset / 2);
+    }
+    setBounds({0, 0, width, height});
     setCenter({screen.width() / 2, screen.height() / 2});
 
-    auto background = std::make_shared<ui::ImageView>(ui::Rect{0, 0, width, kHeight});
+    auto background = std::make_shared<ui::ImageView>(ui::Rect{0, 0, width, height});
     background->setImage(gfx::Image::named("hud_bg_image"));
     addSubview(background);
 
@@ -53,12 +73,6 @@ StatusHUDView::StatusHUDView(const std::string& title, const std::string& type) 
         }
     }
     addSubview(icon);
-
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 80, width, 30});
-    label->setText(title);
-    label->setFont(ui::Font::systemFont(16));
-    label->setTextColor(ui::Color::fromRGB255(61, 180, 188));
-    label->setTextAlignment(ui::TextAlignment::Center);
     addSubview(label);
 }
 

@@ -6,8 +6,9 @@
 #include <string>
 
 // The status box a screen lays over its view while it waits for something outside the phone: a
-// background picture, an animated icon and one line of text, across the middle of the screen. It
-// is made, found and removed only through the class operations; it stays until hidden.
+// background picture, an animated icon and its text, across the middle of the screen, 120 points
+// high. A text too long for one line wraps to as many as it needs (the box grows when they do not
+// fit). It is made, found and removed only through the class operations; it stays until hidden.
 class StatusHUDView : public ui::View {
 public:
     static constexpr double kHeight = 120;

@@ -92,6 +92,14 @@ TEST_F(AboutWatchTest, TheTableFollowsTheWatchsKindAndFirmware) {
         EXPECT_EQ(first->watchBindNumLabel()->text(), kFirst);
         if (check.sections == 3) {
             EXPECT_EQ(screen->titleForHeaderInSection(table, 2), core::localized("configuration"));
+            harness.runPending();
+            ui::View* header = harness.findText(core::localized("configuration"));
+            const auto featureRow =
+                std::dynamic_pointer_cast<AboutWatchTwoTableViewCell>(table.cellForRowAtIndexPath({2, 0}));
+            ASSERT_TRUE(header && featureRow);
+            EXPECT_EQ(header->convertRectToView(header->bounds(), nullptr).x(),
+                      featureRow->title()->convertRectToView(featureRow->title()->bounds(), nullptr).x())
+                << "the header stands in line with its rows";
             EXPECT_EQ(rowTitle(*screen, 2, 0), "GPS|" + core::localized("GPS_PS"));
             EXPECT_EQ(rowTitle(*screen, 2, 2),
                       core::localized("three_axis_sensor") + "|" + core::localized("three_axis_sensor_PS"));

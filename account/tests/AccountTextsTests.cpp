@@ -49,10 +49,20 @@ TEST_F(AccountTextsTest, EveryScreenShowsItsTextsWholeInEachLanguage) {
             auto screen = make();
             screen->setTitle(core::localized(title));
             push(screen);
-            for (const auto& cut : ui::render::cutTexts(*harness.window()))
-                ADD_FAILURE() << language << ", " << title << ": \"" << cut.text << "\" needs " << cut.needed.width
-                              << " by " << cut.needed.height << " in " << cut.room.width << " by "
-                              << cut.room.height;
+            const auto expectWhole = [&, title = title] {
+                for (const auto& cut : ui::render::cutTexts(*harness.window()))
+                    ADD_FAILURE() << language << ", " << title << ": \"" << cut.text << "\" needs "
+                                  << cut.needed.width << " by " << cut.needed.height << " in "
+                                  << cut.room.width << " by " << cut.room.height;
+            };
+            expectWhole();
+            // The recovery's code button counting down, then offering a new code.
+            if (std::string(title) == "get_password") {
+                for (const double seconds : {1.0, 60.0}) {
+                    harness.advance(seconds);
+                    expectWhole();
+                }
+            }
             if (std::string(language) == "zh-Hans")
                 savePicture(std::string(title) + "_zh-Hans");
             navigation->popToRootViewController(false);

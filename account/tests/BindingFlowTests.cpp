@@ -13,11 +13,16 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
-#include "platform/ui/Label.h"
+#include "platform/gfx/Contrast.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/PictureContrast.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextLayout.h"
 #include "settings/AddNameViewController.h"
 #include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
@@ -29,7 +34,6 @@
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
-
 
 namespace {
 
@@ -214,6 +218,7 @@ class ApprovalWaitTest : public ContainerApprovalTest, public ::testing::WithPar
 
 TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenLeavesByResignType) {
     const PollRace& race = GetParam();
+    ui::render::TextLayout::installAsFontMeasurer(); // the overlay wraps its text as it is drawn
     const core::MonoTime homePollStart = pushContainer();
     const std::size_t lists = countOf("GetDeviceList");
     defaults().set("editWatch", 1);
@@ -226,8 +231,13 @@ TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenL
     halfAPeriodAfterATickOf(homePollStart);
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
-    EXPECT_NE(StatusHUDView::HUDForView(*relation->view()), nullptr);
-    savePicture("approval_wait");
+    const auto overlay = StatusHUDView::HUDForView(*relation->view());
+    ASSERT_NE(overlay, nullptr);
+    // Its whole sentence reads over the relation buttons beneath (16 points: body text).
+    picture("approval_wait");
+    const auto shot = ui::render::Screenshot::image(*harness.window());
+    EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *overlay->subviews().back()),
+              gfx::kBodyTextContrast);
     defaults().set("resignType", race.resignType);
 
     const double half = HomePoll::kPollSeconds / 2;

@@ -27,5 +27,6 @@ void BindingTest::savePicture(const std::string& name) {
 void BindingTest::picture(const std::string& name) {
     savePicture(name);
     for (const auto& cut : ui::render::cutTexts(*harness.window()))
-        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut";
+        ADD_FAILURE() << name << ": \"" << cut.text << "\" is cut (" << cut.room.width << " for "
+                      << cut.needed.width << ")";
 }

@@ -345,6 +345,38 @@ TEST_F(ChildProfileTest, ASaveSendsTheFormsValuesAndStoresThem) {
     }
 }
 
+// What the profile sends comes back through the service: signed in again, the same gender and grade.
+TEST_F(ChildProfileTest, GenderAndGradeAreTheSameAfterASaveAndASignIn) {
+    const struct {
+        int genderRow;
+        int gradeRow;
+        const char* gender;
+        const char* grade;
+        const char* storedGender; // as the sign-in's import stores it: the index into (girl, boy)
+    } cases[] = {{1, 2, "girl", "grade_c", "0"}, {0, 11, "boy", "grade_l", "1"}, {1, 0, "girl", "grade_a", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grade);
+        auto profile = openProfile();
+        pickInSheet(*profile, 0, c.genderRow);
+        pickInSheet(*profile, 2, c.gradeRow);
+        ASSERT_TRUE(save());
+        ASSERT_TRUE(waitFor([&] { return top<BabyListViewController>() == nullptr; }));
+        profile.reset();
+
+        navigation->popToRootViewController(false);
+        harness.settle();
+        signInAsDemo();
+        EXPECT_EQ(storedColumnText("Gender"), c.storedGender);
+        EXPECT_EQ(storedColumnText("Grade"), std::to_string(c.gradeRow));
+        auto again = openProfile();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(rowText(*again, 2, 0), core::localized(c.gender));
+        EXPECT_EQ(rowText(*again, 2, 2), core::localized(c.grade));
+        navigation->popViewController(false);
+        harness.settle();
+    }
+}
+
 TEST_F(ChildProfileTest, NothingChangedSendsNothingWhileAnEmptyNameIsSentAsTheDefault) {
     storeColumn("Gender", "1");
     storeColumn("Grade", "2");

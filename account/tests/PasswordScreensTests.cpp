@@ -6,11 +6,15 @@
 #include "account/tests/AccountScreenTest.h"
 #include "platform/core/Localization.h"
 #include "platform/device/Keychain.h"
+#include "platform/gfx/Contrast.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/kit/Toast.h"
+#include "platform/ui/render/PictureContrast.h"
+#include "platform/ui/render/Screenshot.h"
 #include "shell/SideslipViewController.h"
 
 #include <algorithm>
@@ -199,11 +203,21 @@ TEST_F(PasswordScreensTest, TheResendButtonCountsDownOnVirtualTimeAndAgainAfterA
         EXPECT_EQ(button->currentTitle(), core::localized("get_code") + "(" + std::to_string(seconds) + "s)");
         EXPECT_FALSE(button->isUserInteractionEnabled());
     };
+    // Its title reads on what lies behind it in each of its states (12 points: body text).
+    const auto expectReadable = [&](const std::string& state) {
+        picture("recovery-resend-" + state);
+        const auto shot = ui::render::Screenshot::image(*harness.window());
+        const ui::Rect frame = button->convertRectToView(button->bounds(), nullptr);
+        const gfx::Color behind = ui::render::colorAt(*shot, {frame.x() + 8, frame.midY()});
+        EXPECT_GE(ui::render::strongestContrast(*shot, frame, behind), gfx::kBodyTextContrast) << state;
+    };
+    expectReadable("counting");
     harness.advance(static_cast<double>(second->time()));
     expectCounting(0);
     harness.advance(1.0);
     EXPECT_EQ(button->currentTitle(), core::localized("get_code"));
     EXPECT_TRUE(button->isUserInteractionEnabled());
+    expectReadable("ended");
     harness.advance(5.0);
     EXPECT_EQ(button->currentTitle(), core::localized("get_code")) << "the countdown has stopped";
 
@@ -214,6 +228,7 @@ TEST_F(PasswordScreensTest, TheResendButtonCountsDownOnVirtualTimeAndAgainAfterA
     EXPECT_EQ(second->time(), ForgetTwoViewController::kCountdownSeconds);
     harness.advance(1.0);
     expectCounting(59);
+    expectReadable("counting-again");
     harness.advance(59.0);
     expectCounting(0);
     harness.advance(1.0);

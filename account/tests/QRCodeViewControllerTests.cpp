@@ -93,8 +93,12 @@ TEST_F(QRCodeViewControllerTest, WithoutACameraTheOverlayTheMovingLineAndTheType
     const auto scanner = openScanner();
     EXPECT_EQ(scanner->qrSession(), nullptr);
     EXPECT_EQ(scanner->qrVideoPreviewLayer(), nullptr);
-    for (const char* mark : {"ScanQR1", "ScanQR2", "ScanQR3", "ScanQR4", "ff_QRCodeScanLine", "bar_back"})
+    for (const char* mark : {"ScanQR1", "ScanQR2", "ScanQR3", "ScanQR4", "ff_QRCodeScanLine"})
         EXPECT_NE(harness.findImage(mark), nullptr) << mark;
+    // The navigation bar's back button is the one way back: the overlay's own lies under the bar.
+    EXPECT_EQ(harness.findImage("bar_back"), nullptr);
+    EXPECT_TRUE(scanner->ownBackButton()->isHidden());
+    picture("scanner-without-camera");
     EXPECT_NE(harness.findText(core::localized("scan_to_watch")), nullptr);
     // The line sweeps down the window in steps of 5, rests at its foot and starts again from the top.
     std::vector<double> tops;
@@ -116,6 +120,17 @@ TEST_F(QRCodeViewControllerTest, WithoutACameraTheOverlayTheMovingLineAndTheType
     EXPECT_TRUE(scanner->isReading()); // reading goes on beneath
 }
 
+TEST_F(QRCodeViewControllerTest, WithoutANavigationBarTheOwnBackButtonShowsAndCancels) {
+    auto alone = std::make_shared<QRCodeViewController>();
+    alone->setQRCodeCancleBlock([this](QRCodeViewController&) { ++cancels; });
+    harness.show(alone);
+    harness.settle();
+    EXPECT_NE(harness.findImage("bar_back"), nullptr);
+    harness.tap(*alone->ownBackButton());
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(alone->isReading());
+}
+
 TEST_F(QRCodeViewControllerTest, InTheRecoveryFlowTheTypedNumberButtonIsAbsent) {
     LoginViewController::isForgotPasswordFlow = true;
     openScanner();
@@ -133,9 +148,10 @@ TEST_F(QRCodeViewControllerTest, TheOwnBackButtonCancelsAndLeavingTheStackStopsR
     });
     navigation->pushViewController(scanner, false);
     harness.settle();
-    // The bar lies over the scanner's own back button: it answers its actions, though no finger reaches it.
-    auto* ownBack = dynamic_cast<ui::Button*>(harness.findTag(QRCodeViewController::kOwnBackButtonTag));
+    // The bar lies over the scanner's own back button, which hides there: it still answers its actions.
+    const auto ownBack = scanner->ownBackButton();
     ASSERT_NE(ownBack, nullptr);
+    EXPECT_EQ(ownBack->tag(), QRCodeViewController::kOwnBackButtonTag);
     ownBack->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     harness.settle();
     EXPECT_EQ(cancels, 1);

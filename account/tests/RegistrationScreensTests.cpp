@@ -10,6 +10,7 @@
 #include "account/tests/AccountScreenTest.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/gfx/Contrast.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -149,7 +150,8 @@ TEST_F(RegistrationScreensTest, ThePhoneCodeIsTheMd5OfTheNumber) {
 TEST_F(RegistrationScreensTest, CheckCodesAreFourSymbolsOfTheAlphabetNeverM) {
     std::set<char> seen;
     for (int draw = 0; draw < 2000; ++draw) {
-        const CheckCode code = CheckCode::draw([this] { return static_cast<std::uint32_t>(random()); }, {100, 40});
+        const CheckCode code = CheckCode::draw([this] { return static_cast<std::uint32_t>(random()); },
+                                               {100, 40}, gfx::Color::white());
         ASSERT_EQ(code.code.size(), 4u);
         for (const char symbol : code.code) {
             EXPECT_NE(CheckCode::kAlphabet.find(symbol), std::string_view::npos) << symbol;
@@ -162,9 +164,53 @@ TEST_F(RegistrationScreensTest, CheckCodesAreFourSymbolsOfTheAlphabetNeverM) {
             }
         }
         EXPECT_DOUBLE_EQ(code.box.alpha, 0.2);
+        for (const gfx::Color& character : code.characters)
+            EXPECT_GE(gfx::contrastRatio(character, gfx::composited(code.box, gfx::Color::white())),
+                      gfx::kLargeTextContrast);
     }
     EXPECT_EQ(seen.count('m'), 0u);
     EXPECT_EQ(seen.size(), 35u) << "every symbol comes up";
+}
+
+// The drawn colours stay where they read on the box as it shows (a fifth of the box colour over the
+// white screen); a pale one is darkened, its hue kept, until it reads as large text must.
+TEST_F(RegistrationScreensTest, PaleCheckCodeCharactersAreDarkenedAndTheOthersKeepTheirDrawnColour) {
+    // Box, four symbols, four character colours, then the lines.
+    const std::vector<std::uint32_t> numbers = {10, 20, 30, 0,  1,  2, 3,  199, 299, 99,
+                                                0,  0,  0,  99, 50, 0, 20, 40,  90};
+    std::size_t next = 0;
+    ResignTwoViewController::setRandomSource([&] { return numbers[next++ % numbers.size()]; });
+    defaults().set("phoneNum", kNewNumber);
+    auto step = std::make_shared<ResignTwoViewController>();
+    step->setTitle(core::localized("get_code"));
+    push(step);
+    const gfx::Color box{0.1, 0.2, 0.3, 0.2};
+    const gfx::Color shownBox = gfx::composited(box, gfx::Color::white());
+    const struct {
+        gfx::Color drawn;
+        bool kept;
+    } cases[] = {
+        {{0.99, 0.99, 0.99}, false},
+        {{0, 0, 0}, true},
+        {{0.99, 0.5, 0}, false},
+        {{0.2, 0.4, 0.9}, true},
+    };
+    EXPECT_EQ(step->changeString(), "0123");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const gfx::Color shown = step->codeLabels()[i]->textColor();
+        EXPECT_GE(gfx::contrastRatio(shown, shownBox), gfx::kLargeTextContrast);
+        if (cases[i].kept) {
+            EXPECT_EQ(shown, cases[i].drawn);
+        } else {
+            EXPECT_LT(gfx::contrastRatio(cases[i].drawn, shownBox), gfx::kLargeTextContrast);
+            EXPECT_LT(shown.red, cases[i].drawn.red);
+            EXPECT_NEAR(shown.red * cases[i].drawn.green, shown.green * cases[i].drawn.red, 1e-9)
+                << "hue kept";
+        }
+    }
+    picture("registration-pale-code");
+    ResignTwoViewController::setRandomSource([this] { return static_cast<std::uint32_t>(random()); });
 }
 
 TEST_F(RegistrationScreensTest, TheSecondStepValidatesInItsOrderAndANewCodeReplacesTheOld) {

@@ -19,8 +19,9 @@
 
 namespace {
 
-// A day's track as watches send it: a walk around a loop of a few kilometres with GPS, WIFI and LBS
-// fixes, stays of repeated LBS fixes, now and then a spike, in a fixed pseudo-random order.
+// A day's track as watches send it, on a day that circles one area: a walk around a loop of a few
+// kilometres with GPS, WIFI and LBS fixes, stays of repeated LBS fixes, now and then a spike, in a
+// fixed pseudo-random order. The more fixes, the more crowded the loop.
 std::vector<HistoryPoint> dayOf(std::size_t n) {
     std::vector<HistoryPoint> track(n);
     std::uint64_t state = 88172645463325252ULL;
@@ -59,6 +60,8 @@ void BM_CorrectTrack(benchmark::State& state) {
         TrackCorrection::correctTrack(track, isGPS);
         benchmark::DoNotOptimize(track.data());
     }
+    // Points per second: the same for every size when the correction is linear in the track.
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetLabel(isGPS ? "filter + LBS snapping" : "filter + clusters");
 }
 BENCHMARK(BM_CorrectTrack)->ArgsProduct({{1000, 5000, 20000}, {1, 0}})->Unit(benchmark::kMillisecond);

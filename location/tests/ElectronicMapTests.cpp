@@ -48,6 +48,13 @@ protected:
         harness.settle();
         return editor;
     }
+    // The list's fence of that row, opened on the map from its panel.
+    std::shared_ptr<ElectronicMapViewController> openFenceOnTheMap(ElectronicViewController& list, int row) {
+        harness.selectRow(*list.tableView(), {0, row});
+        harness.tap(core::localized("check_fence"));
+        harness.settle();
+        return std::dynamic_pointer_cast<ElectronicMapViewController>(navigation->topViewController());
+    }
     void confirm(ElectronicMapViewController& editor) {
         harness.tap(*editor.submitButton());
         ASSERT_FALSE(editor.bgView()->isHidden());
@@ -157,14 +164,38 @@ TEST_F(ElectronicMapTest, TheRadiusFollowsTheRecordAndTheSlider) {
     EXPECT_EQ(other->radiusLabel()->text(), core::localized("radius") + ":0" + core::localized("m"));
 }
 
+TEST_F(ElectronicMapTest, ASwitchIsOnForAnyValueButZero) {
+    struct Row {
+        json value;
+        bool on;
+    };
+    for (const Row& row : {Row{"1", true}, Row{"2", true}, Row{2, true}, Row{"-1", true}, Row{"0", false},
+                           Row{0, false}, Row{"", false}, Row{"off", false}, Row{nullptr, false}}) {
+        SCOPED_TRACE(row.value.dump());
+        const json record = {{"GeofenceID", "5002"}, {"FenceName", "Home"}, {"Entry", row.value},
+                             {"Exit", "0"},          {"Enable", row.value}, {"Lat", "22.5480"},
+                             {"Lng", "114.0650"},    {"Radii", "800"}};
+        const auto editor = openEditor(record);
+        EXPECT_EQ(editor->swip1()->isOn(), row.on);
+        EXPECT_FALSE(editor->swip2()->isOn());
+        EXPECT_EQ(editor->swip3()->isOn(), row.on);
+        if (row.value == "2") {
+            // Saved unchanged, the switch goes back as on.
+            const std::size_t saves = requestsOf("SaveGeoFence").size();
+            confirm(*editor);
+            ASSERT_TRUE(waitForAction("SaveGeoFence", saves + 1));
+            const auto parameters = lastParameters("SaveGeoFence");
+            EXPECT_EQ(sent(parameters, "entry") + sent(parameters, "exit") + sent(parameters, "enable"), "101");
+            ASSERT_TRUE(waitFor([&] { return !editor->isSending(); }));
+        }
+        closeScreens();
+    }
+}
+
 TEST_F(ElectronicMapTest, ADeletionReturnsToTheListWhichShowsTheServicesFences) {
     const auto list = openList();
     ASSERT_NE(list, nullptr);
-    harness.selectRow(*list->tableView(), {0, 1});
-    harness.tap(core::localized("check_fence"));
-    harness.settle();
-    const auto editor =
-        std::dynamic_pointer_cast<ElectronicMapViewController>(navigation->topViewController());
+    const auto editor = openFenceOnTheMap(*list, 1);
     ASSERT_NE(editor, nullptr);
     const std::size_t deletions = requestsOf("DeleteGeoFence").size();
     harness.tap(*editor->deleteButton());
@@ -177,6 +208,34 @@ TEST_F(ElectronicMapTest, ADeletionReturnsToTheListWhichShowsTheServicesFences) 
     EXPECT_EQ(harness.toasts().back(), core::localized("del_success"));
     ASSERT_TRUE(waitFor([&] { return list->nameArr().size() == 1; }));
     EXPECT_EQ(list->nameArr().front().geofenceId(), "5001");
+}
+
+TEST_F(ElectronicMapTest, ADeletionAcceptedOverThePlaceSearchClosesNothing) {
+    const auto list = openList();
+    ASSERT_NE(list, nullptr);
+    const auto editor = openFenceOnTheMap(*list, 1);
+    ASSERT_NE(editor, nullptr);
+    service.setFaults("DeleteGeoFence", simulator::FaultMode{.delay = std::chrono::seconds(3)});
+    const std::size_t deletions = requestsOf("DeleteGeoFence").size();
+    harness.tap(*editor->deleteButton());
+    ASSERT_TRUE(waitForAction("DeleteGeoFence", deletions + 1));
+    // On to the place search while the deletion is under way.
+    harness.tap(*editor->rightBtn());
+    ASSERT_TRUE(waitFor([&] {
+        harness.runPending();
+        return std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController()) != nullptr;
+    }));
+    const auto search = navigation->topViewController();
+    harness.advance(4);
+    ASSERT_TRUE(waitFor([&] {
+        harness.runPending();
+        return !editor->isSending();
+    }));
+    harness.settle();
+    EXPECT_EQ(harness.toasts().back(), core::localized("del_success"));
+    EXPECT_EQ(navigation->topViewController(), search);
+    const auto& stack = navigation->viewControllers();
+    EXPECT_EQ(stack[stack.size() - 2], editor);
 }
 
 TEST_F(ElectronicMapTest, ANewFenceFollowsATapAndThenThePlacePicked) {

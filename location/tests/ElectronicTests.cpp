@@ -5,10 +5,14 @@
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Contrast.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/PictureContrast.h"
+#include "platform/ui/render/Screenshot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +70,16 @@ TEST_F(ElectronicTest, TheDemoFencesSavedAndDeletedThroughThePanel) {
     harness.pressReturn(*screen->nameText());
     harness.tap(*screen->swip2());
     savePicture("geofence_list");
+    // The "show on the map" icon, at the left of its button, reads on the white panel.
+    {
+        ui::View* look = harness.findTitle(core::localized("check_fence"));
+        ASSERT_NE(look, nullptr);
+        const auto shot = ui::render::Screenshot::image(*harness.window());
+        const ui::Rect frame = look->convertRectToView(look->bounds(), nullptr);
+        const gfx::Color panel = ui::render::colorAt(*shot, {frame.x() - 1, frame.midY()});
+        EXPECT_GE(ui::render::strongestContrast(*shot, {frame.x(), frame.y(), 24, frame.height()}, panel),
+                  gfx::kLargeTextContrast);
+    }
     harness.tap(core::localized("OK"));
     EXPECT_TRUE(screen->bgView()->isHidden());
     ASSERT_TRUE(waitForAction("SaveGeoFence"));

@@ -42,6 +42,16 @@ protected:
         return screen->startButton()->titleForState(ui::ControlStateNormal).value_or("");
     }
 
+    // A day of points 11 m apart, northwards.
+    static std::vector<HistoryPoint> straightTrack(std::size_t points) {
+        std::vector<HistoryPoint> track(points);
+        for (std::size_t i = 0; i < points; ++i) {
+            track[i].latitude = 22.5 + 0.0001 * static_cast<double>(i);
+            track[i].longitude = 114;
+        }
+        return track;
+    }
+
     std::shared_ptr<HistoryViewController> screen;
     std::size_t n = 0;
 };
@@ -51,7 +61,7 @@ TEST_F(HistoryReplayTest, TicksDrawASegmentEachAndTheEndStopsWithTheLineKept) {
     EXPECT_EQ(startTitle(), core::localized("pause"));
     EXPECT_TRUE(screen->isRunning());
     EXPECT_FLOAT_EQ(screen->interval(), ReplayTiming::tickInterval(n, 20));
-    EXPECT_FLOAT_EQ(screen->interval(), 0.05f) << "31 points at speed 20 replay in 1.55 s";
+    EXPECT_FLOAT_EQ(screen->interval(), 1.55f) << "31 points at speed 20: one tick every 1.55 s";
 
     tick();
     EXPECT_EQ(screen->index(), 1);
@@ -184,7 +194,7 @@ TEST_F(HistoryReplayTest, FollowingCentresOnTheMarkerAndTheSpeedCountsOnlyWhileR
     harness.tap(*screen->startButton()); // pause
     harness.slide(*screen->speedSlider(), 100);
     EXPECT_EQ(screen->timer(), nullptr) << "moving the slider while paused starts nothing";
-    EXPECT_FLOAT_EQ(screen->interval(), 0.05f);
+    EXPECT_FLOAT_EQ(screen->interval(), 1.55f);
     harness.tap(*screen->startButton());
     EXPECT_FLOAT_EQ(screen->interval(), ReplayTiming::tickInterval(n, 100));
     harness.slide(*screen->speedSlider(), 10);
@@ -199,26 +209,72 @@ TEST_F(HistoryReplayTest, FollowingCentresOnTheMarkerAndTheSpeedCountsOnlyWhileR
     EXPECT_EQ(screen->timer(), nullptr);
 }
 
-TEST_F(HistoryReplayTest, TheTickPeriodFollowsTheTracksLength) {
+TEST_F(HistoryReplayTest, TheTickPeriodFollowsTheTracksLengthUpTo300Points) {
     struct Row {
         std::size_t points;
-        float interval;
+        float speed;
+        float interval; // seconds between two ticks
     };
-    screen->speedSlider()->setValue(10);
-    for (const Row& row : {Row{50, 0.1f}, Row{51, 1.0f / 30}, Row{100, 1.0f / 30}, Row{101, 0.02f},
-                           Row{300, 0.02f}, Row{301, 1.0f / 60}, Row{0, 1.0f / 60}}) {
-        std::vector<HistoryPoint> track(row.points);
-        for (std::size_t i = 0; i < row.points; ++i)
-            track[i].latitude = 22.5 + 0.0001 * static_cast<double>(i), track[i].longitude = 114;
-        screen->setDataArray(track);
+    for (const Row& row : {Row{50, 20, 2.5f}, Row{51, 20, 0.85f}, Row{50, 10, 5.0f}, Row{100, 10, 100.0f / 30},
+                           Row{101, 10, 2.02f}, Row{300, 10, 6.0f}, Row{301, 10, 301.0f / 70},
+                           Row{5000, 20, 3.0f}, Row{0, 20, 0}}) {
+        SCOPED_TRACE(testing::Message() << row.points << " points at speed " << row.speed);
+        screen->setDataArray(straightTrack(row.points));
+        screen->speedSlider()->setValue(row.speed);
         harness.tap(*screen->startButton());
-        EXPECT_FLOAT_EQ(screen->interval(), row.interval) << row.points;
-        tick();
-        EXPECT_FLOAT_EQ(screen->progressView()->progress(),
-                        row.points ? 1.0f / static_cast<float>(row.points) : 0.0f)
-            << row.points;
+        EXPECT_FLOAT_EQ(screen->interval(), row.interval);
+        if (row.points) {
+            // The first tick comes one period after the start, the next one period later.
+            harness.advance(0.98 * static_cast<double>(row.interval));
+            EXPECT_EQ(screen->index(), 0);
+            harness.advance(0.04 * static_cast<double>(row.interval));
+            EXPECT_EQ(screen->index(), 1);
+            harness.advance(static_cast<double>(row.interval));
+            EXPECT_EQ(screen->index(), 2);
+            EXPECT_FLOAT_EQ(screen->progressView()->progress(), 2.0f / static_cast<float>(row.points));
+        } else {
+            tick();
+            EXPECT_FALSE(screen->isRunning()) << "an empty day ends at its first tick";
+        }
         harness.tap(*screen->stopButton());
     }
+}
+
+TEST_F(HistoryReplayTest, HoldingAStepButtonOnALongDayStepsAtTheBoundedPace) {
+    screen->setDataArray(straightTrack(5000));
+    harness.longPress(*screen->forwardButton(), 0.5);
+    EXPECT_FLOAT_EQ(screen->interval(), 300.0f / 20 / 11);
+    const long long before = screen->index();
+    harness.advance(10 * static_cast<double>(screen->interval()));
+    EXPECT_GE(screen->index(), before + 9);
+    EXPECT_LE(screen->index(), before + 11);
+    harness.tap(*screen->stopButton());
+}
+
+TEST_F(HistoryReplayTest, TheSliderChangesThePaceOfARunningReplay) {
+    screen->setDataArray(straightTrack(51));
+    harness.tap(*screen->startButton());
+    EXPECT_FLOAT_EQ(screen->interval(), 0.85f);
+    harness.advance(0.86);
+    ASSERT_EQ(screen->index(), 1);
+    struct Move {
+        float speed;
+        double period;
+    };
+    long long expected = 1;
+    for (const Move& move : {Move{40, 51.0 / 40 / 3}, Move{10, 1.7}, Move{100, 0.17}}) {
+        SCOPED_TRACE(move.speed);
+        harness.slide(*screen->speedSlider(), move.speed);
+        ASSERT_NEAR(screen->speedSlider()->value(), move.speed, 0.01);
+        const double period = static_cast<double>(screen->interval());
+        EXPECT_NEAR(period, move.period, 1e-3);
+        harness.advance(0.98 * period);
+        EXPECT_EQ(screen->index(), expected) << "no tick before the new period";
+        harness.advance(0.04 * period);
+        EXPECT_EQ(screen->index(), ++expected) << "the next tick comes at the new pace";
+    }
+    EXPECT_TRUE(screen->isRunning());
+    harness.tap(*screen->stopButton());
 }
 
 } // namespace

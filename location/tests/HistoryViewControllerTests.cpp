@@ -17,6 +17,9 @@
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
 #include "simulator/DeviceHistory.h"
+#include "simulator/FaultMode.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -108,6 +111,97 @@ TEST_F(HistoryViewControllerTest, ADayPickedOnTheCalendarLoadsThatDay) {
     keepPicture(*harness.window(), "history_pins");
 }
 
+TEST_F(HistoryViewControllerTest, AFailedLoadTakesItsOverlayAwayAndTheCalendarWorksAgain) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    struct Failure {
+        const char* name;
+        simulator::FaultMode fault;
+        double wait; // virtual seconds until the failure
+    };
+    const std::vector<Failure> failures = {
+        {"no answer: the time-out", simulator::FaultMode{.stall = true}, 21},
+        {"the connection closed", simulator::FaultMode{.closeWithoutReply = true}, 0},
+        {"an empty result", simulator::FaultMode{.delay = core::seconds(1.0), .emptyResult = true}, 1},
+        {"a cut body: the time-out", simulator::FaultMode{.truncated = true}, 21},
+    };
+    int day = 14;
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        service.setFaults("GetDeviceHistory", failure.fault);
+        harness.tap(*screen->dayButton());
+        const std::size_t before = countOf("GetDeviceHistory");
+        harness.tap(*screen->calendar().cellForDay(day));
+        // A closed connection may already have been reported by now.
+        if (failure.wait > 0) {
+            ASSERT_NE(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
+        }
+        ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceHistory") > before; }));
+        harness.advance(failure.wait);
+        ASSERT_TRUE(
+            waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
+        service.clearFaults();
+
+        // The calendar takes touches again: the next day chosen loads.
+        harness.tap(*screen->dayButton());
+        ASSERT_FALSE(screen->calendarPanel()->isHidden());
+        harness.tap(*screen->calendar().cellForDay(day - 1));
+        char first[32];
+        std::snprintf(first, sizeof first, "2026/12/%02d 07:00:00", day - 1);
+        ASSERT_TRUE(waitFor(
+            [&] { return !screen->dataArray().empty() && screen->dataArray().front().time == first; }));
+        harness.settle();
+        EXPECT_EQ(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
+        day -= 2;
+    }
+}
+
+TEST_F(HistoryViewControllerTest, ALateTrackOfADayNoLongerChosenChangesNothing) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    // The 14th answers only after its load has timed out and the 13th was chosen and shown.
+    service.setFaults("GetDeviceHistory", simulator::FaultMode{.delay = core::seconds(30.0)});
+    harness.tap(*screen->dayButton());
+    const std::size_t before = countOf("GetDeviceHistory");
+    harness.tap(*screen->calendar().cellForDay(14));
+    ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceHistory") > before; }));
+    harness.advance(21);
+    ASSERT_TRUE(waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
+    service.clearFaults();
+    harness.tap(*screen->dayButton());
+    harness.tap(*screen->calendar().cellForDay(13));
+    ASSERT_TRUE(waitFor([&] {
+        return !screen->dataArray().empty() && screen->dataArray().front().time == "2026/12/13 07:00:00";
+    }));
+    const std::size_t pins = pinCount(*screen);
+    harness.advance(10);
+    // Nothing is to come: a fixed real-time wait backs the check.
+    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    harness.settle();
+    EXPECT_EQ(screen->startTime(), "2026/12/13");
+    EXPECT_EQ(screen->dataArray().front().time, "2026/12/13 07:00:00");
+    EXPECT_EQ(pinCount(*screen), pins);
+}
+
+TEST_F(HistoryViewControllerTest, PlusZoomsInAndMinusZoomsOutAsOnTheHomeScreen) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    ui::View* plus = harness.findImage("home_zoom_in", screen->view().get());
+    ui::View* minus = harness.findImage("home_zoom_out", screen->view().get());
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(minus, nullptr);
+    const double before = screen->mapView()->span().latitudeDelta;
+    harness.tap(*plus);
+    EXPECT_NEAR(screen->mapView()->span().latitudeDelta, before / 2, before * 0.01);
+    harness.tap(*minus);
+    harness.tap(*minus);
+    EXPECT_NEAR(screen->mapView()->span().latitudeDelta, 2 * before, before * 0.02);
+    screen->mapView()->setRegion({{22.5, 114}, {70, 70}});
+    const auto wide = screen->mapView()->span();
+    harness.tap(*minus);
+    EXPECT_EQ(screen->mapView()->span(), wide) << "past 60 degrees nothing changes";
+}
+
 TEST_F(HistoryViewControllerTest, TheLbsSwitchDropsAndBringsBackCellTowerFixes) {
     auto screen = openFromLeftMenu();
     ASSERT_NE(screen, nullptr);
@@ -118,6 +212,9 @@ TEST_F(HistoryViewControllerTest, TheLbsSwitchDropsAndBringsBackCellTowerFixes) 
     harness.settle();
     const std::size_t all = screen->dataArray().size();
     const std::size_t pins = pinCount(*screen);
+    // The caption says what the switch does when on.
+    EXPECT_TRUE(screen->lbsSwitch()->isOn());
+    EXPECT_EQ(screen->lbsButton()->currentTitle(), "Show LBS");
 
     harness.tap(*screen->lbsSwitch());
     EXPECT_EQ(lbsPoints(screen->dataArray()), 0u);
@@ -158,6 +255,7 @@ TEST_F(HistoryViewControllerTest, RepliesWithoutATrackOrWithAMarkedPoint) {
         bool panelShown;
         bool loading;
     };
+    // An unreadable reply keeps the track and the pins, but not the overlay.
     const std::vector<Row> rows = {
         {"an empty List", R"({"Code":1,"List":[]})", 0, true, false},
         {"no List", R"({"Code":"1"})", 0, true, false},
@@ -166,7 +264,7 @@ TEST_F(HistoryViewControllerTest, RepliesWithoutATrackOrWithAMarkedPoint) {
             {"Latitude":"95.5","Longitude":"114.05","LocationType":"1","Time":"b"},
             {"Latitude":"22.541","Longitude":"114.05","LocationType":"1","Time":"c"}]})",
          2, true, false},
-        {"no JSON", "<html>", 2, true, true},
+        {"no JSON", "<html>", 2, true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -174,11 +272,8 @@ TEST_F(HistoryViewControllerTest, RepliesWithoutATrackOrWithAMarkedPoint) {
         const std::size_t before = service.requestCount();
         screen->loadData();
         ASSERT_TRUE(waitFor([&] { return service.requestCount() > before; }));
-        if (row.loading) // the reply is ignored: nothing to wait for but time
-            core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
-        else
-            ASSERT_TRUE(
-                waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
+        ASSERT_TRUE(
+            waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
         harness.settle();
         EXPECT_EQ(pinCount(*screen), row.pins);
         EXPECT_EQ(!screen->replayPanel()->isHidden(), row.panelShown);

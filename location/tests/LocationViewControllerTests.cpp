@@ -135,19 +135,27 @@ TEST_F(LocationViewControllerTest, AnotherCodeShowsTheMessageAndKeepsTheLabel) {
     EXPECT_EQ(screen->addressLabel()->text(), core::localized("get_location_b"));
 }
 
-TEST_F(LocationViewControllerTest, TheZoomButtonsHalveAndDoubleTheSpan) {
+TEST_F(LocationViewControllerTest, PlusZoomsInAndMinusZoomsOutAsOnTheHomeScreen) {
     storeFix("1");
     auto screen = openAlarm("22.5432", "114.0580", kAlarmTime);
+    ui::View* plus = harness.findImage("home_zoom_in", screen->view().get());
+    ui::View* minus = harness.findImage("home_zoom_out", screen->view().get());
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(minus, nullptr);
     const auto before = screen->mapVIew()->span();
-    harness.tap(*screen->zoomOutButton());
+    harness.tap(*plus);
     EXPECT_NEAR(screen->mapVIew()->span().latitudeDelta, before.latitudeDelta / 2,
                 before.latitudeDelta * 0.01);
-    harness.tap(*screen->zoomInButton());
+    harness.tap(*minus);
     EXPECT_NEAR(screen->mapVIew()->span().latitudeDelta, before.latitudeDelta, before.latitudeDelta * 0.01);
+    harness.tap(*minus);
+    EXPECT_NEAR(screen->mapVIew()->span().latitudeDelta, 2 * before.latitudeDelta, before.latitudeDelta * 0.02);
     screen->mapVIew()->setRegion({{22.5, 114}, {70, 70}});
     const auto wide = screen->mapVIew()->span();
-    harness.tap(*screen->zoomInButton());
+    harness.tap(*minus);
     EXPECT_EQ(screen->mapVIew()->span(), wide) << "past 60 degrees nothing changes";
+    harness.tap(*plus);
+    EXPECT_LT(screen->mapVIew()->span().latitudeDelta, wide.latitudeDelta) << "zooming in always halves";
     harness.tap(*screen->mapTypeButton());
     EXPECT_EQ(screen->mapVIew()->mapType(), map::MapType::satellite);
     harness.tap(*screen->mapTypeButton());

@@ -1,11 +1,15 @@
+#include "location/HomeAnnotationView.h"
 #include "location/HomeViewController.h"
+#include "location/SchoolAnnotationView.h"
 #include "location/ScoolMapViewController.h"
 #include "location/SearchViewController.h"
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/map/Annotation.h"
+#include "platform/map/AnnotationView.h"
 #include "platform/map/Circle.h"
 #include "platform/map/GazetteerProvider.h"
 #include "platform/map/MapView.h"
@@ -34,8 +38,11 @@ protected:
         map::Placemark school;
         school.name = "Garden School";
         school.coordinate = {22.5400, 114.0500};
+        map::Placemark estate;
+        estate.name = "Lotus Estate";
+        estate.coordinate = {22.5450, 114.0600};
         map::PlaceProvider::install(std::make_shared<map::GazetteerProvider>(
-            std::vector<map::GazetteerProvider::Place>{{school, {"学校"}}}));
+            std::vector<map::GazetteerProvider::Place>{{school, {"学校"}}, {estate, {"小区"}}}));
         defaults().set("myLa", 22.5431);
         defaults().set("myLo", 114.0579);
     }
@@ -70,6 +77,17 @@ protected:
         const auto circle =
             circles.size() == 1 ? std::dynamic_pointer_cast<map::Circle>(circles.front()) : nullptr;
         return circle ? circle->radius() : -1;
+    }
+    // The pin is drawn by the picker's own view class, with its identifier and picture.
+    static void expectPinView(PlacePickerViewController& picker, bool home) {
+        const auto pins = picker.mapView()->annotations();
+        ASSERT_EQ(pins.size(), 1u);
+        const auto view = picker.mapView()->viewForAnnotation(pins.front());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(std::dynamic_pointer_cast<HomeAnnotationView>(view) != nullptr, home);
+        EXPECT_EQ(std::dynamic_pointer_cast<SchoolAnnotationView>(view) != nullptr, !home);
+        EXPECT_EQ(view->reuseIdentifier(), home ? "anna" : "ann");
+        EXPECT_EQ(view->image(), gfx::Image::named(home ? "home_pin" : "school_pin"));
     }
     static DeviceModel storedWatch() {
         return DataManager::shareInstance().isSelect(std::string(kBindNumber)).front();
@@ -182,6 +200,81 @@ TEST_F(PlacePickerTest, ALookupThatFindsNothingOrIsSupersededChangesNothing) {
     harness.runPending();
     EXPECT_EQ(picker->addressLabel()->text(), kLotusRoad);
     EXPECT_DOUBLE_EQ(defaults().doubleValue("school_coordinate_latitude"), 22.5480);
+}
+
+struct LateLookupCase {
+    const char* name;
+    bool home;
+    const char* stored;          // the watch's stored place
+    const char* shownFirst;      // the label once the picker has appeared
+    bool chooseFromList;         // else the search screen's back button
+    const char* shown;           // the label after the return, and still after the late reply
+    bool saves;                  // save is enabled and sends the shown place
+    map::Coordinate place;       // where the pin stands
+};
+
+TEST_F(PlacePickerTest, ALookupStillUnderWayDoesNotOverwriteAPlaceShownSince) {
+    const std::vector<LateLookupCase> cases = {
+        {"school: a place of the list", false, "", kCivicCentre, true, "Garden School", true, {22.54, 114.05}},
+        {"home: a place of the list", true, "", kCivicCentre, true, "Lotus Estate", true, {22.545, 114.06}},
+        {"school: back to the stored place", false, "花园小学", "花园小学", false, "花园小学", false,
+         {22.54, 114.05}},
+    };
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "SchoolLat",
+                                                                   std::string("22.54"), std::string(kBindNumber));
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "SchoolLng",
+                                                                   std::string("114.05"), std::string(kBindNumber));
+    for (const LateLookupCase& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        const std::string prefix = sample.home ? "home" : "school";
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", sample.home ? "HomeAddress" : "SchoolAddress", std::string(sample.stored),
+            std::string(kBindNumber));
+        defaults().set(prefix + "MapType", "0");
+        const std::shared_ptr<PlacePickerViewController> picker =
+            sample.home ? std::shared_ptr<PlacePickerViewController>(openPicker<HomeViewController>())
+                        : openPicker<ScoolMapViewController>();
+        ASSERT_TRUE(addressShown(*picker, sample.shownFirst));
+
+        // A tap whose address comes late, after the parent has gone to the search and back.
+        service.setFaults("GetAddress", simulator::FaultMode{.delay = std::chrono::seconds(5)});
+        const std::size_t lookups = requestsOf("GetAddress").size();
+        picker->tapAt({22.5480, 114.0650});
+        ASSERT_TRUE(waitForAction("GetAddress", lookups + 1));
+        service.clearFaults();
+        harness.tap(*picker->rightBtn());
+        harness.settle();
+        const auto search = std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController());
+        ASSERT_NE(search, nullptr);
+        if (sample.chooseFromList)
+            harness.selectRow(*search->tableView(), {0, 0});
+        else
+            search->setviewinfo();
+        harness.settle();
+        ASSERT_EQ(navigation->topViewController(), picker);
+        EXPECT_EQ(picker->addressLabel()->text(), sample.shown);
+
+        harness.advance(6);
+        // The late reply changes nothing, so there is nothing to wait for but real time.
+        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+        harness.runPending();
+        EXPECT_EQ(picker->addressLabel()->text(), sample.shown);
+        EXPECT_NEAR(pinOf(*picker).latitude, sample.place.latitude, 1e-9);
+        expectPinView(*picker, sample.home);
+        EXPECT_EQ(picker->saveButton()->isEnabled(), sample.saves);
+        if (sample.saves) {
+            EXPECT_EQ(defaults().string(prefix + "Address"), sample.shown);
+            EXPECT_DOUBLE_EQ(defaults().doubleValue(prefix + "_coordinate_latitude"), sample.place.latitude);
+            const std::size_t saves = requestsOf("UpdateDevice").size();
+            harness.tap(*picker->saveButton());
+            ASSERT_TRUE(waitForAction("UpdateDevice", saves + 1));
+            const auto sent = lastParameters("UpdateDevice");
+            EXPECT_EQ(sent[2], (std::pair<std::string, std::string>{prefix + "Address", sample.shown}));
+            EXPECT_EQ(sent[3].second, core::numberText(sample.place.latitude));
+            ASSERT_TRUE(waitFor([&] { return picker->saveButton()->isEnabled(); }));
+        }
+        closeScreens();
+    }
 }
 
 TEST_F(PlacePickerTest, ANearbySearchIsPickedThroughThePlaceSearch) {

@@ -195,6 +195,36 @@ TEST_F(PlaceSearchScreenTest, FreeTextSearchesListOnlyTheirOwnPlacesAndAChoiceLe
     EXPECT_TRUE(none->nameArr().empty()) << "an empty list is shown too";
 }
 
+TEST_F(PlaceSearchScreenTest, ASearchCompletingOnceItsScreenIsNoLongerOnTopOpensNothing) {
+    auto picker = std::make_shared<ScoolMapViewController>();
+    auto search = openSearchFrom(picker, MapPickHandoff::Picker::School);
+    const auto resultScreens = [&] {
+        return std::count_if(navigation->viewControllers().begin(), navigation->viewControllers().end(),
+                             [](const auto& screen) {
+                                 return std::dynamic_pointer_cast<SearchNameViewController>(screen) != nullptr;
+                             });
+    };
+    // Two quick presses of search: one list of results.
+    ui::TextField& field = *search->searchBar()->textField();
+    harness.type(field, "school");
+    field.pressReturn();
+    field.pressReturn();
+    harness.settle();
+    EXPECT_EQ(resultScreens(), 1);
+    harness.tap(*navigation->navigationBar().topItem()->leftBarButtonItem()->customView());
+    harness.settle();
+    ASSERT_EQ(navigation->topViewController(), search);
+
+    // The parent takes the phone's position before the search has answered.
+    harness.clear(field);
+    harness.type(field, "park");
+    field.pressReturn();
+    search->showPhoneLocation();
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController(), picker);
+    EXPECT_EQ(resultScreens(), 0);
+}
+
 TEST_F(PlaceSearchScreenTest, WithoutItsPickerInTheStackAChoiceReturnsToTheSearch) {
     defaults().set("search", "1");
     auto search = openSearchFrom(nullptr, MapPickHandoff::Picker::Home);

@@ -4,31 +4,43 @@
 
 namespace {
 
-TEST(ReplayTiming, TheTablesFigureIsTheWholeReplayAndATickNeverUnderAFrame) {
+TEST(ReplayTiming, TheTableGivesTheTickPeriodAndOnlyTheFarEndIsBounded) {
     struct Row {
         std::size_t points;
         float speed;
-        float length;
-        float tick;
+        float tick; // seconds between two ticks
     };
-    constexpr float kFrame = 1.0f / 60;
     for (const Row& row : {
-             Row{50, 20, 2.5f, 0.05f},
-             Row{51, 20, 0.85f, kFrame},
-             Row{50, 10, 5.0f, 0.1f},
-             Row{51, 10, 1.7f, 1.0f / 30},
-             Row{100, 10, 100.0f / 30, 1.0f / 30},
-             Row{101, 10, 2.02f, 0.02f},
-             Row{300, 10, 6.0f, 0.02f},
-             Row{301, 10, 301.0f / 70, kFrame},
-             Row{5000, 20, 5000.0f / 140, kFrame},
-             Row{0, 20, 0, kFrame},
+             Row{50, 20, 2.5f},
+             Row{51, 20, 0.85f},
+             Row{1, 20, 0.05f},
+             Row{100, 10, 100.0f / 30},
+             Row{101, 10, 2.02f},
+             Row{300, 10, 6.0f},
+             Row{301, 10, 301.0f / 70},
+             Row{420, 10, 6.0f},
+             // Past 420 points the table would pace slower than a 300-point track: 60 / speed.
+             Row{421, 10, 6.0f},
+             Row{5000, 20, 3.0f},
+             Row{5000, 100, 0.6f},
+             Row{0, 20, 0},
          }) {
-        EXPECT_NEAR(ReplayTiming::replayLength(row.points, row.speed), row.length, 1e-4) << row.points;
-        EXPECT_NEAR(ReplayTiming::tickInterval(row.points, row.speed), row.tick, 1e-6) << row.points;
+        EXPECT_NEAR(ReplayTiming::tickInterval(row.points, row.speed), row.tick, 1e-5)
+            << row.points << " points at speed " << row.speed;
     }
-    EXPECT_NEAR(ReplayTiming::holdInterval(40, 5), 1.0f / 55, 1e-6);
-    EXPECT_NEAR(ReplayTiming::holdInterval(5000, 100), kFrame, 1e-6);
+}
+
+TEST(ReplayTiming, HoldingAStepButtonStepsEveryEleventhOfTheCountOverTheSpeed) {
+    struct Row {
+        std::size_t points;
+        float speed;
+        float period;
+    };
+    for (const Row& row : {Row{40, 5, 40.0f / 55}, Row{51, 20, 51.0f / 220}, Row{300, 20, 300.0f / 220},
+                           Row{301, 20, 300.0f / 220}, Row{5000, 100, 300.0f / 1100}, Row{0, 20, 0}}) {
+        EXPECT_NEAR(ReplayTiming::holdInterval(row.points, row.speed), row.period, 1e-6)
+            << row.points << " points at speed " << row.speed;
+    }
 }
 
 TEST(ReplayTiming, TheProgressIsTheShareOfPointsShown) {

@@ -84,9 +84,15 @@ TEST_F(SchoolGuardianTest, TheDemoReportEndToEndWithItsAddressAndTheSwitch) {
     auto arrival = row(*screen, 0);
     EXPECT_EQ(arrival->timeLabel()->text(), "08:00");
     EXPECT_EQ(arrival->contentLabel()->text(), "08:10 Arrived late at school");
+    // A label draws its lines around its middle: an expanded row's text stands where it stood.
+    const auto textMiddle = [](ui::Label& label) {
+        return label.convertRectToView(label.bounds(), nullptr).midY();
+    };
+    const double collapsedMiddle = textMiddle(*arrival->contentLabel());
     harness.tap(*arrival->tapBren());
     arrival = row(*screen, 0);
     EXPECT_TRUE(screen->isExpanded(0));
+    EXPECT_EQ(textMiddle(*arrival->detailLabel()), collapsedMiddle);
     EXPECT_FALSE(arrival->view()->isHidden());
     EXPECT_TRUE(arrival->view2()->isHidden());
     EXPECT_EQ(imageName(arrival->downBtn()->imageForState(ui::ControlStateNormal)), "up_icon");

@@ -123,6 +123,11 @@ TEST_F(XiaoquSetTest, AnAcceptedTimeIsStoredAsSentAndTheScreenClosesThen) {
     pick(*screen, 19, 5);
     harness.tap(*screen->timeButton());
     savePicture("home_area");
+    // The open wheel covers none of the screen's buttons.
+    const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    const double panelTop = inWindow(*screen->bgView()).y();
+    for (const auto& button : {screen->timeButton(), screen->addressButton(), screen->saveButton()})
+        EXPECT_LE(inWindow(*button).maxY(), panelTop) << button->currentTitle();
     harness.tap(core::localized("cancel"));
     simulator::FaultMode slow;
     slow.delay = std::chrono::seconds(3);
@@ -143,6 +148,26 @@ TEST_F(XiaoquSetTest, AnAcceptedTimeIsStoredAsSentAndTheScreenClosesThen) {
     nlohmann::json watch;
     service.withStore([&](simulator::SimulatorStore& store) { watch = *store.device("2001"); });
     EXPECT_EQ(watch["LatestTime"], "19:05");
+}
+
+TEST_F(XiaoquSetTest, AnAcceptanceArrivingOverTheHomePickerLeavesThePickerOpen) {
+    const auto screen = openHomeArea("16:30", "18:30");
+    pick(*screen, 19, 10);
+    service.setFaults("UpdateDevice", simulator::FaultMode{.delay = std::chrono::seconds(3)});
+    harness.tap(*screen->saveButton());
+    ASSERT_TRUE(waitForAction("UpdateDevice"));
+    harness.tap(*screen->addressButton());
+    harness.settle();
+    const auto picker = std::dynamic_pointer_cast<HomeViewController>(navigation->topViewController());
+    ASSERT_NE(picker, nullptr);
+    harness.advance(4);
+    ASSERT_TRUE(waitFor([&] { return storedLatestTime() == "19:10"; }));
+    EXPECT_EQ(harness.lastToast(), core::localized("edit_suc"));
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController(), picker);
+    const auto& stack = navigation->viewControllers();
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[stack.size() - 2], screen) << "the home area stays beneath it";
 }
 
 TEST_F(XiaoquSetTest, ARefusalOrAFailedRequestLeavesTheScreenOpenWithSaveEnabled) {

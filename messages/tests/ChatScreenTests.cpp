@@ -18,6 +18,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/TextFit.h"
+#include "platform/ui/render/TextLayout.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
@@ -335,6 +337,55 @@ TEST_F(ChatScreenTest, FileServerAnswersNeverBlockTheScreenNorLandInAnotherRow) 
         return shownRightly();
     }));
     service.clearFaults();
+}
+
+// A text of three lines, in English or in Chinese, makes its row as high as its bubble needs: the
+// time stands below the bubble, nothing reaches into the next row, and the unheard mark stands
+// beside the bubble as drawn. A short text keeps the 90-point row.
+TEST_F(ChatScreenTest, ALongTextGrowsItsRowWithTheTimeBelowAndTheMarkBesideItsBubble) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    const std::vector<std::string> texts = {
+        "Please pick me up at the school gate after my piano lesson today",
+        "今天放学以后我要去同学家写作业晚上七点以前一定回家请不要担心",
+        "ok",
+    };
+    for (const std::string& text : texts)
+        ASSERT_TRUE(service.watchSendsText(kWatch, text));
+    open();
+    ASSERT_TRUE(waitForRows(texts.size()));
+    ASSERT_TRUE(waitFor([&] {
+        harness.runPending();
+        for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
+            if (!cell(row) || cell(row)->msgLabel()->text() != texts[static_cast<std::size_t>(row)])
+                return false;
+        }
+        return true;
+    }));
+    harness.runPending();
+    ui::TableView& table = *chat->tableView();
+    for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
+        SCOPED_TRACE(row);
+        const auto shown = cell(row);
+        const ui::Rect rowFrame = table.rectForRowAtIndexPath({0, row});
+        const ui::Rect bubble = shown->listButton()->frame();
+        const ui::Rect text = shown->msgLabel()->frame();
+        const ui::Rect time = shown->timeLabel()->frame();
+        EXPECT_GE(text.height(), shown->msgLabel()->sizeThatFits({text.width(), 0}).height);
+        EXPECT_LE(text.maxY(), bubble.height());
+        EXPECT_GE(time.y(), bubble.maxY()) << "the time stands below the bubble";
+        EXPECT_LE(time.maxY(), rowFrame.height()) << "nothing reaches into the next row";
+        EXPECT_EQ(shown->iconImage()->frame().x(), bubble.maxX() + 4)
+            << "the mark beside the bubble as drawn";
+        if (row < 2) {
+            EXPECT_GT(text.height(), 2.5 * shown->msgLabel()->font().pointSize) << "three lines";
+            EXPECT_GT(rowFrame.height(), AudioTableViewCell::kRowHeight);
+        } else {
+            EXPECT_EQ(rowFrame.height(), AudioTableViewCell::kRowHeight);
+        }
+    }
+    savePicture("chat-long-texts");
+    for (const auto& cut : ui::render::cutTexts(*harness.window()))
+        ADD_FAILURE() << "\"" << cut.text << "\" is cut";
 }
 
 AudioModel storedRow(const std::string& id, const std::string& type, const std::string& objectId,

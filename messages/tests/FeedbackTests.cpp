@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/render/TextLayout.h"
 #include "simulator/FaultMode.h"
 #include "simulator/actions/FeedbackAnswers.h"
 
@@ -154,6 +155,43 @@ TEST_F(FeedbackTest, TheListShowsTheNewestFirstAndDeletesOnTheServicesWord) {
     ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
     EXPECT_EQ(harness.lastToast(), core::localized("网络连接失败"));
     EXPECT_EQ(list->conArray().size(), 2u);
+}
+
+// A question of the whole 400 characters needs over 150 points: its row grows to hold it and the
+// answer below it; an entry of short texts keeps the 218-point row.
+TEST_F(FeedbackTest, ARowFitsItsQuestionAndAnswerAndShortOnesStay218PointsHigh) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    const auto form = openForm();
+    ASSERT_NE(form, nullptr);
+    std::string question;
+    while (question.size() < 400)
+        question += "The watch lost its position near the school gate twice this week. ";
+    question.resize(400);
+    for (const std::string& text : {std::string("short"), question}) {
+        form->textView()->setText(text);
+        ASSERT_TRUE(waitForAction("Feedback", [&] { harness.tap(*form->sendButton()); }));
+        ASSERT_TRUE(waitFor([&] { return form->textView()->text().empty(); }));
+    }
+    EXPECT_EQ(lastParameters("Feedback").back(), (std::pair<std::string, std::string>{"content", question}));
+    service.withStore([](simulator::SimulatorStore& store) { simulator::answerFeedback(store, "1001"); });
+    const auto list = openList(*form);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([&] { return list->conArray().size() == 2; }));
+    harness.settle();
+
+    ui::TableView& table = *list->tableView();
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 1}).height(), MyFeedbackViewController::kRowHeight);
+    const auto row = std::dynamic_pointer_cast<MyFeedbackTableViewCell>(table.cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->problemLabel()->text(), question);
+    const ui::Rect asked = row->problemLabel()->frame();
+    const double needed = row->problemLabel()->sizeThatFits({asked.width(), 0}).height;
+    EXPECT_GT(needed, 2 * 76.0) << "twice the room a short text gets";
+    EXPECT_GE(asked.height(), needed);
+    EXPECT_LE(asked.maxY(), row->answerTimeLabel()->frame().y()) << "the answer starts below the question";
+    EXPECT_LE(row->answerLabel()->frame().maxY(), row->bounds().height());
+    EXPECT_GT(row->bounds().height(), MyFeedbackViewController::kRowHeight);
+    savePicture("feedback_long_question");
 }
 
 TEST_F(FeedbackTest, TheProblemPageLeadsToTheForm) {

@@ -235,7 +235,7 @@ TEST_F(MessageRecordScreenTest, DeletingARowRemovesThisWatchsRowsOfThatTimeOnly)
     EXPECT_EQ(record->rightBtn()->currentTitle(), core::localized("edit"));
 }
 
-TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryParsedReplyEndsTheHeader) {
+TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryReplyEndsTheHeader) {
     open();
     ASSERT_TRUE(service.recordMessage(kWatch, 3, "", "Agreed"));
     std::size_t before = countOf("GetMessage");
@@ -248,11 +248,12 @@ TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryParsedReplyEndsTheHead
         const char* result;
         bool endsHeader;
     };
-    // A refusal is silent; a missing or odd List stores nothing; no JSON keeps the header waiting.
+    // A refusal is silent; a missing or odd List stores nothing; no JSON ends the header too, so that
+    // the next pull can ask.
     const Case cases[] = {
         {R"({"Code":2,"Message":"device_not_found"})", true}, {R"({"Code":1,"Message":""})", true},
         {R"({"Code":1,"List":{"Type":"5"}})", true},          {R"({"Code":1,"List":"x"})", true},
-        {R"({"Code":1,"List":[5,"x",null]})", true},          {"not json", false}};
+        {R"({"Code":1,"List":[5,"x",null]})", true},          {"not json", true}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.result);
         service.setResultText("GetMessage", std::string(test.result));
@@ -269,6 +270,63 @@ TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryParsedReplyEndsTheHead
         EXPECT_EQ(harness.toasts().size(), toasts);
         record->refreshHeader()->endRefreshing();
     }
+}
+
+// A pull-down whose request fails, or whose reply is no JSON, ends too: the next pull asks again and
+// brings what the failed one missed.
+TEST_F(MessageRecordScreenTest, APullDownThatGetsNoReplyEndsAndTheNextOneAsksAgain) {
+    open();
+    const struct {
+        const char* name;
+        simulator::FaultMode fault;
+        double wait;
+    } cases[] = {
+        {"the connection closed", {.closeWithoutReply = true}, 0},
+        {"no answer within the time-out", {.stall = true}, 21},
+        {"a body that is no reply (told by the time-out)", {.forgedBody = std::string("not gzip")}, 21},
+    };
+    std::size_t rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.setFaults("GetMessage", c.fault);
+        std::size_t before = countOf("GetMessage");
+        harness.pullDown(*record->tableView());
+        ASSERT_TRUE(waitFor([&] { return countOf("GetMessage") > before; }));
+        if (c.wait > 0) {
+            EXPECT_TRUE(record->refreshHeader()->isRefreshing()) << "until the time-out";
+            harness.advance(c.wait);
+        }
+        EXPECT_TRUE(waitFor([&] { return !record->refreshHeader()->isRefreshing(); }));
+        EXPECT_EQ(record->messageArray().size(), rows);
+
+        service.clearFaults();
+        ASSERT_TRUE(service.recordMessage(kWatch, 6, "", "Synchronised"));
+        before = countOf("GetMessage");
+        harness.pullDown(*record->tableView());
+        ASSERT_TRUE(waitFor([&] { return countOf("GetMessage") > before; })) << "the next pull asks";
+        ASSERT_TRUE(waitFor([&] { return record->messageArray().size() == rows + 1; }));
+        EXPECT_FALSE(record->refreshHeader()->isRefreshing());
+        ++rows;
+    }
+}
+
+// A binding request another parent sends enters the record of its administrator, who approves it
+// from there: the relation screen confirms the requester the entry names.
+TEST_F(MessageRecordScreenTest, ABindingRequestOfAnotherParentIsApprovedFromTheRecord) {
+    open();
+    ASSERT_TRUE(service.requestAssociation(kWatch, "1002"));
+    ASSERT_TRUE(refreshUntilRows(1));
+    ASSERT_EQ(record->messageArray().size(), 1u);
+    EXPECT_EQ(cell(0)->title2Label()->text(), core::localized("ask_binding_watch"));
+
+    harness.selectRow(*record->tableView(), {0, 0});
+    EXPECT_EQ(harness.requireAlert().message(), "New parent asks to be associated with Lily");
+    harness.answerAlert(1);
+    harness.settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController()));
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    ASSERT_TRUE(waitFor([&] { return watchesBoundTo("1002") == std::vector<std::string>{kWatch}; }));
+    EXPECT_EQ(lastRequest("LinkDeviceConfirm")->value("userId"), "1002");
 }
 
 // Signed in, the root container opens the record on showMessageRecord; the home poll's refreshMessage

@@ -1,12 +1,13 @@
 #include "platform/core/Text.h"
 
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
-#include <openssl/evp.h>
 
 namespace core {
 
@@ -170,12 +171,72 @@ std::optional<std::string> bytesFromHex(std::string_view hex) {
     return bytes;
 }
 
+// MD5 as RFC 1321 gives it: a few lines instead of a cryptography library whose thousands of symbols
+// every start would bind for the sake of one digest.
 std::string md5Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
-        return {};
-    return hexText(std::string_view(reinterpret_cast<const char*>(digest), length));
+    // The integer parts of |sin(i + 1)| * 2^32.
+    static const std::array<std::uint32_t, 64> kSines = [] {
+        std::array<std::uint32_t, 64> sines{};
+        for (std::size_t i = 0; i < sines.size(); ++i)
+            sines[i] = static_cast<std::uint32_t>(
+                std::floor(std::abs(std::sin(static_cast<double>(i + 1))) * 0x1p32));
+        return sines;
+    }();
+    static constexpr std::array<int, 16> kShifts = {7, 12, 17, 22, 5, 9,  14, 20,
+                                                    4, 11, 16, 23, 6, 10, 15, 21};
+
+    // The message, a one bit, zeros up to 56 bytes of the last block, and the length in bits.
+    std::string message(bytes);
+    message.push_back(static_cast<char>(0x80));
+    message.append((119 - bytes.size() % 64) % 64, '\0');
+    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+    for (int i = 0; i < 8; ++i)
+        message.push_back(static_cast<char>(bits >> (8 * i)));
+
+    std::array<std::uint32_t, 4> state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    for (std::size_t block = 0; block < message.size(); block += 64) {
+        std::array<std::uint32_t, 16> words{};
+        for (std::size_t i = 0; i < 64; ++i)
+            words[i / 4] |= static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + i]))
+                            << (8 * (i % 4));
+        auto [a, b, c, d] = state;
+        for (std::size_t i = 0; i < 64; ++i) {
+            std::uint32_t mixed;
+            std::size_t word;
+            switch (i / 16) {
+            case 0:
+                mixed = (b & c) | (~b & d);
+                word = i;
+                break;
+            case 1:
+                mixed = (d & b) | (~d & c);
+                word = 5 * i + 1;
+                break;
+            case 2:
+                mixed = b ^ c ^ d;
+                word = 3 * i + 5;
+                break;
+            default:
+                mixed = c ^ (b | ~d);
+                word = 7 * i;
+                break;
+            }
+            mixed += a + kSines[i] + words[word % 16];
+            a = d;
+            d = c;
+            c = b;
+            b += std::rotl(mixed, kShifts[i / 16 * 4 + i % 4]);
+        }
+        state[0] += a;
+        state[1] += b;
+        state[2] += c;
+        state[3] += d;
+    }
+    std::string digest;
+    for (const std::uint32_t value : state)
+        for (int i = 0; i < 4; ++i)
+            digest.push_back(static_cast<char>(value >> (8 * i)));
+    return hexText(digest);
 }
 
 long long leadingInteger(std::string_view text) {

@@ -1,22 +1,23 @@
 #include "platform/media/AmrConverter.h"
 
 #include "platform/core/Paths.h"
+#include "platform/media/AmrLibrary.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <opencore-amrnb/interf_dec.h>
-#include <opencore-amrnb/interf_enc.h>
 
 namespace media {
 
 namespace {
 
 struct EncoderExit {
-    void operator()(void* state) const { Encoder_Interface_exit(state); }
+    const AmrLibrary& amr;
+    void operator()(void* state) const { amr.Encoder_Interface_exit(state); }
 };
 struct DecoderExit {
-    void operator()(void* state) const { Decoder_Interface_exit(state); }
+    const AmrLibrary& amr;
+    void operator()(void* state) const { amr.Decoder_Interface_exit(state); }
 };
 
 } // namespace
@@ -30,9 +31,10 @@ std::size_t AmrConverter::payloadBytes(unsigned frameType) {
 
 std::optional<std::string> AmrConverter::encode(const Samples& samples) {
     const std::size_t frames = samples.size() / kSamplesPerFrame;
-    if (frames == 0)
+    const AmrLibrary* amr = AmrLibrary::load();
+    if (frames == 0 || amr == nullptr)
         return std::nullopt;
-    std::unique_ptr<void, EncoderExit> encoder(Encoder_Interface_init(0));
+    std::unique_ptr<void, EncoderExit> encoder(amr->Encoder_Interface_init(0), EncoderExit{*amr});
     if (!encoder)
         return std::nullopt;
     std::string out(kHeader.size() + frames * kFrameBytes122, '\0');
@@ -41,8 +43,8 @@ std::optional<std::string> AmrConverter::encode(const Samples& samples) {
     // The encoder writes at most one frame of its largest mode.
     std::array<unsigned char, 64> frame{};
     for (std::size_t i = 0; i < frames; ++i) {
-        const int written = Encoder_Interface_Encode(encoder.get(), MR122,
-                                                     samples.data() + i * kSamplesPerFrame, frame.data(), 0);
+        const int written = amr->Encoder_Interface_Encode(
+            encoder.get(), MR122, samples.data() + i * kSamplesPerFrame, frame.data(), 0);
         if (written != static_cast<int>(kFrameBytes122))
             return std::nullopt;
         std::copy_n(frame.data(), kFrameBytes122, cursor);
@@ -52,9 +54,10 @@ std::optional<std::string> AmrConverter::encode(const Samples& samples) {
 }
 
 std::optional<Samples> AmrConverter::decode(std::string_view amr) {
-    if (amr.substr(0, kHeader.size()) != kHeader)
+    const AmrLibrary* codec = AmrLibrary::load();
+    if (amr.substr(0, kHeader.size()) != kHeader || codec == nullptr)
         return std::nullopt;
-    std::unique_ptr<void, DecoderExit> decoder(Decoder_Interface_init());
+    std::unique_ptr<void, DecoderExit> decoder(codec->Decoder_Interface_init(), DecoderExit{*codec});
     if (!decoder)
         return std::nullopt;
     Samples samples;
@@ -67,8 +70,9 @@ std::optional<Samples> AmrConverter::decode(std::string_view amr) {
             break;
         const std::size_t start = samples.size();
         samples.resize(start + kSamplesPerFrame);
-        Decoder_Interface_Decode(decoder.get(), reinterpret_cast<const unsigned char*>(amr.data() + at),
-                                 samples.data() + start, 0);
+        codec->Decoder_Interface_Decode(decoder.get(),
+                                        reinterpret_cast<const unsigned char*>(amr.data() + at),
+                                        samples.data() + start, 0);
         at += size;
     }
     return samples;

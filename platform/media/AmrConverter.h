@@ -8,10 +8,11 @@
 
 namespace media {
 
-// The converter between WAV and AMR-NB files over opencore-amr. An AMR file is the header "#!AMR\n"
-// and its frames, each a frame-type byte and that type's payload. Encoding writes the 12.2 kbit/s
-// mode (32-byte frames, one per 160 samples) without discontinuous transmission; decoding takes
-// every mode by its frame-type size. Stateless: any thread may call it.
+// The converter between WAV and AMR-NB files over opencore-amr (opened with the first conversion;
+// without it nothing converts). An AMR file is the header "#!AMR\n" and its frames, each a
+// frame-type byte and that type's payload. Encoding writes the 12.2 kbit/s mode (32-byte frames, one
+// per 160 samples) without discontinuous transmission; decoding takes every mode by its frame-type
+// size. Stateless: any thread may call it.
 class AmrConverter {
 public:
     static constexpr std::string_view kHeader = "#!AMR\n";

@@ -1,25 +1,31 @@
 #include "platform/media/QRCodeDecoder.h"
 
+#include "platform/media/ZbarLibrary.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <zbar.h>
-
-// zbar's header puts its C interface in a namespace of its own when read as C++.
-using namespace zbar;
 
 namespace media {
 
+// Without zbar there is no scanner, and no picture holds a code.
 struct QRCodeDecoder::Scanner {
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    ~Scanner() { zbar_image_scanner_destroy(scanner); }
+    const ZbarLibrary* library = ZbarLibrary::load();
+    zbar::zbar_image_scanner_t* scanner = library ? library->image_scanner_create() : nullptr;
+    ~Scanner() {
+        if (scanner != nullptr)
+            library->image_scanner_destroy(scanner);
+    }
 };
 
 QRCodeDecoder::QRCodeDecoder() : scanner_(new Scanner) {
-    zbar_image_scanner_set_config(scanner_->scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner_->scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+    if (scanner_->scanner == nullptr)
+        return;
+    const ZbarLibrary& library = *scanner_->library;
+    library.image_scanner_set_config(scanner_->scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    library.image_scanner_set_config(scanner_->scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
 }
 
 QRCodeDecoder::~QRCodeDecoder() { delete scanner_; }
@@ -35,7 +41,7 @@ std::vector<std::string> QRCodeDecoder::decode(const gfx::Image& image, const gf
     const int bottom = std::clamp(static_cast<int>(std::ceil(regionPixels.maxY())), 0, image.pixelHeight());
     const int width = right - left;
     const int height = bottom - top;
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || scanner_->scanner == nullptr) {
         return {};
     }
     cairo_surface_t* surface = image.surface();
@@ -61,21 +67,22 @@ std::vector<std::string> QRCodeDecoder::decode(const gfx::Image& image, const gf
                 static_cast<unsigned char>(std::min(255u, (red * 77 + green * 150 + blue * 29) >> 8));
         }
     }
-    zbar_image_t* frame = zbar_image_create();
-    zbar_image_set_format(frame, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(frame, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    zbar_image_set_data(frame, grey, static_cast<unsigned long>(width) * height, zbar_image_free_data);
+    const ZbarLibrary& library = *scanner_->library;
+    zbar::zbar_image_t* frame = library.image_create();
+    library.image_set_format(frame, zbar_fourcc('Y', '8', '0', '0'));
+    library.image_set_size(frame, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    library.image_set_data(frame, grey, static_cast<unsigned long>(width) * height, library.image_free_data);
 
     std::vector<std::string> texts;
-    if (zbar_scan_image(scanner_->scanner, frame) > 0) {
-        for (const zbar_symbol_t* symbol = zbar_image_first_symbol(frame); symbol != nullptr;
-             symbol = zbar_symbol_next(symbol)) {
-            if (zbar_symbol_get_type(symbol) == ZBAR_QRCODE) {
-                texts.emplace_back(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol));
+    if (library.scan_image(scanner_->scanner, frame) > 0) {
+        for (const zbar::zbar_symbol_t* symbol = library.image_first_symbol(frame); symbol != nullptr;
+             symbol = library.symbol_next(symbol)) {
+            if (library.symbol_get_type(symbol) == zbar::ZBAR_QRCODE) {
+                texts.emplace_back(library.symbol_get_data(symbol), library.symbol_get_data_length(symbol));
             }
         }
     }
-    zbar_image_destroy(frame);
+    library.image_destroy(frame);
     return texts;
 }
 

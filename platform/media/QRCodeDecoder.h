@@ -8,8 +8,9 @@
 
 namespace media {
 
-// Reads QR codes (no other symbology) out of a picture with zbar. Stateless; any thread, one call at a
-// time per decoder (zbar's scanner keeps per-call state).
+// Reads QR codes (no other symbology) out of a picture with zbar, which the first decoder opens
+// (without it no picture holds a code). Stateless; any thread, one call at a time per decoder (zbar's
+// scanner keeps per-call state).
 class QRCodeDecoder {
 public:
     QRCodeDecoder();

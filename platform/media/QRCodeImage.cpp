@@ -1,26 +1,32 @@
 #include "platform/media/QRCodeImage.h"
 
+#include "platform/media/QrencodeLibrary.h"
+
 #include <cairo.h>
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <qrencode.h>
 
 namespace media {
 namespace {
 
 struct QRcodeFree {
-    void operator()(QRcode* code) const { QRcode_free(code); }
+    const QrencodeLibrary* library;
+    void operator()(QRcode* code) const { library->free(code); }
 };
 using QRcodePtr = std::unique_ptr<QRcode, QRcodeFree>;
 
+// None without libqrencode, as for a text no version holds.
 QRcodePtr encode(std::string_view text) {
-    if (text.empty()) {
-        return nullptr;
+    const QrencodeLibrary* library = QrencodeLibrary::load();
+    if (text.empty() || library == nullptr) {
+        return QRcodePtr(nullptr, QRcodeFree{library});
     }
     // Version 0 asks for the smallest version that fits.
-    return QRcodePtr(QRcode_encodeData(static_cast<int>(text.size()),
-                                       reinterpret_cast<const unsigned char*>(text.data()), 0, QR_ECLEVEL_L));
+    return QRcodePtr(library->encodeData(static_cast<int>(text.size()),
+                                         reinterpret_cast<const unsigned char*>(text.data()), 0,
+                                         QR_ECLEVEL_L),
+                     QRcodeFree{library});
 }
 
 // Paints the code's modules and quiet zone into a square of sidePixels at (x, y); false when a module

@@ -1,8 +1,9 @@
 #include "platform/media/VideoDeviceFrameSource.h"
 
+#include "platform/media/V4l2Library.h"
+
 #include <algorithm>
 #include <fcntl.h>
-#include <libv4l2.h>
 #include <linux/videodev2.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -19,11 +20,14 @@ std::unique_ptr<VideoDeviceFrameSource> VideoDeviceFrameSource::open(const std::
         return nullptr;
     }
     v4l2_capability capability{};
-    if (::ioctl(raw, VIDIOC_QUERYCAP, &capability) != 0 || (capability.capabilities & V4L2_CAP_VIDEO_CAPTURE) == 0) {
+    const bool capture = ::ioctl(raw, VIDIOC_QUERYCAP, &capability) == 0 &&
+                         (capability.capabilities & V4L2_CAP_VIDEO_CAPTURE) != 0;
+    const V4l2Library* v4l2 = capture ? V4l2Library::load() : nullptr;
+    if (v4l2 == nullptr) {
         ::close(raw);
         return nullptr;
     }
-    const int descriptor = v4l2_fd_open(raw, 0);
+    const int descriptor = v4l2->fd_open(raw, 0);
     if (descriptor < 0) {
         ::close(raw);
         return nullptr;
@@ -34,27 +38,31 @@ std::unique_ptr<VideoDeviceFrameSource> VideoDeviceFrameSource::open(const std::
     format.fmt.pix.height = kPreferredHeight;
     format.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
     format.fmt.pix.field = V4L2_FIELD_ANY;
-    const bool usable = v4l2_ioctl(descriptor, VIDIOC_S_FMT, &format) == 0 &&
+    const bool usable = v4l2->ioctl(descriptor, VIDIOC_S_FMT, &format) == 0 &&
                         format.fmt.pix.pixelformat == V4L2_PIX_FMT_RGB24 && format.fmt.pix.width > 0 &&
                         format.fmt.pix.height > 0;
     if (!usable) {
-        v4l2_close(descriptor);
+        v4l2->close(descriptor);
         return nullptr;
     }
     const int width = static_cast<int>(format.fmt.pix.width);
     const int height = static_cast<int>(format.fmt.pix.height);
     const int bytesPerLine = std::max(static_cast<int>(format.fmt.pix.bytesperline), width * 3);
-    return std::unique_ptr<VideoDeviceFrameSource>(new VideoDeviceFrameSource(descriptor, width, height, bytesPerLine));
+    return std::unique_ptr<VideoDeviceFrameSource>(
+        new VideoDeviceFrameSource(*v4l2, descriptor, width, height, bytesPerLine));
 }
 
-VideoDeviceFrameSource::VideoDeviceFrameSource(int descriptor, int width, int height, int bytesPerLine)
-    : descriptor_(descriptor), width_(width), height_(height), bytesPerLine_(bytesPerLine),
+VideoDeviceFrameSource::VideoDeviceFrameSource(const V4l2Library& v4l2, int descriptor, int width, int height,
+                                               int bytesPerLine)
+    : v4l2_(v4l2), descriptor_(descriptor), width_(width), height_(height), bytesPerLine_(bytesPerLine),
       frame_(static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height)) {}
 
-VideoDeviceFrameSource::~VideoDeviceFrameSource() { v4l2_close(descriptor_); }
+VideoDeviceFrameSource::~VideoDeviceFrameSource() {
+    v4l2_.close(descriptor_);
+}
 
 gfx::ImagePtr VideoDeviceFrameSource::nextFrame() {
-    const auto got = v4l2_read(descriptor_, frame_.data(), frame_.size());
+    const auto got = v4l2_.read(descriptor_, frame_.data(), frame_.size());
     if (got < static_cast<ssize_t>(frame_.size())) {
         return nullptr;
     }

@@ -9,7 +9,6 @@
 namespace net {
 namespace {
 
-constexpr int kCompressionLevel = 1;
 constexpr int kWindowBits = 15;
 constexpr int kDetectHeader = 32; // added to the window bits: accept either header when inflating
 constexpr std::size_t kChunk = 64 * 1024;
@@ -23,9 +22,7 @@ uInt chunkOf(std::size_t left) {
     return static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
 }
 
-// libdeflate's fastest level: for a request's few hundred bytes it compresses as well as zlib's
-// default level, at a fraction of zlib's fixed cost per stream. Each thread keeps one compressor,
-// so that a body costs no allocation of its own.
+// Each thread keeps one compressor, so that a body costs no allocation of its own.
 libdeflate_compressor* compressorForThread() {
     struct Kept {
         libdeflate_compressor* compressor = libdeflate_alloc_compressor(kCompressionLevel);

@@ -12,7 +12,10 @@ enum class CompressionFormat { Gzip, Zlib };
 // Inflated bodies larger than this count as no data: a small hostile body cannot fill the memory.
 inline constexpr std::size_t kInflateLimit = std::size_t{64} << 20;
 
-// Deflate with libdeflate at its fastest level, in a gzip or zlib wrapper: real compression (a body
+// The deflate level of compress(): zlib's default level, which the service's peers expect.
+inline constexpr int kCompressionLevel = 6;
+
+// Deflate with libdeflate at kCompressionLevel, in a gzip or zlib wrapper: real compression (a body
 // must stay small on a phone's network) at a small fixed cost per stream.
 std::string compress(std::string_view data, CompressionFormat format = CompressionFormat::Gzip);
 

@@ -1,11 +1,11 @@
 #include "platform/net/CurlLoopDriver.h"
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpConnection.h"
 
 #include <cassert>
 #include <cctype>
 #include <cstdlib>
-#include <curl/curl.h>
 #include <mutex>
 #include <optional>
 #include <sys/timerfd.h>
@@ -14,8 +14,20 @@
 
 namespace net {
 
+namespace {
+
+// Called only by a driver that found libcurl (see the constructor).
+const CurlLibrary& curl() {
+    return *CurlLibrary::load();
+}
+
+} // namespace
+
 // One request in flight on a reused easy handle, and what waits to be delivered to its connection.
 // Owned by the driver; curl calls back into it only on the driver's thread.
+//
+// Body bytes are copied from curl's buffer into `data` and delivered from there as views. They are
+// let go once delivered, or, when the body is gathered, kept until the finish hands them over whole.
 struct Transfer {
     // A response head, or the end of a run of body bytes in `data`.
     struct Event {
@@ -25,14 +37,14 @@ struct Transfer {
 
     explicit Transfer(CurlLoopDriver& owner) : driver(owner) {}
     ~Transfer() {
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        curl().easy_cleanup(easy);
+        curl().slist_free_all(headers);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
     CurlLoopDriver& driver;
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl().easy_init();
     curl_slist* headers = nullptr;
     std::string body;
     std::shared_ptr<HttpConnection> connection; // null once ended
@@ -40,6 +52,9 @@ struct Transfer {
     HttpResponse head;
     std::vector<Event> events;
     std::string data;
+    bool gather = false;
+    std::size_t delivered = 0;     // the bytes of `data` handed to the connection (gathered bodies)
+    std::size_t bodyStart = 0;     // where the body of the last head delivered starts in `data`
     std::size_t progressBytes = 0; // sent or received since the last delivery
     curl_off_t uploaded = 0;
     bool touched = false;
@@ -50,12 +65,15 @@ struct Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 
     void reset() {
-        curl_slist_free_all(headers);
+        curl().slist_free_all(headers);
         headers = nullptr;
         readingHead = false;
         head = HttpResponse{};
         events.clear();
         data.clear();
+        gather = false;
+        delivered = 0;
+        bodyStart = 0;
         progressBytes = 0;
         uploaded = 0;
         paused = false;
@@ -103,9 +121,12 @@ struct Transfer {
         head.headers.push_back({std::string(line.substr(0, colon)), std::string(value)});
     }
 
+    std::size_t undelivered() const { return data.size() - delivered; }
+
     // Answers false when the piece must wait: the transfer pauses until the queue is delivered.
     bool bodyPiece(std::string_view piece) {
-        if (delivering || (!data.empty() && data.size() + piece.size() > CurlLoopDriver::kQueuedByteBudget)) {
+        if (delivering ||
+            (undelivered() > 0 && undelivered() + piece.size() > CurlLoopDriver::kQueuedByteBudget)) {
             paused = true;
             touch();
             return false;
@@ -118,6 +139,16 @@ struct Transfer {
         progressBytes += piece.size();
         touch();
         return true;
+    }
+
+    // The gathered body of the last head delivered.
+    std::string takeBody() {
+        std::string gathered = std::move(data);
+        gathered.erase(0, bodyStart);
+        data = std::string();
+        delivered = 0;
+        bodyStart = 0;
+        return gathered;
     }
 
     void uploadProgress(curl_off_t now) {
@@ -167,16 +198,16 @@ int onTimer(CURLM*, long milliseconds, void* driver) {
 
 // Whether curl would take the URL for a plain http(s) request to a named host.
 bool isUsableUrl(const std::string& url) {
-    CURLU* parsed = curl_url();
-    bool usable = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    CURLU* parsed = curl().url();
+    bool usable = curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     char* scheme = nullptr;
     char* host = nullptr;
-    usable = usable && curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-             curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host[0] != '\0' &&
+    usable = usable && curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+             curl().url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host[0] != '\0' &&
              (std::string_view(scheme) == "http" || std::string_view(scheme) == "https");
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl().free(scheme);
+    curl().free(host);
+    curl().url_cleanup(parsed);
     return usable;
 }
 
@@ -189,18 +220,18 @@ bool configure(Transfer& transfer) {
     CURL* easy = transfer.easy;
     if (easy == nullptr)
         return false;
-    bool ok = curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBuffer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    bool ok = curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl().easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     return ok;
 }
 
@@ -211,34 +242,40 @@ CurlLoopDriver& CurlLoopDriver::forThread() {
     return *driver;
 }
 
-CurlLoopDriver::CurlLoopDriver() : loop_(core::RunLoop::currentShared()) {
+CurlLoopDriver::CurlLoopDriver() : multi_(nullptr), loop_(core::RunLoop::currentShared()) {
+    // Without libcurl no request starts.
+    if (CurlLibrary::load() == nullptr)
+        return;
     static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
+    std::call_once(initialised, [] { curl().global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl().multi_init();
     assert(multi_ != nullptr);
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_SOCKETFUNCTION, &onSocket);
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_TIMERFUNCTION, &onTimer);
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_TIMERDATA, this);
+    curl().multi_setopt(multiOf(multi_), CURLMOPT_SOCKETFUNCTION, &onSocket);
+    curl().multi_setopt(multiOf(multi_), CURLMOPT_SOCKETDATA, this);
+    curl().multi_setopt(multiOf(multi_), CURLMOPT_TIMERFUNCTION, &onTimer);
+    curl().multi_setopt(multiOf(multi_), CURLMOPT_TIMERDATA, this);
     timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     assert(timerFd_ >= 0);
 }
 
 CurlLoopDriver::~CurlLoopDriver() {
+    if (multi_ == nullptr)
+        return;
     setWatching(false);
     for (auto& transfer : running_) {
-        curl_multi_remove_handle(multiOf(multi_), transfer->easy);
+        curl().multi_remove_handle(multiOf(multi_), transfer->easy);
         transfer->connection.reset();
     }
     running_.clear();
     idle_.clear();
-    curl_multi_cleanup(multiOf(multi_));
+    curl().multi_cleanup(multiOf(multi_));
     ::close(timerFd_);
 }
 
-Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<HttpConnection> connection) {
+Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<HttpConnection> connection,
+                                bool gatherBody) {
     const bool post = request.method == "POST";
-    if (!(post || request.method == "GET"))
+    if (multi_ == nullptr || !(post || request.method == "GET"))
         return nullptr;
     // A client posts to one endpoint again and again: it is checked once.
     if (request.url.empty() || request.url != lastUsableUrl_) {
@@ -257,26 +294,28 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
     }
     CURL* easy = transfer->easy;
     transfer->body = request.body;
+    transfer->gather = gatherBody;
 
     // curl's own default headers are removed, so that exactly the caller's headers go out.
     for (const HttpHeader& header : request.headers)
-        transfer->headers = curl_slist_append(transfer->headers, (header.name + ": " + header.value).c_str());
-    transfer->headers = curl_slist_append(transfer->headers, "Accept:");
-    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        transfer->headers =
+            curl().slist_append(transfer->headers, (header.name + ": " + header.value).c_str());
+    transfer->headers = curl().slist_append(transfer->headers, "Accept:");
+    transfer->headers = curl().slist_append(transfer->headers, "Expect:");
     if (post && findHeader(request.headers, "Content-Type") == nullptr)
-        transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
+        transfer->headers = curl().slist_append(transfer->headers, "Content-Type:");
 
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    bool ok = curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     if (post) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+        curl().easy_setopt(easy, CURLOPT_POST, 1L);
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     starting_ = true;
-    ok = ok && curl_multi_add_handle(multiOf(multi_), easy) == CURLM_OK;
+    ok = ok && curl().multi_add_handle(multiOf(multi_), easy) == CURLM_OK;
     starting_ = false;
     if (!ok)
         return nullptr; // a handle that curl refused is not kept
@@ -288,7 +327,7 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
     // Sent at once rather than on the loop's next pass; what that causes is delivered from the loop.
     ++acting_;
     int running = 0;
-    curl_multi_socket_action(multiOf(multi_), CURL_SOCKET_TIMEOUT, 0, &running);
+    curl().multi_socket_action(multiOf(multi_), CURL_SOCKET_TIMEOUT, 0, &running);
     collectFinished();
     --acting_;
     if (acting_ == 0 && !touched_.empty())
@@ -303,7 +342,7 @@ void CurlLoopDriver::cancel(Transfer* transfer) {
 }
 
 std::size_t CurlLoopDriver::queuedBytes(const Transfer* transfer) {
-    return transfer->data.size();
+    return transfer->undelivered();
 }
 
 void CurlLoopDriver::socketWanted(int fd, int what) {
@@ -373,7 +412,7 @@ void CurlLoopDriver::touched(Transfer* transfer) {
 void CurlLoopDriver::act(int fd, int flags) {
     ++acting_;
     int running = 0;
-    curl_multi_socket_action(multiOf(multi_), fd, flags, &running);
+    curl().multi_socket_action(multiOf(multi_), fd, flags, &running);
     collectFinished();
     deliverTouched();
     --acting_;
@@ -383,11 +422,11 @@ void CurlLoopDriver::act(int fd, int flags) {
 
 void CurlLoopDriver::collectFinished() {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &left)) {
+    while (CURLMsg* message = curl().multi_info_read(multiOf(multi_), &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         if (transfer == nullptr)
             continue;
         transfer->done = true;
@@ -416,12 +455,13 @@ void CurlLoopDriver::deliver(Transfer& transfer) {
             const auto connection = transfer.connection;
             connection->didMakeProgress(std::exchange(transfer.progressBytes, 0));
         }
-        std::size_t from = 0;
+        std::size_t from = transfer.delivered;
         for (std::size_t i = 0; i < transfer.events.size() && transfer.connection; ++i) {
             const auto connection = transfer.connection; // kept through its callback, which may cancel
             Transfer::Event& event = transfer.events[i];
             if (event.head) {
                 const HttpResponse head = std::move(*event.head);
+                transfer.bodyStart = event.dataEnd;
                 connection->didReceiveResponse(head);
             } else {
                 const std::string_view piece(transfer.data.data() + from, event.dataEnd - from);
@@ -430,14 +470,17 @@ void CurlLoopDriver::deliver(Transfer& transfer) {
             }
         }
         transfer.events.clear();
-        transfer.data.clear();
+        if (transfer.gather)
+            transfer.delivered = transfer.data.size();
+        else
+            transfer.data.clear();
         if (!transfer.paused || !transfer.connection)
             break;
         // curl hands over what it held at once, from inside this call.
         transfer.paused = false;
         transfer.delivering = false;
         ++acting_;
-        curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
+        curl().easy_pause(transfer.easy, CURLPAUSE_CONT);
         --acting_;
         transfer.delivering = true;
         if (transfer.events.empty() && transfer.progressBytes == 0)
@@ -448,11 +491,11 @@ void CurlLoopDriver::deliver(Transfer& transfer) {
         return;
     const std::shared_ptr<HttpConnection> connection = std::move(transfer.connection);
     if (transfer.result == CURLE_OK) {
-        connection->didFinish();
+        connection->didFinish(transfer.gather ? transfer.takeBody() : std::string());
         return;
     }
-    connection->didFail(
-        HttpError{transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(transfer.result)});
+    connection->didFail(HttpError{transfer.errorText[0] != '\0' ? transfer.errorText
+                                                                : curl().easy_strerror(transfer.result)});
 }
 
 void CurlLoopDriver::reap() {
@@ -463,7 +506,7 @@ void CurlLoopDriver::reap() {
         }
         std::unique_ptr<Transfer> ended = std::move(running_[i]);
         running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
-        curl_multi_remove_handle(multiOf(multi_), ended->easy);
+        curl().multi_remove_handle(multiOf(multi_), ended->easy);
         // Only a handle whose transfer ran to its end is reused; one cut off mid-way may hold state.
         if (ended->done && !ended->paused && idle_.size() < kKeptHandles) {
             ended->reset();

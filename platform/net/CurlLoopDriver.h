@@ -21,11 +21,13 @@ struct Transfer;
 //
 // Events reach each connection after curl has returned, never from inside one of curl's calls, so a
 // delegate may start or cancel connections from any event. Body pieces wait there in a buffer of at
-// most kQueuedByteBudget bytes per transfer (past it, or while the buffer is being delivered, the
-// transfer is paused and curl reads no more from its socket). Easy handles are kept and reused.
+// most kQueuedByteBudget bytes per transfer not yet delivered (past it, or while the buffer is being
+// delivered, the transfer is paused and curl reads no more from its socket). Easy handles are kept
+// and reused.
 //
 // The loop watches curl's descriptors only while a transfer runs, so that a loop that runs until
-// out of sources ends once its last connection has.
+// out of sources ends once its last connection has. libcurl is opened by the first driver
+// (CurlLibrary); without it no request starts.
 class CurlLoopDriver {
 public:
     static constexpr std::size_t kQueuedByteBudget = std::size_t{256} << 10;
@@ -35,11 +37,12 @@ public:
     CurlLoopDriver(const CurlLoopDriver&) = delete;
     CurlLoopDriver& operator=(const CurlLoopDriver&) = delete;
 
-    // Starts the request for the connection; null when curl refuses it.
-    Transfer* start(const HttpRequest& request, std::shared_ptr<HttpConnection> connection);
+    // Starts the request for the connection; null when curl refuses it. A gathered body is kept
+    // whole as it arrives and handed over at the finish.
+    Transfer* start(const HttpRequest& request, std::shared_ptr<HttpConnection> connection, bool gatherBody);
     // Ends the transfer: it reports nothing more and lets its connection go.
     void cancel(Transfer* transfer);
-    // Bytes received for the transfer and not yet handed to its connection.
+    // Body bytes received for the transfer and not yet handed to its connection.
     static std::size_t queuedBytes(const Transfer* transfer);
 
     // For curl's callbacks.

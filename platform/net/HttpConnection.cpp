@@ -15,11 +15,11 @@ HttpConnection::~HttpConnection() {
         stallTimer_->invalidate();
 }
 
-std::shared_ptr<HttpConnection>
-HttpConnection::connectionWithRequest(const HttpRequest& request,
-                                      std::shared_ptr<HttpConnectionDelegate> delegate) {
+std::shared_ptr<HttpConnection> HttpConnection::connectionWithRequest(
+    const HttpRequest& request, std::shared_ptr<HttpConnectionDelegate> delegate, BodyDelivery delivery) {
     std::shared_ptr<HttpConnection> connection(new HttpConnection(std::move(delegate)));
-    connection->transfer_ = CurlLoopDriver::forThread().start(request, connection);
+    connection->transfer_ =
+        CurlLoopDriver::forThread().start(request, connection, delivery == BodyDelivery::Gathered);
     if (connection->transfer_ == nullptr) {
         connection->delegate_.reset();
         return nullptr;
@@ -75,12 +75,14 @@ void HttpConnection::didFail(const HttpError& error) {
         delegate->connectionDidFailWithError(*this, error);
 }
 
-void HttpConnection::didFinish() {
+void HttpConnection::didFinish(std::string body) {
     if (ended_)
         return;
     transfer_ = nullptr;
+    body_ = std::move(body);
     if (auto delegate = end())
         delegate->connectionDidFinishLoading(*this);
+    body_ = std::string(); // what the delegate did not take
 }
 
 void HttpConnection::scheduleStallCheck(core::Duration after) {

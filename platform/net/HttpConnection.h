@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace core {
 class Timer;
@@ -15,6 +16,11 @@ namespace net {
 
 class CurlLoopDriver;
 struct Transfer;
+
+// How a connection hands its body to the delegate: in pieces as they arrive (each let go once
+// handed over), or also gathered, the pieces copied once from curl's buffers into one buffer that
+// the finish hands over whole (HttpConnection::takeBody).
+enum class BodyDelivery { Pieces, Gathered };
 
 // One HTTP exchange (libcurl), driven from the run loop of the thread that started it, where its
 // events reach the delegate. While it runs, the connection is kept by that thread's driver and keeps
@@ -32,7 +38,8 @@ public:
     // Starts the request. Nothing when it cannot be made: a URL that does not parse or has no host, a
     // scheme other than http or https, or a method other than GET or POST.
     static std::shared_ptr<HttpConnection>
-    connectionWithRequest(const HttpRequest& request, std::shared_ptr<HttpConnectionDelegate> delegate);
+    connectionWithRequest(const HttpRequest& request, std::shared_ptr<HttpConnectionDelegate> delegate,
+                          BodyDelivery delivery = BodyDelivery::Pieces);
 
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
@@ -46,6 +53,9 @@ public:
     void demandSteadyProgress();
     // Body bytes received and not yet handed to the delegate (bounded by the driver's budget).
     std::size_t queuedBytes() const;
+    // In connectionDidFinishLoading of a gathered body: the body that followed the last response
+    // head, whole; taken, so that it is empty afterwards. Empty for bodies delivered in pieces.
+    std::string takeBody() { return std::move(body_); }
 
 private:
     friend class CurlLoopDriver;
@@ -56,7 +66,7 @@ private:
     void didReceiveData(std::string_view data);
     void didMakeProgress(std::size_t bytes);
     void didFail(const HttpError& error);
-    void didFinish();
+    void didFinish(std::string body);
 
     void scheduleStallCheck(core::Duration after);
     void checkForStall();
@@ -69,6 +79,7 @@ private:
     std::size_t progressNeeded_ = 1;
     std::size_t progressSoFar_ = 0;
     std::shared_ptr<core::Timer> stallTimer_;
+    std::string body_; // a gathered body, from the finish until taken
 };
 
 } // namespace net

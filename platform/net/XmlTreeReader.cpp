@@ -1,8 +1,11 @@
 #include "platform/net/XmlTreeReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace net {
 namespace {
@@ -46,15 +49,108 @@ private:
     std::size_t left_;
 };
 
-// The deepest element still open where a parse broke off: the last element on the path to the
-// document's last node.
-pugi::xml_node deepestOpenElement(const pugi::xml_document& document) {
-    pugi::xml_node deepest;
-    for (pugi::xml_node node = document.last_child(); node; node = node.last_child()) {
-        if (node.type() == pugi::node_element)
-            deepest = node;
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Past the first `close` from `from` on, or npos.
+std::size_t pastNext(std::string_view text, std::size_t from, std::string_view close) {
+    const std::size_t found = text.find(close, from);
+    return found == std::string_view::npos ? found : found + close.size();
+}
+
+// Past the end tag of `name` that starts at `at`, or npos when none starts there.
+std::size_t pastEndTag(std::string_view text, std::size_t at, std::string_view name) {
+    if (text.substr(at, 2) != "</" || text.substr(at + 2, name.size()) != name)
+        return std::string_view::npos;
+    std::size_t end = at + 2 + name.size();
+    while (end < text.size() && isSpace(text[end]))
+        ++end;
+    return end < text.size() && text[end] == '>' ? end + 1 : std::string_view::npos;
+}
+
+// Where a node ends in the text as written, and whether that end also ended it (an empty-element
+// tag); `at` is npos when the text breaks off inside it.
+struct NodeEnd {
+    std::size_t at = std::string_view::npos;
+    bool ended = false;
+};
+
+NodeEnd endOfNode(std::string_view text, std::size_t start, pugi::xml_node_type type) {
+    switch (type) {
+    case pugi::node_pcdata:
+        return {text.find('<', start)};
+    case pugi::node_cdata:
+        return {pastNext(text, start, "]]>")};
+    case pugi::node_element: {
+        char quote = 0;
+        for (std::size_t i = start; i < text.size(); ++i) {
+            if (quote != 0) {
+                quote = text[i] == quote ? 0 : quote;
+            } else if (text[i] == '"' || text[i] == '\'') {
+                quote = text[i];
+            } else if (text[i] == '>') {
+                return {i + 1, text[i - 1] == '/'};
+            }
+        }
+        return {};
     }
-    return deepest;
+    default:
+        return {};
+    }
+}
+
+// How many of the open elements (names deepest first) end in the text from `at` on: their end tags
+// in turn, with only comments and processing instructions between them (and white space outside
+// the root), each complete within the text.
+std::size_t endTagsFrom(std::string_view text, std::size_t at, const std::vector<std::string_view>& open) {
+    std::size_t ended = 0;
+    while (ended < open.size() && at < text.size()) {
+        std::size_t next = std::string_view::npos;
+        if (isSpace(text[at]))
+            next = at + 1;
+        else if (text.substr(at, 4) == "<!--")
+            next = pastNext(text, at + 4, "-->");
+        else if (text.substr(at, 2) == "<?")
+            next = pastNext(text, at + 2, "?>");
+        else if ((next = pastEndTag(text, at, open[ended])) != std::string_view::npos)
+            ++ended;
+        if (next == std::string_view::npos)
+            break;
+        at = next;
+    }
+    return ended;
+}
+
+// The deepest element still open where a parse of `buffer` (a copy of `original`) broke off at
+// `breakAt`: the elements on the path to the document's last node are open but for those whose end
+// the text as written holds, complete, between that node and the break. Null when none is open.
+pugi::xml_node deepestOpenElement(const pugi::xml_document& tree, const char* buffer,
+                                  std::string_view original, std::size_t breakAt) {
+    std::vector<pugi::xml_node> path; // outermost first
+    pugi::xml_node last;
+    for (pugi::xml_node node = tree.last_child(); node; node = node.last_child()) {
+        if (node.type() == pugi::node_element)
+            path.push_back(node);
+        last = node;
+    }
+    if (path.empty())
+        return {};
+    // Names and values of the tree lie in the buffer, where they were written in the text.
+    const char* start = last.type() == pugi::node_element ? last.name() : last.value();
+    if (start < buffer || start >= buffer + original.size())
+        return path.back();
+    const std::string_view text = original.substr(0, std::min(original.size(), breakAt + 1));
+    const NodeEnd end = endOfNode(text, static_cast<std::size_t>(start - buffer), last.type());
+    std::size_t ended = 0;
+    if (end.at != std::string_view::npos) {
+        ended = end.ended ? 1 : 0;
+        std::vector<std::string_view> open;
+        for (std::size_t i = path.size() - ended; i-- > 0;)
+            open.emplace_back(path[i].name());
+        ended += endTagsFrom(text, end.at, open);
+    }
+    return ended < path.size() ? path[path.size() - 1 - ended] : pugi::xml_node();
 }
 
 // Reports one element and everything in it, without recursion. Answers false when stopped.
@@ -98,34 +194,63 @@ bool walk(pugi::xml_node top, pugi::xml_node open, XmlTreeEvents& events) {
     }
 }
 
+// Reports the document's root element and everything in it, up to the end of `open` (not included).
+// Answers whether it was reported whole: one root element, no document type, not stopped.
+bool report(const pugi::xml_document& tree, pugi::xml_node open, XmlTreeEvents& events) {
+    bool seenRoot = false;
+    for (pugi::xml_node node = tree.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_doctype || (node.type() == pugi::node_element && seenRoot))
+            return false; // a document type, or a second root element
+        if (node.type() == pugi::node_element) {
+            seenRoot = true;
+            if (!walk(node, open, events))
+                return false;
+        }
+    }
+    return seenRoot;
+}
+
+// Parses `size` bytes in place, the last of them a terminating zero (so that text running to the very
+// end is kept whole), and reports them when they parse. Answers whether they parsed; `complete` tells
+// whether they were reported whole. A document that does not parse is reported up to its break when
+// its `original` text is given, on which the ends of the elements open at the break are judged.
+bool parseAndReport(char* data, std::size_t size, XmlTreeEvents& events,
+                    std::optional<std::string_view> original, bool& complete) {
+    const TreeBudget budget;
+    pugi::xml_document tree;
+    const pugi::xml_parse_result parsed =
+        tree.load_buffer_inplace(data, size, kParseOptions, pugi::encoding_utf8);
+    if (parsed) {
+        complete = report(tree, {}, events);
+        return true;
+    }
+    complete = false;
+    if (original)
+        report(tree, deepestOpenElement(tree, data, *original, static_cast<std::size_t>(parsed.offset)),
+               events);
+    return false;
+}
+
 } // namespace
 
 bool XmlTreeReader::read(std::string_view document, XmlTreeEvents& events) {
     installBoundedAllocation();
     thread_local std::string scratch;
     scratch.assign(document);
-    scratch.push_back('\0'); // so that text running to the very end is kept whole
+    scratch.push_back('\0');
     bool complete = false;
-    {
-        const TreeBudget budget;
-        pugi::xml_document tree;
-        const pugi::xml_parse_result parsed =
-            tree.load_buffer_inplace(scratch.data(), scratch.size(), kParseOptions, pugi::encoding_utf8);
-        const pugi::xml_node open = parsed ? pugi::xml_node() : deepestOpenElement(tree);
-        bool stopped = false;
-        bool seenRoot = false;
-        for (pugi::xml_node node = tree.first_child(); node && !stopped; node = node.next_sibling()) {
-            if (node.type() == pugi::node_doctype || (node.type() == pugi::node_element && seenRoot)) {
-                stopped = true; // a document type, or a second root element
-            } else if (node.type() == pugi::node_element) {
-                seenRoot = true;
-                stopped = !walk(node, open, events);
-            }
-        }
-        complete = parsed && seenRoot && !stopped;
-    }
+    parseAndReport(scratch.data(), scratch.size(), events, document, complete);
     if (scratch.capacity() > kKeptScratch)
         std::string().swap(scratch);
+    return complete;
+}
+
+bool XmlTreeReader::readInPlace(std::string& document, XmlTreeEvents& events, const OriginalText& original) {
+    installBoundedAllocation();
+    bool complete = false;
+    // The string's own terminator is the zero the parse needs; the parse writes nothing else there.
+    if (!parseAndReport(document.data(), document.size() + 1, events, std::nullopt, complete))
+        return read(original(), events);
     return complete;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/net/XmlParser.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,16 +28,26 @@ public:
 // The tree it builds is bounded too (kMaxTreeBytes), so a small document dense with markup cannot
 // fill the memory. The document is read as UTF-8.
 //
-// A document that breaks off or is malformed is reported up to the break, except the end of the
-// elements still open there: an element counts as ended only when the reader saw its end.
+// A document that breaks off or is malformed is reported up to the break. An element counts as
+// ended exactly when its end was read: its end tag (or its empty-element tag) complete before the
+// break. The elements still open there never end.
 // One object per parse, on any thread.
 class XmlTreeReader {
 public:
     static constexpr std::size_t kMaxDepth = XmlParser::kMaxDepth;
     static constexpr std::size_t kMaxTreeBytes = std::size_t{64} << 20;
 
-    // Answers whether the whole document was read without an error and without being stopped.
+    // Gives the document's text as it was before it was read in place; the text stays valid until
+    // the reading returns.
+    using OriginalText = std::function<std::string_view()>;
+
+    // Each answers whether the whole document was read without an error and without being stopped.
+    // Reads a copy of the document.
     static bool read(std::string_view document, XmlTreeEvents& events);
+    // Reads the document where it lies: its bytes are the reader's from then on (what they hold
+    // afterwards is no longer the text). Only a document that does not read whole is read again, from
+    // its original text, to tell which elements ended before the break.
+    static bool readInPlace(std::string& document, XmlTreeEvents& events, const OriginalText& original);
 };
 
 } // namespace net

@@ -276,6 +276,18 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>&) {
     }
 }
 
+void TableView::updateRowHeights() {
+    if (!loaded_) {
+        return; // the first layout reads them
+    }
+    computeLayout();
+    const Point most = maximumContentOffset();
+    if (contentOffset().y > most.y) {
+        setContentOffset({contentOffset().x, most.y});
+    }
+    layoutCells();
+}
+
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths) {
     reloadRowsAtIndexPaths(indexPaths);
 }

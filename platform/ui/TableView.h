@@ -101,6 +101,10 @@ public:
     // Data.
     void reloadData();
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths);
+    // Asks the delegate again for the height of every row (a row whose content grew) and moves the
+    // cells in view to their new places, keeping them: none is asked for again unless it comes into
+    // view. The number of rows must be as before.
+    void updateRowHeights();
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths);
     void deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths);
     int numberOfSections();

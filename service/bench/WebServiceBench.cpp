@@ -1,13 +1,15 @@
 // One request's round trip against the simulated service on loopback, beside a bare libcurl POST of
-// the same bytes to the same server; the round trip of replies from 1 KiB to 1 MiB from a server that
-// answers a prepared body, beside a bare libcurl POST that also inflates (zlib) and parses (pugixml)
-// the reply; and the CPU cost of one envelope: build, compress, inflate, parse.
+// the same bytes to the same server; the round trip of reply documents of 1 KiB, 32 KiB and 1 MiB
+// from a server that answers a prepared body, beside the same work with bare libcurl, libdeflate and
+// pugixml; and the CPU cost of one envelope (build, compress, inflate, read), beside the same bare
+// libraries.
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/Compression.h"
 #include "platform/net/bench/PreparedReplyServer.h"
 #include "platform/net/Json.h"
+#include "platform/net/XmlText.h"
 #include "service/ResultElementReader.h"
 #include "service/ServiceEnvelope.h"
 #include "service/WebService.h"
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <libdeflate.h>
 #include <pugixml.hpp>
 #include <zlib.h>
 
@@ -126,17 +129,44 @@ std::string demoReplyBody() {
     return gzipReply(simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", reply.dump()));
 }
 
-// A watch list of about the given size as a result text: the demo's watches repeated.
-std::string sizedReplyBody(std::size_t size) {
+std::string watchListDocument(const nlohmann::json& list) {
+    const nlohmann::json reply{{"Code", 1}, {"Message", ""}, {"deviceList", list}};
+    return simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", reply.dump());
+}
+
+// A watch-list reply document of `size` bytes (inflated) or a few less: the demo's watches again and
+// again, each with the fields that still fit, so that its text is as dense with entities as the
+// demo's. Escaping works character by character, so each field's share is counted on its own.
+std::string sizedReplyDocument(std::size_t size) {
     const nlohmann::json devices = demoDevices();
     nlohmann::json list = nlohmann::json::array();
-    std::string text;
-    while (text.size() < size) {
-        for (const auto& device : devices)
-            list.push_back(device);
-        text = nlohmann::json{{"Code", 1}, {"Message", ""}, {"deviceList", list}}.dump();
+    std::size_t used = watchListDocument(list).size();
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& device : devices) {
+            nlohmann::json entry = nlohmann::json::object();
+            std::size_t entryBytes = list.empty() ? 2 : 3; // its braces, and a comma before it
+            for (auto field = device.begin(); field != device.end(); ++field) {
+                const std::string pair = nlohmann::json{{field.key(), field.value()}}.dump();
+                const std::size_t bytes = net::xmlEscaped(pair).size() - 2 + (entry.empty() ? 0 : 1);
+                if (used + entryBytes + bytes > size)
+                    continue;
+                entry[field.key()] = field.value();
+                entryBytes += bytes;
+            }
+            if (entry.empty())
+                continue;
+            list.push_back(std::move(entry));
+            used += entryBytes;
+            grew = true;
+        }
     }
-    return gzipReply(simulator::SoapReplyWriter::response("tempuri.org", "GetDeviceList", text));
+    return watchListDocument(list);
+}
+
+void reportSizes(benchmark::State& state, const std::string& document, const std::string& body) {
+    state.counters["document bytes"] = static_cast<double>(document.size());
+    state.counters["body bytes"] = static_cast<double>(body.size());
 }
 
 void pointServiceAt(const std::string& endpoint) {
@@ -147,7 +177,8 @@ void pointServiceAt(const std::string& endpoint) {
 }
 
 void ReplyRoundTrip(benchmark::State& state) {
-    const std::string body = sizedReplyBody(static_cast<std::size_t>(state.range(0)));
+    const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
+    const std::string body = gzipReply(document);
     net::bench::PreparedReplyServer server(body);
     pointServiceAt(server.url());
     const benchsupport::AllThreadsCpu cpu;
@@ -162,83 +193,104 @@ void ReplyRoundTrip(benchmark::State& state) {
             state.SkipWithError("the request did not complete");
     }
     cpu.report(state);
-    state.counters["reply bytes"] = static_cast<double>(body.size());
+    reportSizes(state, document, body);
 }
 BENCHMARK(ReplyRoundTrip)->RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
 
-// The reply inflated with a zlib stream kept across iterations, as a bare client would.
-class BareInflater {
+// What a bare client of the same libraries keeps from one request to the next: a compressor at the
+// client's level, a decompressor, and its buffers.
+class BareCodec {
 public:
-    BareInflater() { inflateInit2(&stream_, 15 + 32); }
-    ~BareInflater() { inflateEnd(&stream_); }
-    BareInflater(const BareInflater&) = delete;
-    BareInflater& operator=(const BareInflater&) = delete;
+    BareCodec()
+        : compressor_(libdeflate_alloc_compressor(net::kCompressionLevel)),
+          decompressor_(libdeflate_alloc_decompressor()) {}
+    ~BareCodec() {
+        libdeflate_free_compressor(compressor_);
+        libdeflate_free_decompressor(decompressor_);
+    }
+    BareCodec(const BareCodec&) = delete;
+    BareCodec& operator=(const BareCodec&) = delete;
 
-    bool inflate(const std::string& in, std::string& out) {
-        inflateReset(&stream_);
-        out.resize(std::max<std::size_t>(out.capacity(), in.size() * 4));
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        stream_.avail_in = static_cast<uInt>(in.size());
+    const std::string& compress(const std::string& text) {
+        compressed_.resize(libdeflate_gzip_compress_bound(compressor_, text.size()));
+        compressed_.resize(libdeflate_gzip_compress(compressor_, text.data(), text.size(), compressed_.data(),
+                                                    compressed_.size()));
+        return compressed_;
+    }
+
+    // Into a buffer of the size the gzip trailer names.
+    std::string* inflate(const std::string& body) {
+        if (body.size() < 18)
+            return nullptr;
+        const auto* trailer = reinterpret_cast<const unsigned char*>(body.data() + body.size() - 4);
+        inflated_.resize(std::size_t{trailer[0]} | std::size_t{trailer[1]} << 8 |
+                         std::size_t{trailer[2]} << 16 | std::size_t{trailer[3]} << 24);
         std::size_t written = 0;
-        for (;;) {
-            stream_.next_out = reinterpret_cast<Bytef*>(out.data() + written);
-            stream_.avail_out = static_cast<uInt>(out.size() - written);
-            const int status = ::inflate(&stream_, Z_NO_FLUSH);
-            written = out.size() - stream_.avail_out;
-            if (status == Z_STREAM_END)
-                break;
-            if (status != Z_OK && status != Z_BUF_ERROR)
-                return false;
-            out.resize(out.size() * 2);
-        }
-        out.resize(written);
-        return true;
+        if (libdeflate_gzip_decompress(decompressor_, body.data(), body.size(), inflated_.data(),
+                                       inflated_.size(), &written) != LIBDEFLATE_SUCCESS ||
+            written != inflated_.size())
+            return nullptr;
+        return &inflated_;
     }
 
 private:
-    z_stream stream_{};
+    libdeflate_compressor* compressor_;
+    libdeflate_decompressor* decompressor_;
+    std::string compressed_;
+    std::string inflated_;
 };
 
+// The text of the first element of that name, read in place.
+std::string_view bareResult(std::string& document, const char* element) {
+    pugi::xml_document tree;
+    tree.load_buffer_inplace(document.data(), document.size(), pugi::parse_minimal | pugi::parse_escapes,
+                             pugi::encoding_utf8);
+    const pugi::xml_node result =
+        tree.find_node([element](pugi::xml_node node) { return std::string_view(node.name()) == element; });
+    return result.child_value();
+}
+
+// The same request with bare libraries: the envelope compressed on every call at the client's level,
+// one libcurl easy handle reused, the reply inflated by libdeflate and read in place by pugixml.
 void BareReplyRoundTrip(benchmark::State& state) {
-    const std::string body = sizedReplyBody(static_cast<std::size_t>(state.range(0)));
+    const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
+    const std::string body = gzipReply(document);
     net::bench::PreparedReplyServer server(body);
-    const std::string request = net::compress(ServiceEnvelope::text(
-        "GetDeviceList", kParameters, server.url(), "tempuri.org"));
-    curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/x-gzip");
-    headers = curl_slist_append(headers, ("Content-Length: " + std::to_string(request.size())).c_str());
-    headers = curl_slist_append(headers, "Accept:");
-    headers = curl_slist_append(headers, "Expect:");
+    const std::string url = server.url();
+    const std::string envelope = ServiceEnvelope::text("GetDeviceList", kParameters, url, "tempuri.org");
+    BareCodec codec;
     CURL* easy = curl_easy_init();
     std::string reply;
-    std::string inflated;
-    BareInflater inflater;
-    curl_easy_setopt(easy, CURLOPT_URL, server.url().c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
     const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
+        const std::string& request = codec.compress(envelope);
+        curl_slist* headers = nullptr;
+        headers = curl_slist_append(headers, "Content-Type: application/x-gzip");
+        headers = curl_slist_append(headers, ("Content-Length: " + std::to_string(request.size())).c_str());
+        headers = curl_slist_append(headers, "Accept:");
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
         reply.clear();
-        if (curl_easy_perform(easy) != CURLE_OK || !inflater.inflate(reply, inflated)) {
+        const CURLcode sent = curl_easy_perform(easy);
+        curl_slist_free_all(headers);
+        std::string* inflated = sent == CURLE_OK ? codec.inflate(reply) : nullptr;
+        if (inflated == nullptr) {
             state.SkipWithError("the POST failed");
             break;
         }
-        pugi::xml_document document;
-        document.load_buffer_inplace(inflated.data(), inflated.size(), pugi::parse_minimal | pugi::parse_escapes,
-                                     pugi::encoding_utf8);
-        const pugi::xml_node result = document.find_node(
-            [](pugi::xml_node node) { return std::string_view(node.name()) == "GetDeviceListResult"; });
-        if (std::string_view(result.child_value()).empty())
+        const std::string_view result = bareResult(*inflated, "GetDeviceListResult");
+        if (result.empty())
             state.SkipWithError("no result");
-        benchmark::DoNotOptimize(result.child_value());
+        benchmark::DoNotOptimize(result.data());
     }
     cpu.report(state);
     curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
-    state.counters["reply bytes"] = static_cast<double>(body.size());
+    reportSizes(state, document, body);
 }
 BENCHMARK(BareReplyRoundTrip)->RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
 
@@ -248,8 +300,9 @@ void EnvelopeCpu(benchmark::State& state) {
     for (auto _ : state) {
         const std::string request = net::compress(ServiceEnvelope::text(
             "GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org"));
-        const std::optional<std::string> inflated = net::inflateStream(replyBody);
-        const auto outcome = ResultElementReader::read(inflated.value_or(""), "GetDeviceListResult");
+        std::string inflated = net::inflateStream(replyBody).value_or("");
+        const auto outcome = ResultElementReader::readInPlace(inflated, "GetDeviceListResult",
+                                                              [] { return std::string_view(); });
         benchmark::DoNotOptimize(request.data());
         benchmark::DoNotOptimize(outcome.soapResults);
     }
@@ -257,6 +310,28 @@ void EnvelopeCpu(benchmark::State& state) {
     state.counters["reply bytes"] = static_cast<double>(replyBody.size());
 }
 BENCHMARK(EnvelopeCpu)->Unit(benchmark::kMicrosecond);
+
+// The same envelope's work with the bare libraries: libdeflate at the client's level, the reply
+// inflated by libdeflate and read in place by pugixml.
+void BareEnvelopeCpu(benchmark::State& state) {
+    const std::string replyBody = demoReplyBody();
+    const std::string envelope =
+        ServiceEnvelope::text("GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org");
+    BareCodec codec;
+    const benchsupport::AllThreadsCpu cpu;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(codec.compress(envelope).data());
+        std::string* inflated = codec.inflate(replyBody);
+        if (inflated == nullptr) {
+            state.SkipWithError("the reply did not inflate");
+            break;
+        }
+        benchmark::DoNotOptimize(bareResult(*inflated, "GetDeviceListResult").data());
+    }
+    cpu.report(state);
+    state.counters["reply bytes"] = static_cast<double>(replyBody.size());
+}
+BENCHMARK(BareEnvelopeCpu)->Unit(benchmark::kMicrosecond);
 
 // The envelope's parts, one by one.
 void EnvelopeCompress(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // libFuzzer target over the reply path of a request: a body as it arrives is inflated (gzip or zlib,
 // with the size bound), parsed for the result element, and the result text read as JSON, as a
 // screen reads it. The raw bytes also go to the parser directly, which random bytes rarely reach
-// through a valid stream.
+// through a valid stream, read both in place and from a copy, which must agree.
 #include "platform/net/Compression.h"
 #include "platform/net/Json.h"
 #include "service/ResultElementReader.h"
@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -17,6 +18,11 @@ void readReply(std::string_view document) {
     const ResultElementReader::Outcome outcome = ResultElementReader::read(document, "GetDeviceListResult");
     if (outcome.soapResults)
         net::parseJsonObject(*outcome.soapResults);
+    std::string buffer(document);
+    const ResultElementReader::Outcome inPlace =
+        ResultElementReader::readInPlace(buffer, "GetDeviceListResult", [document] { return document; });
+    if (inPlace.soapResults != outcome.soapResults || inPlace.complete != outcome.complete)
+        __builtin_trap();
 }
 
 } // namespace

@@ -104,7 +104,7 @@ EndlessBodyPeer::EndlessBodyPeer(Pace pace, core::Duration interval)
                                             "endless-peer",
                                             [this] {
                                                 connection_ = std::make_shared<Connection>(*this);
-                                                connection_->listener.listen(0, 4);
+                                                connection_->listener.listen(0);
                                                 port_ = connection_->listener.port();
                                             },
                                             core::Thread::Lifetime::UntilStopped) {}

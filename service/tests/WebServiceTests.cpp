@@ -117,6 +117,19 @@ TEST_F(WebServiceTest, RepliesWithoutAReadableResultEndInTimeOutAfterTwentySecon
     }
 }
 
+TEST_F(WebServiceTest, AReplyThatBreaksOffOrTurnsMalformedAfterTheResultElementsEndCompletesAtOnce) {
+    using End = FaultMode::DocumentEnd;
+    for (const End end :
+         {End::CutAfterResult, End::CutAfterBody, End::StrayEndTagAfterResult, End::TrailingJunk}) {
+        delegate = std::make_shared<RecordingDelegate>();
+        service.setFaults("GetDeviceList", {.documentEnd = end});
+        sendGetDeviceList();
+        ASSERT_TRUE(runUntilEvents(1)) << static_cast<int>(end);
+        EXPECT_EQ(delegate->whats(), std::vector<std::string>{"completed"}) << static_cast<int>(end);
+        EXPECT_EQ(replyCode(delegate->events()[0]), "1") << static_cast<int>(end);
+    }
+}
+
 TEST_F(WebServiceTest, AnHttpErrorStatusWithAValidBodyCompletes) {
     service.setFaults("GetDeviceList", {.httpStatus = 500});
     sendGetDeviceList();

@@ -93,6 +93,33 @@ TEST_F(AlarmScreensTest, AConfirmedAlarmShowsAtOnceAndIsSavedAsShown) {
     EXPECT_EQ(serviceSettings("2001")["Alarm2"], "07:30");
 }
 
+// The editor opens with the stored days chosen, so a change of the time alone keeps them.
+TEST_F(AlarmScreensTest, TheEditorOpensOnTheStoredDaysAndATimeOnlyEditKeepsThem) {
+    const auto list = openAlarms();
+    ASSERT_NE(list, nullptr);
+    const auto editor = edit(*list, 0);
+    ASSERT_NE(editor, nullptr);
+    for (std::size_t day = 0; day < 7; ++day) {
+        SCOPED_TRACE(day);
+        const auto& button = editor->dayButtons()->buttons()[day];
+        EXPECT_EQ(button->currentBackgroundImage() != nullptr, day < 5) << "the stored 12345";
+    }
+    EXPECT_EQ(editor->pickView()->selectedRowInComponent(0), 6) << "the stored 06:50";
+    EXPECT_EQ(editor->pickView()->selectedRowInComponent(1), 50);
+    harness.pickRow(*editor->pickView(), 7, 0);
+    harness.pickRow(*editor->pickView(), 15, 1);
+    harness.tap(*editor->confirmButton());
+    harness.settle();
+    ASSERT_EQ(top<WatchSetAlarmViewController>(), list);
+    EXPECT_EQ(row(*list, 0)->titleLabel()->text(), "07:15");
+    EXPECT_EQ(row(*list, 0)->listLabel()->text(), "周一  周二  周三  周四  周五  ");
+
+    sendAndSettle([&] { harness.tap(*list->saveBtn()); });
+    EXPECT_EQ(lastRequest("UpdateDeviceSet")->value("weekAlarm1"), "1:12345");
+    EXPECT_EQ(lastRequest("UpdateDeviceSet")->value("alarm1"), "07:15");
+    EXPECT_EQ(serviceSettings("2001")["WeekAlarm1"], "1:12345");
+}
+
 TEST_F(AlarmScreensTest, EmptyAlarmsShowMidnightAndCustomAndSaveThePlaceholder) {
     for (const char* column : {"weekAlarm1", "weekAlarm2", "weekAlarm3", "alarm1", "alarm2", "alarm3"})
         storeSetting(column, "");
@@ -158,9 +185,12 @@ TEST_F(AlarmScreensTest, ARefusedSaveKeepsThePendingAlarmsAndCodeZeroSignsOut) {
     EXPECT_EQ(storedSettings().alarm3, "00:00");
     EXPECT_EQ(row(*list, 2)->titleLabel()->text(), "21:00");
 
-    service.setResultText("UpdateDeviceSet", R"({"Code":0,"Message":"abnormal_login"})");
+    // An ended sign-in shows the service's Message alone, not the convention's own text.
+    service.setResultText("UpdateDeviceSet", R"({"Code":0,"Message":"Signed in on another phone"})");
+    const std::size_t beforeSignIn = harness.toasts().size();
     sendAndSettle([&] { harness.tap(*list->saveBtn()); });
     EXPECT_NE(top<LoginViewController>(), nullptr);
+    EXPECT_EQ(toastsSince(beforeSignIn), std::vector<std::string>{"Signed in on another phone"});
 }
 
 } // namespace

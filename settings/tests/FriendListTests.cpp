@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/render/TextFit.h"
+#include "platform/ui/render/TextLayout.h"
 #include "settings/FriendListTableViewCell.h"
 #include "settings/FriendListViewController.h"
 #include "settings/tests/ContactsScreenTest.h"
@@ -47,6 +48,37 @@ TEST_F(FriendListTest, ListsEachFriendshipOnceOverTwoOpenings) {
     EXPECT_EQ(again->friendArray().size(), 2u);
     EXPECT_EQ(DataManager::shareInstance().isSelectContactTable(std::string(kLily)).size(), contacts)
         << "the phone book is untouched";
+}
+
+// A name of 20 characters needs about 123 points: it has the row's whole second line, whatever the
+// language of the texts around it.
+TEST_F(FriendListTest, ALongNameTakesTheRoomTheRowHas) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    const std::string name = "Maximilian Alexander";
+    ASSERT_EQ(name.size(), 20u);
+    service.setResultText("GetBabyFriendList",
+                          R"({"Code": 1, "Message": "", "friendList": [{"DeviceFriendId": "5001",
+                              "Phone": "13700000003", "FriendDeviceId": "2003", "Relationship": "friend",
+                              "Name": ")" +
+                              name + R"("}]})");
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
+        core::Localization::setLanguage(language);
+        auto friends = openFriends();
+        ASSERT_TRUE(friends);
+        harness.settle();
+        const auto row = std::dynamic_pointer_cast<FriendListTableViewCell>(
+            friends->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->phoneLabel()->text(), name);
+        EXPECT_GE(row->phoneLabel()->frame().width(), row->phoneLabel()->sizeThatFits({0, 0}).width);
+        EXPECT_LE(row->nameLabel()->frame().maxX(), row->phoneShortLabel()->frame().x())
+            << "no text over another";
+        picture(std::string("friends-long-name-") + language);
+        navigation->popViewController(false);
+        harness.settle();
+    }
+    core::Localization::setLanguage("en");
 }
 
 TEST_F(FriendListTest, OnlyAListReplacesTheRowsAndOnlyThisWatchsRowsGo) {
@@ -114,6 +146,21 @@ TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
     harness.answerAlert(core::localized("cancel"));
     harness.advance(1);
     EXPECT_EQ(countOf("UpdateBabyFriendName"), renames);
+}
+
+// An ended sign-in leaves the list with the service's Message alone, and keeps the stored friends.
+TEST_F(FriendListTest, CodeZeroLeavesWithTheServicesMessageOnly) {
+    service.setResultText("GetBabyFriendList",
+                          R"({"Code": 0, "Message": "Signed in on another phone", "friendList": []})");
+    const std::size_t friends = stored().size();
+    const std::size_t before = harness.toasts().size();
+    ASSERT_TRUE(waitForAction("GetBabyFriendList", [&] { open<FriendListViewController>("showFriendList"); }));
+    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > before; }));
+    harness.settle();
+    EXPECT_EQ(harness.toasts().size(), before + 1);
+    EXPECT_EQ(harness.toasts().back(), "Signed in on another phone");
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "back to the sign-in screen";
+    EXPECT_EQ(stored().size(), friends);
 }
 
 } // namespace

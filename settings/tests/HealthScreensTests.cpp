@@ -1,10 +1,13 @@
 #include "platform/core/Localization.h"
+#include "platform/gfx/Contrast.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/render/PictureContrast.h"
+#include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextFit.h"
 #include "settings/HealthState.h"
 #include "settings/HealthTableViewCell.h"
@@ -178,6 +181,11 @@ TEST_F(HealthScreensTest, SavesSleepPeriodsChosenInThePicker) {
     EXPECT_EQ(sleep->timeButton(1)->currentTitle(), "21:30");
     EXPECT_TRUE(sleep->bgView()->isHidden());
     EXPECT_EQ(HealthState::shared().sleepTime1, "00:00") << "only the button until the save";
+    // The quality area is back, its icon and text readable on the white screen.
+    savePicture("sleep-quality");
+    const auto shot = ui::render::Screenshot::image(*harness.window());
+    EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *sleep->imageView()), gfx::kLargeTextContrast);
+    EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *sleep->jieguo2Label()), gfx::kBodyTextContrast);
 
     ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(core::localized("save")); }));
     EXPECT_EQ(
@@ -233,6 +241,20 @@ TEST_F(HealthScreensTest, RefusedChangesToastAndKeepTheStoreAndASignInThatEndedL
     ASSERT_TRUE(waitFor([&] { return harness.lastToast() == core::localized("abnormal_login"); }));
     harness.settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1u) << "back to the sign-in screen";
+}
+
+// An ended sign-in leaves the menu with the service's Message alone: not the convention's text.
+TEST_F(HealthScreensTest, CodeZeroOnTheMenuLeavesWithTheServicesMessageOnly) {
+    auto menu = open<HealthViewController>("showHealthManagement");
+    service.setResultText("UpdateDeviceSet", R"({"Code": 0, "Message": "Signed in on another phone"})");
+    const std::size_t before = harness.toasts().size();
+    ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(*row(*menu, 0)->OnOff()); }));
+    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > before; }));
+    harness.settle();
+    EXPECT_EQ(harness.toasts().size(), before + 1);
+    EXPECT_EQ(harness.toasts().back(), "Signed in on another phone");
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "back to the sign-in screen";
+    EXPECT_EQ(settings().StepCalculate, "1");
 }
 
 } // namespace

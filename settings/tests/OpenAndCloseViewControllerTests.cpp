@@ -1,3 +1,4 @@
+#include "account/LoginViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -78,6 +79,9 @@ TEST_F(OpenAndCloseViewControllerTest, AConfirmedPickIsSentCloseFirstStoredAndSh
     harness.pickRow(picker, 22, 0);
     harness.pickRow(picker, 5, 1);
     picture("power_schedule_picking");
+    // Save stands a finger's breadth above the panel's Cancel and OK, not right on top of them.
+    const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    EXPECT_LE(inWindow(*schedule->saveButton()).maxY() + 20, inWindow(*schedule->bgView()).y());
     harness.tap(*schedule->bgView()->confirmBtn());
     EXPECT_EQ(schedule->closeTime()->text(), "22:05");
 
@@ -100,19 +104,51 @@ TEST_F(OpenAndCloseViewControllerTest, AConfirmedPickIsSentCloseFirstStoredAndSh
 }
 
 TEST_F(OpenAndCloseViewControllerTest, ARefusedSaveShowsEditFailAndKeepsTheScreen) {
-    storeSetting("TimerOpen", "");
     const auto schedule = openSchedule();
     ASSERT_NE(schedule, nullptr);
-    // The simulator refuses the empty on time, as the service reads only times.
+    service.setResultText("UpdateDeviceSet", R"({"Code":2,"Message":"The watch is offline"})");
+    const std::size_t before = harness.toasts().size();
     sendAndSettle([&] { harness.tap(*schedule->saveButton()); });
-    EXPECT_EQ(lastRequest("UpdateDeviceSet")->value("timeOpen"), "");
-    EXPECT_EQ(harness.lastToast(), core::localized("edit_fail"));
+    EXPECT_EQ(toastsSince(before),
+              std::vector<std::string>{core::localized("edit_fail")})
+        << "edit_fail instead of the service's Message";
     EXPECT_EQ(top<OpenAndCloseViewController>(), schedule);
-    EXPECT_EQ(storedSettings().TimerOpen, "");
-    EXPECT_EQ(serviceSettings("2001")["TimerOpen"], "07:00");
+    EXPECT_EQ(storedSettings().TimerOpen, "07:00");
 
     sendAndSettle([&] { harness.tap(*schedule->saveButton()); });
     EXPECT_EQ(countOf("UpdateDeviceSet"), 2u) << "nothing keeps a second save from going out";
+}
+
+// An ended sign-in shows the convention's own text, not the service's Message, and leaves.
+TEST_F(OpenAndCloseViewControllerTest, CodeZeroShowsAbnormalLoginAndReturnsToSignIn) {
+    const auto schedule = openSchedule();
+    ASSERT_NE(schedule, nullptr);
+    service.setResultText("UpdateDeviceSet", R"({"Code":0,"Message":"Signed in on another phone"})");
+    const std::size_t before = harness.toasts().size();
+    sendAndSettle([&] { harness.tap(*schedule->saveButton()); });
+    EXPECT_EQ(toastsSince(before),
+              std::vector<std::string>{core::localized("abnormal_login")});
+    EXPECT_EQ(ui::kit::Toast::shown().back().duration, 3.0);
+    EXPECT_NE(top<LoginViewController>(), nullptr);
+    EXPECT_EQ(storedSettings().TimerClose, "22:00");
+}
+
+// A watch whose on time was never stored sends it empty; the service keeps its own on time and
+// takes the off time, and the screen closes as after any accepted save.
+TEST_F(OpenAndCloseViewControllerTest, AnEmptyStoredTimeStillSaves) {
+    storeSetting("TimerOpen", "");
+    const auto schedule = openSchedule();
+    ASSERT_NE(schedule, nullptr);
+    schedule->closeAction();
+    harness.pickRow(*schedule->bgView()->pickView(), 21, 0);
+    harness.tap(*schedule->bgView()->confirmBtn());
+    sendAndSettle([&] { harness.tap(*schedule->saveButton()); });
+    EXPECT_EQ(lastRequest("UpdateDeviceSet")->value("timeOpen"), "");
+    EXPECT_EQ(harness.lastToast(), core::localized("edit_suc"));
+    EXPECT_EQ(top<WatchSetViewController>(), settings);
+    EXPECT_EQ(storedSettings().TimerClose, "21:00");
+    EXPECT_EQ(serviceSettings("2001")["TimerClose"], "21:00");
+    EXPECT_EQ(serviceSettings("2001")["TimerOpen"], "07:00");
 }
 
 } // namespace

@@ -69,6 +69,26 @@ protected:
             harness.type(*field, text);
         harness.answerAlert(core::localized("OK"));
     }
+    // The book after a refresh that lists the account's own entry as an application user: the
+    // administrator's own row, whose menu offers a picture.
+    std::shared_ptr<BookViewController> openBookWithTheOwnRowAsAUser() {
+        service.withStore([](simulator::SimulatorStore& store) {
+            json watch = *store.device("2001");
+            watch["ContactArr"][0]["Type"] = "2";
+            store.saveDevice(watch);
+        });
+        auto book = openBook();
+        EXPECT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
+        EXPECT_TRUE(waitFor([&] { return storedContact("3001")->Type == "2"; }));
+        return book;
+    }
+    // The adding screen, as the add button and the relation screen's next button reach it.
+    std::shared_ptr<AddNameViewController> openAddingScreen() {
+        harness.tap(core::localized("add"));
+        top<EditHeadAndNameViewController>();
+        harness.tap("下一步");
+        return top<AddNameViewController>();
+    }
     // The watch's phone book as the service keeps it.
     json serviceBook() {
         json book;
@@ -280,6 +300,35 @@ TEST_F(PhoneBookTest, RefreshReplacesTheRowsAndDropsThePendingRowOnlyOnAList) {
     EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 1);
 }
 
+// A pull whose request fails, or whose reply is empty, ends as a reply would: the next pull asks again.
+TEST_F(PhoneBookTest, APullThatGetsNoReplyEndsAndTheNextPullAsksAgain) {
+    auto book = openBook();
+    const struct {
+        const char* name;
+        simulator::FaultMode fault;
+        double wait;
+    } cases[] = {
+        {"the connection closed", {.closeWithoutReply = true}, 0},
+        {"no answer within the time-out", {.stall = true}, 21},
+        {"an empty result", {.emptyResult = true}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.setFaults("GetDeviceContact", c.fault);
+        ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
+        if (c.wait > 0) {
+            EXPECT_TRUE(book->refreshHeader()->isRefreshing()) << "until the time-out";
+            harness.advance(c.wait);
+        }
+        EXPECT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
+        service.clearFaults();
+        ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }))
+            << "the next pull asks";
+        ASSERT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
+    }
+    EXPECT_EQ(book->conArray().size(), 2u);
+}
+
 TEST_F(PhoneBookTest, ThePendingRowAsksToApproveTheAssociation) {
     addPendingRow();
     auto book = openBook();
@@ -292,15 +341,7 @@ TEST_F(PhoneBookTest, ThePendingRowAsksToApproveTheAssociation) {
 }
 
 TEST_F(PhoneBookTest, GivesTheOwnRowAPicture) {
-    // The account's own entry as the service lists an application user.
-    service.withStore([](simulator::SimulatorStore& store) {
-        json watch = *store.device("2001");
-        watch["ContactArr"][0]["Type"] = "2";
-        store.saveDevice(watch);
-    });
-    auto book = openBook();
-    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
-    ASSERT_TRUE(waitFor([&] { return storedContact("3001")->Type == "2"; }));
+    auto book = openBookWithTheOwnRowAsAUser();
     tapRow(*book, 1);
     ASSERT_EQ(harness.actionSheet()->tag(), 3) << "the administrator's own row";
     EXPECT_EQ(harness.actionSheet()->choiceTitleAtIndex(1), core::localized("edit_photo"));
@@ -331,16 +372,47 @@ TEST_F(PhoneBookTest, GivesTheOwnRowAPicture) {
     })) << "the rounded picture from the file server";
 }
 
-TEST_F(PhoneBookTest, TheOwnRowsPictureIsPickedFromTheAlbumAndCropped) {
+// The picture waiting for its upload stays with its contact when a refresh moves the rows, and a
+// refused upload leaves the contact's own picture.
+TEST_F(PhoneBookTest, APictureWaitingForItsUploadFollowsItsContactAndARefusalDropsIt) {
+    auto book = openBookWithTheOwnRowAsAUser();
+    const auto headOf = [&](int row) {
+        const auto head = cell(*book, row)->headImage()->image();
+        return head ? (head->name().empty() ? std::to_string(head->pixelWidth()) : head->name()) : "none";
+    };
+
+    simulator::FaultMode slow;
+    slow.delay = core::seconds(2);
+    service.setFaults("EditHeadImg", slow);
+    service.setResultText("EditHeadImg", R"({"Code": 3, "Message": "The picture was refused"})");
+    tapRow(*book, 1);
+    harness.cancelActionSheet();
+    ASSERT_TRUE(waitForAction("EditHeadImg", [&] {
+        book->cropperDidFinishCroppingImage(gfx::Image::filled({120, 80}, 1.0, gfx::Color::white()));
+    }));
+    EXPECT_EQ(headOf(1), "50");
+
+    // The service now lists the other entry first.
     service.withStore([](simulator::SimulatorStore& store) {
         json watch = *store.device("2001");
-        watch["ContactArr"][0]["Type"] = "2";
+        watch["ContactArr"] = json::array({watch["ContactArr"][1], watch["ContactArr"][0]});
         store.saveDevice(watch);
     });
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { post("refreshBook"); }));
+    ASSERT_TRUE(waitFor([&] { return book->conArray().at(0).DeviceContactId == "3002"; }));
+    EXPECT_EQ(headOf(1), "head_2") << "Mum's row keeps her own picture";
+    EXPECT_EQ(headOf(2), "50") << "the picture moved with its contact";
+
+    harness.advance(3);
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == "The picture was refused"; }));
+    EXPECT_EQ(headOf(2), "head_1") << "refused: the contact's own picture again";
+    EXPECT_EQ(headOf(1), "head_2");
+    EXPECT_EQ(storedContact("3001")->HeadImg, "");
+}
+
+TEST_F(PhoneBookTest, TheOwnRowsPictureIsPickedFromTheAlbumAndCropped) {
     photoLibraryWith("garden.jpg", simulator::jpegPicture(400, 300, 7));
-    auto book = openBook();
-    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
-    ASSERT_TRUE(waitFor([&] { return storedContact("3001")->Type == "2"; }));
+    auto book = openBookWithTheOwnRowAsAUser();
     tapRow(*book, 1);
     harness.chooseInActionSheet(1);
     harness.chooseInActionSheet(1);
@@ -362,10 +434,7 @@ TEST_F(PhoneBookTest, TheOwnRowsPictureIsPickedFromTheAlbumAndCropped) {
 
 TEST_F(PhoneBookTest, ARefusedAdditionKeepsTheNumbersAndAnEndedSignInLeavesWithoutItsToast) {
     auto book = openBook();
-    harness.tap(core::localized("add"));
-    top<EditHeadAndNameViewController>();
-    harness.tap("下一步");
-    auto adding = top<AddNameViewController>();
+    auto adding = openAddingScreen();
     ASSERT_TRUE(adding);
     service.setResultText("AddContact", R"({"Code": 4, "Message": "The phone book is full"})");
     harness.type(*adding->phoneLabel(), "13911112222");
@@ -385,6 +454,84 @@ TEST_F(PhoneBookTest, ARefusedAdditionKeepsTheNumbersAndAnEndedSignInLeavesWitho
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     const auto toasts = harness.toasts();
     EXPECT_EQ(std::count(toasts.begin(), toasts.end(), core::localized("abnormal_login")), 0);
+    EXPECT_EQ(stored().size(), 2u);
+}
+
+// A refused edit or deletion shows the service's Message and leaves the stored entry as it was.
+TEST_F(PhoneBookTest, RefusedEditsAndDeletionsLeaveTheStoreAsItWas) {
+    auto book = openBook();
+    const std::vector<ContactModel> before = stored();
+    const struct {
+        const char* name;
+        const char* action;
+        std::function<void()> step;
+    } cases[] = {
+        {"the short number", "EditRelation",
+         [&] {
+             tapRow(*book, 2);
+             harness.chooseInActionSheet(1); // the administrator's menu of a user: relation, short, delete
+             answerNumberDialog("55");
+         }},
+        {"the phone number", "EditRelation",
+         [&] {
+             tapRow(*book, 1);
+             harness.chooseInActionSheet(1);
+             answerNumberDialog("13911112222");
+         }},
+        {"the relation", "EditRelation",
+         [&] {
+             tapRow(*book, 2);
+             harness.chooseInActionSheet(0);
+             auto relation = top<EditHeadAndNameViewController>();
+             ASSERT_TRUE(relation);
+             harness.tap(*relation->relationButton(3));
+             harness.tap("下一步");
+         }},
+        {"the deletion", "DeleteContact",
+         [&] {
+             tapRow(*book, 2);
+             harness.chooseInActionSheet(2);
+             harness.answerAlert(core::localized("OK"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.setResultText(c.action, R"({"Code": 3, "Message": "Not allowed for this watch"})");
+        const std::size_t toasts = harness.toasts().size();
+        ASSERT_TRUE(waitForAction(c.action, c.step));
+        ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
+        EXPECT_EQ(harness.lastToast(), "Not allowed for this watch");
+        harness.settle();
+        const std::vector<ContactModel> after = stored();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].PhoneNumber, before[i].PhoneNumber) << i;
+            EXPECT_EQ(after[i].PhoneShort, before[i].PhoneShort) << i;
+            EXPECT_EQ(after[i].Relationship, before[i].Relationship) << i;
+            EXPECT_EQ(after[i].Photo, before[i].Photo) << i;
+        }
+        navigation->popToViewController(book.get(), false);
+        harness.settle();
+        EXPECT_EQ(book->conArray().size(), before.size());
+    }
+}
+
+// An ended sign-in on the adding screen leaves with the service's Message alone.
+TEST_F(PhoneBookTest, CodeZeroOnTheAddingScreenLeavesWithTheServicesMessageOnly) {
+    auto book = openBook();
+    auto adding = openAddingScreen();
+    ASSERT_TRUE(adding);
+    service.setResultText("AddContact", R"({"Code": 0, "Message": "Signed in on another phone"})");
+    harness.type(*adding->phoneLabel(), "13911112222");
+    const std::size_t toasts = harness.toasts().size();
+    const std::size_t fetches = countOf("GetDeviceContact");
+    ASSERT_TRUE(waitForAction("AddContact", [&] { harness.tap(core::localized("save")); }));
+    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
+    harness.settle();
+    EXPECT_EQ(harness.toasts().size(), toasts + 1);
+    EXPECT_EQ(harness.lastToast(), "Signed in on another phone");
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "back to the sign-in screen";
+    EXPECT_EQ(countOf("GetDeviceContact"), fetches) << "nothing fetched after a refusal";
     EXPECT_EQ(stored().size(), 2u);
 }
 

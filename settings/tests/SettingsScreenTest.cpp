@@ -16,6 +16,7 @@
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -84,6 +85,11 @@ DeviceSetModel SettingsScreenTest::storedSettings() {
 void SettingsScreenTest::storeSetting(const char* column, const std::optional<std::string>& value) {
     DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("device_set", column, value,
                                                                    defaults().string("binnumber"));
+}
+
+std::vector<std::string> SettingsScreenTest::toastsSince(std::size_t from) const {
+    const auto all = harness.toasts();
+    return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
 }
 
 void SettingsScreenTest::sendAndSettle(const std::function<void()>& step) {

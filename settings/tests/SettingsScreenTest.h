@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 class WatchSetViewController;
 namespace ui {
@@ -48,6 +49,9 @@ protected:
     static DeviceSetModel storedSettings();
     // Writes a column of the current watch's settings row.
     static void storeSetting(const char* column, const std::optional<std::string>& value);
+
+    // The texts of the toasts shown since the harness had shown that many.
+    std::vector<std::string> toastsSince(std::size_t from) const;
 
     // Sends a step's request and waits for its reply to be handled.
     void sendAndSettle(const std::function<void()>& step);

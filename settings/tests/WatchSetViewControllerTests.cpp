@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -19,6 +20,7 @@
 #include "settings/WatchSetViewController.h"
 #include "settings/tests/SettingsScreenTest.h"
 #include "shell/SideslipViewController.h"
+#include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 
 #include <typeinfo>
@@ -49,11 +51,6 @@ protected:
                 }
             }
         }
-    }
-
-    std::vector<std::string> toastsSince(std::size_t from) {
-        const auto all = harness.toasts();
-        return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
     }
 };
 
@@ -247,6 +244,11 @@ TEST_F(WatchSetViewControllerTest, OneReplyTableForTheSaveAndTheCommands) {
         {false, R"({"Code":1,"Message":"Sent"})", {"Sent"}, false, Case::Stays},
         {false, R"({"Code":0,"Message":"abnormal_login"})", {text("abnormal_login")}, false, Case::SignIn},
         {false, R"({"Code":2,"Message":"offline"})", {text("save_fail"), "offline"}, false, Case::Stays},
+        // An ended sign-in shows the service's Message alone, never the convention's own text.
+        {true, R"({"Code":0,"Message":"Signed in on another phone"})", {"Signed in on another phone"}, false,
+         Case::SignIn},
+        {false, R"({"Code":0,"Message":"Signed in on another phone"})", {"Signed in on another phone"}, false,
+         Case::SignIn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.save ? "save " : "command ") + c.result);
@@ -286,6 +288,98 @@ TEST_F(WatchSetViewControllerTest, OneReplyTableForTheSaveAndTheCommands) {
             break;
         }
         harness.settle();
+    }
+}
+
+// The service words what it did with a command; the screen shows that text and stays.
+TEST_F(WatchSetViewControllerTest, ACommandShowsTheServicesWordsForIt) {
+    const auto screen = openFor(kDemoAccount, kLily);
+    ASSERT_NE(screen, nullptr);
+    const std::size_t before = harness.toasts().size();
+    harness.selectRow(*screen->tableView(), {1, 5});
+    EXPECT_EQ(harness.requireAlert().message(), core::localized("sure_remote_shutdown"));
+    sendAndSettle([&] { harness.answerAlert(1); });
+    EXPECT_EQ(lastRequest("SendDeviceCommand")->value("commandType"), "PowerOff");
+    EXPECT_EQ(toastsSince(before), std::vector<std::string>{"The command was sent to the watch"});
+    EXPECT_EQ(top<WatchSetViewController>(), screen);
+}
+
+// A save without a reply to read (an empty result, a failed request) leaves the button disabled, so
+// that a second save cannot go out before the next appearance or switch change recomputes it.
+TEST_F(WatchSetViewControllerTest, ASaveWithoutAReplyLeavesTheButtonDisabled) {
+    const auto screen = openFor(kDemoAccount, kLily);
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        const char* name;
+        std::optional<std::string> result;
+        simulator::FaultMode fault;
+        double wait;
+    } cases[] = {
+        {"an empty result", std::nullopt, {.emptyResult = true}, 0},
+        {"text that is no JSON", "not json", {}, 0},
+        {"the connection closed", std::nullopt, {.closeWithoutReply = true}, 0},
+        {"no answer within the time-out", std::nullopt, {.stall = true}, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.setFaults("UpdateDeviceSet", c.fault);
+        service.setResultText("UpdateDeviceSet", c.result);
+        turnOver(*screen, {7});
+        ASSERT_TRUE(screen->saveBtn()->isEnabled());
+        const std::size_t toasts = harness.toasts().size();
+        ASSERT_TRUE(waitForRequests(1, [&] { harness.tap(*screen->saveBtn()); }));
+        if (c.wait > 0)
+            harness.advance(c.wait);
+        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(150));
+        harness.settle();
+        EXPECT_FALSE(screen->saveBtn()->isEnabled());
+        EXPECT_EQ(harness.toasts().size(), toasts) << "nothing is shown";
+        EXPECT_EQ(top<WatchSetViewController>(), screen);
+        EXPECT_EQ(storedSettings().RefusedStrangerCalls, "0");
+        turnOver(*screen, {7});
+        EXPECT_FALSE(screen->saveBtn()->isEnabled()) << "back to the stored state";
+    }
+}
+
+// Values the watch never had stored go out empty with a save and the service keeps its own; the
+// save succeeds. A K4 watch has no flower row on which its empty count could be set.
+TEST_F(WatchSetViewControllerTest, AWatchWithUnsetValuesSaves) {
+    const struct {
+        const char* account;
+        const char* bindNumber;
+        const char* deviceId;
+        std::vector<const char*> unset;
+        bool flowerRow;
+    } cases[] = {
+        {kDeviceAccount, kAmy, "2006", {"flowerNumber"}, false},
+        {kDemoAccount, kLily, "2001", {"BrightScreen", "locationMode", "locationTime", "flowerNumber"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bindNumber);
+        navigation->popToRootViewController(false);
+        harness.settle();
+        signInAs(c.account);
+        selectWatch(c.bindNumber);
+        for (const char* column : c.unset)
+            storeSetting(column, "");
+        const nlohmann::json before = serviceSettings(c.deviceId);
+        const auto screen = openSettings();
+        ASSERT_NE(screen, nullptr);
+        bool flowerRow = false;
+        for (const auto& section : screen->rows())
+            for (const auto& row : section)
+                flowerRow = flowerRow || row.kind == Kind::Flowers;
+        EXPECT_EQ(flowerRow, c.flowerRow);
+        turnOver(*screen, {7});
+        sendAndSettle([&] { harness.tap(*screen->saveBtn()); });
+        EXPECT_EQ(lastRequest("UpdateDeviceSet")->value("flowerNumber"), "");
+        EXPECT_EQ(harness.toasts().back(), core::localized("save_suc"));
+        EXPECT_NE(top<SideslipViewController>(), nullptr) << "the accepted save closes the screen";
+        EXPECT_EQ(storedSettings().RefusedStrangerCalls, "1");
+        const nlohmann::json after = serviceSettings(c.deviceId);
+        EXPECT_EQ(after["FlowerNumber"], before["FlowerNumber"]) << "the service keeps its count";
+        EXPECT_EQ(after["BrightScreen"], before["BrightScreen"]);
+        EXPECT_NE(after["SetInfo"], before["SetInfo"]) << "and takes the switch";
     }
 }
 

@@ -14,6 +14,7 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
 #include "shell/CenterViewController.h"
+#include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
@@ -152,9 +153,9 @@ protected:
 };
 
 TEST_F(SignedInAppDelegateTest, AnAssociationPushAddsThePendingRowAndOpensTheRelationScreen) {
-    // The home poll's unread counts would set the badge again beside the push's.
-    core::NotificationCenter::shared().post("threadExit");
-    harness.settle();
+    // The home poll's unread counts would set the badge again beside the push's; a poll reply
+    // still on its way after a "threadExit" could do it too, so the poll is stopped and joined.
+    HomePoll::stopAll();
     defaults().set("NotificationVibration", "1");
     defaults().set("NotificationSound", "1");
     EXPECT_EQ(push(payload({"2", "2001", "1005,Grandma"})), device::BackgroundFetchResult::noData);

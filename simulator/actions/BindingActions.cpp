@@ -1,5 +1,6 @@
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
+#include "simulator/AssociationRequest.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
@@ -94,13 +95,9 @@ json linkDevice(const ServiceCall& call, SimulatorStore& store) {
     const std::string& loginId = call.value("loginId");
     const bool relationForm = call.has("photo");
     const std::string& name = call.value("name");
-    if (const auto administrator = store.administratorOf(deviceId)) {
-        store.addAssociationRequest(deviceId, loginId);
-        const auto requester = store.account(loginId);
-        const std::string requesterName = requester ? text(requester->record, "Name") : "";
-        leaveEntry(store, *administrator, 2, deviceId, userIdOf(store, loginId) + "," + requesterName,
-                   (requesterName.empty() ? "Someone" : requesterName) + " asks to be associated with " +
-                       text(*watch, "BabyName"));
+    if (store.administratorOf(deviceId)) {
+        if (const auto request = AssociationRequest::ask(store, deviceId, loginId))
+            leaveEntry(store, request->administrator, 2, deviceId, request->content, request->message);
         return relationForm ? reply(2, "wait_admin_confirm") : reply(5, "wait_admin_confirm");
     }
     watch->operator[]("UserId") = userIdOf(store, loginId);

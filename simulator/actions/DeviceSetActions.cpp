@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace simulator {
 namespace {
@@ -32,6 +33,10 @@ bool isFlag(std::string_view text) {
     return text == "0" || text == "1";
 }
 
+bool isTime(std::string_view text) {
+    return minutesOfDay(text).has_value();
+}
+
 // Twelve flags joined by "-".
 bool isSetInfo(std::string_view text) {
     if (text.size() != 23)
@@ -50,48 +55,61 @@ bool isWeekAlarm(std::string_view text) {
 
 // Start "-" end.
 bool isPeriod(std::string_view text) {
-    return text.size() == 11 && text[5] == '-' && minutesOfDay(text.substr(0, 5)) &&
-           minutesOfDay(text.substr(6));
+    return text.size() == 11 && text[5] == '-' && isTime(text.substr(0, 5)) && isTime(text.substr(6));
 }
 
-// The values of one form of the request, as the service keeps them in the watch's "DeviceSet";
-// none when a value is malformed.
+// The request carries the inverse of the SOS switch; the service reports the state.
+std::string sosState(const std::string& sent) {
+    return sent == "0" ? "1" : "0";
+}
+
+// One value of a form and the "DeviceSet" key the service keeps it under.
+struct Value {
+    const char* parameter;
+    const char* key;
+    bool (*valid)(std::string_view);
+    std::string (*kept)(const std::string&) = nullptr; // how the service keeps it; as sent when none
+};
+
+// The forms, each told by its first value.
+const std::vector<std::vector<Value>>& forms() {
+    static const std::vector<std::vector<Value>> all{
+        {{"setInfo", "SetInfo", &isSetInfo},
+         {"brightScreen", "BrightScreen", &isNumber},
+         {"locationMode", "LocationMode", &isNumber},
+         {"locationTime", "LocationTime", &isNumber},
+         {"flowerNumber", "FlowerNumber", &isNumber},
+         {"sosMsgswitch", "SosMsgswitch", &isFlag, &sosState}},
+        {{"timeClose", "TimerClose", &isTime}, {"timeOpen", "TimerOpen", &isTime}},
+        {{"weekAlarm1", "WeekAlarm1", &isWeekAlarm},
+         {"weekAlarm2", "WeekAlarm2", &isWeekAlarm},
+         {"weekAlarm3", "WeekAlarm3", &isWeekAlarm},
+         {"alarm1", "Alarm1", &isTime},
+         {"alarm2", "Alarm2", &isTime},
+         {"alarm3", "Alarm3", &isTime}},
+        {{"classDisable1", "ClassDisabled1", &isPeriod},
+         {"classDisable2", "ClassDisabled2", &isPeriod},
+         {"weekDisable", "WeekDisabled", &allDigits}},
+    };
+    return all;
+}
+
+// The values of the request's form, as the service keeps them in the watch's "DeviceSet"; none when
+// a value is malformed. A value sent empty where the form allows none (a watch whose stored value was
+// never set sends it so) leaves the kept value as it is, so that the rest of the save still counts.
 std::optional<json> changes(const ServiceCall& call) {
     json set = json::object();
-    if (call.has("setInfo")) {
-        const std::string& sos = call.value("sosMsgswitch");
-        if (!isSetInfo(call.value("setInfo")) || !isNumber(call.value("brightScreen")) ||
-            !isNumber(call.value("locationMode")) || !isNumber(call.value("locationTime")) ||
-            !isNumber(call.value("flowerNumber")) || !isFlag(sos))
-            return std::nullopt;
-        set["SetInfo"] = call.value("setInfo");
-        set["BrightScreen"] = call.value("brightScreen");
-        set["LocationMode"] = call.value("locationMode");
-        set["LocationTime"] = call.value("locationTime");
-        set["FlowerNumber"] = call.value("flowerNumber");
-        // The request carries the inverse of the SOS switch; the service reports the state.
-        set["SosMsgswitch"] = sos == "0" ? "1" : "0";
-    } else if (call.has("timeClose")) {
-        if (!minutesOfDay(call.value("timeClose")) || !minutesOfDay(call.value("timeOpen")))
-            return std::nullopt;
-        set["TimerClose"] = call.value("timeClose");
-        set["TimerOpen"] = call.value("timeOpen");
-    } else if (call.has("weekAlarm1")) {
-        for (const char* index : {"1", "2", "3"}) {
-            const std::string week = call.value(std::string("weekAlarm") + index);
-            const std::string time = call.value(std::string("alarm") + index);
-            if (!isWeekAlarm(week) || !minutesOfDay(time))
+    for (const std::vector<Value>& form : forms()) {
+        if (!call.has(form.front().parameter))
+            continue;
+        for (const Value& value : form) {
+            const std::string& sent = call.value(value.parameter);
+            if (value.valid(sent))
+                set[value.key] = value.kept ? value.kept(sent) : sent;
+            else if (!sent.empty())
                 return std::nullopt;
-            set[std::string("WeekAlarm") + index] = week;
-            set[std::string("Alarm") + index] = time;
         }
-    } else if (call.has("classDisable1")) {
-        if (!isPeriod(call.value("classDisable1")) || !isPeriod(call.value("classDisable2")) ||
-            !allDigits(call.value("weekDisable")))
-            return std::nullopt;
-        set["ClassDisabled1"] = call.value("classDisable1");
-        set["ClassDisabled2"] = call.value("classDisable2");
-        set["WeekDisabled"] = call.value("weekDisable");
+        break;
     }
     return set;
 }

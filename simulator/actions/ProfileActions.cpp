@@ -53,6 +53,16 @@ bool isOneOf(const std::string& value, int first, int last) {
     return false;
 }
 
+// The profile screen sends the gender as "1" boy or "2" girl and the grade as 1 to 12, while the
+// watch list answers what the screen stores and reads: the index into (girl, boy) and 0 to 11.
+std::string listedGender(const std::string& sent) {
+    return sent == "1" ? "1" : "0";
+}
+
+std::string listedGrade(const std::string& sent) {
+    return std::to_string(std::stoi(sent) - 1);
+}
+
 json updateProfile(const ServiceCall& call, SimulatorStore& store) {
     auto device = boundDevice(call, store);
     if (!device)
@@ -67,9 +77,9 @@ json updateProfile(const ServiceCall& call, SimulatorStore& store) {
     (*device)["PhoneNumber"] = numberValue(call.value("phoneNumber"));
     (*device)["PhoneCornet"] = numberValue(call.value("phoneCornet"));
     if (details) {
-        (*device)["Gender"] = call.value("gender");
+        (*device)["Gender"] = listedGender(call.value("gender"));
         (*device)["Birthday"] = call.value("birthday");
-        (*device)["Grade"] = call.value("grade");
+        (*device)["Grade"] = listedGrade(call.value("grade"));
     }
     if (!photo.empty())
         (*device)["Photo"] = store.savePicture("/Head", "Device" + call.value("deviceId"), photo);
@@ -77,6 +87,21 @@ json updateProfile(const ServiceCall& call, SimulatorStore& store) {
     json answer = reply(1);
     answer["Photo"] = net::jsonText(*device, "Photo").value_or("");
     return answer;
+}
+
+// One field of the profile alone: the child's name, the watch's number or its short number.
+json updateProfileField(const ServiceCall& call, SimulatorStore& store) {
+    auto device = boundDevice(call, store);
+    if (!device)
+        return reply(2, "device_not_found");
+    if (call.has("babyName"))
+        (*device)["BabyName"] = call.value("babyName");
+    else if (call.has("phoneNumber"))
+        (*device)["PhoneNumber"] = numberValue(call.value("phoneNumber"));
+    else
+        (*device)["PhoneCornet"] = numberValue(call.value("phoneCornet"));
+    store.saveDevice(*device);
+    return reply(1);
 }
 
 } // namespace
@@ -88,6 +113,12 @@ void addProfileActions(ActionRegistry& registry) {
                     "birthday", "grade"}},
                   true,
                   &updateProfile});
+    registry.add({"UpdateDevice",
+                  {{"loginId", "deviceId", "babyName"},
+                   {"loginId", "deviceId", "phoneNumber"},
+                   {"loginId", "deviceId", "phoneCornet"}},
+                  true,
+                  &updateProfileField});
 }
 
 } // namespace simulator

@@ -99,6 +99,35 @@ TEST_F(BindingActionsTest, OnlyTheAdministratorConfirmsAPendingRequest) {
     EXPECT_EQ(net::jsonInteger(entries.back(), "Type"), 3);
 }
 
+// The administrator can answer a request from the message record too: the request's entry there
+// names the requester as the poll's entry does, for the administrator alone.
+TEST_F(BindingActionsTest, ARequestThatWaitsEntersTheAdministratorsMessageRecord) {
+    service.withStore([](simulator::SimulatorStore& store) { store.bindDevice("1003", "2001"); });
+    signIn("1002");
+    ASSERT_EQ(code(ServiceActions::linkDeviceWithRelation(std::string("1"), std::string("Dad"),
+                                                          std::string("860000000000001"), Language::Phone)),
+              2);
+    signIn("1003");
+    EXPECT_EQ(call(ServiceActions::getMessage(std::string("2001")))["List"], json::array())
+        << "not for an account that cannot answer it";
+    signIn("1001");
+    const json list = call(ServiceActions::getMessage(std::string("2001")))["List"];
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["Type"], "2");
+    EXPECT_EQ(list[0]["DeviceID"], "2001");
+    EXPECT_EQ(list[0]["Content"], "1002,New parent");
+    EXPECT_EQ(list[0]["Message"], "New parent asks to be associated with Lily");
+    const auto entries = entriesOf("1001");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["Content"], list[0]["Content"]) << "the poll's entry names the same requester";
+
+    const std::string requester = list[0]["Content"].get<std::string>().substr(0, 4);
+    EXPECT_EQ(code(ServiceActions::linkDeviceConfirm(std::string("2001"), requester, std::string("Dad"),
+                                                     std::string("1"))),
+              1);
+    EXPECT_EQ(watchesOf("1002"), std::vector<std::string>{"2001"});
+}
+
 TEST_F(BindingActionsTest, RelationsAndReleasesOnlyForTheAccountsOwnWatches) {
     signIn("1003");
     EXPECT_NE(code(ServiceActions::editRelation(std::string("Aunt"), std::string("7"), std::string("3001"))), 1);

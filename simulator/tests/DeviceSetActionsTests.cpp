@@ -71,10 +71,13 @@ TEST_F(DeviceSetActionsTest, AMalformedValueIsRefusedAndChangesNothing) {
     };
     refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1", "0")), "eleven flags");
     refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-2", "0")), "a flag 2");
-    refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-1", "")), "no SOS flag");
-    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string(""),
+    refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-1", "2")), "an SOS flag 2");
+    ServiceActions::WatchSettingsForm letters = form("1-1-1-1-0-0-0-1-1-1-1-1", "0");
+    letters.flowerNumber = "five";
+    refused(ServiceActions::updateDeviceSetSettings(letters), "a flower count in letters");
+    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string("2200"),
                                                          std::string("06:30")),
-            "an empty time");
+            "a time without its colon");
     refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string("24:00"),
                                                          std::string("06:30")),
             "hour 24");
@@ -93,6 +96,37 @@ TEST_F(DeviceSetActionsTest, AMalformedValueIsRefusedAndChangesNothing) {
                                                          std::string("06:30")),
             "a watch of another account");
     EXPECT_EQ(settings(), before);
+}
+
+// A watch whose stored value was never set sends it empty with the rest of a save: the service
+// keeps what it has for that value and takes the others.
+TEST_F(DeviceSetActionsTest, AValueSentEmptyKeepsWhatTheServiceHasAndTheRestIsSaved) {
+    const json before = settings();
+    ServiceActions::WatchSettingsForm unset = form("0-1-1-1-0-0-0-1-1-1-1-1", "0");
+    unset.brightScreen = "";
+    unset.locationMode = "";
+    unset.locationTime = "";
+    unset.flowerNumber = "";
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(unset))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string(""),
+                                                                std::string("06:30")))["Code"],
+              1);
+    unset.setInfo = "";
+    unset.sosMsgswitch = "";
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(unset))["Code"], 1) << "nothing but empty values";
+
+    const json after = settings();
+    EXPECT_EQ(after["SetInfo"], "0-1-1-1-0-0-0-1-1-1-1-1");
+    EXPECT_EQ(after["SosMsgswitch"], "1");
+    EXPECT_EQ(after["TimerOpen"], "06:30");
+    for (const char* kept : {"BrightScreen", "LocationMode", "LocationTime", "FlowerNumber", "TimerClose"})
+        EXPECT_EQ(after[kept], before[kept]) << kept;
+
+    ServiceActions::AlarmsForm alarms{"2001", "1:", "0:", "0:", "", "07:30", ""};
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetAlarms(alarms))["Code"], 1);
+    EXPECT_EQ(settings()["Alarm1"], before["Alarm1"]);
+    EXPECT_EQ(settings()["Alarm2"], "07:30");
+    EXPECT_EQ(settings()["WeekAlarm1"], "1:") << "no weekday is a value of its own";
 }
 
 } // namespace

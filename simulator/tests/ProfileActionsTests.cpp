@@ -88,9 +88,55 @@ TEST_F(ProfileActionsTest, PicturesAndValuesOutsideTheirLimitsAreRefusedAndChang
                                                                .birthday = std::string("2015/06/01"),
                                                                .grade = std::string("3")}))["Code"],
               1);
-    EXPECT_EQ(demoWatch()["Grade"], "3");
-    EXPECT_EQ(demoWatch()["Gender"], "2");
+    EXPECT_EQ(demoWatch()["Grade"], "2") << "kept as the watch list answers it";
+    EXPECT_EQ(demoWatch()["Gender"], "0");
     EXPECT_EQ(demoWatch()["PhoneNumber"], "13900000000");
+}
+
+// What the profile sends comes back in the watch list in the form the screen reads: gender "1" boy
+// and "2" girl as the index into (girl, boy), grades 1 to 12 as 0 to 11.
+TEST_F(ProfileActionsTest, GenderAndGradeComeBackInTheFormTheWatchListAnswers) {
+    const struct {
+        const char* gender;
+        const char* grade;
+        const char* listedGender;
+        const char* listedGrade;
+    } cases[] = {{"1", "1", "1", "0"}, {"2", "3", "0", "2"}, {"1", "12", "1", "11"}, {"2", "10", "0", "9"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(call(ServiceActions::updateDeviceProfileDetails({.deviceId = std::string("2001"),
+                                                                   .babyName = std::string("Lily"),
+                                                                   .gender = std::string(c.gender),
+                                                                   .birthday = std::string("2018/05/20"),
+                                                                   .grade = std::string(c.grade)}))["Code"],
+                  1);
+        const json list = call(ServiceActions::getDeviceList());
+        EXPECT_EQ(list["deviceList"][0]["Gender"], c.listedGender) << c.gender;
+        EXPECT_EQ(list["deviceList"][0]["Grade"], c.listedGrade) << c.grade;
+    }
+}
+
+TEST_F(ProfileActionsTest, EachFieldCanBeChangedAlone) {
+    const struct {
+        ServiceRequest request;
+        const char* field;
+        const char* stored;
+    } cases[] = {
+        {ServiceActions::updateDeviceBabyName(std::string("2001"), std::string("Lilian")), "BabyName",
+         "Lilian"},
+        {ServiceActions::updateDevicePhoneNumber(std::string("2001"), std::string("13911112222")),
+         "PhoneNumber", "13911112222"},
+        {ServiceActions::updateDevicePhoneCornet(std::string("2001"), "661"), "PhoneCornet", "661"},
+        {ServiceActions::updateDevicePhoneCornet(std::string("2001"), ""), "PhoneCornet", ""},
+    };
+    for (const auto& item : cases) {
+        const json before = demoWatch();
+        EXPECT_EQ(call(item.request)["Code"], 1) << item.field;
+        json expected = before;
+        expected[item.field] = item.stored;
+        EXPECT_EQ(demoWatch(), expected) << item.field << ": that field alone changes";
+    }
+    EXPECT_EQ(call(ServiceActions::updateDeviceBabyName(std::string("2003"), std::string("X")))["Code"], 2)
+        << "a watch the account is not bound to";
 }
 
 } // namespace

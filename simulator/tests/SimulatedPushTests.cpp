@@ -130,7 +130,7 @@ TEST_F(SimulatedPushTest, AnAssociationRequestReachesTheAdministratorsPhoneAndIt
     const json payload = phone->nextPayload();
     EXPECT_EQ(payload["Content"], json::array({2, "2001", "1002,New parent"}));
     EXPECT_EQ(payload["aps"]["alert"], "New parent asks to be associated with Lily");
-    EXPECT_EQ(payload["aps"]["badge"], 0);
+    EXPECT_EQ(payload["aps"]["badge"], 1) << "the request's entry of the message record is unread";
     ASSERT_TRUE(waitForPushes(1));
     EXPECT_EQ(active->sentPushes()[0].loginId, "1001");
     EXPECT_EQ(active->sentPushes()[0].channels, 1u);

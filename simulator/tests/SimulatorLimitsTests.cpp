@@ -7,11 +7,25 @@
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
 using net::testing::exchange;
-using SimulatorLimitsTest = simulator::testing::SimulatorTest;
+
+class SimulatorLimitsTest : public simulator::testing::SimulatorTest {
+protected:
+    // A service of its own with these options, once each text was sent to it as an exception report.
+    std::unique_ptr<simulator::SimulatedService> reportedTo(const simulator::SimulatedService::Options& options,
+                                                            const std::vector<std::string>& texts) {
+        auto limited = std::make_unique<simulator::SimulatedService>(options);
+        EXPECT_TRUE(limited->start()) << limited->problem();
+        limited->useAsServiceEndpoint();
+        for (const std::string& text : texts)
+            EXPECT_EQ(call(ServiceActions::exceptionError(text))["Code"], 1);
+        return limited;
+    }
+};
 
 std::string post(const std::string& body, bool close) {
     return "POST /Client HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-gzip\r\nContent-Length: " +
@@ -61,14 +75,10 @@ TEST_F(SimulatorLimitsTest, KeepsTheNewestRequestsWithinItsCountAndBytes) {
         simulator::SimulatedService::Options options;
         options.recordedRequests = count;
         options.recordedBytes = bytes;
-        simulator::SimulatedService limited(options);
-        EXPECT_TRUE(limited.start()) << limited.problem();
-        limited.useAsServiceEndpoint();
-        for (const std::string& text : texts)
-            EXPECT_EQ(call(ServiceActions::exceptionError(text))["Code"], 1);
-        EXPECT_EQ(limited.requestCount(), texts.size());
+        const auto limited = reportedTo(options, texts);
+        EXPECT_EQ(limited->requestCount(), texts.size());
         std::vector<std::string> kept;
-        for (const auto& request : limited.requests())
+        for (const auto& request : limited->requests())
             kept.push_back(request.value("error"));
         return kept;
     };
@@ -80,6 +90,25 @@ TEST_F(SimulatorLimitsTest, KeepsTheNewestRequestsWithinItsCountAndBytes) {
     EXPECT_EQ(reports(1000, 128 * 1024, {large, larger, "c"}),
               (std::vector<std::string>{larger, "c"})); // each large one is kept twice: envelope and value
     EXPECT_EQ(reports(1000, 1, {large}), std::vector<std::string>{large}); // the newest stays
+}
+
+TEST_F(SimulatorLimitsTest, KeepsTheNewestExceptionReportsWithinTheirCountAndBytes) {
+    const auto kept = [this](simulator::ReportLimits limits, const std::vector<std::string>& texts) {
+        simulator::SimulatedService::Options options;
+        options.keptReports = limits;
+        std::vector<std::string> reports;
+        reportedTo(options, texts)->withStore(
+            [&](simulator::SimulatorStore& store) { reports = store.exceptionReports(); });
+        return reports;
+    };
+    EXPECT_EQ(kept({.count = 3}, {"1", "2", "3", "4", "5"}), (std::vector<std::string>{"3", "4", "5"}));
+
+    const std::string large(40 * 1024, 'a');
+    const std::string larger(50 * 1024, 'b');
+    EXPECT_EQ(kept({.bytes = 80 * 1024}, {large, larger, "c"}), (std::vector<std::string>{larger, "c"}));
+    EXPECT_EQ(kept({.bytes = 100 * 1024}, {"c", large, larger}),
+              (std::vector<std::string>{"c", large, larger}));
+    EXPECT_EQ(kept({.bytes = 1}, {"c", large}), std::vector<std::string>{large}); // the newest stays
 }
 
 } // namespace

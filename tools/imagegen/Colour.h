@@ -23,6 +23,8 @@ struct Colour {
 namespace palette {
 inline constexpr Colour accent = Colour::rgb(117, 199, 67);
 inline constexpr Colour accentDark = Colour::rgb(84, 156, 44);
+// Deep enough that white and the light orange of a code button's title read on it as body text.
+inline constexpr Colour accentDeep = Colour::rgb(38, 102, 24);
 inline constexpr Colour accentPale = Colour::rgb(214, 238, 199);
 inline constexpr Colour white = Colour::rgb(255, 255, 255);
 inline constexpr Colour ink = Colour::rgb(68, 72, 76);

@@ -113,7 +113,7 @@ ImageRecipes controlImages() {
                          palette::white.withAlpha(0.6).apply(cr);
                          cairo_fill(cr);
                      }});
-    recipes.push_back(buttonBackground("login_button", palette::accent));
+    recipes.push_back(buttonBackground("login_button", palette::accentDeep));
     recipes.push_back(buttonBackground("message_normal", palette::lightGrey));
     recipes.push_back(glyphImage("remember_icon", 24, 24, Glyph::EyeOpen, palette::accent, 22));
     recipes.push_back(glyphImage("remember_icon_normal", 24, 24, Glyph::EyeClosed, palette::grey, 22));

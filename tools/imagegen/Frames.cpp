@@ -87,7 +87,8 @@ ImageRecipes frameImages() {
     ImageRecipes recipes;
     recipes.push_back({"hud_bg_image", 260, 120, [](cairo_t* cr, double w, double h) {
                          addRoundedRect(cr, 0, 0, w, h, 10);
-                         Colour::rgb(24, 26, 28, 0.78).apply(cr);
+                         // Opaque: the overlay's text must read over whatever screen lies beneath.
+                         Colour::rgb(24, 26, 28).apply(cr);
                          cairo_fill(cr);
                      }});
     for (int frame = 1; frame <= frameCount; ++frame)

@@ -180,6 +180,14 @@ void clockFace(cairo_t* cr) {
     cutStroke(cr, 0.08);
 }
 
+// A crescent: a disc with a smaller one cut from its upper right.
+void moon(cairo_t* cr) {
+    addCircle(cr, 0.46, 0.54, 0.38);
+    fill(cr);
+    addCircle(cr, 0.66, 0.36, 0.3);
+    cut(cr);
+}
+
 void history(cairo_t* cr) {
     arrowArc(cr, 0.5, 0.5, 0.36, -pi * 0.75 + 2 * pi, -pi * 0.75 + 2 * pi + 1.6 * pi);
     polyline(cr, {{0.5, 0.3}, {0.5, 0.5}, {0.64, 0.6}});
@@ -697,6 +705,8 @@ void drawUnit(cairo_t* cr, Glyph glyph) {
         return speech(cr);
     case Glyph::Clock:
         return clockFace(cr);
+    case Glyph::Moon:
+        return moon(cr);
     }
 }
 

@@ -58,6 +58,7 @@ enum class Glyph {
     Star,
     Speech,
     Clock,
+    Moon,
 };
 
 // Draws `glyph` in `colour`, filling the square of side `size` centred on (centreX, centreY).

@@ -58,6 +58,10 @@ ImageRecipes iconImages() {
     recipes.push_back(glyphImage("left_switch_watch", 30, 30, Glyph::Swap, palette::white, 24));
     recipes.push_back(glyphImage("left_add_watch", 30, 30, Glyph::Plus, palette::white, 22));
 
+    // Marks on white screens: the darker accent, which reads on white as an icon must.
+    recipes.push_back(glyphImage("sleep_quality_icon", 40, 40, Glyph::Moon, palette::accentDark, 32));
+    recipes.push_back(glyphImage("fence_map_icon", 24, 24, Glyph::Fence, palette::accentDark, 22));
+
     // Application settings rows: accent on the white table.
     const NamedGlyph settingsRows[] = {
         {"alerts_icon", Glyph::Bell},   {"change_password", Glyph::Lock}, {"clean_cache", Glyph::Trash},

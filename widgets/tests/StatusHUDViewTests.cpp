@@ -2,6 +2,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/render/TextFit.h"
+#include "platform/ui/render/TextLayout.h"
 #include "platform/ui/testing/Harness.h"
 #include "widgets/StatusHUDView.h"
 
@@ -52,6 +54,44 @@ TEST(StatusHUDView, HoldsBackgroundIconAndTitle) {
     EXPECT_EQ(title->textColor(), ui::Color::fromRGB255(61, 180, 188));
     EXPECT_EQ(title->textAlignment(), ui::TextAlignment::Center);
     EXPECT_FALSE(box->backgroundColor().has_value()) << "the box itself is clear";
+}
+
+// The binding wait's sentence does not fit one line of the box: it wraps beneath the icon, whole,
+// and the box keeps its 120 points; only a title too long for two lines makes the box grow, about
+// the screen's centre still.
+TEST(StatusHUDView, ALongTitleWrapsWholeBeneathTheIcon) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    ui::testing::Harness harness;
+    const struct {
+        std::string title;
+        int lines;
+    } cases[] = {
+        {"Waiting for the watch's administrator to agree", 2},
+        {"等待管理员同意", 1},
+        {"Waiting for the watch's administrator to agree to this binding before the watch shows up here", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto screen = std::make_shared<ui::ViewController>();
+        harness.show(screen);
+        auto box = StatusHUDView::setOnViewWithTitleAndTimeWithTypeAnimated(screen->view(), c.title, 1.0f,
+                                                                            "1", true);
+        harness.runPending();
+        auto title = std::dynamic_pointer_cast<ui::Label>(box->subviews()[2]);
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(ui::render::cutTexts(*harness.window()).empty());
+        if (c.lines == 1) {
+            EXPECT_EQ(title->frame(), (ui::Rect{0, 80, 260, 30})) << "one line keeps the layout's frame";
+        } else {
+            const double lineHeight = title->font().sizeOfText("A").height;
+            EXPECT_NEAR(title->frame().height() / lineHeight, c.lines, 0.5);
+        }
+        EXPECT_GE(title->frame().y(), 70.0) << "beneath the icon";
+        EXPECT_LE(title->frame().maxY(), box->bounds().height());
+        EXPECT_EQ(box->frame().height() > StatusHUDView::kHeight, c.lines > 2);
+        EXPECT_EQ(box->center(), (ui::Point{160, 284}));
+        EXPECT_EQ(box->subviews()[0]->frame(), box->bounds()) << "the background covers the whole box";
+    }
 }
 
 TEST(StatusHUDView, IconByTypeAndPlatformVersion) {

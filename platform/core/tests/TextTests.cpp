@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace core {
 namespace {
@@ -80,6 +82,15 @@ TEST(Text, Md5MatchesKnownDigests) {
     EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(md5Hex("13800138000"), md5Hex(std::string("13800138000")));
+    EXPECT_EQ(md5Hex("中文"), "a7bac2239fcdcb3a067903d8077c4a07") << "UTF-8 bytes";
+    // Around the block's end: the length no longer fits after 55 bytes, a second block follows.
+    const std::pair<std::size_t, const char*> lengths[] = {
+        {55, "ef1772b6dff9a122358552954ad0df65"}, {56, "3b0c8ac703f828b04c6c197006d17218"},
+        {63, "b06521f39153d618550606be297466d5"}, {64, "014842d480b571495a4a0363793f7367"},
+        {65, "c743a45e0d2e6a95cb859adae0248435"}, {1000, "cabe45dcc9ae5b66ba86600cca6b8ba8"},
+    };
+    for (const auto& [length, digest] : lengths)
+        EXPECT_EQ(md5Hex(std::string(length, 'a')), digest) << length << " bytes";
 }
 
 TEST(Text, Utf16LengthCountsUnitsAsThePhoneDoes) {

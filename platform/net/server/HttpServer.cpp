@@ -13,7 +13,7 @@ HttpServer::~HttpServer() {
 
 bool HttpServer::listen(std::uint16_t port) {
     close();
-    return listener_.listen(port, 64);
+    return listener_.listen(port);
 }
 
 void HttpServer::close() {

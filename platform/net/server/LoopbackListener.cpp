@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <limits>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@ LoopbackListener::~LoopbackListener() {
     close();
 }
 
-bool LoopbackListener::listen(std::uint16_t port, int backlog) {
+bool LoopbackListener::listen(std::uint16_t port) {
+    // The system caps the backlog at its own largest, which is what this asks for.
+    constexpr int kLargestBacklog = std::numeric_limits<int>::max();
     close();
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket_ < 0)
@@ -27,7 +30,7 @@ bool LoopbackListener::listen(std::uint16_t port, int backlog) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(socket_, backlog) != 0 ||
+        ::listen(socket_, kLargestBacklog) != 0 ||
         ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(socket_);
         socket_ = -1;

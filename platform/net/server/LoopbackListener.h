@@ -13,11 +13,13 @@ class Timer;
 
 namespace net {
 
-// A listening TCP socket on 127.0.0.1, watched by the run loop of the thread that started it: each
-// connection that arrives is accepted (non-blocking, close-on-exec) and handed to the owner, who
-// then owns its descriptor. Used, and closed, on that thread only. When the process is out of
-// descriptors (or the kernel out of memory for sockets), it stops accepting for a back-off on
-// core::Timer, leaving the connections waiting in the backlog, rather than wake for them in a loop.
+// A listening TCP socket on 127.0.0.1, watched by the run loop of the thread that started it: on each
+// wake-up every connection waiting is accepted (non-blocking, close-on-exec) and handed to the owner,
+// who then owns its descriptor. The backlog is the system's largest (net.core.somaxconn on Linux), so
+// that a burst of connections waits there rather than being refused. Used, and closed, on that
+// thread only. When the process is out of descriptors (or the kernel out of memory for sockets), it
+// stops accepting for a back-off on core::Timer, leaving the connections waiting in the backlog,
+// rather than wake for them in a loop.
 class LoopbackListener {
 public:
     using ConnectionHandler = std::function<void(int fd)>;
@@ -29,7 +31,7 @@ public:
     LoopbackListener& operator=(const LoopbackListener&) = delete;
 
     // Port 0 takes a free one; port() then tells which. False when the port cannot be taken.
-    bool listen(std::uint16_t port, int backlog);
+    bool listen(std::uint16_t port);
     void close();
     bool isListening() const { return socket_ >= 0; }
     std::uint16_t port() const { return port_; }

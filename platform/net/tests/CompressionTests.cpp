@@ -13,6 +13,9 @@ TEST(Compression, GzipAndZlibStreamsCarryTheirOwnHeadersAndInflateBack) {
     const std::string zlib = net::compress(kText, CompressionFormat::Zlib);
     EXPECT_EQ(gzip.substr(0, 3), std::string("\x1f\x8b\x08", 3)); // gzip magic, deflate
     EXPECT_EQ(static_cast<unsigned char>(zlib[0]), 0x78);         // zlib, 32 KiB window
+    // The extra flags of zlib's default level: neither the fastest nor the strongest.
+    EXPECT_EQ(gzip[8], '\0');
+    EXPECT_EQ(static_cast<unsigned char>(zlib[1]) >> 6, 2); // zlib's level field: the default
     EXPECT_EQ(net::inflateStream(gzip), kText);
     EXPECT_EQ(net::inflateStream(zlib), kText);
 }

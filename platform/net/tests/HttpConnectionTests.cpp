@@ -168,7 +168,7 @@ TEST_F(HttpConnectionTest, ACancelledConnectionReportsNothingMoreAndLetsItsDeleg
     clock.advance(net::HttpConnection::kStallDeadline);
 }
 
-TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudget) {
+TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudgetAndAGatheredOneIsHandedOverWhole) {
     std::string body(std::size_t{8} << 20, '\0');
     for (std::size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>('a' + (i * 7919) % 26);
@@ -185,24 +185,33 @@ TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudget) {
                 queuedWhileBusy = connection.queuedBytes();
             }
         }
-        void connectionDidFinishLoading(net::HttpConnection&) override { finished = true; }
+        void connectionDidFinishLoading(net::HttpConnection& connection) override {
+            finished = true;
+            gathered = connection.takeBody();
+        }
         void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override { failed = true; }
 
         std::string received;
+        std::string gathered;
         std::size_t largestPiece = 0;
         std::size_t queuedWhileBusy = 0;
         bool busy = true;
         bool finished = false;
         bool failed = false;
     };
-    auto reader = std::make_shared<BusyReader>();
-    ASSERT_TRUE(net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), reader));
-    ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return reader->finished || reader->failed; },
-                                                  std::chrono::seconds(60)));
-    EXPECT_TRUE(reader->finished);
-    EXPECT_TRUE(reader->received == body) << "the body arrives whole and in order";
-    EXPECT_LE(reader->largestPiece, net::CurlLoopDriver::kQueuedByteBudget);
-    EXPECT_LE(reader->queuedWhileBusy, net::CurlLoopDriver::kQueuedByteBudget);
+    for (const auto delivery : {net::BodyDelivery::Pieces, net::BodyDelivery::Gathered}) {
+        const bool gathered = delivery == net::BodyDelivery::Gathered;
+        auto reader = std::make_shared<BusyReader>();
+        ASSERT_TRUE(
+            net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), reader, delivery));
+        ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return reader->finished || reader->failed; },
+                                                      std::chrono::seconds(60)));
+        EXPECT_TRUE(reader->finished);
+        EXPECT_TRUE(reader->received == body) << "the body arrives whole and in order; gathered " << gathered;
+        EXPECT_TRUE(reader->gathered == (gathered ? body : std::string())) << "gathered " << gathered;
+        EXPECT_LE(reader->largestPiece, net::CurlLoopDriver::kQueuedByteBudget) << "gathered " << gathered;
+        EXPECT_LE(reader->queuedWhileBusy, net::CurlLoopDriver::kQueuedByteBudget) << "gathered " << gathered;
+    }
 }
 
 TEST_F(HttpConnectionTest, EventsGoToTheLoopOfTheThreadThatStarted) {

@@ -64,23 +64,84 @@ TEST(XmlTreeReader, RefusesDocumentTypesSoThatNoEntityIsDeclaredOrLoaded) {
     }
 }
 
-TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakWithoutTheEndsOfWhatWasOpen) {
+// Reads the document both ways, in place and from a copy; answers the events of each.
+struct BothWays {
+    bool whole = false;
+    std::string events;
+    bool wholeInPlace = false;
+    std::string eventsInPlace;
+    int originalAsked = 0;
+};
+
+BothWays readBothWays(const std::string& document) {
+    BothWays read;
+    EventLog copied;
+    read.whole = net::XmlTreeReader::read(document, copied);
+    read.events = copied.log;
+    EventLog inPlace;
+    std::string buffer = document;
+    read.wholeInPlace = net::XmlTreeReader::readInPlace(buffer, inPlace, [&]() -> std::string_view {
+        ++read.originalAsked;
+        return document;
+    });
+    read.eventsInPlace = inPlace.log;
+    return read;
+}
+
+TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakAndAnElementEndsExactlyWhenItsEndWasRead) {
+    const std::string envelope = "<s:Envelope xmlns:s=\"urn:s\"><s:Body><AResponse><AResult>1</AResult>";
+    const std::string envelopeEvents = "<s:Envelope><s:Body><AResponse><AResult>[1]</AResult>";
     const struct {
-        const char* document;
-        const char* events;
+        std::string document;
+        std::string events;
     } cases[] = {
+        // Breaking off inside an element, or turning malformed there, leaves it open.
         {"<r><R>{\"Code\":1}", "<r><R>[{\"Code\":1}]"},
         {"<r><R>text</X></r>", "<r><R>[text]"},
         {"<r><a>1</a><b>2</c></r>", "<r><a>[1]</a><b>[2]"},
+        {"<r><R>t</R", "<r><R>[t]"},
+        {"<r><R>t</R ", "<r><R>[t]"},
+        {"<r><R>t</R/>", "<r><R>[t]"},
+        {"<r><R >", "<r><R>"},
+        {"<r><R x=\"a/\">", "<r><R>"},
+        {"<r><R><![CDATA[x", "<r><R>[x]"},
+        {"<r><R>t<!-- a comment that never ends</R></r>", "<r><R>[t]"},
+        // An element whose end tag was read has ended, whatever comes after it.
+        {"<r><R>t</R>", "<r><R>[t]</R>"},
+        {envelope + "</AResponse></s:Body>", envelopeEvents + "</AResponse></s:Body>"},
+        {envelope + "</AResponse></s:Body></s:Envelope>\n<",
+         envelopeEvents + "</AResponse></s:Body></s:Envelope>"},
+        {envelope + "</AResponse></s:Body></s:Envelope>\x01\x02 not xml <<<",
+         envelopeEvents + "</AResponse></s:Body></s:Envelope>"},
+        {envelope + "</s:Body></s:Envelope>", envelopeEvents},
+        {"<r><R>t</R></X></r>", "<r><R>[t]</R>"},
+        {"<r><R>t</R ></r", "<r><R>[t]</R>"},
+        {"<r><R/>", "<r><R></R>"},
+        {"<r><R x=\"a>b\"/>", "<r><R></R>"},
+        {"<r><R><![CDATA[<x>]]></R>", "<r><R>[<x>]</R>"},
+        {"<r><R>a&amp;b&#x4E2D;</R>", "<r><R>[a&b\u4E2D]</R>"},
+        {"<r><a><R>t</R><!-- c --><?pi x?></a><!-- never ends", "<r><a><R>[t]</R></a>"},
+        {"<r><a><R>t</R></a></r>\n<junk", "<r><a><R>[t]</R></a></r>"},
+        // Nothing at all, or no element.
         {"<r/><second/>", "<r></r>"},
         {"", ""},
         {"not xml", ""},
     };
     for (const auto& item : cases) {
-        EventLog events;
-        EXPECT_FALSE(net::XmlTreeReader::read(item.document, events)) << item.document;
-        EXPECT_EQ(events.log, item.events) << item.document;
+        const BothWays read = readBothWays(item.document);
+        EXPECT_FALSE(read.whole) << item.document;
+        EXPECT_EQ(read.events, item.events) << item.document;
+        EXPECT_FALSE(read.wholeInPlace) << item.document;
+        EXPECT_EQ(read.eventsInPlace, item.events) << item.document;
     }
+}
+
+TEST(XmlTreeReader, AWholeDocumentIsReadInPlaceWithoutItsOriginalText) {
+    const BothWays read = readBothWays("<r><R>1 &lt; 2</R>\n</r>");
+    EXPECT_TRUE(read.wholeInPlace);
+    EXPECT_EQ(read.eventsInPlace, "<r><R>[1 < 2]</R>[\n]</r>");
+    EXPECT_EQ(read.eventsInPlace, read.events);
+    EXPECT_EQ(read.originalAsked, 0);
 }
 
 TEST(XmlTreeReader, StopsPastTheNestingBound) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/DynamicLibrary.h"
+
 #include <SDL.h>
 
 namespace ui::render {
@@ -11,40 +13,38 @@ namespace ui::render {
 // never unloaded; any thread.
 struct SdlLibrary {
 #define QUORVANE_SDL_FUNCTIONS(X)                                                                            \
-    X(InitSubSystem)                                                                                         \
-    X(QuitSubSystem)                                                                                         \
-    X(SetHint)                                                                                               \
-    X(GetNumVideoDisplays)                                                                                   \
-    X(GetDisplayUsableBounds)                                                                                \
-    X(CreateWindow)                                                                                          \
-    X(DestroyWindow)                                                                                         \
-    X(GetWindowSize)                                                                                         \
-    X(CreateRenderer)                                                                                        \
-    X(DestroyRenderer)                                                                                       \
-    X(GetRendererOutputSize)                                                                                 \
-    X(CreateTexture)                                                                                         \
-    X(DestroyTexture)                                                                                        \
-    X(UpdateTexture)                                                                                         \
-    X(RenderClear)                                                                                           \
-    X(RenderCopy)                                                                                            \
-    X(RenderPresent)                                                                                         \
-    X(StartTextInput)                                                                                        \
-    X(PollEvent)                                                                                             \
-    X(GetModState)                                                                                           \
-    X(GetMouseState)                                                                                         \
-    X(OpenAudioDevice)                                                                                       \
-    X(CloseAudioDevice)                                                                                      \
-    X(PauseAudioDevice)                                                                                      \
-    X(QueueAudio)                                                                                            \
-    X(DequeueAudio)                                                                                          \
-    X(ClearQueuedAudio)                                                                                      \
-    X(GetQueuedAudioSize)
-#define QUORVANE_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
-    QUORVANE_SDL_FUNCTIONS(QUORVANE_SDL_MEMBER)
-#undef QUORVANE_SDL_MEMBER
+    X(SDL_, InitSubSystem)                                                                                   \
+    X(SDL_, QuitSubSystem)                                                                                   \
+    X(SDL_, SetHint)                                                                                         \
+    X(SDL_, GetNumVideoDisplays)                                                                             \
+    X(SDL_, GetDisplayUsableBounds)                                                                          \
+    X(SDL_, CreateWindow)                                                                                    \
+    X(SDL_, DestroyWindow)                                                                                   \
+    X(SDL_, GetWindowSize)                                                                                   \
+    X(SDL_, CreateRenderer)                                                                                  \
+    X(SDL_, DestroyRenderer)                                                                                 \
+    X(SDL_, GetRendererOutputSize)                                                                           \
+    X(SDL_, CreateTexture)                                                                                   \
+    X(SDL_, DestroyTexture)                                                                                  \
+    X(SDL_, UpdateTexture)                                                                                   \
+    X(SDL_, RenderClear)                                                                                     \
+    X(SDL_, RenderCopy)                                                                                      \
+    X(SDL_, RenderPresent)                                                                                   \
+    X(SDL_, StartTextInput)                                                                                  \
+    X(SDL_, PollEvent)                                                                                       \
+    X(SDL_, GetModState)                                                                                     \
+    X(SDL_, GetMouseState)                                                                                   \
+    X(SDL_, OpenAudioDevice)                                                                                 \
+    X(SDL_, CloseAudioDevice)                                                                                \
+    X(SDL_, PauseAudioDevice)                                                                                \
+    X(SDL_, QueueAudio)                                                                                      \
+    X(SDL_, DequeueAudio)                                                                                    \
+    X(SDL_, ClearQueuedAudio)                                                                                \
+    X(SDL_, GetQueuedAudioSize)
+    QUORVANE_SDL_FUNCTIONS(QUORVANE_LIBRARY_FUNCTION)
 
-    // The library with every function, or null when SDL2 cannot be opened or lacks one of them.
-    static const SdlLibrary* load();
+    // load(): the library with every function, or null when SDL2 cannot be opened or lacks one of them.
+    QUORVANE_LIBRARY_LOADER(SdlLibrary, "libSDL2-2.0.so.0", QUORVANE_SDL_FUNCTIONS)
 };
 
 } // namespace ui::render

@@ -4,17 +4,22 @@
 #include "platform/ui/testing/Harness.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 namespace {
 
 struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
     std::vector<std::string> texts;
     int cellsMade = 0;
+    int cellsAsked = 0;
+    std::map<int, double> heights; // rows of another height than the table's
     std::vector<ui::IndexPath> selected;
 
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(texts.size()); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
                                                              const ui::IndexPath& at) override {
+        ++cellsAsked;
         auto cell = table.dequeueReusableCellWithIdentifier("row");
         if (!cell) {
             cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
@@ -29,6 +34,10 @@ struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
         table.deleteRowsAtIndexPaths({at});
     }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& at) override { selected.push_back(at); }
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& at) override {
+        const auto found = heights.find(at.row);
+        return found == heights.end() ? std::nullopt : std::optional(found->second);
+    }
 };
 
 class TableViewTest : public ::testing::Test {
@@ -58,6 +67,28 @@ TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndScrolledOutCellsAreReused) {
     ASSERT_TRUE(table_->cellForRowAtIndexPath({0, 50}));
     EXPECT_EQ(table_->cellForRowAtIndexPath({0, 50})->textLabel()->text(), "row 50");
     EXPECT_EQ(table_->cellForRowAtIndexPath({0, 0}), nullptr);
+}
+
+TEST_F(TableViewTest, NewRowHeightsMoveTheCellsInViewWithoutAskingForThemAgain) {
+    const auto first = table_->cellForRowAtIndexPath({0, 0});
+    const auto second = table_->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(first && second);
+    const int asked = rows_->cellsAsked;
+    rows_->heights[0] = 120;
+    table_->updateRowHeights();
+    EXPECT_EQ(rows_->cellsAsked, asked) << "the cells in view stay; the last one left the view";
+    EXPECT_EQ(table_->cellForRowAtIndexPath({0, 0}), first);
+    EXPECT_EQ(first->frame(), (ui::Rect{0, 0, 320, 120}));
+    EXPECT_EQ(second->frame(), (ui::Rect{0, 120, 320, 44}));
+    EXPECT_EQ(table_->cellForRowAtIndexPath({0, 9}), nullptr);
+    EXPECT_EQ(table_->contentSize().height, 4400 + 76);
+
+    // At the end of the list, rows that shrink pull the offset back within the content.
+    table_->setContentOffset({0, table_->contentSize().height - 440});
+    rows_->heights.clear();
+    table_->updateRowHeights();
+    EXPECT_EQ(table_->contentOffset().y, 4400 - 440);
+    EXPECT_EQ(table_->cellForRowAtIndexPath({0, 99})->frame().y(), 4400 - 44);
 }
 
 TEST_F(TableViewTest, ATapSelectsTheRow) {

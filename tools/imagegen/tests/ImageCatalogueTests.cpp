@@ -51,6 +51,8 @@ std::vector<Expected> expectedImages() {
         {"load_photo_icon", 80, 80},
         {"red_dot", 10, 10},
         {"hud_bg_image", 260, 120},
+        {"sleep_quality_icon", 40, 40},
+        {"fence_map_icon", 24, 24},
         {"record_cancel", 100, 100},
         {"location_watch", 40, 40},
         {"myLocation_icon", 44, 44},

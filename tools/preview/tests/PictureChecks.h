@@ -1,16 +1,13 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/ui/render/PictureContrast.h"
 
 #include <cmath>
 
 namespace preview::testing {
 
-// The colour at a point (in points) of a picture.
-inline gfx::Color colorAt(const gfx::Image& image, gfx::Point point) {
-    return image.pixelColor(static_cast<int>(std::floor(point.x * image.scale())),
-                            static_cast<int>(std::floor(point.y * image.scale())));
-}
+using ui::render::colorAt;
 
 inline bool near(gfx::Color a, gfx::Color b, double tolerance = 0.03) {
     return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&

@@ -3,8 +3,14 @@
 #include "platform/net/server/LoopbackListener.h"
 #include "platform/net/tests/LoopbackClient.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,7 +43,7 @@ TEST(LoopbackListener, BacksOffAtTheDescriptorLimitAndAcceptsOnceDescriptorsAreF
     core::ManualClockScope clock;
     std::vector<int> accepted;
     net::LoopbackListener listener([&accepted](int fd) { accepted.push_back(fd); });
-    ASSERT_TRUE(listener.listen(0, 8));
+    ASSERT_TRUE(listener.listen(0));
 
     const int client = net::testing::connectTo(listener.port());
     ASSERT_GE(client, 0);
@@ -57,6 +63,62 @@ TEST(LoopbackListener, BacksOffAtTheDescriptorLimitAndAcceptsOnceDescriptorsAreF
     for (const int fd : accepted)
         ::close(fd);
     ::close(client);
+}
+
+// Starts a connection to the loopback port without waiting for the handshake.
+int startConnecting(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+}
+
+// Whether each connection's handshake has completed, waiting for them at most the time given.
+bool allConnected(const std::vector<int>& clients, std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    std::vector<pollfd> waiting;
+    for (const int fd : clients)
+        waiting.push_back({fd, POLLOUT, 0});
+    while (!waiting.empty() && std::chrono::steady_clock::now() < deadline) {
+        ::poll(waiting.data(), waiting.size(), 100);
+        std::erase_if(waiting, [](const pollfd& entry) { return (entry.revents & POLLOUT) != 0; });
+    }
+    for (const int fd : clients) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+            return false;
+    }
+    return waiting.empty();
+}
+
+TEST(LoopbackListener, ABurstOfConnectionsWaitsInTheBacklogAndOneWakeUpAcceptsThemAll) {
+    // Far more than a small backlog holds, within what the system allows and the descriptors left.
+    std::size_t largestBacklog = 128;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> largestBacklog;
+    rlimit descriptors{};
+    ::getrlimit(RLIMIT_NOFILE, &descriptors);
+    const std::size_t burst = std::min(
+        {std::size_t{1000}, largestBacklog, static_cast<std::size_t>(descriptors.rlim_cur - 100) / 2});
+    ASSERT_GT(burst, 100u);
+
+    std::vector<int> accepted;
+    net::LoopbackListener listener([&accepted](int fd) { accepted.push_back(fd); });
+    ASSERT_TRUE(listener.listen(0));
+    std::vector<int> clients;
+    for (std::size_t i = 0; i < burst; ++i)
+        clients.push_back(startConnecting(listener.port()));
+    EXPECT_TRUE(allConnected(clients, std::chrono::seconds(5))) << "each waits in the backlog, none refused";
+    core::RunLoop::current().runPending();
+    EXPECT_EQ(accepted.size(), burst);
+
+    for (const int fd : accepted)
+        ::close(fd);
+    for (const int fd : clients)
+        ::close(fd);
 }
 
 } // namespace

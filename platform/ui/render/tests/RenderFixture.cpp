@@ -30,11 +30,6 @@ gfx::ImagePtr RenderFixture::keep(const std::string& name) {
     return snapshot();
 }
 
-Color colorAt(const gfx::Image& image, Point point) {
-    return image.pixelColor(static_cast<int>(std::floor(point.x * image.scale())),
-                            static_cast<int>(std::floor(point.y * image.scale())));
-}
-
 bool near(Color a, Color b, double tolerance) {
     if (a.alpha <= tolerance && b.alpha <= tolerance) {
         return true;

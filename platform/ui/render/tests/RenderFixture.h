@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/render/PictureContrast.h"
 #include "platform/ui/testing/Harness.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,6 @@ protected:
     std::shared_ptr<ViewController> controller_;
 };
 
-// The colour of the pixel at a point (in points) of a picture.
-Color colorAt(const gfx::Image& image, Point point);
 // How many pixels of the rectangle (in points) differ clearly from the colour.
 int pixelsUnlike(const gfx::Image& image, const Rect& rect, Color color);
 bool near(Color a, Color b, double tolerance = 0.03);
