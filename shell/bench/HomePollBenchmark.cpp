@@ -313,8 +313,8 @@ void HomePollTickInTheApplication(benchmark::State& state) {
         state.SkipWithError("the simulator did not start");
         return;
     }
+    ui::testing::Harness harness; // its temporary home, and its configuration
     simulator.useAsServiceEndpoint();
-    ui::testing::Harness harness;
     const SystemClockScope systemClock(harness.clock());
     HomeScreen home;
     if (!home.show(harness)) {
