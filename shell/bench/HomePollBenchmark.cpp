@@ -15,15 +15,14 @@
 // the process's peak resident memory while the screen polls many cycles, to show that polling does
 // not grow it.
 
-#include "platform/core/Clock.h"
 #include "platform/core/Configuration.h"
-#include "platform/core/ManualClock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/net/Compression.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/testing/Harness.h"
+#include "platform/ui/testing/SystemClockScope.h"
 #include "service/ServiceEnvelope.h"
 #include "shell/CenterViewController.h"
 #include "shell/HomePoll.h"
@@ -269,20 +268,6 @@ private:
     std::string fileServer_;
 };
 
-// The system's clock in place of the harness's virtual one while it lives.
-class SystemClockScope {
-public:
-    explicit SystemClockScope(core::ManualClock& virtualClock) : virtual_(virtualClock) {
-        core::Clock::install(std::make_shared<core::SystemClock>());
-    }
-    ~SystemClockScope() { core::Clock::install(std::shared_ptr<core::Clock>(&virtual_, [](core::Clock*) {})); }
-    SystemClockScope(const SystemClockScope&) = delete;
-    SystemClockScope& operator=(const SystemClockScope&) = delete;
-
-private:
-    core::ManualClock& virtual_;
-};
-
 constexpr auto kPeriod = std::chrono::duration<double>(HomePoll::kPollSeconds);
 constexpr int kWarmUpPeriods = 2;
 
@@ -315,7 +300,7 @@ void HomePollTickInTheApplication(benchmark::State& state) {
     }
     ui::testing::Harness harness; // its temporary home, and its configuration
     simulator.useAsServiceEndpoint();
-    const SystemClockScope systemClock(harness.clock());
+    const ui::testing::SystemClockScope systemClock(harness.clock());
     HomeScreen home;
     if (!home.show(harness)) {
         state.SkipWithError("the home screen did not start");
