@@ -8,7 +8,7 @@
 // address asked for it, and whatever else runs in the period. Beside it the bare baseline
 // (BarePollTick): the same period's work done with the bare libraries on one thread (libcurl,
 // libdeflate, pugixml, nlohmann::json, sqlite3): the two round trips, the position replacing its
-// row in one transaction, and the row read back.
+// row in one transaction, and the row read back; and the same work back to back, with warm caches.
 //
 // On virtual time against the in-process simulated service (HomeScreenPollCycle): one cycle as fast
 // as it goes, every thread's CPU by thread name (the service's own thread among them). Beside it,
@@ -429,15 +429,21 @@ void BarePollTick(benchmark::State& state) {
         benchsupport::BareSoapClient client(simulator.endpoint(), net::kCompressionLevel);
         BarePositionTable positions(folder / "bare.data");
         const std::string device = shell::testing::demoWatch().DeviceID.value_or("");
+        // A poll period between ticks, as the application waits; or none, to show what the same
+        // work costs with warm caches.
+        const bool waits = state.range(0) != 0;
         auto next = std::chrono::steady_clock::now();
         timePeriods(state, [&] {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(kPeriod);
-            std::this_thread::sleep_until(next);
+            if (waits) {
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(kPeriod);
+                std::this_thread::sleep_until(next);
+            }
             return bareTick(client, positions, device, simulator.endpoint());
         });
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BarePollTick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+BENCHMARK(BarePollTick)->ArgName("waits")->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+BENCHMARK(BarePollTick)->ArgName("waits")->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 } // namespace
