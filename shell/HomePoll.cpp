@@ -91,7 +91,6 @@ public:
         for (const auto& work : work_)
             work();
     }
-    const std::weak_ptr<HomeScreenView>& screen() const { return screen_; }
 
 private:
     std::weak_ptr<HomeScreenView> screen_;
@@ -102,9 +101,10 @@ void HomePoll::CacheUpkeep::write(DataManager& store) const {
     if (deleteServerTime)
         store.deleteLocationCacheWithDeviceCacheID(*deleteServerTime);
     if (add) {
-        store.addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-            deviceId, add->LatitudeCache, add->LongitudeCache, add->LocationAddress, add->LocationCacheType,
-            add->ServerTimeCache);
+        store
+            .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
+                deviceId, add->LatitudeCache, add->LongitudeCache, add->LocationAddress,
+                add->LocationCacheType, add->ServerTimeCache);
     }
 }
 
@@ -194,9 +194,8 @@ void HomePoll::stopAndJoin() {
         // A tick whose reply never came still keeps its address cache.
         std::lock_guard lock(mutex_);
         if (!pendingUpkeep_.empty())
-            positionQueue_->async([upkeep = std::exchange(pendingUpkeep_, {})] {
-                upkeep.write(DataManager::shareInstance());
-            });
+            positionQueue_->async(
+                [upkeep = std::exchange(pendingUpkeep_, {})] { upkeep.write(DataManager::shareInstance()); });
     }
     positionQueue_.reset(); // runs the writes already given, then joins
 }
@@ -394,7 +393,8 @@ void HomePoll::handleNewListEntry(const json& entry, bool numberedBadge, MainWor
     const long long sms = net::jsonInteger(entry, "SMS");
     if (voice >= 1)
         post("refreshIIIIII");
-    shown.toScreen([voice, numberedBadge](HomeScreenView& screen) { screen.showVoiceBadge(voice, numberedBadge); });
+    shown.toScreen(
+        [voice, numberedBadge](HomeScreenView& screen) { screen.showVoiceBadge(voice, numberedBadge); });
     if (message >= 1) {
         core::NotificationCenter::shared().post("refreshMessage", message);
         shown.toScreen([](HomeScreenView& screen) { screen.showMessageDot(true); });
@@ -459,7 +459,8 @@ void HomePoll::storeTick(std::optional<LocationModel> position, MainWork shown) 
     // can join the queue when the poll ends; the poll is let go there, once the showing has run.
     positionQueue_->async([store, shown = std::move(shown), keep = weak_from_this().lock()]() mutable {
         store();
-        core::DispatchQueue::main().async([shown = std::move(shown), keep = std::move(keep)] { shown.run(); });
+        core::DispatchQueue::main().async(
+            [shown = std::move(shown), keep = std::move(keep)] { shown.run(); });
     });
 }
 
@@ -535,7 +536,8 @@ void HomePoll::handleProfileReply(const json& reply, const std::optional<std::st
     DataManager& store = DataManager::shareInstance();
     store.inTransaction([&] {
         for (const char* column : kColumns)
-            store.updataSQLAndTypeAndValueAndDevice("favourite_info", column, textOf(reply, column), deviceId);
+            store.updataSQLAndTypeAndValueAndDevice("favourite_info", column, textOf(reply, column),
+                                                    deviceId);
     });
     post("changeHeadImage");
 }
@@ -545,7 +547,8 @@ void HomePoll::handleSettingsReply(const json& reply, const std::optional<std::s
     store.inTransaction([&] { storeSettings(store, reply, deviceId); });
 }
 
-void HomePoll::storeSettings(DataManager& store, const json& reply, const std::optional<std::string>& deviceId) {
+void HomePoll::storeSettings(DataManager& store, const json& reply,
+                             const std::optional<std::string>& deviceId) {
     const auto watches = store.isSelectFaWithDevice(deviceId);
     if (watches.empty())
         return;

@@ -284,12 +284,15 @@ template <class Period> void timePeriods(benchmark::State& state, Period&& perio
             state.SkipWithError("a period's work did not complete");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     }
     const double periods = static_cast<double>(state.iterations());
     state.counters["CPU all threads per tick (us)"] =
-        std::chrono::duration<double, std::micro>(benchsupport::processCpuTime() - cpuAtStart).count() / periods;
-    state.counters["context switches per tick"] = static_cast<double>(contextSwitches() - switchesAtStart) / periods;
+        std::chrono::duration<double, std::micro>(benchsupport::processCpuTime() - cpuAtStart).count() /
+        periods;
+    state.counters["context switches per tick"] =
+        static_cast<double>(contextSwitches() - switchesAtStart) / periods;
 }
 
 void HomePollTickInTheApplication(benchmark::State& state) {
@@ -345,10 +348,10 @@ public:
 
     // The watch's position replaced by the state's, in one transaction; answers its latitude as read back.
     std::string replace(const std::string& device, const nlohmann::json& deviceState) {
-        static constexpr const char* kKeys[] = {"Latitude",   "Longitude",   "LocationType", "ServerTime",
-                                                "DeviceTime", "Electricity", "GSM",          "Step",
-                                                "Health",     "Online",      "SatelliteNumber", "Speed",
-                                                "Course",     "Altitude"};
+        static constexpr const char* kKeys[] = {
+            "Latitude",        "Longitude", "LocationType", "ServerTime", "DeviceTime",
+            "Electricity",     "GSM",       "Step",         "Health",     "Online",
+            "SatelliteNumber", "Speed",     "Course",       "Altitude"};
         sqlite3_exec(db_, "begin", nullptr, nullptr, nullptr);
         bindText(delete_, 1, device);
         sqlite3_step(delete_);
@@ -392,8 +395,9 @@ private:
 bool bareTick(benchsupport::BareSoapClient& client, BarePositionTable& positions, const std::string& device,
               const std::string& endpoint) {
     const std::string ns = simulator::SimulatedService::Options{}.serviceNamespace;
-    const auto notification = client.call(
-        ServiceEnvelope::text("GetNotification", {{"loginId", "1001"}}, endpoint, ns), "GetNotificationResult");
+    const auto notification =
+        client.call(ServiceEnvelope::text("GetNotification", {{"loginId", "1001"}}, endpoint, ns),
+                    "GetNotificationResult");
     if (!notification)
         return false;
     const nlohmann::json reply = nlohmann::json::parse(*notification, nullptr, false);
@@ -423,7 +427,8 @@ void BarePollTick(benchmark::State& state) {
         state.SkipWithError("the simulator did not start");
         return;
     }
-    const auto folder = std::filesystem::temp_directory_path() / ("quorvane-bare-poll-" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("quorvane-bare-poll-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     {
         benchsupport::BareSoapClient client(simulator.endpoint(), net::kCompressionLevel);
@@ -443,7 +448,17 @@ void BarePollTick(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BarePollTick)->ArgName("waits")->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
-BENCHMARK(BarePollTick)->ArgName("waits")->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+BENCHMARK(BarePollTick)
+    ->ArgName("waits")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(12);
+BENCHMARK(BarePollTick)
+    ->ArgName("waits")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(200);
 
 } // namespace

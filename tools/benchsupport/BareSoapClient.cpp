@@ -15,7 +15,8 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* body)
 } // namespace
 
 BareCodec::BareCodec(int compressionLevel)
-    : compressor_(libdeflate_alloc_compressor(compressionLevel)), decompressor_(libdeflate_alloc_decompressor()) {}
+    : compressor_(libdeflate_alloc_compressor(compressionLevel)),
+      decompressor_(libdeflate_alloc_decompressor()) {}
 
 BareCodec::~BareCodec() {
     libdeflate_free_compressor(compressor_);
@@ -24,8 +25,8 @@ BareCodec::~BareCodec() {
 
 const std::string& BareCodec::compress(const std::string& text) {
     compressed_.resize(libdeflate_gzip_compress_bound(compressor_, text.size()));
-    compressed_.resize(
-        libdeflate_gzip_compress(compressor_, text.data(), text.size(), compressed_.data(), compressed_.size()));
+    compressed_.resize(libdeflate_gzip_compress(compressor_, text.data(), text.size(), compressed_.data(),
+                                                compressed_.size()));
     return compressed_;
 }
 
@@ -36,8 +37,8 @@ std::string* BareCodec::inflate(const std::string& body) {
     inflated_.resize(std::size_t{trailer[0]} | std::size_t{trailer[1]} << 8 | std::size_t{trailer[2]} << 16 |
                      std::size_t{trailer[3]} << 24);
     std::size_t written = 0;
-    if (libdeflate_gzip_decompress(decompressor_, body.data(), body.size(), inflated_.data(), inflated_.size(),
-                                   &written) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_gzip_decompress(decompressor_, body.data(), body.size(), inflated_.data(),
+                                   inflated_.size(), &written) != LIBDEFLATE_SUCCESS ||
         written != inflated_.size())
         return nullptr;
     return &inflated_;

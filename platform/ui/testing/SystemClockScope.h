@@ -15,7 +15,9 @@ public:
     explicit SystemClockScope(core::ManualClock& virtualClock) : virtual_(virtualClock) {
         core::Clock::install(std::make_shared<core::SystemClock>());
     }
-    ~SystemClockScope() { core::Clock::install(std::shared_ptr<core::Clock>(&virtual_, [](core::Clock*) {})); }
+    ~SystemClockScope() {
+        core::Clock::install(std::shared_ptr<core::Clock>(&virtual_, [](core::Clock*) {}));
+    }
     SystemClockScope(const SystemClockScope&) = delete;
     SystemClockScope& operator=(const SystemClockScope&) = delete;
 
