@@ -25,6 +25,7 @@ class RunLoop;
 class Thread;
 class Timer;
 } // namespace core
+class DataManager;
 class HomeScreenView;
 struct ServiceRequest;
 
@@ -54,18 +55,22 @@ struct HomeScreenState {
 //
 // Thread: it lives on the poll thread, a core::Thread whose loop carries its timer, the tick, the
 // requests the poll sends and their replies. A reply is handled on the thread that started its
-// request, so the replies of the screen's own requests are handled on the main thread. Positions
-// are stored on one serial queue that lasts as long as the poll. Every view change goes to the
-// screen, which the poll knows only as its HomeScreenView, on the main queue, in the order in which
-// the poll makes it; neither the poll thread nor the queue ever waits for the main thread, so the
-// main thread may join them. The shared state is read and written under one lock (withState),
-// from any thread; in-app notifications are posted on the thread that handles the reply, with the
-// screen held weakly as their object.
+// request, so the replies of the screen's own requests are handled on the main thread. The tick's
+// store writes (the address-cache upkeep, and the position its reply brings) are stored together,
+// in one transaction, on one serial queue that lasts as long as the poll, so that the poll thread
+// never waits for the store on a tick; a follow-up's reply is stored in one transaction of its own.
+// Every view change goes to the screen, which the poll knows only as its HomeScreenView, on the main
+// queue, in the order in which the poll makes it: those of one poll reply in one hop, after its
+// position is stored when it brings one. Neither the poll thread nor the queue ever waits for the
+// main thread, so the main thread may join them. The shared state is read and written under one
+// lock (withState), from any thread; in-app notifications are posted on the thread that handles
+// the reply, with the screen held weakly as their object.
 //
 // A stop (requestStop, which stopAndJoin asks first) is looked at between the entries of a reply,
 // so that the main thread's join never waits for a long reply to be handled.
 //
-// Ownership: the screen makes it, starts it and owns it; a running request of the poll keeps it too.
+// Ownership: the screen makes it, starts it and owns it; a running request of the poll keeps it too,
+// and so does a store write on its queue until the main thread has shown what it stored.
 // It ends on the main thread only (a reference let go on another thread is handed there), and its
 // end stops and joins its thread and its queue. It holds the screen weakly and reaches it on the
 // main thread only, so the poll can never be the last holder of a view.
@@ -124,6 +129,15 @@ public:
 
 private:
     using ScreenChange = std::function<void(HomeScreenView&)>;
+    class MainWork;
+    // The address-cache rows that a tick trims and adds.
+    struct CacheUpkeep {
+        std::optional<std::optional<std::string>> deleteServerTime; // the oldest loaded row's time stamp
+        std::optional<std::string> deviceId;
+        std::optional<LocationCache> add;
+        bool empty() const { return !deleteServerTime && !add; }
+        void write(DataManager& store) const;
+    };
     // Runs the change on the main thread with the screen, if it is still there: at once when called
     // there, else queued in order.
     static void toScreen(const std::weak_ptr<HomeScreenView>& screen, ScreenChange change);
@@ -137,13 +151,19 @@ private:
     void fallBackPosition();
     void showFailure(const nlohmann::json& reply) const;
     void handlePollReply(const nlohmann::json& reply);
-    void handleNewListEntry(const nlohmann::json& entry, bool numberedBadge);
+    void handleNewListEntry(const nlohmann::json& entry, bool numberedBadge, MainWork& shown) const;
     struct FollowUps;
-    void handleNotificationEntry(const nlohmann::json& entry, FollowUps& followUps);
-    void storePosition(const nlohmann::json& deviceState);
+    void handleNotificationEntry(const nlohmann::json& entry, FollowUps& followUps, MainWork& shown);
+    LocationModel positionRow(const nlohmann::json& deviceState) const;
+    // Stores the tick's upkeep still waiting and the position, if any, in one transaction on the
+    // position queue, then runs the reply's main-thread work; without anything to store, hands the
+    // work to the main queue at once.
+    void storeTick(std::optional<LocationModel> position, MainWork shown);
     // The refreshes of a watch, the one the request asked about ("deviceId").
     void handleProfileReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
     void handleSettingsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
+    static void storeSettings(DataManager& store, const nlohmann::json& reply,
+                              const std::optional<std::string>& deviceId);
     void handleContactsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
     void handleReimportReply(const nlohmann::json& reply);
     void handleAddressReply(const nlohmann::json& reply);
@@ -153,6 +173,7 @@ private:
 
     mutable std::mutex mutex_;
     HomeScreenState state_;
+    CacheUpkeep pendingUpkeep_; // under the lock: the tick's, until its reply is stored
     std::atomic<bool> stopRequested_{false};
 
     // Set by newThread before any other thread can read them; the loop is let go by stopAndJoin once

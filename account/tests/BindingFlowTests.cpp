@@ -7,7 +7,6 @@
 #include "account/WatchListImport.h"
 #include "account/tests/BindingTest.h"
 #include "platform/core/Clock.h"
-#include "platform/core/ManualClock.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/render/PictureContrast.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextLayout.h"
+#include "platform/ui/testing/SystemClockScope.h"
 #include "settings/AddNameViewController.h"
 #include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
@@ -120,21 +120,6 @@ TEST_F(BindingFlowTest, TheNumberCheckAnswersByCode) {
     EXPECT_EQ(service.requestCount(), before);
 }
 
-// The system's clock for one test, in place of the harness's virtual one, which comes back after it
-// (the harness keeps its clock).
-class RealClock {
-public:
-    explicit RealClock(core::ManualClock& virtualClock) : virtual_(virtualClock) {
-        core::Clock::install(std::make_shared<core::SystemClock>());
-    }
-    ~RealClock() { core::Clock::install(std::shared_ptr<core::Clock>(&virtual_, [](core::Clock*) {})); }
-    RealClock(const RealClock&) = delete;
-    RealClock& operator=(const RealClock&) = delete;
-
-private:
-    core::ManualClock& virtual_;
-};
-
 // Whether a poll reply tells of the approval, by the watch the binding's check named.
 TEST(ApprovalTest, ATypeThreeEntryOfTheAwaitedWatchOrOfAnyWatchWhenNoneWasNamedTellsOfIt) {
     using nlohmann::json;
@@ -217,8 +202,8 @@ protected:
 class ApprovalWaitTest : public ContainerApprovalTest, public ::testing::WithParamInterface<PollRace> {};
 
 TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenLeavesByResignType) {
-    ui::render::TextLayout::installAsFontMeasurer(); // the overlay wraps its text as it is drawn
     const PollRace& race = GetParam();
+    ui::render::TextLayout::installAsFontMeasurer(); // the overlay wraps its text as it is drawn
     const core::MonoTime homePollStart = pushContainer();
     const std::size_t lists = countOf("GetDeviceList");
     defaults().set("editWatch", 1);
@@ -231,7 +216,6 @@ TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenL
     halfAPeriodAfterATickOf(homePollStart);
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
-    harness.settle();
     const auto overlay = StatusHUDView::HUDForView(*relation->view());
     ASSERT_NE(overlay, nullptr);
     // Its whole sentence reads over the relation buttons beneath (16 points: body text).
@@ -301,7 +285,7 @@ TEST_F(ContainerApprovalTest, ATypedNumberWhoseRequestAlreadyWaitsEndsOnTheFirst
 // The same race on the system's clock, as a parent meets it: the approval comes at once, and the
 // home screen's poll, which started first, asks first.
 TEST_F(ContainerApprovalTest, OnARealClockTheHomePollsEntryEndsTheWait) {
-    const RealClock realClock(harness.clock());
+    const ui::testing::SystemClockScope realClock(harness.clock());
     pushContainer();
     defaults().set("editWatch", 1);
     defaults().set("resignType", 0);
