@@ -1,8 +1,8 @@
 #include "account/AddWatchTextViewController.h"
 
 #include "account/AccountForm.h"
+#include "account/BindingCheck.h"
 #include "account/BindingCompletion.h"
-#include "account/EditHeadAndNameViewController.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
@@ -122,8 +122,7 @@ void AddWatchTextViewController::addWatch() {
         return;
     }
     view()->endEditing(true);
-    defaults().set("AddDeviceID", ""); // a wait only ever ends for the watch this check names
-    ServiceActions::linkDeviceCheck(IMEITextField_->text()).send(asDelegate(), kLinkDeviceCheckTag);
+    BindingCheck::send(IMEITextField_->text(), asDelegate(), kLinkDeviceCheckTag);
 }
 
 void AddWatchTextViewController::askForName() {
@@ -131,19 +130,13 @@ void AddWatchTextViewController::askForName() {
         bgView_->setHidden(false);
         return;
     }
-    nameAlert_ = std::make_shared<ui::AlertView>(core::localized("prompt"), core::localized("input_name"),
-                                                 std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()),
-                                                 core::localized("cancel"),
-                                                 std::vector<std::string>{core::localized("OK")});
-    nameAlert_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
-    nameAlert_->show();
+    nameAlert_ = BindingCheck::showNamePrompt(std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()));
 }
 
 void AddWatchTextViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
     if (&alertView != nameAlert_.get() || buttonIndex != 1)
         return;
-    const auto nameField = alertView.textFieldAtIndex(0);
-    sendLinkDevice(nameField ? nameField->text() : std::string(), true);
+    sendLinkDevice(BindingCheck::typedName(alertView), true);
 }
 
 void AddWatchTextViewController::comfire_Action() {
@@ -166,7 +159,11 @@ void AddWatchTextViewController::getDeviceList() {
 
 void AddWatchTextViewController::startWaiting(const nlohmann::json& reply) {
     AccountForm::toast(core::localized(net::jsonText(reply, "Message").value_or("")));
-    wait_.start(view(), std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()));
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    wait_.start(view(), asDelegate(), [weak] {
+        if (const auto self = std::static_pointer_cast<AddWatchTextViewController>(weak.lock()))
+            self->getDeviceList();
+    });
 }
 
 void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
@@ -182,18 +179,13 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
         switch (request.tag()) {
         case kLinkDeviceCheckTag:
             defaults().set("bindNumber", IMEITextField_->text());
-            defaults().set("AddDeviceID", net::jsonText(reply->object, "DeviceId").value_or(""));
-            if (const auto navigation = navigationController())
-                navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+            BindingCheck::openRelationScreen(*this, reply->object);
             break;
         case kLinkDeviceTag:
             startWaiting(reply->object);
             break;
         case kApprovalPollTag:
-            if (ApprovalWait::isApproval(reply->object)) {
-                wait_.stop();
-                getDeviceList();
-            }
+            ApprovalWait::hear(reply->object);
             break;
         case kGetDeviceListTag:
             finish(reply->object);
@@ -203,17 +195,14 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
         }
         break;
     case 2:
-        // The watch still needs a name; its id, when the reply names it, is what the wait ends on.
+        // The watch still needs a name; its id, when the answer names it, is what the wait ends on.
         if (request.tag() == kLinkDeviceCheckTag)
-            defaults().set("AddDeviceID", net::jsonText(reply->object, "DeviceId").value_or(""));
+            BindingCheck::rememberWatch(reply->object);
         askForName();
         break;
     case 3:
-        AccountForm::toast(core::localized("device_no_exist"));
-        setviewinfo();
-        break;
     case 4:
-        AccountForm::toast(core::localized("equipment_has_been_associated"));
+        BindingCheck::toastRefusal(reply->code);
         setviewinfo();
         break;
     case 5:

@@ -1,6 +1,8 @@
 #include "account/ApprovalWait.h"
 
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Localization.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
@@ -8,14 +10,37 @@
 #include "service/ServiceActions.h"
 #include "widgets/StatusHUDView.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
+
+namespace {
+
+// The waits that run, in the order they started; main thread only, never destroyed.
+std::vector<ApprovalWait*>& running() {
+    static auto* waits = new std::vector<ApprovalWait*>();
+    return *waits;
+}
+
+bool isTypeThree(const nlohmann::json& entry) {
+    return entry.is_object() && net::jsonInteger(entry, "Type") == 3;
+}
+
+const nlohmann::json* notificationsOf(const nlohmann::json& reply) {
+    const auto entries = reply.is_object() ? reply.find("Notification") : reply.end();
+    return reply.is_object() && entries != reply.end() && entries->is_array() ? &*entries : nullptr;
+}
+
+} // namespace
 
 ApprovalWait::~ApprovalWait() { stop(); }
 
-void ApprovalWait::start(const std::shared_ptr<ui::View>& view, const std::weak_ptr<WebServiceProtocol>& delegate) {
+void ApprovalWait::start(const std::shared_ptr<ui::View>& view, const std::weak_ptr<WebServiceProtocol>& delegate,
+                         std::function<void()> approved) {
     if (timer_)
         return;
     view_ = view;
+    approved_ = std::move(approved);
     StatusHUDView::setOnViewWithTitleAndTimeWithTypeAnimated(view, core::localized("wait_admin_confirm"), 1.0f, "1",
                                                             true);
     timer_ = core::Timer::scheduledTimer(kPollSeconds, true, [delegate](core::Timer& timer) {
@@ -26,28 +51,56 @@ void ApprovalWait::start(const std::shared_ptr<ui::View>& view, const std::weak_
         }
         ServiceActions::getNotification().send(screen, kPollTag);
     });
+    running().push_back(this);
 }
 
 void ApprovalWait::stop() {
     if (!timer_)
         return;
+    std::erase(running(), this);
     timer_->invalidate();
     timer_.reset();
+    approved_ = nullptr;
     if (const auto view = view_.lock())
         StatusHUDView::hideFromViewAnimated(*view, true);
 }
 
+void ApprovalWait::hear(const nlohmann::json& reply) {
+    if (core::RunLoop::isMainThread()) {
+        hearOnMain(reply);
+        return;
+    }
+    const nlohmann::json* entries = notificationsOf(reply);
+    if (!entries || std::none_of(entries->begin(), entries->end(), isTypeThree))
+        return; // nothing a wait could end on: no trip to the main thread
+    nlohmann::json approvals = nlohmann::json::array();
+    std::copy_if(entries->begin(), entries->end(), std::back_inserter(approvals), isTypeThree);
+    core::DispatchQueue::main().async(
+        [heard = nlohmann::json{{"Notification", std::move(approvals)}}] { hearOnMain(heard); });
+}
+
+void ApprovalWait::hearOnMain(const nlohmann::json& reply) {
+    if (running().empty() || !isApproval(reply))
+        return;
+    // Each ends before the screens go on, since going on may start or stop other waits.
+    const std::vector<ApprovalWait*> ending = running();
+    std::vector<std::function<void()>> goOn;
+    for (ApprovalWait* wait : ending) {
+        goOn.push_back(std::move(wait->approved_));
+        wait->stop();
+    }
+    for (const auto& approved : goOn) {
+        if (approved)
+            approved();
+    }
+}
+
 bool ApprovalWait::isApproval(const nlohmann::json& reply) {
-    const auto entries = reply.find("Notification");
-    if (entries == reply.end() || !entries->is_array())
+    const nlohmann::json* entries = notificationsOf(reply);
+    if (!entries)
         return false;
     const std::string watch = core::UserSettings::shared().string("AddDeviceID").value_or("");
-    if (watch.empty())
-        return false;
-    for (const nlohmann::json& entry : *entries) {
-        if (entry.is_object() && net::jsonInteger(entry, "Type") == 3 &&
-            net::jsonText(entry, "DeviceID").value_or("") == watch)
-            return true;
-    }
-    return false;
+    return std::any_of(entries->begin(), entries->end(), [&watch](const nlohmann::json& entry) {
+        return isTypeThree(entry) && (watch.empty() || net::jsonText(entry, "DeviceID").value_or("") == watch);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,7 +16,13 @@ class View;
 // status overlay over the screen's view ("wait_admin_confirm") and a poll ("GetNotification",
 // kPollTag) every kPollSeconds on the main loop, the first one kPollSeconds after the start. One wait
 // at a time: starting again while it runs keeps the running overlay and timer. The screen owns it and
-// stops it when it leaves the stack; it stops itself when destroyed. Main thread only.
+// stops it when it leaves the stack; it stops itself when destroyed.
+//
+// The service hands each notification entry out once, to whichever poll asks first, so a running
+// wait hears every poll's replies (hear): its own, which its screen hands on, and the home screen's
+// beneath it. The first reply that tells of the approval ends the wait, whichever poll took it.
+//
+// Thread: main thread only, but for hear.
 class ApprovalWait {
 public:
     static constexpr double kPollSeconds = 5.0;
@@ -26,17 +33,29 @@ public:
     ApprovalWait(const ApprovalWait&) = delete;
     ApprovalWait& operator=(const ApprovalWait&) = delete;
 
-    // The poll replies go to the delegate, held weakly by the timer.
-    void start(const std::shared_ptr<ui::View>& view, const std::weak_ptr<WebServiceProtocol>& delegate);
+    // The poll replies go to the delegate, held weakly by the timer; the delegate hands them to hear.
+    // Once an approval is heard the wait stops, then approved runs.
+    void start(const std::shared_ptr<ui::View>& view, const std::weak_ptr<WebServiceProtocol>& delegate,
+               std::function<void()> approved);
     // Removes the overlay and stops the poll.
     void stop();
     bool isWaiting() const { return timer_ != nullptr; }
 
+    // A "Code" 1 reply of "GetNotification", from any poll: every running wait it tells of the
+    // approval ends. From any thread: the waits hear it on the main thread, at once when called
+    // there, else queued (then only its type-3 entries travel).
+    static void hear(const nlohmann::json& reply);
+
     // Whether a poll reply tells of the approval: an entry of "Notification" whose "Type" reads as
     // the integer 3 and whose "DeviceID" is the user setting AddDeviceID (the watch being bound).
+    // While AddDeviceID is empty (the answer that started the binding named no watch), the first
+    // entry of type 3 tells of it.
     static bool isApproval(const nlohmann::json& reply);
 
 private:
+    static void hearOnMain(const nlohmann::json& reply);
+
     std::weak_ptr<ui::View> view_;
     std::shared_ptr<core::Timer> timer_;
+    std::function<void()> approved_;
 };

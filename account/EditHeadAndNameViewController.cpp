@@ -226,7 +226,7 @@ void EditHeadAndNameViewController::WebServiceGetCompleted(WebService& request) 
         handleSuccess(static_cast<int>(request.tag()), reply->object);
         break;
     case 2:
-        wait_.start(view(), std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()));
+        startWaiting();
         break;
     case 0:
         wait_.stop();
@@ -237,6 +237,14 @@ void EditHeadAndNameViewController::WebServiceGetCompleted(WebService& request) 
     }
     if (!reply->message.empty())
         AccountForm::toastMessage(*reply);
+}
+
+void EditHeadAndNameViewController::startWaiting() {
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    wait_.start(view(), asDelegate(), [weak] {
+        if (const auto self = std::static_pointer_cast<EditHeadAndNameViewController>(weak.lock()))
+            self->getDeviceList();
+    });
 }
 
 void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json& reply) {
@@ -260,10 +268,7 @@ void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json&
         setviewinfo();
         break;
     case kApprovalPollTag:
-        if (ApprovalWait::isApproval(reply)) {
-            wait_.stop();
-            getDeviceList();
-        }
+        ApprovalWait::hear(reply);
         break;
     default:
         break;

@@ -78,6 +78,8 @@ private:
     void buildRelations();
     void choose(int tag);
     void askForCustomName();
+    // The wait for the administrator; once approved, the watch list is fetched.
+    void startWaiting();
     void handleSuccess(int tag, const nlohmann::json& reply);
     void changeEditedRelation();
     void removePendingRow();

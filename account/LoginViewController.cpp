@@ -1,7 +1,7 @@
 #include "account/LoginViewController.h"
 
 #include "account/AccountForm.h"
-#include "account/BindNumberFromScan.h"
+#include "account/BindingCheck.h"
 #include "account/SignInSettings.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Localization.h"
@@ -17,7 +17,6 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
-#include "account/EditHeadAndNameViewController.h"
 #include "account/ForgetOneViewController.h"
 #include "account/QRCodeViewController.h"
 #include "account/ResignOneViewController.h"
@@ -278,21 +277,13 @@ void LoginViewController::handleDeviceList(const nlohmann::json& reply, long lon
 void LoginViewController::handleLinkDeviceCheck(const nlohmann::json& reply, long long code) {
     finishWaiting();
     switch (code) {
-    case 1: {
+    case 1:
         defaults().set("editWatch", 2);
-        defaults().set("AddDeviceID", net::jsonText(reply, "DeviceId").value_or(""));
-        if (const auto navigation = navigationController())
-            navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+        BindingCheck::openRelationScreen(*this, reply);
         return;
-    }
     case 2:
-        aletView_ = std::make_shared<ui::AlertView>(
-            core::localized("prompt"), core::localized("input_name"),
-            std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
-            std::vector<std::string>{core::localized("OK")});
-        aletView_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+        aletView_ = BindingCheck::showNamePrompt(std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()));
         aletView_->setTag(kNamePromptAlertTag);
-        aletView_->show();
         break;
     case 3:
     case 4:
@@ -316,10 +307,7 @@ void LoginViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView
         defaults().set("edit", 0);
         openScanner();
     } else if (alertView.tag() == kNamePromptAlertTag) {
-        const auto field = alertView.textFieldAtIndex(0);
-        ServiceActions::linkDevice(field ? field->text() : std::string(), defaults().string("bindNumber"),
-                                   ServiceActions::LanguageSource::Phone)
-            .send(asDelegate(), kLinkDeviceTag);
+        BindingCheck::sendNamedWatch(alertView, ServiceActions::LanguageSource::Phone, asDelegate(), kLinkDeviceTag);
     }
 }
 
@@ -331,9 +319,7 @@ void LoginViewController::openScanner() {
         const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock());
         if (!self)
             return;
-        defaults().set("bindNumber", bindNumberFromScan(text));
-        ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
-            .send(self->asDelegate(), kLinkDeviceCheckTag);
+        BindingCheck::sendScanned(text, self->asDelegate(), kLinkDeviceCheckTag);
     });
     const auto close = [weakSelf](QRCodeViewController&) {
         if (const auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock()))

@@ -1,8 +1,7 @@
 #include "account/ResignThreeViewController.h"
 
 #include "account/AccountForm.h"
-#include "account/BindNumberFromScan.h"
-#include "account/EditHeadAndNameViewController.h"
+#include "account/BindingCheck.h"
 #include "account/QRCodeViewController.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
@@ -49,29 +48,20 @@ void ResignThreeViewController::qrcView() {
             const auto self = std::static_pointer_cast<ResignThreeViewController>(weakSelf.lock());
             if (!self)
                 return;
-            defaults().set("bindNumber", bindNumberFromScan(text));
-            ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
-                .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
+            BindingCheck::sendScanned(text, std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
         });
 }
 
 void ResignThreeViewController::showNamePrompt() {
-    alerView_ = std::make_shared<ui::AlertView>(core::localized("prompt"), core::localized("input_name"),
-                                                std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()),
-                                                core::localized("cancel"),
-                                                std::vector<std::string>{core::localized("OK")});
-    alerView_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+    alerView_ = BindingCheck::showNamePrompt(std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()));
     alerView_->setTag(kNamePromptTag);
-    alerView_->show();
 }
 
 void ResignThreeViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
     if (&alertView != alerView_.get() || buttonIndex != 1)
         return;
-    const auto field = alertView.textFieldAtIndex(0);
-    ServiceActions::linkDevice(field ? field->text() : std::string(), defaults().string("bindNumber"),
-                               ServiceActions::LanguageSource::Watch)
-        .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), kLinkDeviceTag);
+    BindingCheck::sendNamedWatch(alertView, ServiceActions::LanguageSource::Watch, std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()),
+                                 kLinkDeviceTag);
 }
 
 void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
@@ -87,8 +77,7 @@ void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
         if (request.tag() == kLinkDeviceCheckTag) {
             defaults().set("edit", 0);
             defaults().set("editWatch", 2);
-            if (const auto navigation = navigationController())
-                navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+            BindingCheck::openRelationScreen(*this, reply->object);
         } else if (request.tag() == kLinkDeviceTag) {
             returnToSignIn(*this);
         }
@@ -97,11 +86,8 @@ void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
         showNamePrompt();
         break;
     case 3:
-        AccountForm::toast(core::localized("device_no_exist"));
-        setviewinfo();
-        break;
     case 4:
-        AccountForm::toast(core::localized("equipment_has_been_associated"));
+        BindingCheck::toastRefusal(reply->code);
         setviewinfo();
         break;
     default:

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
 class AppDelegate;
 
-// Without a display: walks the main road as a person would (the sign-in form, signing in as the
-// given account, the home screen, the left menu opened) and writes a screenshot of each step into
-// the folder. Answers whether every step was reached.
+// Without a display: the tour of the application's screens as a person would take it (app/tour),
+// signed in as the given account, with a picture of each step in the folder and the screenshot
+// checks run on each. Answers whether every screen was reached, every road taken and every
+// picture passed.
 class HeadlessWalk {
 public:
     HeadlessWalk(std::shared_ptr<AppDelegate> app, std::filesystem::path folder);
@@ -19,18 +19,6 @@ public:
     bool captureFirstScreen();
 
 private:
-    bool capture(const std::string& name);
-    // With a camera, the left menu's "add a watch": the scanner reads the code the camera sees, the
-    // relation screen binds that watch, and the watch list shows it.
-    bool bindTheWatchTheCameraSees();
-    bool waitFor(const std::function<bool()>& condition, double seconds);
-    // Waits until a screen of that kind is on top of the navigation; else says what was not
-    // reached and captures what shows instead.
-    template <class Screen>
-    bool reachTop(double seconds, const std::string& missed, const std::string& shownInstead);
-    void pause(double seconds);
-
     std::shared_ptr<AppDelegate> app_;
     std::filesystem::path folder_;
-    int step_ = 0;
 };

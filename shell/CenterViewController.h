@@ -9,6 +9,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "service/WebServiceProtocol.h"
+#include "shell/HomeScreenView.h"
 #include "store/DeviceModel.h"
 
 #include <memory>
@@ -36,7 +37,8 @@ struct ServiceRequest;
 // The home screen: the current watch on the map with its battery, fix kind, time and address, the
 // phone's own position, and the screen's commands. The root container adds its view as the main view
 // without making it a child screen. Its 5-second poll of the service, and the handling of every
-// reply of its requests, is its HomePoll; the operations of the poll kept here only delegate to it.
+// reply of its requests, is its HomePoll; the operations of the poll kept here only delegate to it,
+// and the poll sees the screen only as its HomeScreenView.
 //
 // Thread: the main thread only: building, buttons, alerts, map and location callbacks, the replies
 // of the requests it sends and its observers (a post on another thread reaches it on the main
@@ -44,13 +46,13 @@ struct ServiceRequest;
 // Ownership: the container owns it; a running request keeps it too. It owns its poll and the poll
 // holds it weakly; its end stops and joins the poll's thread and queue.
 class CenterViewController : public ui::ViewController,
+                             public HomeScreenView,
                              public WebServiceProtocol,
                              public map::MapViewDelegate,
                              public device::LocationManagerDelegate,
                              public ui::AlertViewDelegate,
                              public ui::kit::ActionSheetDelegate {
 public:
-    static constexpr device::Coordinate kDefaultPoint{39.908692, 116.397477};
     static constexpr double kWatchSpan = 0.006;
     static constexpr double kPhoneRegionMetres = 600;
     // Alert and sheet tags.
@@ -68,7 +70,7 @@ public:
     // Observer of changeHeadImage: reloads the current watch.
     void ChangeHead();
     // Shows the current watch's stored position.
-    void getLocation();
+    void getLocation() override;
     // True outside the box in which the phone's coordinate shift applies.
     static bool isLocationOutOfChina(const device::Coordinate& coordinate);
     // The phone's coordinate moved into the map's frame; (0, 0) outside the box.
@@ -109,17 +111,14 @@ public:
     void changeSecondLabel();
     void changeBtnUse();
 
-    // The view changes the poll and the replies hand to the screen.
-    void showAddressLine(const std::string& line);
-    void showFixIcon(const std::string& imageName);
-    // The voice badge on the chat button: removed below 1, else a new one, numbered or blank.
-    void showVoiceBadge(long long voice, bool numbered);
-    void showMessageDot(bool shown);
-    void showAssociationAlert(const std::string& message);
-    // The update alert when the application is older than the service's latest version.
-    void offerUpdate(long long latestVersion);
-    // The two-circle spinner on the locate button for 5 seconds.
-    void showLocateSpinner();
+    // HomeScreenView: the view changes the poll and the replies hand to the screen.
+    void showAddressLine(const std::string& line) override;
+    void showFixIcon(const std::string& imageName) override;
+    void showVoiceBadge(long long voice, bool numbered) override;
+    void showMessageDot(bool shown) override;
+    void showAssociationAlert(const std::string& message) override;
+    void offerUpdate(long long latestVersion) override;
+    void showLocateSpinner() override;
 
     // map::MapViewDelegate
     std::shared_ptr<map::AnnotationView>

@@ -1,5 +1,6 @@
 #include "shell/HomePoll.h"
 
+#include "account/ApprovalWait.h"
 #include "account/PendingAssociationRow.h"
 #include "account/WatchListImport.h"
 #include "account/WatchRecords.h"
@@ -17,11 +18,15 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
-#include "shell/CenterViewController.h"
+#include "settings/SentParameter.h"
 #include "shell/HomeScreenTexts.h"
+#include "shell/HomeScreenView.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -40,9 +45,10 @@ std::optional<std::string> textOf(const json& object, const char* key) {
 }
 
 // A list of the reply; a missing key, or one that is not a list, counts as an empty list.
-json listOf(const json& reply, const char* key) {
+const json& listOf(const json& reply, const char* key) {
+    static const json* const empty = new json(json::array());
     const auto found = reply.find(key);
-    return found != reply.end() && found->is_array() ? *found : json::array();
+    return found != reply.end() && found->is_array() ? *found : *empty;
 }
 
 // The polls of the process, so that its exit can stop every one; never destroyed.
@@ -57,13 +63,58 @@ Polls& polls() {
 
 } // namespace
 
-HomePoll::HomePoll(std::weak_ptr<CenterViewController> screen) : screen_(std::move(screen)) {}
+// The follow-up requests one poll reply has sent: each kind goes once per watch, and the re-import
+// once, however many entries ask for it.
+struct HomePoll::FollowUps {
+    std::set<std::pair<std::int64_t, std::string>> sent; // by tag and watch
+    bool reimport = false;
+
+    // True the first time the reply asks this of the watch.
+    bool first(std::int64_t tag, const std::string& deviceId) { return sent.emplace(tag, deviceId).second; }
+};
+
+// The main-thread work of one poll reply, run in one hop in the order it was made: the screen's
+// changes reach the screen only while it is there; the rest runs whatever becomes of it.
+class HomePoll::MainWork {
+public:
+    explicit MainWork(std::weak_ptr<HomeScreenView> screen) : screen_(std::move(screen)) {}
+
+    void add(std::function<void()> work) { work_.push_back(std::move(work)); }
+    void toScreen(ScreenChange change) {
+        add([screen = screen_, change = std::move(change)] {
+            if (const auto shown = screen.lock()) // taken, and let go, on the main thread
+                change(*shown);
+        });
+    }
+    bool empty() const { return work_.empty(); }
+    void run() const {
+        for (const auto& work : work_)
+            work();
+    }
+
+private:
+    std::weak_ptr<HomeScreenView> screen_;
+    std::vector<std::function<void()>> work_;
+};
+
+void HomePoll::CacheUpkeep::write(DataManager& store) const {
+    if (deleteServerTime)
+        store.deleteLocationCacheWithDeviceCacheID(*deleteServerTime);
+    if (add) {
+        store
+            .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
+                deviceId, add->LatitudeCache, add->LongitudeCache, add->LocationAddress,
+                add->LocationCacheType, add->ServerTimeCache);
+    }
+}
+
+HomePoll::HomePoll(std::weak_ptr<HomeScreenView> screen) : screen_(std::move(screen)) {}
 
 HomePoll::~HomePoll() {
     stopAndJoin();
 }
 
-void HomePoll::toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change) {
+void HomePoll::toScreen(const std::weak_ptr<HomeScreenView>& screen, ScreenChange change) {
     core::DispatchQueue::main().runOrAsync([screen, change = std::move(change)] {
         if (const auto shown = screen.lock()) // taken, and let go, on the main thread
             change(*shown);
@@ -77,7 +128,7 @@ void HomePoll::releaseOnMain(std::shared_ptr<HomePoll>&& poll) {
 
 void HomePoll::send(const ServiceRequest& request, std::int64_t tag) {
     std::shared_ptr<HomePoll> self = weak_from_this().lock();
-    if (!self)
+    if (!self || stopRequested_)
         return; // ending: nothing more is asked
     HomePoll* const poll = self.get();
     request.send(
@@ -94,19 +145,16 @@ void HomePoll::newThread() {
     if (thread_)
         return; // one poll per screen
     positionQueue_ = std::make_unique<core::DispatchQueue>("name");
-    const std::weak_ptr<HomePoll> weak = weak_from_this();
-    thread_ = std::make_unique<core::Thread>("poll", [this, weak] {
+    // The poll outlives its thread (its end joins it), so the timer reaches it without holding it:
+    // a tick takes no reference that would have to be let go on the main thread.
+    thread_ = std::make_unique<core::Thread>("poll", [this] {
         loop_ = core::RunLoop::currentShared();
-        timer_ = core::Timer::scheduledTimer(kPollSeconds, true, [weak](core::Timer& timer) {
-            std::shared_ptr<HomePoll> poll = weak.lock();
-            if (!poll) {
-                timer.invalidate();
-                return;
-            }
-            poll->ChangeNotifitication();
-            releaseOnMain(std::move(poll));
+        timer_ = core::Timer::scheduledTimer(kPollSeconds, true, [this](core::Timer&) {
+            if (!stopRequested_)
+                ChangeNotifitication();
         });
     });
+    const std::weak_ptr<HomePoll> weak = weak_from_this();
     threadId_ = thread_->id();
     std::lock_guard lock(polls().mutex);
     std::erase_if(polls().running, [](const std::weak_ptr<HomePoll>& poll) { return poll.expired(); });
@@ -128,7 +176,12 @@ void HomePoll::threadExit() {
     loop_->post([timer = timer_] { timer->invalidate(); });
 }
 
+void HomePoll::requestStop() {
+    stopRequested_ = true;
+}
+
 void HomePoll::stopAndJoin() {
+    requestStop();
     if (thread_) {
         thread_->stop();
         thread_->join();
@@ -137,7 +190,14 @@ void HomePoll::stopAndJoin() {
         thread_.reset();
         loop_.reset();
     }
-    positionQueue_.reset(); // runs the positions already given, then joins
+    if (positionQueue_) {
+        // A tick whose reply never came still keeps its address cache.
+        std::lock_guard lock(mutex_);
+        if (!pendingUpkeep_.empty())
+            positionQueue_->async(
+                [upkeep = std::exchange(pendingUpkeep_, {})] { upkeep.write(DataManager::shareInstance()); });
+    }
+    positionQueue_.reset(); // runs the writes already given, then joins
 }
 
 void HomePoll::stopAll() {
@@ -146,10 +206,15 @@ void HomePoll::stopAll() {
         std::lock_guard lock(polls().mutex);
         running.swap(polls().running);
     }
+    std::vector<std::shared_ptr<HomePoll>> stopping;
     for (const auto& weak : running) {
-        if (const auto poll = weak.lock())
-            poll->stopAndJoin();
+        if (auto poll = weak.lock()) {
+            poll->requestStop(); // every poll stops at once, not one after the other
+            stopping.push_back(std::move(poll));
+        }
     }
+    for (const auto& poll : stopping)
+        poll->stopAndJoin();
 }
 
 void HomePoll::ChangeNotifitication() {
@@ -159,15 +224,14 @@ void HomePoll::ChangeNotifitication() {
 }
 
 void HomePoll::keepAddressCache() {
-    struct Upkeep {
-        std::optional<std::optional<std::string>> deleteServerTime; // the oldest loaded row's time stamp
-        std::optional<std::string> deviceId;
-        std::optional<LocationCache> add;
-    };
-    const Upkeep upkeep = withState([](HomeScreenState& state) {
-        Upkeep todo;
+    // The upkeep waits for the tick's reply, to be stored with its position; one whose reply never
+    // came is stored now, alone.
+    if (withState([this](const HomeScreenState&) { return !pendingUpkeep_.empty(); }))
+        storeTick(std::nullopt, MainWork(screen_));
+    withState([this](HomeScreenState& state) {
         if (state.locationCar.latitude == 0 || state.locationCar.longitude == 0)
-            return todo;
+            return;
+        CacheUpkeep& todo = pendingUpkeep_;
         if (state.locationcacheArray.size() >= kAddressCacheLimit) {
             todo.deleteServerTime = state.locationcache->ServerTimeCache;
         } else if (state.locationCar != state.locationCar_old && state.locationModel) {
@@ -177,17 +241,7 @@ void HomePoll::keepAddressCache() {
                                      state.address_str, state.locationModel->LocationType,
                                      state.locationModel->ServerTime};
         }
-        return todo;
     });
-    DataManager& store = DataManager::shareInstance();
-    if (upkeep.deleteServerTime)
-        store.deleteLocationCacheWithDeviceCacheID(*upkeep.deleteServerTime);
-    if (const auto& row = upkeep.add) {
-        store
-            .addLocationCacheIDAndLatitudeCacheAndLongitudeCacheAndLocationAddressAndLocationCacheTypeAndServerTimeCache(
-                upkeep.deviceId, row->LatitudeCache, row->LongitudeCache, row->LocationAddress,
-                row->LocationCacheType, row->ServerTimeCache);
-    }
 }
 
 void HomePoll::fallBackPosition() {
@@ -202,14 +256,14 @@ void HomePoll::fallBackPosition() {
         const auto& first = state.locationcache;
         if (!first || (first->LatitudeCache == "0" && first->LongitudeCache == "0") ||
             first->LatitudeCache.value_or("").empty() || first->LongitudeCache.value_or("").empty()) {
-            state.locationCar = CenterViewController::kDefaultPoint;
+            state.locationCar = HomeScreenView::kDefaultPoint;
             return change;
         }
         const LocationCache& last = *state.locationcache_lately;
         const device::Coordinate cached{coordinateDegrees(last.LatitudeCache),
                                         coordinateDegrees(last.LongitudeCache)};
         if (cached.latitude == 0 || cached.longitude == 0) {
-            state.locationCar = CenterViewController::kDefaultPoint;
+            state.locationCar = HomeScreenView::kDefaultPoint;
         } else {
             state.locationCar = cached;
             if (!state.locationModel)
@@ -224,7 +278,7 @@ void HomePoll::fallBackPosition() {
     });
     if (!shown.line && !shown.icon)
         return;
-    toScreen([shown](CenterViewController& screen) {
+    toScreen([shown](HomeScreenView& screen) {
         if (shown.line)
             screen.showAddressLine(*shown.line);
         if (shown.icon)
@@ -253,7 +307,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
                 state.address_str = state.severTimer;
                 return state.severTimer;
             });
-            toScreen([time](CenterViewController& screen) { screen.showAddressLine(time); });
+            toScreen([time](HomeScreenView& screen) { screen.showAddressLine(time); });
             return;
         }
         showFailure(*reply);
@@ -271,13 +325,13 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
         handlePollReply(*reply);
         break;
     case kDeviceDetailTag:
-        handleProfileReply(*reply);
+        handleProfileReply(*reply, sentParameter(request, "deviceId"));
         break;
     case kDeviceSetTag:
-        handleSettingsReply(*reply);
+        handleSettingsReply(*reply, sentParameter(request, "deviceId"));
         break;
     case kDeviceContactTag:
-        handleContactsReply(*reply);
+        handleContactsReply(*reply, sentParameter(request, "deviceId"));
         break;
     case kCheckAppVersionTag:
         handleVersionReply(*reply);
@@ -286,7 +340,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
         handleReimportReply(*reply);
         break;
     case kLocateTag:
-        toScreen([](CenterViewController& screen) { screen.showLocateSpinner(); });
+        toScreen([](HomeScreenView& screen) { screen.showLocateSpinner(); });
         break;
     case kAddressTag:
         handleAddressReply(*reply);
@@ -297,50 +351,67 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
 }
 
 void HomePoll::handlePollReply(const json& reply) {
-    const long long badge = net::jsonInteger(reply, "New");
-    core::DispatchQueue::main().runOrAsync(
-        [badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
+    MainWork shown(screen_);
+    // The start-up locate reply is handled here too and counts nothing: without "New" the badge a
+    // push has set stays.
+    if (reply.contains("New")) {
+        const long long badge = net::jsonInteger(reply, "New");
+        shown.add([badge] { ui::Application::shared().setApplicationIconBadgeNumber(badge); });
+    }
     const DeviceModel watch = withState([](const HomeScreenState& state) { return state.deviceModel; });
     const std::string deviceId = watch.DeviceID.value_or("");
     const bool numberedBadge = watch.DeviceType.value_or("") == "1";
+    const auto isOfTheWatch = [&deviceId](const json& entry) {
+        return entry.is_object() && textOf(entry, "DeviceID").value_or("") == deviceId;
+    };
+    // A stop asked for while a long reply is handled takes effect between its entries: what was
+    // handled is shown, nothing more is stored.
     for (const json& entry : listOf(reply, "NewList")) {
-        if (entry.is_object() && textOf(entry, "DeviceID").value_or("") == deviceId)
-            handleNewListEntry(entry, numberedBadge);
+        if (stopRequested_)
+            return storeTick(std::nullopt, std::move(shown));
+        if (isOfTheWatch(entry))
+            handleNewListEntry(entry, numberedBadge, shown);
     }
-    for (const json& deviceState : listOf(reply, "DeviceState")) {
-        if (deviceState.is_object() && textOf(deviceState, "DeviceID").value_or("") == deviceId)
-            storePosition(deviceState);
-    }
+    // Each state of the watch would replace the one before it: the last one is stored.
+    const json& states = listOf(reply, "DeviceState");
+    const auto latest = std::find_if(states.rbegin(), states.rend(), isOfTheWatch);
+    std::optional<LocationModel> position;
+    if (latest != states.rend())
+        position = positionRow(*latest);
+    // The service hands each entry out once: a binding screen waiting for its approval hears of it
+    // here when this poll took it.
+    ApprovalWait::hear(reply);
+    FollowUps followUps;
     for (const json& entry : listOf(reply, "Notification")) {
+        if (stopRequested_)
+            break;
         if (entry.is_object())
-            handleNotificationEntry(entry);
+            handleNotificationEntry(entry, followUps, shown);
     }
+    storeTick(std::move(position), std::move(shown));
 }
 
-void HomePoll::handleNewListEntry(const json& entry, bool numberedBadge) {
+void HomePoll::handleNewListEntry(const json& entry, bool numberedBadge, MainWork& shown) const {
     const long long voice = net::jsonInteger(entry, "Voice");
     const long long message = net::jsonInteger(entry, "Message");
     const long long sms = net::jsonInteger(entry, "SMS");
     if (voice >= 1)
         post("refreshIIIIII");
-    toScreen([voice, numberedBadge](CenterViewController& screen) {
-        screen.showVoiceBadge(voice, numberedBadge);
-    });
+    shown.toScreen(
+        [voice, numberedBadge](HomeScreenView& screen) { screen.showVoiceBadge(voice, numberedBadge); });
     if (message >= 1) {
         core::NotificationCenter::shared().post("refreshMessage", message);
-        toScreen([](CenterViewController& screen) { screen.showMessageDot(true); });
+        shown.toScreen([](HomeScreenView& screen) { screen.showMessageDot(true); });
     }
     if (sms >= 1)
         core::NotificationCenter::shared().post("refreshSMS", sms);
     if (message < 1 && sms < 1)
-        toScreen([](CenterViewController& screen) { screen.showMessageDot(false); });
+        shown.toScreen([](HomeScreenView& screen) { screen.showMessageDot(false); });
     if (net::jsonInteger(entry, "Photo") >= 1)
         post("refreshPhoto");
 }
 
-void HomePoll::storePosition(const json& deviceState) {
-    if (!positionQueue_)
-        return; // stopped
+LocationModel HomePoll::positionRow(const json& deviceState) const {
     LocationModel row;
     row.Device = withState([](const HomeScreenState& state) { return state.deviceModel.DeviceID; });
     row.Altitude = textOf(deviceState, "Altitude");
@@ -358,42 +429,70 @@ void HomePoll::storePosition(const json& deviceState) {
     row.ServerTime = textOf(deviceState, "ServerTime");
     row.Speed = textOf(deviceState, "Speed");
     row.DeviceTime = textOf(deviceState, "DeviceTime");
-    // The queue hands the showing to the main thread without waiting for it, so that the main thread
-    // can join the queue when the poll ends.
-    positionQueue_->async([screen = screen_, row] {
-        DataManager& store = DataManager::shareInstance();
+    return row;
+}
+
+void HomePoll::storeTick(std::optional<LocationModel> position, MainWork shown) {
+    CacheUpkeep upkeep = withState([this](HomeScreenState&) { return std::exchange(pendingUpkeep_, {}); });
+    if (stopRequested_)
+        position.reset(); // ending: the upkeep stays with the store, the position is not shown
+    if (position)
+        shown.toScreen([](HomeScreenView& screen) { screen.getLocation(); });
+    if (upkeep.empty() && !position) {
+        if (!shown.empty())
+            core::DispatchQueue::main().runOrAsync([shown = std::move(shown)] { shown.run(); });
+        return;
+    }
+    const auto store = [upkeep = std::move(upkeep), position = std::move(position)] {
+        DataManager& manager = DataManager::shareInstance();
         // In one transaction, so that a reader never finds the watch without a position.
-        store.inTransaction([&store, &row] {
-            store.deleteLocationWithDeviceID(row.Device);
-            store.addLocationDeviceID(row);
+        manager.inTransaction([&] {
+            upkeep.write(manager);
+            if (position) {
+                manager.deleteLocationWithDeviceID(position->Device);
+                manager.addLocationDeviceID(*position);
+            }
         });
-        toScreen(screen, [](CenterViewController& shown) { shown.getLocation(); });
+    };
+    if (!positionQueue_) { // a tick of the screen's own, before the poll thread started
+        store();
+        core::DispatchQueue::main().runOrAsync([shown = std::move(shown)] { shown.run(); });
+        return;
+    }
+    // The queue hands the showing to the main thread without waiting for it, so that the main thread
+    // can join the queue when the poll ends; the poll is let go there, once the showing has run.
+    positionQueue_->async([store, shown = std::move(shown), keep = weak_from_this().lock()]() mutable {
+        store();
+        core::DispatchQueue::main().async(
+            [shown = std::move(shown), keep = std::move(keep)] { shown.run(); });
     });
 }
 
-void HomePoll::handleNotificationEntry(const json& entry) {
+void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, MainWork& shown) {
     const std::string deviceId = textOf(entry, "DeviceID").value_or("");
     switch (net::jsonInteger(entry, "Type")) {
     case 230:
         settings().set("NODeviceID", deviceId);
-        send(ServiceActions::getDeviceDetail(deviceId), kDeviceDetailTag);
+        if (followUps.first(kDeviceDetailTag, deviceId))
+            send(ServiceActions::getDeviceDetail(deviceId), kDeviceDetailTag);
         break;
     case 231:
         settings().set("NODeviceID", deviceId);
-        send(ServiceActions::getDeviceSet(deviceId), kDeviceSetTag);
+        if (followUps.first(kDeviceSetTag, deviceId))
+            send(ServiceActions::getDeviceSet(deviceId), kDeviceSetTag);
         break;
     case 232:
         settings().set("NODeviceID", deviceId);
         if (settings().integer("addSuccess") == 1)
             settings().set("addSuccess", "0");
-        else
+        else if (followUps.first(kDeviceContactTag, deviceId))
             send(ServiceActions::getDeviceContact(deviceId), kDeviceContactTag);
         break;
     case 2: {
         if (settings().integer("Type2") != 1)
             break;
         const std::vector<std::string> content = core::split(textOf(entry, "Content").value_or(""), ",");
-        toScreen([message = textOf(entry, "Message").value_or("")](CenterViewController& screen) {
+        shown.toScreen([message = textOf(entry, "Message").value_or("")](HomeScreenView& screen) {
             screen.showAssociationAlert(message);
         });
         settings().set("NODeviceID", deviceId);
@@ -406,7 +505,7 @@ void HomePoll::handleNotificationEntry(const json& entry) {
     case 9:
         if (settings().integer("Type9") != 1)
             break;
-        core::DispatchQueue::main().runOrAsync([] {
+        shown.add([] {
             ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds,
                                  kToastOffset);
         });
@@ -417,15 +516,17 @@ void HomePoll::handleNotificationEntry(const json& entry) {
     case 3:
         if (settings().integer("Type3") != 1)
             break;
+        // The re-import reads selectDeviceID when its reply comes: the reply's last such entry.
         settings().set("selectDeviceID", deviceId);
-        send(ServiceActions::getDeviceList(), kDeviceListTag);
+        if (!std::exchange(followUps.reimport, true))
+            send(ServiceActions::getDeviceList(), kDeviceListTag);
         break;
     default:
         break;
     }
 }
 
-void HomePoll::handleProfileReply(const json& reply) {
+void HomePoll::handleProfileReply(const json& reply, const std::optional<std::string>& deviceId) {
     static constexpr const char* kColumns[] = {
         "BabyName",     "BindNumber",      "DeviceType",     "Birthday",
         "CreateTime",   "CurrentFirmware", "SetVersionNO",   "ContactVersionNO",
@@ -436,16 +537,23 @@ void HomePoll::handleProfileReply(const json& reply) {
         "PhoneCornet",  "PhoneNumber",     "Photo",          "SchoolAddress",
         "SchoolLat",    "SchoolLng",       "SerialNumber",   "UpdateTime",
         "LatestTime"};
-    const auto deviceId = settings().string("NODeviceID");
-    for (const char* column : kColumns)
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndDevice("favourite_info", column,
-                                                                       textOf(reply, column), deviceId);
+    DataManager& store = DataManager::shareInstance();
+    store.inTransaction([&] {
+        for (const char* column : kColumns)
+            store.updataSQLAndTypeAndValueAndDevice("favourite_info", column, textOf(reply, column),
+                                                    deviceId);
+    });
     post("changeHeadImage");
 }
 
-void HomePoll::handleSettingsReply(const json& reply) {
+void HomePoll::handleSettingsReply(const json& reply, const std::optional<std::string>& deviceId) {
     DataManager& store = DataManager::shareInstance();
-    const auto watches = store.isSelectFaWithDevice(settings().string("NODeviceID"));
+    store.inTransaction([&] { storeSettings(store, reply, deviceId); });
+}
+
+void HomePoll::storeSettings(DataManager& store, const json& reply,
+                             const std::optional<std::string>& deviceId) {
+    const auto watches = store.isSelectFaWithDevice(deviceId);
     if (watches.empty())
         return;
     const auto bind = watches.front().BindNumber;
@@ -474,17 +582,19 @@ void HomePoll::handleSettingsReply(const json& reply) {
     set("Language", std::string{});
 }
 
-void HomePoll::handleContactsReply(const json& reply) {
+void HomePoll::handleContactsReply(const json& reply, const std::optional<std::string>& deviceId) {
     DataManager& store = DataManager::shareInstance();
-    const auto watches = store.isSelectFaWithDevice(settings().string("NODeviceID"));
-    if (watches.empty())
-        return;
-    const auto bind = watches.front().BindNumber;
-    store.removeContactTable(bind);
-    for (const json& item : listOf(reply, "ContactArr")) {
-        if (item.is_object())
-            store.addContactTable(contactRecord(bind, item));
-    }
+    store.inTransaction([&] {
+        const auto watches = store.isSelectFaWithDevice(deviceId);
+        if (watches.empty())
+            return;
+        const auto bind = watches.front().BindNumber;
+        store.removeContactTable(bind);
+        for (const json& item : listOf(reply, "ContactArr")) {
+            if (item.is_object())
+                store.addContactTable(contactRecord(bind, item));
+        }
+    });
 }
 
 void HomePoll::handleReimportReply(const json& reply) {
@@ -502,11 +612,11 @@ void HomePoll::handleAddressReply(const json& reply) {
         state.address_str = address;
         return state.severTimer;
     });
-    toScreen([line = time + "  " + address](CenterViewController& screen) { screen.showAddressLine(line); });
+    toScreen([line = time + "  " + address](HomeScreenView& screen) { screen.showAddressLine(line); });
 }
 
 void HomePoll::handleVersionReply(const json& reply) {
     settings().set("AppleUrl", textOf(reply, "AppleUrl"));
     const long long latest = net::jsonInteger(reply, "AppleVersion");
-    toScreen([latest](CenterViewController& screen) { screen.offerUpdate(latest); });
+    toScreen([latest](HomeScreenView& screen) { screen.offerUpdate(latest); });
 }

@@ -6,6 +6,7 @@
 #include "store/LocationCache.h"
 #include "store/LocationModel.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,8 @@ class RunLoop;
 class Thread;
 class Timer;
 } // namespace core
-class CenterViewController;
+class DataManager;
+class HomeScreenView;
 struct ServiceRequest;
 
 // What the home screen and its poll share. The screen writes it on the main thread (building,
@@ -47,18 +49,28 @@ struct HomeScreenState {
 // sends "GetNotification"; its reply sets the icon badge, the voice badge and the message dot,
 // stores the current watch's new position, follows the notification entries (the watch's profile,
 // settings and phone book fetched again, the association alert, the watch's removal, the re-import)
-// and tells other screens by in-app notifications that new items wait.
+// and tells other screens by in-app notifications that new items wait. However many entries ask
+// for them, one reply sends each refresh once per watch and the re-import once, and stores the
+// last of the watch's states; a refresh's reply is stored for the watch its request asked about.
 //
 // Thread: it lives on the poll thread, a core::Thread whose loop carries its timer, the tick, the
 // requests the poll sends and their replies. A reply is handled on the thread that started its
-// request, so the replies of the screen's own requests are handled on the main thread. Positions
-// are stored on one serial queue that lasts as long as the poll. Every view change goes to the
-// screen on the main queue, in the order in which the poll makes it; neither the poll thread nor the
-// queue ever waits for the main thread, so the main thread may join them. The shared state is read
-// and written under one lock (withState), from any thread; in-app notifications are posted on the
-// thread that handles the reply, with the screen held weakly as their object.
+// request, so the replies of the screen's own requests are handled on the main thread. The tick's
+// store writes (the address-cache upkeep, and the position its reply brings) are stored together,
+// in one transaction, on one serial queue that lasts as long as the poll, so that the poll thread
+// never waits for the store on a tick; a follow-up's reply is stored in one transaction of its own.
+// Every view change goes to the screen, which the poll knows only as its HomeScreenView, on the main
+// queue, in the order in which the poll makes it: those of one poll reply in one hop, after its
+// position is stored when it brings one. Neither the poll thread nor the queue ever waits for the
+// main thread, so the main thread may join them. The shared state is read and written under one
+// lock (withState), from any thread; in-app notifications are posted on the thread that handles
+// the reply, with the screen held weakly as their object.
 //
-// Ownership: the screen makes it, starts it and owns it; a running request of the poll keeps it too.
+// A stop (requestStop, which stopAndJoin asks first) is looked at between the entries of a reply,
+// so that the main thread's join never waits for a long reply to be handled.
+//
+// Ownership: the screen makes it, starts it and owns it; a running request of the poll keeps it too,
+// and so does a store write on its queue until the main thread has shown what it stored.
 // It ends on the main thread only (a reference let go on another thread is handed there), and its
 // end stops and joins its thread and its queue. It holds the screen weakly and reaches it on the
 // main thread only, so the poll can never be the last holder of a view.
@@ -78,7 +90,7 @@ public:
     static constexpr double kPollSeconds = 5.0;
     static constexpr std::size_t kAddressCacheLimit = 200;
 
-    explicit HomePoll(std::weak_ptr<CenterViewController> screen);
+    explicit HomePoll(std::weak_ptr<HomeScreenView> screen);
     ~HomePoll() override;
     HomePoll(const HomePoll&) = delete;
     HomePoll& operator=(const HomePoll&) = delete;
@@ -93,6 +105,9 @@ public:
     void threadExit();
     bool isPolling() const;
     std::optional<std::thread::id> pollThreadId() const;
+    // Asks the poll to stop (any thread): a reply being handled is left between two of its entries,
+    // and nothing more is handled or sent.
+    void requestStop();
     // Stops the thread and the position queue at once and joins them (main thread): at the screen's
     // end and at the application's exit. Replies still on their way are not handled.
     void stopAndJoin();
@@ -113,10 +128,19 @@ public:
     }
 
 private:
-    using ScreenChange = std::function<void(CenterViewController&)>;
+    using ScreenChange = std::function<void(HomeScreenView&)>;
+    class MainWork;
+    // The address-cache rows that a tick trims and adds.
+    struct CacheUpkeep {
+        std::optional<std::optional<std::string>> deleteServerTime; // the oldest loaded row's time stamp
+        std::optional<std::string> deviceId;
+        std::optional<LocationCache> add;
+        bool empty() const { return !deleteServerTime && !add; }
+        void write(DataManager& store) const;
+    };
     // Runs the change on the main thread with the screen, if it is still there: at once when called
     // there, else queued in order.
-    static void toScreen(const std::weak_ptr<CenterViewController>& screen, ScreenChange change);
+    static void toScreen(const std::weak_ptr<HomeScreenView>& screen, ScreenChange change);
     void toScreen(ScreenChange change) const { toScreen(screen_, std::move(change)); }
     // A reference taken on another thread is let go on the main thread, where the poll ends.
     static void releaseOnMain(std::shared_ptr<HomePoll>&& poll);
@@ -127,20 +151,30 @@ private:
     void fallBackPosition();
     void showFailure(const nlohmann::json& reply) const;
     void handlePollReply(const nlohmann::json& reply);
-    void handleNewListEntry(const nlohmann::json& entry, bool numberedBadge);
-    void handleNotificationEntry(const nlohmann::json& entry);
-    void storePosition(const nlohmann::json& deviceState);
-    void handleProfileReply(const nlohmann::json& reply);
-    void handleSettingsReply(const nlohmann::json& reply);
-    void handleContactsReply(const nlohmann::json& reply);
+    void handleNewListEntry(const nlohmann::json& entry, bool numberedBadge, MainWork& shown) const;
+    struct FollowUps;
+    void handleNotificationEntry(const nlohmann::json& entry, FollowUps& followUps, MainWork& shown);
+    LocationModel positionRow(const nlohmann::json& deviceState) const;
+    // Stores the tick's upkeep still waiting and the position, if any, in one transaction on the
+    // position queue, then runs the reply's main-thread work; without anything to store, hands the
+    // work to the main queue at once.
+    void storeTick(std::optional<LocationModel> position, MainWork shown);
+    // The refreshes of a watch, the one the request asked about ("deviceId").
+    void handleProfileReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
+    void handleSettingsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
+    static void storeSettings(DataManager& store, const nlohmann::json& reply,
+                              const std::optional<std::string>& deviceId);
+    void handleContactsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
     void handleReimportReply(const nlohmann::json& reply);
     void handleAddressReply(const nlohmann::json& reply);
     void handleVersionReply(const nlohmann::json& reply);
 
-    const std::weak_ptr<CenterViewController> screen_;
+    const std::weak_ptr<HomeScreenView> screen_;
 
     mutable std::mutex mutex_;
     HomeScreenState state_;
+    CacheUpkeep pendingUpkeep_; // under the lock: the tick's, until its reply is stored
+    std::atomic<bool> stopRequested_{false};
 
     // Set by newThread before any other thread can read them; the loop is let go by stopAndJoin once
     // its thread has ended.

@@ -1,6 +1,6 @@
 #include "shell/SideslipViewController.h"
 
-#include "account/BindNumberFromScan.h"
+#include "account/BindingCheck.h"
 #include "account/LoginViewController.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Localization.h"
@@ -20,7 +20,6 @@
 #include "service/WebService.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
-#include "account/EditHeadAndNameViewController.h"
 #include "account/QRCodeViewController.h"
 #include "shell/RightViewController.h"
 #include "shell/ScreenRoutes.h"
@@ -248,28 +247,19 @@ void SideslipViewController::showAddView() {
             if (!self)
                 return;
             self->vc_ = std::static_pointer_cast<QRCodeViewController>(reporter.shared_from_this());
-            defaults().set("bindNumber", bindNumberFromScan(text));
-            ServiceActions::linkDeviceCheck(defaults().string("bindNumber"))
-                .send(std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
+            BindingCheck::sendScanned(text, std::dynamic_pointer_cast<WebServiceProtocol>(self), kLinkDeviceCheckTag);
         });
 }
 
 void SideslipViewController::showNamePrompt() {
-    alertView_ = std::make_shared<ui::AlertView>(
-        core::localized("prompt"), core::localized("input_name"),
-        std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
-        std::vector<std::string>{core::localized("OK")});
-    alertView_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
-    alertView_->show();
+    alertView_ = BindingCheck::showNamePrompt(std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()));
 }
 
 void SideslipViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
     if (&alertView != alertView_.get() || buttonIndex != 1)
         return;
-    const auto field = alertView.textFieldAtIndex(0);
-    ServiceActions::linkDevice(field ? field->text() : std::string(), defaults().string("bindNumber"),
-                               ServiceActions::LanguageSource::Phone)
-        .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), kLinkDeviceTag);
+    BindingCheck::sendNamedWatch(alertView, ServiceActions::LanguageSource::Phone, std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()),
+                                 kLinkDeviceTag);
 }
 
 void SideslipViewController::WebServiceGetCompleted(WebService& request) {
@@ -277,7 +267,8 @@ void SideslipViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     const auto tag = request.tag();
-    switch (net::jsonInteger(*reply, "Code")) {
+    const long long code = net::jsonInteger(*reply, "Code");
+    switch (code) {
     case 0:
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
         core::NotificationCenter::shared().post("poptoroot", weak_from_this());
@@ -285,8 +276,7 @@ void SideslipViewController::WebServiceGetCompleted(WebService& request) {
     case 1:
         if (tag == kLinkDeviceCheckTag) {
             defaults().set("editWatch", 1);
-            defaults().set("AddDeviceID", net::jsonText(*reply, "DeviceId").value_or(""));
-            push(std::make_shared<EditHeadAndNameViewController>());
+            BindingCheck::openRelationScreen(*this, *reply);
         } else if (tag == kGetDeviceListTag) {
             storeNewWatches(*reply);
         }
@@ -295,11 +285,8 @@ void SideslipViewController::WebServiceGetCompleted(WebService& request) {
         showNamePrompt();
         break;
     case 3:
-        ui::kit::Toast::show(core::localized("device_no_exist"), 2.0, kToastOffset);
-        popOne();
-        break;
     case 4:
-        ui::kit::Toast::show(core::localized("equipment_has_been_associated"), 2.0, kToastOffset);
+        BindingCheck::toastRefusal(code);
         popOne();
         break;
     case 5:

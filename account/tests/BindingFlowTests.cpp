@@ -1,13 +1,17 @@
 #include "account/AddWatchTextViewController.h"
+#include "account/ApprovalWait.h"
 #include "account/BindingCompletion.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
 #include "account/PendingAssociationRow.h"
 #include "account/WatchListImport.h"
 #include "account/tests/BindingTest.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
+#include "platform/core/UserSettings.h"
 #include "platform/gfx/Contrast.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -18,10 +22,18 @@
 #include "platform/ui/render/PictureContrast.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextLayout.h"
+#include "platform/ui/testing/SystemClockScope.h"
 #include "settings/AddNameViewController.h"
+#include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
+#include "shell/tests/TestCaseName.h"
 #include "store/DataManager.h"
 #include "widgets/StatusHUDView.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -108,29 +120,102 @@ TEST_F(BindingFlowTest, TheNumberCheckAnswersByCode) {
     EXPECT_EQ(service.requestCount(), before);
 }
 
-// The binding of an administered watch, through the typed number, the relation screen and the wait,
-// leaving by resignType as the row says.
-class ApprovalWaitTest : public BindingFlowTest, public ::testing::WithParamInterface<int> {};
+// Whether a poll reply tells of the approval, by the watch the binding's check named.
+TEST(ApprovalTest, ATypeThreeEntryOfTheAwaitedWatchOrOfAnyWatchWhenNoneWasNamedTellsOfIt) {
+    using nlohmann::json;
+    const struct {
+        const char* awaited;
+        json entries;
+        bool approval;
+    } cases[] = {
+        {"2001", json::array({{{"Type", 3}, {"DeviceID", "2001"}}}), true},
+        {"2001", json::array({{{"Type", "3"}, {"DeviceID", "2001"}}}), true},
+        {"2001", json::array({{{"Type", 3}, {"DeviceID", "2002"}}}), false},
+        {"2001", json::array({{{"Type", 2}, {"DeviceID", "2001"}}, {{"Type", 230}, {"DeviceID", "2001"}}}), false},
+        {"", json::array({{{"Type", 230}, {"DeviceID", "2002"}}, {{"Type", 3}, {"DeviceID", "2002"}}}), true},
+        {"", json::array({{{"Type", 2}, {"DeviceID", "2002"}}}), false},
+        {"", json::array({7, "3", nullptr, json::array({3})}), false},
+        {"", json::object(), false},
+    };
+    for (const auto& row : cases) {
+        core::UserSettings::shared().set("AddDeviceID", row.awaited);
+        EXPECT_EQ(ApprovalWait::isApproval(json{{"Code", 1}, {"Notification", row.entries}}), row.approval)
+            << row.awaited << " " << row.entries.dump();
+    }
+    EXPECT_FALSE(ApprovalWait::isApproval(json{{"Code", 1}}));
+}
 
-TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesByResignType) {
+// Adding an administered watch from the root container, through the typed number and the relation
+// screen, with the home screen's poll running beneath. The service hands each poll entry out once,
+// so the approval reaches whichever of the two polls asks first; the wait ends within one poll
+// period after it either way, and the screen leaves by resignType.
+struct PollRace {
+    const char* name;
+    bool homePollFirst; // the home screen's poll asks first after the approval
+    int resignType;
+};
+
+class ContainerApprovalTest : public BindingFlowTest {
+protected:
+    // The root container for an account without a watch, its home screen polling; answers the
+    // instant at which the home poll started.
+    core::MonoTime pushContainer() {
+        defaults().set("Type3", "1"); // as every start writes it
+        container = SideslipViewController::makeSignedIn();
+        const core::MonoTime started = core::monotonicNow();
+        push(container);
+        // The container's watch list of an account without a watch answers Code 2: it asks for a name.
+        EXPECT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));
+        harness.answerAlert(0);
+        return started;
+    }
+
+    // Lets the time pass that puts the present instant half a poll period after a tick of the poll
+    // that started then.
+    void halfAPeriodAfterATickOf(core::MonoTime pollStart) {
+        const double period = HomePoll::kPollSeconds;
+        const double since = std::chrono::duration<double>(core::monotonicNow() - pollStart).count();
+        harness.advance(std::fmod(period / 2 - std::fmod(since, period) + period, period));
+    }
+
+    // Waits until the relation screen has left as resignType says: back to the container (0), on to
+    // a new one (1), or it stays (any other) once no request of it is running any more: a request
+    // keeps its delegate until it has ended, so its holders are then those of a screen at rest.
+    bool waitForTheLeaving(const std::shared_ptr<EditHeadAndNameViewController>& relation, int resignType,
+                           long restingHolders) {
+        switch (resignType) {
+        case 0:
+            return waitFor([&] { return navigation->topViewController() == container; });
+        case 1:
+            return waitFor([&] {
+                const auto shown = top<SideslipViewController>();
+                return shown && shown != container;
+            });
+        default:
+            return waitFor([&] { return relation.use_count() <= restingHolders; });
+        }
+    }
+
+    std::shared_ptr<SideslipViewController> container;
+};
+
+class ApprovalWaitTest : public ContainerApprovalTest, public ::testing::WithParamInterface<PollRace> {};
+
+TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenLeavesByResignType) {
+    const PollRace& race = GetParam();
     ui::render::TextLayout::installAsFontMeasurer(); // the overlay wraps its text as it is drawn
-    const auto container = SideslipViewController::makeSignedIn();
-    push(container);
-    // The container's watch list of an account without a watch answers Code 2: it asks for a name.
-    ASSERT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));
-    harness.answerAlert(0);
-    // The service hands each poll entry out once: the home screen's poll beneath would take the approval.
-    core::NotificationCenter::shared().post("threadExit");
-    harness.settle();
+    const core::MonoTime homePollStart = pushContainer();
     const std::size_t lists = countOf("GetDeviceList");
     defaults().set("editWatch", 1);
     const auto typed = openTypedNumber();
     checkNumber(*typed, kAdministeredWatch);
     const auto relation = top<EditHeadAndNameViewController>();
     ASSERT_NE(relation, nullptr);
+    const long restingHolders = relation.use_count();
+    // The wait's own poll then asks half a period after the home screen's.
+    halfAPeriodAfterATickOf(homePollStart);
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
-    harness.settle();
     const auto overlay = StatusHUDView::HUDForView(*relation->view());
     ASSERT_NE(overlay, nullptr);
     // Its whole sentence reads over the relation buttons beneath (16 points: body text).
@@ -142,34 +227,85 @@ TEST_P(ApprovalWaitTest, TheAdministratorsApprovalEndsTheWaitAndTheScreenLeavesB
     const auto shot = ui::render::Screenshot::image(*harness.window());
     EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *overlay->subviews().back()),
               gfx::kBodyTextContrast);
+    defaults().set("resignType", race.resignType);
 
-    pollOnce(); // nothing approved yet: the wait goes on
-    EXPECT_TRUE(relation->isWaitingForApproval());
-    defaults().set("resignType", GetParam());
+    const double half = HomePoll::kPollSeconds / 2;
+    const std::size_t pollsBefore = countOf("GetNotification");
+    if (!race.homePollFirst) {
+        harness.advance(half); // the home screen's poll asks before the approval: nothing for it
+        ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > pollsBefore; }));
+        harness.runPending();
+        EXPECT_TRUE(relation->isWaitingForApproval());
+    }
+    const std::size_t polls = countOf("GetNotification");
     ASSERT_TRUE(service.approveAssociation("2001", "1002"));
-    pollOnce();
-    ASSERT_TRUE(waitFor([&] {
-        return countOf("GetDeviceList") > lists && !DataManager::shareInstance().getAllFavourie().empty();
-    }));
-    harness.settle();
-
-    EXPECT_FALSE(relation->isWaitingForApproval());
+    harness.advance(half); // the next poll, the home screen's or the wait's, takes the approval
+    ASSERT_TRUE(waitFor([&] { return !relation->isWaitingForApproval(); }));
+    EXPECT_EQ(countOf("GetNotification"), polls + 1) << "one poll took it";
     EXPECT_EQ(StatusHUDView::HUDForView(*relation->view()), nullptr);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceList") > lists; }));
+    ASSERT_TRUE(waitForTheLeaving(relation, race.resignType, restingHolders));
+    harness.settle();
     EXPECT_EQ(defaults().string("binnumber"), kAdministeredWatch);
-    switch (GetParam()) {
-    case 0:
-        EXPECT_EQ(navigation->topViewController(), container);
-        break;
-    case 1:
-        EXPECT_NE(top<SideslipViewController>(), nullptr);
-        EXPECT_NE(navigation->topViewController(), container);
-        break;
-    default:
+    EXPECT_EQ(DataManager::shareInstance().isSelect(std::string(kAdministeredWatch)).size(), 1u);
+    if (race.resignType != 0 && race.resignType != 1) {
         EXPECT_EQ(navigation->topViewController(), relation);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ByResignType, ApprovalWaitTest, ::testing::Values(0, 1, 5));
+INSTANTIATE_TEST_SUITE_P(Races, ApprovalWaitTest,
+                         ::testing::Values(PollRace{"TheHomePollTakesItThenBackToTheContainer", true, 0},
+                                           PollRace{"TheWaitsPollTakesItThenBackToTheContainer", false, 0},
+                                           PollRace{"TheHomePollTakesItThenANewContainer", true, 1},
+                                           PollRace{"TheWaitsPollTakesItThenANewContainer", false, 1},
+                                           PollRace{"TheHomePollTakesItAndTheScreenStays", true, 5}),
+                         shell::testing::caseName<PollRace>);
+
+// A parent whose request already waits for the administrator types the number again: the check
+// answers Code 5 and names no watch, so the typed-number screen waits for the first entry of type 3,
+// here taken by the home screen's poll beneath.
+TEST_F(ContainerApprovalTest, ATypedNumberWhoseRequestAlreadyWaitsEndsOnTheFirstApproval) {
+    const core::MonoTime homePollStart = pushContainer();
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    defaults().set("AddDeviceID", "2999"); // an earlier binding's
+    defaults().set("resignType", 0);
+    const auto typed = openTypedNumber();
+    halfAPeriodAfterATickOf(homePollStart);
+    harness.type(*typed->IMEITextField(), kAdministeredWatch);
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap(core::localized("OK")); }));
+    ASSERT_TRUE(waitFor([&] { return typed->isWaitingForApproval(); }));
+    EXPECT_EQ(harness.lastToast(), core::localized("wait_admin_confirm"));
+    EXPECT_EQ(defaults().string("AddDeviceID"), "");
+
+    const std::size_t polls = countOf("GetNotification");
+    ASSERT_TRUE(service.approveAssociation("2001", "1002"));
+    harness.advance(HomePoll::kPollSeconds / 2); // the home screen's poll asks first
+    ASSERT_TRUE(waitFor([&] { return !typed->isWaitingForApproval(); }));
+    EXPECT_EQ(countOf("GetNotification"), polls + 1);
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == container; }));
+    EXPECT_EQ(DataManager::shareInstance().isSelect(std::string(kAdministeredWatch)).size(), 1u);
+}
+
+// The same race on the system's clock, as a parent meets it: the approval comes at once, and the
+// home screen's poll, which started first, asks first.
+TEST_F(ContainerApprovalTest, OnARealClockTheHomePollsEntryEndsTheWait) {
+    const ui::testing::SystemClockScope realClock(harness.clock());
+    pushContainer();
+    defaults().set("editWatch", 1);
+    defaults().set("resignType", 0);
+    const auto typed = openTypedNumber();
+    checkNumber(*typed, kAdministeredWatch);
+    ASSERT_TRUE(waitFor([&] { return top<EditHeadAndNameViewController>() != nullptr; }));
+    const auto relation = top<EditHeadAndNameViewController>();
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
+    ASSERT_TRUE(service.approveAssociation("2001", "1002"));
+    const auto realPeriod = std::chrono::milliseconds(static_cast<int>(HomePoll::kPollSeconds * 1000) + 2000);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !relation->isWaitingForApproval(); }, realPeriod));
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return navigation->topViewController() == container; },
+                                               std::chrono::seconds(5)));
+    EXPECT_FALSE(DataManager::shareInstance().isSelect(std::string(kAdministeredWatch)).empty());
+}
 
 TEST_F(BindingFlowTest, GoingBackDuringTheWaitStopsThePoll) {
     defaults().set("editWatch", 2);
@@ -190,7 +326,14 @@ TEST_F(BindingFlowTest, GoingBackDuringTheWaitStopsThePoll) {
     EXPECT_EQ(countOf("GetNotification"), polls);
 }
 
-TEST_F(BindingFlowTest, AWatchThatNeedsANameIsNamedAndBound) {
+// The check of a watch that needs a name names it, or (a service that leaves "DeviceId" out) does
+// not: then the wait ends on the first entry of type 3.
+class NamedBindingTest : public BindingFlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NamedBindingTest, AWatchThatNeedsANameIsNamedAndBound) {
+    if (!GetParam())
+        service.setResultText("LinkDeviceCheck", R"({"Code":2,"Message":"device_needs_name"})");
+    defaults().set("AddDeviceID", "2001"); // an earlier binding's
     defaults().set("resignType", 1);
     const auto typed = openTypedNumber();
     checkNumber(*typed, kUnnamedWatch);
@@ -203,12 +346,15 @@ TEST_F(BindingFlowTest, AWatchThatNeedsANameIsNamedAndBound) {
     });
     ASSERT_TRUE(waitForRequests(1, [&] { harness.answerAlert(core::localized("OK")); }));
     ASSERT_TRUE(waitFor([&] { return typed->isWaitingForApproval(); }));
+    EXPECT_EQ(defaults().string("AddDeviceID"), GetParam() ? "2004" : "");
     EXPECT_EQ(lastParameters("LinkDevice")[1], (std::pair<std::string, std::string>{"name", "Ada"}));
     pollOnce();
     ASSERT_TRUE(waitFor([&] { return top<SideslipViewController>() != nullptr; }));
     EXPECT_EQ(posted, std::vector<std::string>{kUnnamedWatch}); // posted once the list was stored
     EXPECT_EQ(DataManager::shareInstance().getAllFavourie().front().BabyName, "Ada");
 }
+
+INSTANTIATE_TEST_SUITE_P(ByTheCheckNamingTheWatch, NamedBindingTest, ::testing::Bool());
 
 TEST_F(BindingFlowTest, TheAdministratorsConfirmationRemovesThatWatchsPendingRowOnly) {
     defaults().set("LoginId", "1001");

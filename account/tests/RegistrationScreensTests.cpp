@@ -1,3 +1,4 @@
+#include "account/BabySelectViewController.h"
 #include "account/CheckCode.h"
 #include "account/CheckCodeLinesView.h"
 #include "account/EditHeadAndNameViewController.h"
@@ -8,6 +9,7 @@
 #include "account/ResignTwoViewController.h"
 #include "account/tests/AccountScreenTest.h"
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/gfx/Contrast.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "shell/SideslipViewController.h"
+#include "store/DeviceModel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -304,6 +307,34 @@ TEST_F(RegistrationScreensTest, RegistrationMakesAnAccountThatSignsInAndItsScanR
     EXPECT_EQ(harness.lastToast(), core::localized("password_error"));
     signIn(kNewNumber, "pw");
     ASSERT_TRUE(waitForTop<SideslipViewController>()) << "the new account signs in to its watch";
+}
+
+TEST_F(RegistrationScreensTest, AScannedWatchOfAnotherParentIsBoundOnceItsAdministratorApproves) {
+    auto third = registerNewAccount();
+    ASSERT_TRUE(third);
+    const std::string loginId = defaults().string("LoginId").value_or("");
+    defaults().set("AddDeviceID", "2999"); // an earlier binding's
+    scanInThirdStep("860000000000001"); // administered by the demo's parent
+    const auto relation = waitForTop<EditHeadAndNameViewController>();
+    ASSERT_TRUE(relation);
+    EXPECT_EQ(defaults().string("AddDeviceID"), "2001") << "the wait ends on the scanned watch";
+    tapAndWaitForRequest("下一步");
+    ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
+
+    ASSERT_TRUE(service.approveAssociation("2001", loginId));
+    const std::size_t polls = countOf("GetNotification");
+    harness.advance(5.0);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls; }));
+    ASSERT_TRUE(waitForTop<SideslipViewController>());
+    EXPECT_FALSE(relation->isWaitingForApproval());
+
+    core::NotificationCenter::shared().post("selectBaby");
+    const auto list = waitForTop<BabySelectViewController>();
+    ASSERT_TRUE(list);
+    std::vector<std::string> listed;
+    for (const DeviceModel& watch : list->addd())
+        listed.push_back(watch.DeviceID.value_or(""));
+    EXPECT_EQ(listed, std::vector<std::string>{"2001"});
 }
 
 TEST_F(RegistrationScreensTest, AWatchThatNeedsANameIsNamedAndTheFlowEndsOnSignIn) {

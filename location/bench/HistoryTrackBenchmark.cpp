@@ -1,19 +1,24 @@
 // The history screen's work on a day's track of 1,000, 5,000 and 20,000 points: the correction
 // (the spike filter, then the LBS snapping for watches with GPS, or the clusters for the others),
 // and showing the track (the pins and the map's region) with one frame drawn at scale 2 (the
-// map's views made for every pin, the map painted, the tree drawn).
+// map's views made for every pin, the map painted, the tree drawn). Then one frame alone, beside
+// cairo replaying what that frame paints, recorded once: the renderer's cost over the paint itself.
 
 #include "location/HistoryViewController.h"
 #include "location/TrackCorrection.h"
 #include "platform/core/RunLoop.h"
 #include "platform/map/MapView.h"
+#include "platform/ui/MediaTime.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
+#include "platform/ui/render/ViewRenderer.h"
 #include "platform/ui/testing/Harness.h"
 #include "store/DataManager.h"
+#include "tools/benchsupport/ThreadCpu.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 #include <cmath>
 #include <cstdint>
 
@@ -104,5 +109,104 @@ void BM_ShowViewAndOneFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowViewAndOneFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+constexpr double kFrameScale = 2.0;
+
+// A track whose last 200 points lie around its end, where the map is centred, and whose others lie
+// a degree away: what is on screen stays the same while the track grows.
+std::vector<HistoryPoint> offScreenDayOf(std::size_t n) {
+    std::vector<HistoryPoint> track = dayOf(n);
+    const std::size_t near = std::min<std::size_t>(200, n);
+    const HistoryPoint end = track.back();
+    for (std::size_t i = 0; i < n; ++i) {
+        HistoryPoint& point = track[i];
+        if (i + near < n) {
+            point.latitude += 1.0;
+            continue;
+        }
+        const double step = static_cast<double>(i + near - n) / static_cast<double>(near);
+        point.latitude = end.latitude + 0.004 * std::sin(6.283185307 * step);
+        point.longitude = end.longitude + 0.004 * std::cos(6.283185307 * step);
+    }
+    return track;
+}
+
+// The history screen showing a track's pins, with their views made and the window laid out.
+class HistoryFrame {
+public:
+    explicit HistoryFrame(const benchmark::State& state) {
+        const auto n = static_cast<std::size_t>(state.range(0));
+        shown_.screen().setDataArray(state.range(1) != 0 ? offScreenDayOf(n) : dayOf(n));
+        shown_.screen().showView();
+        core::RunLoop::main().runPending();
+        shown_.window().layoutIfNeeded();
+    }
+
+    ui::Window& window() { return shown_.window(); }
+
+    // The pins whose views lie on the map's screen.
+    int pinsOnScreen() {
+        const auto& map = *shown_.screen().mapView();
+        int count = 0;
+        for (const auto& layer : map.subviews())
+            for (const auto& pin : layer->subviews())
+                count += pin->frame().intersects(map.bounds()) ? 1 : 0;
+        return count;
+    }
+
+private:
+    ShownHistoryScreen shown_;
+};
+
+void reportFrame(benchmark::State& state, HistoryFrame& frame, double cpuBefore) {
+    state.counters["CPU all threads us"] = benchmark::Counter(
+        (benchsupport::processCpuSeconds() - cpuBefore) * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["pins on screen"] = frame.pinsOnScreen();
+    state.SetLabel(state.range(1) != 0 ? "200 pins on screen" : "a day around a loop");
+}
+
+void BM_HistoryFrame(benchmark::State& state) {
+    HistoryFrame frame(state);
+    ui::render::ScreenshotOptions options;
+    options.scale = kFrameScale;
+    const double cpu = benchsupport::processCpuSeconds();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::render::Screenshot::image(frame.window(), options));
+    reportFrame(state, frame, cpu);
+}
+
+// The same frame's paint recorded once by the renderer (a recording surface keeps only what reaches
+// its extents), then replayed by cairo alone into a new picture of the window's pixels.
+void BM_HistoryFrameBareReplay(benchmark::State& state) {
+    HistoryFrame frame(state);
+    const int width = static_cast<int>(frame.window().bounds().width() * kFrameScale);
+    const int height = static_cast<int>(frame.window().bounds().height() * kFrameScale);
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* recorder = cairo_create(recording);
+    cairo_scale(recorder, kFrameScale, kFrameScale);
+    ui::render::ViewRenderer(ui::currentMediaTime()).drawRoot(recorder, frame.window());
+    cairo_destroy(recorder);
+    const double cpu = benchsupport::processCpuSeconds();
+    for (auto _ : state) {
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(picture);
+        cairo_set_source_surface(cr, recording, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(picture);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(picture));
+        cairo_surface_destroy(picture);
+    }
+    reportFrame(state, frame, cpu);
+    cairo_surface_destroy(recording);
+}
+
+void frameArguments(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"points", "offscreen"})->ArgsProduct({{1000, 5000, 20000}, {0, 1}});
+    benchmark->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_HistoryFrame)->Apply(frameArguments);
+BENCHMARK(BM_HistoryFrameBareReplay)->Apply(frameArguments);
 
 } // namespace

@@ -65,6 +65,16 @@ RunLoop::RunLoop(std::thread::id owner) : threadId_(owner), wakeFd_(eventfd(0, E
 }
 
 RunLoop::~RunLoop() {
+    // A timer left on an ending loop never fires: it lets go of its callback now, since what that
+    // holds (a request holding its own time-out, say) may hold the timer in turn.
+    std::multimap<MonoTime, std::shared_ptr<Timer>> left;
+    {
+        std::lock_guard lock(mutex_);
+        left.swap(timers_);
+    }
+    for (const auto& [deadline, timer] : left) {
+        timer->invalidate();
+    }
     if (wakeFd_ >= 0) {
         ::close(wakeFd_);
     }

@@ -14,7 +14,7 @@ class RunLoop;
 
 // A one-shot or repeating timer on the run loop of the thread that schedules it. The loop holds the
 // timer, and the timer its callback (with whatever target it captures), until it has fired once
-// (one-shot) or is invalidated.
+// (one-shot) or is invalidated; a loop that ends invalidates the timers still on it.
 //
 // Threads: the callback runs on the scheduling thread, which must run its loop. Invalidate on that
 // same thread (the callback included); from any other thread, post the invalidation to the timer's

@@ -79,7 +79,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
         cairo_translate(cr_, rect.x(), rect.y());
         cairo_scale(cr_, sx, sy);
     }
-    cairo_set_source_surface(cr_, image.surface(), 0, 0);
+    image.setAsSource(cr_);
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     cairo_rectangle(cr_, 0, 0, image.pixelWidth(), image.pixelHeight());
     cairo_fill(cr_);

@@ -3,10 +3,13 @@
 #include "platform/core/Paths.h"
 #include "platform/gfx/PngEncoder.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace gfx {
 
@@ -50,11 +53,133 @@ std::map<std::string, ImagePtr>& cache() {
 
 } // namespace
 
-Image::Image(cairo_surface_t* surface, double scale, std::string name)
-    : surface_(surface), scale_(scale > 0 ? scale : 1.0), name_(std::move(name)) {}
+// The undecoded part of a source, and the most detailed decode of it made so far (a coarser one is
+// replaced when a finer one is wanted; the full-size one, once made, stays).
+struct Image::Deferred {
+    std::shared_ptr<const PixelSource> source;
+    PixelRect part;
+    std::mutex mutex;
+    cairo_surface_t* finest = nullptr;
+    int finestReduction = 0;
+
+    Deferred(std::shared_ptr<const PixelSource> from, const PixelRect& within)
+        : source(std::move(from)), part(within) {}
+    ~Deferred() {
+        if (finest) {
+            cairo_surface_destroy(finest);
+        }
+    }
+    Deferred(const Deferred&) = delete;
+    Deferred& operator=(const Deferred&) = delete;
+
+    // A decode at this reduction or a finer one. Under the mutex.
+    cairo_surface_t* decodedAt(int reduction) {
+        if (!finest || finestReduction > reduction) {
+            cairo_surface_t* made = source->decode(part, reduction);
+            cairo_surface_flush(made);
+            if (finest) {
+                cairo_surface_destroy(finest);
+            }
+            finest = made;
+            finestReduction = reduction;
+        }
+        return finest;
+    }
+};
+
+Image::Image(cairo_surface_t* surface, double scale, std::string name, ImagePtr owner)
+    : surface_(surface), owner_(std::move(owner)), width_(cairo_image_surface_get_width(surface)),
+      height_(cairo_image_surface_get_height(surface)), scale_(scale > 0 ? scale : 1.0),
+      name_(std::move(name)) {}
+
+Image::Image(std::shared_ptr<Deferred> deferred, double scale)
+    : surface_(nullptr), deferred_(std::move(deferred)), width_(deferred_->part.width),
+      height_(deferred_->part.height), scale_(scale > 0 ? scale : 1.0) {}
 
 Image::~Image() {
-    cairo_surface_destroy(surface_);
+    if (surface_) {
+        cairo_surface_destroy(surface_);
+    }
+}
+
+cairo_surface_t* Image::surface() const {
+    if (!deferred_) {
+        return surface_;
+    }
+    std::lock_guard lock(deferred_->mutex);
+    return deferred_->decodedAt(1);
+}
+
+void Image::setAsSource(cairo_t* cr) const {
+    if (!deferred_) {
+        cairo_set_source_surface(cr, surface_, 0, 0);
+        return;
+    }
+    double xx = 1, xy = 0, yx = 0, yy = 1;
+    cairo_user_to_device_distance(cr, &xx, &xy);
+    cairo_user_to_device_distance(cr, &yx, &yy);
+    const double coverage = std::max(std::hypot(xx, xy), std::hypot(yx, yy));
+    int reduction = 1;
+    while (reduction < 8 && coverage * reduction * 2 <= 1) {
+        reduction *= 2;
+    }
+    std::lock_guard lock(deferred_->mutex);
+    cairo_set_source_surface(cr, deferred_->decodedAt(reduction), 0, 0);
+    // Reduced pixel (i, j) covers the picture's pixels from (i, j) times the reduction, counted from
+    // the whole reduced pixel where the part begins.
+    const int made = deferred_->finestReduction;
+    const PixelRect& part = deferred_->part;
+    cairo_matrix_t toPixels;
+    cairo_matrix_init_scale(&toPixels, 1.0 / made, 1.0 / made);
+    cairo_matrix_translate(&toPixels, part.x % made, part.y % made);
+    cairo_pattern_set_matrix(cairo_get_source(cr), &toPixels);
+}
+
+ImagePtr Image::fromSource(std::shared_ptr<const PixelSource> source, int width, int height, double scale) {
+    if (!source || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    return ImagePtr(
+        new Image(std::make_shared<Deferred>(std::move(source), PixelRect{0, 0, width, height}), scale));
+}
+
+ImagePtr Image::cropped(const ImagePtr& image, const PixelRect& rect, double scale) {
+    if (!image) {
+        return nullptr;
+    }
+    const int left = std::clamp(rect.x, 0, image->width_);
+    const int top = std::clamp(rect.y, 0, image->height_);
+    const int right = std::clamp(rect.x + std::max(0, rect.width), 0, image->width_);
+    const int bottom = std::clamp(rect.y + std::max(0, rect.height), 0, image->height_);
+    if (right <= left || bottom <= top) {
+        return nullptr;
+    }
+    if (left == 0 && top == 0 && right == image->width_ && bottom == image->height_ &&
+        scale == image->scale_) {
+        return image;
+    }
+    if (image->deferred_) {
+        std::lock_guard lock(image->deferred_->mutex);
+        if (image->deferred_->finestReduction != 1) {
+            const PixelRect& part = image->deferred_->part;
+            return ImagePtr(new Image(
+                std::make_shared<Deferred>(image->deferred_->source, PixelRect{part.x + left, part.y + top,
+                                                                               right - left, bottom - top}),
+                scale));
+        }
+    }
+    // The crop's rows are the picture's rows, read at an offset.
+    cairo_surface_t* pixels = image->surface();
+    const int stride = cairo_image_surface_get_stride(pixels);
+    unsigned char* first = cairo_image_surface_get_data(pixels) + static_cast<std::ptrdiff_t>(top) * stride +
+                           static_cast<std::ptrdiff_t>(left) * 4;
+    cairo_surface_t* view =
+        cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, right - left, bottom - top, stride);
+    if (cairo_surface_status(view) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(view);
+        return nullptr;
+    }
+    return ImagePtr(new Image(view, scale, {}, image));
 }
 
 ImagePtr Image::adoptSurface(cairo_surface_t* surface, double scale, std::string name) {
@@ -152,23 +277,24 @@ Size Image::size() const {
 }
 
 int Image::pixelWidth() const {
-    return cairo_image_surface_get_width(surface_);
+    return width_;
 }
 
 int Image::pixelHeight() const {
-    return cairo_image_surface_get_height(surface_);
+    return height_;
 }
 
 std::string Image::pngData() const {
-    return encodePNG(surface_);
+    return encodePNG(surface());
 }
 
 std::uint32_t Image::pixelARGB(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) {
         return 0;
     }
+    cairo_surface_t* pixels = surface();
     const unsigned char* row =
-        cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        cairo_image_surface_get_data(pixels) + y * cairo_image_surface_get_stride(pixels);
     std::uint32_t pixel;
     std::memcpy(&pixel, row + 4 * x, sizeof pixel);
     return pixel;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace gfx {
@@ -16,10 +17,36 @@ namespace gfx {
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
+// A part of a picture, in its pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // An immutable picture: premultiplied ARGB pixels in a cairo image surface, and a scale (pixels per
 // point), so that its size in points is its pixel size divided by the scale.
+//
+// A picture may stand for pixels not decoded yet (fromSource: a JPEG the picker read): they are
+// decoded when first read, and a drawing that shows the picture smaller takes it decoded at a half,
+// a quarter or an eighth of its size (setAsSource), so that a photo of a camera's size shown as
+// a thumbnail or scaled to an upload's size never exists at full size. A crop shares its picture's
+// pixels, or its undecoded source, instead of copying them. Any thread.
 class Image {
 public:
+    // Where a picture's undecoded pixels come from.
+    class PixelSource {
+    public:
+        virtual ~PixelSource() = default;
+        // The part (in the picture's own pixels) decoded `reduction` (1, 2, 4 or 8) times smaller
+        // into a new ARGB32 surface: the reduced pixels from x / reduction rounded down to
+        // (x + width) / reduction rounded up, and the same down the picture (transparent where
+        // decoding failed).
+        virtual cairo_surface_t* decode(const PixelRect& part, int reduction) const = 0;
+    };
+
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
@@ -38,6 +65,12 @@ public:
     // straight into the ARGB32 surface; none when the surface cannot be made.
     static ImagePtr fromRGBRows(const unsigned char* rgb, int width, int height, std::size_t bytesPerRow,
                                 double scale = 1.0);
+    // A picture of the size whose pixels the source decodes when they are first wanted.
+    static ImagePtr fromSource(std::shared_ptr<const PixelSource> source, int width, int height,
+                               double scale = 1.0);
+    // The part of the picture within the rectangle (clamped to it), at the scale, sharing the
+    // picture's pixels (or its source); none when the rectangle leaves nothing of the picture.
+    static ImagePtr cropped(const ImagePtr& image, const PixelRect& rect, double scale);
 
     // Size in points.
     Size size() const;
@@ -54,12 +87,24 @@ public:
     // One pixel as a colour (not premultiplied).
     Color pixelColor(int x, int y) const;
 
-    cairo_surface_t* surface() const { return surface_; }
+    // The pixels at full size (decoded now if they were not yet).
+    cairo_surface_t* surface() const;
+    // Makes the picture cairo's source for a user space in the picture's pixels. Where one of its
+    // pixels covers at most half a device pixel and it is not decoded at full size yet, the source
+    // is the picture decoded a half, a quarter or an eighth as large, mapped onto the same place.
+    void setAsSource(cairo_t* cr) const;
 
 private:
-    Image(cairo_surface_t* surface, double scale, std::string name);
+    struct Deferred;
+
+    Image(cairo_surface_t* surface, double scale, std::string name, ImagePtr owner = nullptr);
+    Image(std::shared_ptr<Deferred> deferred, double scale);
 
     cairo_surface_t* surface_;
+    std::shared_ptr<Deferred> deferred_;
+    ImagePtr owner_; // the picture whose pixels a crop shares
+    int width_;
+    int height_;
     double scale_;
     std::string name_;
 };

@@ -38,4 +38,11 @@ ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide) {
     return Image::fromPNGData(bytes);
 }
 
+ImagePtr decodeImageWhenDrawn(std::string bytes, std::uint32_t maxPixelsPerSide) {
+    if (JpegDecoder::looksLikeJpeg(bytes))
+        return JpegDecoder::decodeWhenDrawn(std::make_shared<const std::string>(std::move(bytes)),
+                                            maxPixelsPerSide);
+    return decodeImage(bytes, maxPixelsPerSide);
+}
+
 } // namespace gfx

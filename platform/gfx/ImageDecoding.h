@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gfx {
@@ -21,5 +22,9 @@ std::optional<PixelSize> pngPixelSize(std::string_view bytes);
 // maxPixelsPerSide (a small body can declare a picture that would take gigabytes to hold), is no
 // picture.
 ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide);
+// The same, except that a JPEG keeps its bytes and decodes its pixels only when they are drawn or
+// read, and only as many as are drawn (JpegDecoder::decodeWhenDrawn): for a photo that will be
+// shown small or cut.
+ImagePtr decodeImageWhenDrawn(std::string bytes, std::uint32_t maxPixelsPerSide);
 
 } // namespace gfx

@@ -1,6 +1,7 @@
 #include "platform/map/AnnotationView.h"
 
 #include "platform/gfx/Image.h"
+#include "platform/map/AnnotationLayer.h"
 #include "platform/map/MapView.h"
 
 namespace map {
@@ -16,12 +17,20 @@ void AnnotationView::setImage(ui::ImagePtr image) {
         setBounds({bounds().origin, image->size()});
     }
     ImageView::setImage(std::move(image));
+    moved();
 }
 
 void AnnotationView::setCenterOffset(ui::Point offset) {
     const ui::Point c = center();
     setCenter({c.x + offset.x - centerOffset_.x, c.y + offset.y - centerOffset_.y});
     centerOffset_ = offset;
+    moved();
+}
+
+void AnnotationView::moved() {
+    if (auto* layer = dynamic_cast<AnnotationLayer*>(superviewPointer())) {
+        layer->invalidateNearViews();
+    }
 }
 
 void AnnotationView::setSelected(bool selected, bool) {

@@ -54,6 +54,9 @@ public:
     void touchesCancelled(const ui::Touches& touches) override;
 
 private:
+    // Tells the map's layer that the view may stand elsewhere now.
+    void moved();
+
     std::shared_ptr<Annotation> annotation_;
     std::string reuseIdentifier_;
     ui::Point centerOffset_;

@@ -1,6 +1,7 @@
 #include "platform/map/MapView.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/map/AnnotationLayer.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/CalloutView.h"
 #include "platform/map/MapGestureDelegate.h"
@@ -612,9 +613,9 @@ std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotati
     return std::make_shared<StandardAnnotationView>(annotation, kind);
 }
 
-ui::View& MapView::annotationContainer() {
+AnnotationLayer& MapView::annotationContainer() {
     if (!container_) {
-        container_ = std::make_shared<View>(ui::Rect{0, 0, bounds().width(), bounds().height()});
+        container_ = std::make_shared<AnnotationLayer>(ui::Rect{0, 0, bounds().width(), bounds().height()});
         container_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
         insertSubviewAt(container_, 0);
     }
@@ -635,6 +636,9 @@ void MapView::placeView(const AnnotationEntry& entry) {
     const ui::Point point = viewport().pointForCoordinate(entry.annotation->coordinate());
     const ui::Point offset = entry.view->centerOffset();
     entry.view->setCenter({point.x + offset.x, point.y + offset.y});
+    if (container_) {
+        container_->invalidateNearViews();
+    }
 }
 
 std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const {
@@ -669,6 +673,7 @@ void MapView::showSelection(const std::shared_ptr<AnnotationView>& view, bool an
     }
     view->setSelected(true, animated);
     annotationContainer().bringSubviewToFront(view.get());
+    annotationContainer().invalidateNearViews();
     const std::string title = selected_->title();
     if (view->canShowCallout() && !title.empty()) {
         callout_ =
@@ -693,6 +698,7 @@ void MapView::placeCallout() {
     const ui::Point offset = entry->view->calloutOffset();
     const ui::Size size = callout_->bounds().size;
     callout_->setCenter({frame.midX() + offset.x, frame.minY() + offset.y - kCalloutGap - size.height / 2});
+    annotationContainer().invalidateNearViews();
 }
 
 void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated) {

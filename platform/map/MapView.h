@@ -30,6 +30,7 @@ class PinchGestureRecognizer;
 namespace map {
 
 class Annotation;
+class AnnotationLayer;
 class AnnotationView;
 class CalloutView;
 class MapGestureDelegate;
@@ -183,7 +184,7 @@ private:
     void provideViews();
     std::shared_ptr<AnnotationView> makeView(const std::shared_ptr<Annotation>& annotation);
     void provideRenderers();
-    ui::View& annotationContainer();
+    AnnotationLayer& annotationContainer();
     void placeAnnotationViews();
     void placeView(const AnnotationEntry& entry);
     void showSelection(const std::shared_ptr<AnnotationView>& view, bool animated);
@@ -213,7 +214,7 @@ private:
     std::shared_ptr<Annotation> selected_;
     std::shared_ptr<CalloutView> callout_;
 
-    std::shared_ptr<View> container_;
+    std::shared_ptr<AnnotationLayer> container_;
     std::shared_ptr<ScaleView> scaleView_;
     std::shared_ptr<UserLocation> userLocation_;
     std::shared_ptr<UserLocationFeed> feed_;

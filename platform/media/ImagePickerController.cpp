@@ -81,7 +81,8 @@ gfx::ImagePtr ImagePickerController::imageAtPath(const std::filesystem::path& pa
     const std::optional<std::string> data = core::readFile(path, kMaxFileBytes);
     if (!data)
         return nullptr;
-    return gfx::decodeImage(*data, kMaxPixelsPerSide);
+    // A camera's photo is shown small and cut before it is sent: decoded as it is drawn.
+    return gfx::decodeImageWhenDrawn(std::move(*data), kMaxPixelsPerSide);
 }
 
 ImagePickerController::ImagePickerController(ImagePickerSourceType source) : source_(source) {}

@@ -33,7 +33,9 @@ public:
 
 // The modal picker of a picture: from the photo library (the PNG and JPEG files of the folder the
 // configuration's photoLibrary names, listed by name with thumbnails) or a still of the camera's
-// capture session. A file that will not decode, or is larger than the caps, is not listed.
+// capture session. A file that will not decode, or is larger than the caps, is not listed; a JPEG
+// is decoded only as far as it is drawn (its thumbnail at an eighth of its size, say), so a file
+// whose header reads but whose data is broken is listed and shows what could be decoded.
 // Main thread only.
 class ImagePickerController : public ui::ViewController {
 public:
@@ -45,7 +47,8 @@ public:
     static bool isSourceTypeAvailable(ImagePickerSourceType source);
     // The library's folder: the configuration's photoLibrary, else the XDG pictures folder.
     static std::filesystem::path photoLibraryFolder();
-    // The picture in the file, or none when it is no readable PNG or JPEG within the caps.
+    // The picture in the file, or none when it is no readable PNG or JPEG within the caps. A JPEG's
+    // pixels are decoded when drawn or read (gfx::decodeImageWhenDrawn).
     static gfx::ImagePtr imageAtPath(const std::filesystem::path& path);
 
     explicit ImagePickerController(ImagePickerSourceType source);

@@ -18,6 +18,32 @@ ImageView::ImageView(ImagePtr image) : ImageView(Rect{{0, 0}, image ? image->siz
     image_ = std::move(image);
 }
 
+void ImageView::setImage(ImagePtr image) {
+    image_ = std::move(image);
+    scaledCopy_ = {};
+}
+
+void ImageView::setHighlightedImage(ImagePtr image) {
+    highlightedImage_ = std::move(image);
+    scaledCopy_ = {};
+}
+
+void ImageView::setAnimationImages(std::vector<ImagePtr> images) {
+    animationImages_ = std::move(images);
+    scaledCopy_ = {};
+}
+
+ImagePtr ImageView::scaledCopy(const ImagePtr& picture, int pixelWidth, int pixelHeight) const {
+    const ImagePtr& copy = scaledCopy_.copy;
+    const bool same = picture && scaledCopy_.of.lock() == picture;
+    return same && copy && copy->pixelWidth() == pixelWidth && copy->pixelHeight() == pixelHeight ? copy
+                                                                                                  : nullptr;
+}
+
+void ImageView::keepScaledCopy(const ImagePtr& picture, ImagePtr copy) const {
+    scaledCopy_ = {picture, std::move(copy)};
+}
+
 double ImageView::animationDuration() const {
     return animationDuration_ > 0 ? animationDuration_ : static_cast<double>(animationImages_.size()) / 30.0;
 }

@@ -16,14 +16,14 @@ public:
     explicit ImageView(ImagePtr image);
 
     const ImagePtr& image() const { return image_; }
-    void setImage(ImagePtr image) { image_ = std::move(image); }
+    void setImage(ImagePtr image);
     const ImagePtr& highlightedImage() const { return highlightedImage_; }
-    void setHighlightedImage(ImagePtr image) { highlightedImage_ = std::move(image); }
+    void setHighlightedImage(ImagePtr image);
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
 
     const std::vector<ImagePtr>& animationImages() const { return animationImages_; }
-    void setAnimationImages(std::vector<ImagePtr> images) { animationImages_ = std::move(images); }
+    void setAnimationImages(std::vector<ImagePtr> images);
     // Seconds per cycle; 0 means 1/30 s per frame.
     double animationDuration() const;
     void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
@@ -40,7 +40,19 @@ public:
 
     Size sizeThatFits(Size size) const override;
 
+    // A copy of a picture of the view scaled to the pixels it covers where it is drawn, which the
+    // renderer keeps here so that a large picture is scaled once, not at every frame. It is handed
+    // back while the picture and that pixel size stay; a new picture (or highlighted picture, or
+    // animation) drops it, and so does the view's end.
+    ImagePtr scaledCopy(const ImagePtr& picture, int pixelWidth, int pixelHeight) const;
+    void keepScaledCopy(const ImagePtr& picture, ImagePtr copy) const;
+
 private:
+    struct ScaledCopy {
+        std::weak_ptr<const gfx::Image> of;
+        ImagePtr copy;
+    };
+
     ImagePtr image_;
     ImagePtr highlightedImage_;
     bool highlighted_ = false;
@@ -49,6 +61,7 @@ private:
     int repeatCount_ = 0;
     bool animating_ = false;
     double animationStart_ = 0;
+    mutable ScaledCopy scaledCopy_;
 };
 
 } // namespace ui

@@ -39,6 +39,9 @@ void resizeAxis(double& position, double& length, double oldTotal, double newTot
     length += delta * weightLength / total;
 }
 
+// Animations whose completion is still to run; main thread only, as animations are.
+int completionsPending = 0;
+
 } // namespace
 
 View::View() = default;
@@ -244,12 +247,22 @@ Window* View::window() const {
 
 void View::setNeedsLayout() {
     needsLayout_ = true;
+    // Every view above learns that something below it waits, so that a layout pass visits only
+    // the branches that lead there (a map's thousands of pins are not walked at every frame).
+    layoutPending_ = true;
+    for (View* above = superview_; above && !above->layoutPending_; above = above->superview_) {
+        above->layoutPending_ = true;
+    }
     if (Window* host = window()) {
         host->scheduleLayout();
     }
 }
 
 void View::layoutIfNeeded() {
+    if (!layoutPending_) {
+        return;
+    }
+    layoutPending_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
@@ -258,6 +271,10 @@ void View::layoutIfNeeded() {
     for (const Ptr& child : children) {
         child->layoutIfNeeded();
     }
+}
+
+std::vector<View::Ptr> View::subviewsToDrawIn(const Rect&) const {
+    return subviews_;
 }
 
 Size View::sizeThatFits(Size) const {
@@ -393,9 +410,17 @@ void View::animate(double duration, double delay, unsigned options, const std::f
         animations();
     }
     if (completion) {
+        ++completionsPending;
         core::Timer::scheduledTimer(std::max(0.0, duration) + std::max(0.0, delay), false,
-                                    [completion = std::move(completion)](core::Timer&) { completion(true); });
+                                    [completion = std::move(completion)](core::Timer&) {
+                                        --completionsPending;
+                                        completion(true);
+                                    });
     }
+}
+
+int View::animationsInFlight() {
+    return completionsPending;
 }
 
 } // namespace ui

@@ -84,6 +84,10 @@ public:
     Ptr superview() const { return superview_ ? superview_->weak_from_this().lock() : nullptr; }
     View* superviewPointer() const { return superview_; }
     const std::vector<Ptr>& subviews() const { return subviews_; }
+    // The subviews, in order, that may show within the area (in this view's coordinates): the
+    // renderer draws these alone, testing each itself. All of them, unless the view knows where its
+    // many subviews lie (a map's annotation views).
+    virtual std::vector<Ptr> subviewsToDrawIn(const Rect& area) const;
     // Adds on top; a view that has another superview leaves it first.
     void addSubview(const Ptr& view);
     void insertSubviewAt(const Ptr& view, std::size_t index);
@@ -115,8 +119,9 @@ public:
 
     // The view's own drawing, for views that paint what no view kind shows (a map's ground): the
     // renderer calls it each time it draws the window, above the background and beneath the
-    // subviews, with the user space on the view's bounds. Nothing is drawn when nothing draws the
-    // window. Draws nothing by default.
+    // subviews, with the user space on the view's bounds, and only when the bounds reach what is
+    // drawn: the drawing keeps within them. Nothing is drawn when nothing draws the window. Draws
+    // nothing by default.
     virtual void draw(gfx::GraphicsContext&) const {}
 
     // Coordinates. A null view means the window (or the root of a tree without window).
@@ -154,6 +159,9 @@ public:
     static void animate(double duration, double delay, unsigned options,
                         const std::function<void()>& animations,
                         std::function<void(bool finished)> completion = {});
+    // Animations whose completion has not run yet: what a person waits for before the next touch
+    // (a sheet sliding away still covers the screen until its completion removes it).
+    static int animationsInFlight();
 
 protected:
     virtual void willMoveToSuperview(View*) {}
@@ -181,6 +189,7 @@ private:
     unsigned autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool layoutPending_ = true; // this view or one below it needs layout
     View* superview_ = nullptr; // it owns this view; it clears the pointer when it goes
     std::vector<Ptr> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;

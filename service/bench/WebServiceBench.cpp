@@ -16,11 +16,10 @@
 #include "simulator/SimulatedService.h"
 #include "simulator/SoapReplyWriter.h"
 #include "tools/benchsupport/AllThreadsCpu.h"
+#include "tools/benchsupport/BareSoapClient.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <libdeflate.h>
-#include <pugixml.hpp>
 #include <zlib.h>
 
 namespace {
@@ -197,59 +196,6 @@ void ReplyRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(ReplyRoundTrip)->RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
 
-// What a bare client of the same libraries keeps from one request to the next: a compressor at the
-// client's level, a decompressor, and its buffers.
-class BareCodec {
-public:
-    BareCodec()
-        : compressor_(libdeflate_alloc_compressor(net::kCompressionLevel)),
-          decompressor_(libdeflate_alloc_decompressor()) {}
-    ~BareCodec() {
-        libdeflate_free_compressor(compressor_);
-        libdeflate_free_decompressor(decompressor_);
-    }
-    BareCodec(const BareCodec&) = delete;
-    BareCodec& operator=(const BareCodec&) = delete;
-
-    const std::string& compress(const std::string& text) {
-        compressed_.resize(libdeflate_gzip_compress_bound(compressor_, text.size()));
-        compressed_.resize(libdeflate_gzip_compress(compressor_, text.data(), text.size(), compressed_.data(),
-                                                    compressed_.size()));
-        return compressed_;
-    }
-
-    // Into a buffer of the size the gzip trailer names.
-    std::string* inflate(const std::string& body) {
-        if (body.size() < 18)
-            return nullptr;
-        const auto* trailer = reinterpret_cast<const unsigned char*>(body.data() + body.size() - 4);
-        inflated_.resize(std::size_t{trailer[0]} | std::size_t{trailer[1]} << 8 |
-                         std::size_t{trailer[2]} << 16 | std::size_t{trailer[3]} << 24);
-        std::size_t written = 0;
-        if (libdeflate_gzip_decompress(decompressor_, body.data(), body.size(), inflated_.data(),
-                                       inflated_.size(), &written) != LIBDEFLATE_SUCCESS ||
-            written != inflated_.size())
-            return nullptr;
-        return &inflated_;
-    }
-
-private:
-    libdeflate_compressor* compressor_;
-    libdeflate_decompressor* decompressor_;
-    std::string compressed_;
-    std::string inflated_;
-};
-
-// The text of the first element of that name, read in place.
-std::string_view bareResult(std::string& document, const char* element) {
-    pugi::xml_document tree;
-    tree.load_buffer_inplace(document.data(), document.size(), pugi::parse_minimal | pugi::parse_escapes,
-                             pugi::encoding_utf8);
-    const pugi::xml_node result =
-        tree.find_node([element](pugi::xml_node node) { return std::string_view(node.name()) == element; });
-    return result.child_value();
-}
-
 // The same request with bare libraries: the envelope compressed on every call at the client's level,
 // one libcurl easy handle reused, the reply inflated by libdeflate and read in place by pugixml.
 void BareReplyRoundTrip(benchmark::State& state) {
@@ -258,38 +204,19 @@ void BareReplyRoundTrip(benchmark::State& state) {
     net::bench::PreparedReplyServer server(body);
     const std::string url = server.url();
     const std::string envelope = ServiceEnvelope::text("GetDeviceList", kParameters, url, "tempuri.org");
-    BareCodec codec;
-    CURL* easy = curl_easy_init();
-    std::string reply;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
+    benchsupport::BareSoapClient client(url, net::kCompressionLevel);
     const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
-        const std::string& request = codec.compress(envelope);
-        curl_slist* headers = nullptr;
-        headers = curl_slist_append(headers, "Content-Type: application/x-gzip");
-        headers = curl_slist_append(headers, ("Content-Length: " + std::to_string(request.size())).c_str());
-        headers = curl_slist_append(headers, "Accept:");
-        headers = curl_slist_append(headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
-        reply.clear();
-        const CURLcode sent = curl_easy_perform(easy);
-        curl_slist_free_all(headers);
-        std::string* inflated = sent == CURLE_OK ? codec.inflate(reply) : nullptr;
-        if (inflated == nullptr) {
+        const auto result = client.call(envelope, "GetDeviceListResult");
+        if (!result) {
             state.SkipWithError("the POST failed");
             break;
         }
-        const std::string_view result = bareResult(*inflated, "GetDeviceListResult");
-        if (result.empty())
+        if (result->empty())
             state.SkipWithError("no result");
-        benchmark::DoNotOptimize(result.data());
+        benchmark::DoNotOptimize(result->data());
     }
     cpu.report(state);
-    curl_easy_cleanup(easy);
     reportSizes(state, document, body);
 }
 BENCHMARK(BareReplyRoundTrip)->RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
@@ -317,7 +244,7 @@ void BareEnvelopeCpu(benchmark::State& state) {
     const std::string replyBody = demoReplyBody();
     const std::string envelope =
         ServiceEnvelope::text("GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org");
-    BareCodec codec;
+    benchsupport::BareCodec codec(net::kCompressionLevel);
     const benchsupport::AllThreadsCpu cpu;
     for (auto _ : state) {
         benchmark::DoNotOptimize(codec.compress(envelope).data());
@@ -326,7 +253,7 @@ void BareEnvelopeCpu(benchmark::State& state) {
             state.SkipWithError("the reply did not inflate");
             break;
         }
-        benchmark::DoNotOptimize(bareResult(*inflated, "GetDeviceListResult").data());
+        benchmark::DoNotOptimize(benchsupport::bareResult(*inflated, "GetDeviceListResult").data());
     }
     cpu.report(state);
     state.counters["reply bytes"] = static_cast<double>(replyBody.size());

@@ -154,8 +154,10 @@ protected:
 
 TEST_F(SignedInAppDelegateTest, AnAssociationPushAddsThePendingRowAndOpensTheRelationScreen) {
     // The home poll's unread counts would set the badge again beside the push's; a poll reply
-    // still on its way after a "threadExit" could do it too, so the poll is stopped and joined.
+    // still on its way after a "threadExit" could do it too, so the poll is stopped and joined, and
+    // what its last reply handed the main thread is shown before the push comes.
     HomePoll::stopAll();
+    harness.settle();
     defaults().set("NotificationVibration", "1");
     defaults().set("NotificationSound", "1");
     EXPECT_EQ(push(payload({"2", "2001", "1005,Grandma"})), device::BackgroundFetchResult::noData);

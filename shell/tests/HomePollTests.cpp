@@ -2,6 +2,7 @@
 // a reply, the unread counts of "NewList", the address cache's upkeep, the fallback position, and
 // the end of the poll.
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/AlertView.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/BadgeView.h"
 #include "platform/ui/kit/Toast.h"
+#include "shell/AppDelegate.h"
 #include "shell/HomePoll.h"
 #include "shell/tests/HomeScreenStore.h"
 #include "shell/tests/HomeScreenTest.h"
@@ -20,6 +22,8 @@
 #include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -94,10 +98,14 @@ TEST_P(HomePollEntryTest, EachEntryTypeDoesWhatItsGateAllows) {
     PostedNotifications posts({"poptoroot"});
 
     tick();
+    // The follow-ups of one reply are on their way at once: they reach the service in any order.
     std::vector<std::pair<std::string, Parameters>> sends;
     for (const auto& request : followUps(service))
         sends.emplace_back(request.action, request.parameters);
-    EXPECT_EQ(sends, entryCase.sends);
+    std::vector<std::pair<std::string, Parameters>> expected = entryCase.sends;
+    std::sort(sends.begin(), sends.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sends, expected);
     for (const auto& [key, value] : entryCase.settingsAfter)
         EXPECT_EQ(setting(key), value) << key;
     ui::AlertView* alert = harness.alert();
@@ -111,6 +119,7 @@ TEST_P(HomePollEntryTest, EachEntryTypeDoesWhatItsGateAllows) {
 }
 
 const Parameters kWatchParameters{{"loginId", "1001"}, {"deviceId", "2001"}};
+const Parameters kOtherWatchParameters{{"loginId", "1001"}, {"deviceId", "2002"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, HomePollEntryTest,
@@ -179,6 +188,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Type9", "0"}, {"QVloginScaleKey", "1"}},
                   {},
                   {{"binnumber", kBindNumber}, {"QVloginScaleKey", "1"}}},
+        // Within one reply each refresh goes once per watch, and the re-import once.
+        EntryCase{"TheSameProfileEntryTwice",
+                  json::array({{{"Type", 230}, {"DeviceID", "2001"}}, {{"Type", 230}, {"DeviceID", "2001"}}}),
+                  {},
+                  {{"GetDeviceDetail", kWatchParameters}},
+                  {{"NODeviceID", "2001"}}},
+        EntryCase{"EachRefreshOncePerWatch",
+                  json::array({{{"Type", 231}, {"DeviceID", "2001"}},
+                               {{"Type", 230}, {"DeviceID", "2002"}},
+                               {{"Type", 232}, {"DeviceID", "2001"}},
+                               {{"Type", 231}, {"DeviceID", "2001"}},
+                               {{"Type", 230}, {"DeviceID", "2001"}},
+                               {{"Type", 232}, {"DeviceID", "2001"}},
+                               {{"Type", 230}, {"DeviceID", "2002"}}}),
+                  {{"addSuccess", "0"}},
+                  {{"GetDeviceSet", kWatchParameters},
+                   {"GetDeviceDetail", kOtherWatchParameters},
+                   {"GetDeviceContact", kWatchParameters},
+                   {"GetDeviceDetail", kWatchParameters}},
+                  {{"NODeviceID", "2002"}}},
+        EntryCase{"OneReimportForEveryChangedWatch",
+                  json::array({{{"Type", 3}, {"DeviceID", "2002"}},
+                               {{"Type", 3}, {"DeviceID", "2001"}},
+                               {{"Type", "3"}, {"DeviceID", "2001"}}}),
+                  {},
+                  {{"GetDeviceList", {{"loginId", "1001"}}}},
+                  {{"selectDeviceID", "2001"}, {"binnumber", kBindNumber}}},
         EntryCase{"MalformedOrUnknown",
                   json::array({7,
                                "x",
@@ -277,6 +313,60 @@ TEST_F(HomeScreenTest, TheRefreshesStoreTheServicesValuesForTheNamedWatch) {
     EXPECT_EQ(contacts.front().PhoneNumber, "13900000077");
 }
 
+TEST_F(HomeScreenTest, TheRefreshesOfTwoWatchesInOneReplyEachStoreTheirOwnWatch) {
+    changeServiceWatch(service, {{"BabyName", "Rose"}});
+    service.withStore([](simulator::SimulatorStore& store) {
+        auto other = store.device("2002");
+        ASSERT_TRUE(other);
+        other->merge_patch(json{{"BabyName", "Tom"}, {"ContactArr", {{{"DeviceContactId", "88"}}}}});
+        store.saveDevice(*other);
+    });
+    service.setResultText("GetNotification", json{{"Code", 1},
+                                                  {"Notification",
+                                                   {{{"Type", 230}, {"DeviceID", "2001"}},
+                                                    {{"Type", 232}, {"DeviceID", "2001"}},
+                                                    {{"Type", 230}, {"DeviceID", "2002"}},
+                                                    {{"Type", 232}, {"DeviceID", "2002"}}}}}
+                                                 .dump());
+    build([](DataManager& store) {
+        DeviceModel other;
+        other.DeviceID = "2002";
+        other.BindNumber = "860000000000002";
+        other.BabyName = "Tim";
+        store.addFavourite(other);
+    });
+    tick();
+    DataManager& store = DataManager::shareInstance();
+    const auto first = store.isSelectFaWithDevice(std::string("2001"));
+    const auto second = store.isSelectFaWithDevice(std::string("2002"));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first.front().BabyName, "Rose");
+    EXPECT_EQ(second.front().BabyName, "Tom");
+    const auto otherBook = store.isSelectContactTable(std::string("860000000000002"));
+    ASSERT_EQ(otherBook.size(), 1u);
+    EXPECT_EQ(otherBook.front().DeviceContactId, "88");
+    for (const ContactModel& contact : store.isSelectContactTable(kBindNumber))
+        EXPECT_NE(contact.DeviceContactId, "88") << "the other watch's phone book";
+}
+
+TEST_F(HomeScreenTest, OfTheWatchsStatesInOneReplyTheLastIsStoredAndShown) {
+    const auto state = [](const char* deviceId, const char* latitude) {
+        return json{{"DeviceID", deviceId}, {"Latitude", latitude}, {"Longitude", "114.1"}, {"LocationType", "1"}};
+    };
+    service.setResultText(
+        "GetNotification",
+        json{{"Code", 1},
+             {"DeviceState", {state("2001", "22.1"), state("2001", "22.2"), state("2002", "22.9"), 7}}}
+            .dump());
+    build();
+    tick();
+    ASSERT_TRUE(waitFor([&] { return screen->locationCar() == device::Coordinate{22.2, 114.1}; }));
+    const auto stored = DataManager::shareInstance().isSelectLocationTable(std::string("2001"));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().Latitude, "22.2");
+}
+
 TEST_F(HomeScreenTest, TheRemovalOfTheWatchTellsForTwoSecondsAndReturnsToSignIn) {
     service.setResultText("GetNotification",
                           json{{"Code", 1}, {"Notification", {{{"Type", 9}, {"DeviceID", "2001"}}}}}.dump());
@@ -344,6 +434,27 @@ TEST_P(HomePollUnreadTest, TheCountsOfTheCurrentWatchSetTheBadgesAndTellTheOther
         EXPECT_FALSE(badge);
     }
     EXPECT_EQ(screen->cirCleImage()->isHidden(), !unread.dotAfter);
+}
+
+// The start-up locate request's reply is handled as a poll reply and counts nothing: the badge a
+// push has set stays. A poll reply's "New" sets it, 0 clearing it.
+TEST_F(HomeScreenTest, OnlyAReplyThatCountsTheUnreadSetsTheIconsBadge) {
+    service.setResultText("RefreshDeviceState", json{{"Code", 1}}.dump());
+    ui::Application::shared().setApplicationIconBadgeNumber(7);
+    build();
+    ASSERT_TRUE(waitForReplies());
+    settle();
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 7) << "the start-up locate reply";
+    const struct {
+        json reply;
+        long long badge;
+    } cases[] = {{{{"Code", 1}}, 7}, {{{"Code", 1}, {"New", 0}}, 0}, {{{"Code", 1}, {"New", "2"}}, 2}};
+    for (const auto& c : cases) {
+        service.setResultText("GetNotification", c.reply.dump());
+        ui::Application::shared().setApplicationIconBadgeNumber(7);
+        tick();
+        EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), c.badge) << c.reply.dump();
+    }
 }
 
 json counts(const char* deviceId, json voice, json message, json sms, json photo) {
@@ -584,6 +695,56 @@ TEST_F(HomeScreenTest, StoppingEveryPollJoinsItsThreadAfterThePositionsItWasGive
     harness.advance(3 * HomePoll::kPollSeconds);
     settle();
     EXPECT_EQ(countOf("GetNotification"), 1u);
+}
+
+TEST_F(HomeScreenTest, AStopAskedForWhileAReplyIsHandledLeavesItsLaterEntries) {
+    service.setResultText("GetNotification", json{{"Code", 1},
+                                                  {"Notification",
+                                                   {{{"Type", 9}, {"DeviceID", "2001"}},
+                                                    {{"Type", 230}, {"DeviceID", "2001"}},
+                                                    {{"Type", 3}, {"DeviceID", "2001"}}}}}
+                                                 .dump());
+    build();
+    defaults().set("NODeviceID", "unset");
+    // The first entry's post reaches this observer on the poll thread, while the reply is handled.
+    const auto owner = std::make_shared<int>();
+    const std::weak_ptr<HomePoll> poll = screen->poll();
+    core::NotificationCenter::shared().addObserver(owner, "poptoroot", [poll](const core::Notification&) {
+        if (const auto running = poll.lock())
+            running->requestStop();
+    });
+    tick();
+    EXPECT_EQ(setting("binnumber"), "") << "the entry before the stop";
+    EXPECT_EQ(setting("NODeviceID"), "unset");
+    EXPECT_EQ(countOf("GetDeviceDetail") + countOf("GetDeviceList"), 0u) << "nothing after it";
+}
+
+TEST_F(HomeScreenTest, AQuitDuringAReplyOfTwentyThousandEntriesEndsAndLeavesNothingBehind) {
+    json entries = json::array();
+    for (int i = 0; i < 5000; ++i) {
+        for (const int type : {230, 231, 232, 3})
+            entries.push_back({{"Type", type}, {"DeviceID", "2001"}});
+    }
+    service.setResultText("GetNotification", json{{"Code", 1}, {"Notification", entries}}.dump());
+    // The follow-ups are still on their way when the application quits.
+    const char* const refreshes[] = {"GetDeviceDetail", "GetDeviceSet", "GetDeviceContact", "GetDeviceList"};
+    simulator::FaultMode unanswered;
+    unanswered.stall = true;
+    for (const char* action : refreshes)
+        service.setFaults(action, unanswered);
+    defaults().set("addSuccess", "0");
+    build();
+    harness.advance(HomePoll::kPollSeconds);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceDetail") == 1; })) << "the reply is being handled";
+
+    const auto quitting = std::chrono::steady_clock::now();
+    std::make_shared<AppDelegate>()->applicationWillTerminate();
+    EXPECT_LT(std::chrono::steady_clock::now() - quitting, std::chrono::seconds(30));
+    EXPECT_FALSE(screen->isPolling());
+    settle();
+    for (const char* action : refreshes)
+        EXPECT_LE(countOf(action), 1u) << action << ": once per reply";
+    EXPECT_EQ(screen->poll().use_count(), 1) << "the requests in flight let go of the poll as it ended";
 }
 
 TEST_F(HomeScreenTest, AScreenLetGoWhileItsPollAwaitsAReplyEndsAtOnceOnTheMainThread) {

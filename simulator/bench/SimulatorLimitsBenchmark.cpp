@@ -6,50 +6,29 @@
 #include "platform/net/tests/LoopbackClient.h"
 #include "service/ServiceEnvelope.h"
 #include "simulator/SimulatedService.h"
+#include "tools/benchsupport/PeakResident.h"
 #include "tools/benchsupport/ThreadCpu.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <fstream>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
 const std::string kSoap = "http://www.w3.org/2003/05/soap-envelope";
 const std::string kAddressing = "http://www.w3.org/2005/08/addressing";
 
-// The CPU time of every thread of the process, the service's included.
+// The CPU time of every thread of the process, the service's included, and its resident size.
+using benchsupport::peakResidentMegabytes;
 using benchsupport::processCpuSeconds;
-
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long size = 0;
-    long long resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using benchsupport::resetPeakResident;
+using benchsupport::residentMegabytes;
 
 // The bytes the process's allocator has handed out and not had back, on every thread.
 double allocatedMegabytes() {
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// Starts the process's peak resident size afresh from its present size.
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peakResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:"))
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
 }
 
 simulator::SimulatedService& service() {
@@ -74,8 +53,8 @@ std::string post(const std::string& body) {
     return reply.substr(0, reply.find("\r\n"));
 }
 
-std::string envelope(const std::string& action, const std::string& declarations, const std::string& headerBlocks,
-                     const std::string& body) {
+std::string envelope(const std::string& action, const std::string& declarations,
+                     const std::string& headerBlocks, const std::string& body) {
     return "<s:Envelope xmlns:s=\"" + kSoap + "\" xmlns:a=\"" + kAddressing + "\"" + declarations +
            "><s:Header><a:Action>http://tempuri.org/IClient/" + action + "</a:Action>" + headerBlocks +
            "</s:Header><s:Body><" + action + " xmlns=\"http://tempuri.org/\">" + body + "</" + action +
@@ -105,7 +84,8 @@ void measure(benchmark::State& state, const std::string& body) {
         peakGrowth = std::max(peakGrowth, peakResidentMegabytes() - resident);
         service().clearRequests();
     }
-    state.counters["process_cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
     state.counters["body_kb"] = static_cast<double>(body.size()) / 1024.0;
     state.counters["peak_growth_mb"] = peakGrowth;
     state.SetLabel(status);
@@ -114,7 +94,8 @@ void measure(benchmark::State& state, const std::string& body) {
 // About 65 KB of gzip that inflates to about 64 MiB of empty elements in a header block.
 void CompressedRequestOfManyElements(benchmark::State& state) {
     const std::string body = net::compress(
-        envelope("GetDeviceList", "", "<x:B xmlns:x=\"urn:x\">" + repeated("<x:i/>", (std::size_t{64} << 20) - 4096) + "</x:B>",
+        envelope("GetDeviceList", "",
+                 "<x:B xmlns:x=\"urn:x\">" + repeated("<x:i/>", (std::size_t{64} << 20) - 4096) + "</x:B>",
                  "<loginId>1001</loginId>"));
     measure(state, body);
 }
@@ -136,8 +117,9 @@ BENCHMARK(ManyNamespacesOverManyHeaderBlocks)->Arg(64)->Arg(256)->Arg(1024)->Uni
 // process holds after them: the records, and the reports the service keeps in its state.
 void EightReportsKept(benchmark::State& state) {
     const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
-    const std::string body = net::compress(
-        envelope("ExceptionError", "", "", "<error>" + repeated("stack frame ", (megabytes << 20) - 4096) + "</error>"));
+    const std::string body =
+        net::compress(envelope("ExceptionError", "", "",
+                               "<error>" + repeated("stack frame ", (megabytes << 20) - 4096) + "</error>"));
     service().clearRequests();
     double held = 0;
     std::string status;

@@ -135,7 +135,8 @@ const std::vector<Layer>& houseLayers() {
         {"location/", kScreensMayInclude},
         {"settings/", kScreensMayInclude},
         {"messages/", kScreensMayInclude},
-        {"app/", joined(kScreensMayInclude, {"platform/ui/render/"})},
+        // The headless walk uses the screens as a person would, as the tests do.
+        {"app/", joined(kScreensMayInclude, {"platform/ui/render/", "platform/ui/testing/"})},
         {"simulator/",
          {"platform/core/", "platform/net/", "platform/db/", kHttpServer},
          {"service/"}},

@@ -1,5 +1,6 @@
 #include "platform/core/ManualClock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Thread.h"
 #include "platform/core/Timer.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,31 @@ TEST_F(TimerTest, TimerHoldsItsTargetUntilItEnds) {
     EXPECT_FALSE(repeatingWatch.expired());
     repeating->invalidate();
     EXPECT_TRUE(repeatingWatch.expired());
+}
+
+TEST_F(TimerTest, ATimerLeftOnAnEndingLoopLetsGoOfItsTarget) {
+    // A target that holds the timer that holds it, as a request holds its own time-out: only the
+    // timer's end breaks the circle.
+    struct Target {
+        std::shared_ptr<Timer> timeOut;
+    };
+    std::weak_ptr<Target> watch;
+    std::shared_ptr<Timer> left;
+    {
+        Thread worker(
+            "worker",
+            [&] {
+                auto target = std::make_shared<Target>();
+                watch = target;
+                target->timeOut = Timer::scheduledTimer(20.0, false, [target](Timer&) {});
+                left = target->timeOut;
+            },
+            Thread::Lifetime::UntilStopped);
+        worker.stop();
+        worker.join();
+    }
+    EXPECT_TRUE(watch.expired()) << "the loop ended before the timer fired";
+    EXPECT_FALSE(left->isValid());
 }
 
 TEST_F(TimerTest, ATimerMayInvalidateItselfFromItsCallback) {

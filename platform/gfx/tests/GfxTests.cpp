@@ -108,6 +108,35 @@ TEST(Image, RgbRowsFillAnOpaquePictureSkippingEachRowsPadding) {
     EXPECT_EQ(image->pixelARGB(1, 1), 0xffa0b0c0u);
 }
 
+TEST(Image, ACropSharesThePicturesPixelsAndOutlivesIt) {
+    gfx::BitmapContext halves({600, 300});
+    halves.setFillColor(gfx::Color::fromRGB255(255, 0, 0));
+    halves.fillRect({0, 0, 300, 300});
+    halves.setFillColor(gfx::Color::fromRGB255(0, 0, 255));
+    halves.fillRect({300, 0, 300, 300});
+    auto picture = halves.makeImage();
+    const gfx::ImagePtr crop = gfx::Image::cropped(picture, {250, 20, 100, 100}, 1.0);
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(cairo_image_surface_get_data(crop->surface()),
+              cairo_image_surface_get_data(picture->surface()) +
+                  20 * cairo_image_surface_get_stride(picture->surface()) + 250 * 4)
+        << "no copy";
+    picture.reset();
+    EXPECT_EQ(crop->pixelWidth(), 100);
+    EXPECT_EQ(crop->pixelHeight(), 100);
+    EXPECT_EQ(crop->pixelARGB(49, 99), 0xffff0000u);
+    EXPECT_EQ(crop->pixelARGB(50, 0), 0xff0000ffu);
+    EXPECT_EQ(gfx::Image::fromPNGData(crop->pngData())->pixelARGB(49, 50), 0xffff0000u)
+        << "rows read at their stride";
+    const gfx::ImagePtr corner = gfx::Image::cropped(crop, {90, 90, 50, 50}, 2.0);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->pixelWidth(), 10) << "clamped to the picture";
+    EXPECT_EQ(corner->size().width, 5) << "at the scale asked";
+    EXPECT_EQ(corner->pixelARGB(0, 0), 0xff0000ffu);
+    EXPECT_EQ(gfx::Image::cropped(crop, {100, 0, 10, 10}, 1.0), nullptr) << "nothing of the picture";
+    EXPECT_EQ(gfx::Image::cropped(crop, {0, 0, 100, 100}, 1.0), crop) << "all of it";
+}
+
 TEST(BitmapContext, PicturesStayUprightWhicheverWayYPoints) {
     gfx::BitmapContext source({2, 2});
     source.setFillColor(gfx::Color::white());

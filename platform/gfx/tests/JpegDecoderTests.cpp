@@ -1,9 +1,39 @@
+#include "platform/gfx/BitmapContext.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/gfx/JpegDecoder.h"
 #include "simulator/JpegPicture.h"
 
+#include <cairo.h>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
+
+gfx::ImagePtr whenDrawn(const std::string& jpeg) {
+    return gfx::JpegDecoder::decodeWhenDrawn(std::make_shared<const std::string>(jpeg), 4096);
+}
+
+// The picture drawn into a bitmap of that many pixels.
+gfx::ImagePtr drawnAt(const gfx::Image& picture, int width, int height) {
+    gfx::BitmapContext bitmap({static_cast<double>(width), static_cast<double>(height)});
+    bitmap.drawImage(picture, {0, 0, static_cast<double>(width), static_cast<double>(height)});
+    return bitmap.makeImage();
+}
+
+// The largest difference of one channel between two pictures of the same size, from 0 to 255.
+int largestDifference(const gfx::Image& a, const gfx::Image& b) {
+    EXPECT_EQ(a.pixelWidth(), b.pixelWidth());
+    EXPECT_EQ(a.pixelHeight(), b.pixelHeight());
+    int largest = 0;
+    for (int y = 0; y < std::min(a.pixelHeight(), b.pixelHeight()); ++y)
+        for (int x = 0; x < std::min(a.pixelWidth(), b.pixelWidth()); ++x)
+            for (int shift = 0; shift < 32; shift += 8)
+                largest = std::max(largest, std::abs(static_cast<int>((a.pixelARGB(x, y) >> shift) & 0xff) -
+                                                     static_cast<int>((b.pixelARGB(x, y) >> shift) & 0xff)));
+    return largest;
+}
 
 // The picture with the frame header's height and width replaced.
 std::string withDeclaredSize(std::string jpeg, std::uint16_t width, std::uint16_t height) {
@@ -27,6 +57,11 @@ TEST(JpegDecoderTest, DecodesOurPicturesAtTheirSize) {
     EXPECT_EQ(image->size().width, 64);
     EXPECT_EQ(image->size().height, 48);
     EXPECT_EQ(image->pixelARGB(0, 0) >> 24, 0xFFu);
+    // The generator's colours at (4, 2): red 159 + 4 * 200 / 64, green 120 + 2 * 100 / 48, blue 55.
+    const gfx::Color colour = image->pixelColor(4, 2);
+    EXPECT_NEAR(colour.red * 255, 171, 10) << "the channels in their places";
+    EXPECT_NEAR(colour.green * 255, 124, 10);
+    EXPECT_NEAR(colour.blue * 255, 55, 10);
 }
 
 TEST(JpegDecoderTest, BadBodiesAreNoPictureAndNeverEndTheProcess) {
@@ -53,6 +88,90 @@ TEST(JpegDecoderTest, BadBodiesAreNoPictureAndNeverEndTheProcess) {
     // A body cut in its scan data still yields its rows, grey past the cut, as libjpeg warns and goes on.
     const std::string large = simulator::jpegPicture(640, 480, 3);
     EXPECT_NE(gfx::JpegDecoder::decode(large.substr(0, large.size() * 3 / 4), 4096), nullptr);
+}
+
+TEST(JpegDecoderTest, APictureDecodedWhenDrawnHasTheSamePixelsAsOneDecodedAtOnce) {
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{1, 1}, {17, 9}, {333, 211}, {640, 480}}) {
+        SCOPED_TRACE(std::to_string(width) + " by " + std::to_string(height));
+        const std::string jpeg =
+            simulator::jpegPicture(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 5);
+        const auto atOnce = gfx::JpegDecoder::decode(jpeg, 4096);
+        const auto later = whenDrawn(jpeg);
+        ASSERT_TRUE(atOnce && later);
+        EXPECT_EQ(later->pixelWidth(), width) << "from the header, before any decoding";
+        EXPECT_EQ(later->pixelHeight(), height);
+        EXPECT_EQ(largestDifference(*later, *atOnce), 0);
+        // Parts of it, cut where a part meets the picture's edges and in between.
+        for (const gfx::PixelRect part :
+             {gfx::PixelRect{width / 3, height / 3, width / 2 + 1, height / 2 + 1},
+              gfx::PixelRect{width - 1, height - 1, 1, 1}, gfx::PixelRect{0, 0, 1, height}}) {
+            const auto cutLater = gfx::Image::cropped(later, part, 1.0);
+            const auto cutAtOnce = gfx::Image::cropped(atOnce, part, 1.0);
+            ASSERT_TRUE(cutLater && cutAtOnce);
+            EXPECT_EQ(largestDifference(*cutLater, *cutAtOnce), 0);
+        }
+    }
+}
+
+TEST(JpegDecoderTest, APartDrawnSmallIsDecodedSmallerAndShowsTheSameRegion) {
+    // Seed 3's red wraps from 255 to 0 at x 388, and its bands change at every 75th row: edges that
+    // move visibly if the smaller decode were placed a pixel of its own off.
+    const std::string jpeg = simulator::jpegPicture(800, 600, 3);
+    const auto atOnce = gfx::JpegDecoder::decode(jpeg, 4096);
+    ASSERT_TRUE(atOnce);
+    const gfx::PixelRect square{101, 57, 501, 403};
+    const auto cut = gfx::Image::cropped(atOnce, square, 1.0);
+    // A half, a quarter and an eighth of the part's pixels, and smaller still.
+    for (const int width : {250, 125, 62, 50}) {
+        SCOPED_TRACE(width);
+        const int height = width * 403 / 501;
+        const auto later = gfx::Image::cropped(whenDrawn(jpeg), square, 1.0);
+        ASSERT_TRUE(later);
+        EXPECT_LE(largestDifference(*drawnAt(*later, width, height), *drawnAt(*cut, width, height)), 48);
+    }
+}
+
+TEST(JpegDecoderTest, GreyPicturesDecodeAsGreyAndCmykOnesAreNoPicture) {
+    const std::string grey =
+        simulator::jpegOf(40, 30, simulator::JpegColours::grey, 90, [](std::uint32_t, unsigned char* row) {
+            for (int x = 0; x < 40; ++x)
+                row[x] = static_cast<unsigned char>(x * 6);
+        });
+    for (const auto& picture : {gfx::JpegDecoder::decode(grey, 4096), whenDrawn(grey)}) {
+        ASSERT_TRUE(picture);
+        const gfx::Color colour = picture->pixelColor(20, 10);
+        EXPECT_NEAR(colour.red * 255, 120, 6);
+        EXPECT_DOUBLE_EQ(colour.red, colour.green);
+        EXPECT_DOUBLE_EQ(colour.red, colour.blue);
+        EXPECT_LE(largestDifference(*drawnAt(*picture, 5, 4),
+                                    *drawnAt(*gfx::JpegDecoder::decode(grey, 4096), 5, 4)),
+                  16)
+            << "drawn small, from a smaller decode";
+    }
+    const std::string cmyk =
+        simulator::jpegOf(40, 30, simulator::JpegColours::cmyk, 90, [](std::uint32_t, unsigned char* row) {
+            for (int x = 0; x < 40; ++x)
+                row[x * 4] = static_cast<unsigned char>(x * 6);
+        });
+    ASSERT_TRUE(gfx::JpegDecoder::pixelSize(cmyk));
+    EXPECT_EQ(gfx::JpegDecoder::decode(cmyk, 4096), nullptr);
+    EXPECT_EQ(whenDrawn(cmyk), nullptr);
+}
+
+TEST(JpegDecoderTest, APictureDecodedWhenDrawnChecksItsHeaderAtOnce) {
+    const std::string jpeg = simulator::jpegPicture(64, 48, 3);
+    EXPECT_EQ(whenDrawn(""), nullptr);
+    EXPECT_EQ(whenDrawn(jpeg.substr(0, 30)), nullptr);
+    EXPECT_EQ(gfx::JpegDecoder::decodeWhenDrawn(std::make_shared<const std::string>(jpeg), 32), nullptr)
+        << "larger than the cap";
+    // Cut in its scan data, it shows what was there, as a picture decoded at once does.
+    const std::string large = simulator::jpegPicture(640, 480, 3);
+    const std::string cut = large.substr(0, large.size() * 3 / 4);
+    const auto later = whenDrawn(cut);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(largestDifference(*later, *gfx::JpegDecoder::decode(cut, 4096)), 0);
+    EXPECT_TRUE(gfx::decodeImageWhenDrawn(cut, 4096)) << "the decoding that picks JPEGs or PNGs";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "platform/gfx/BitmapContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/map/CalloutView.h"
 #include "platform/map/StandardAnnotationView.h"
 #include "platform/map/UserLocation.h"
 #include "platform/map/tests/MapFixture.h"
+#include "platform/ui/render/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,60 @@ TEST_F(MapViewAnnotationTest, ASelectionMadeBeforeTheViewExistsAppliesToIt) {
     harness.runPending();
     EXPECT_TRUE(map->viewForAnnotation(watch)->isSelected());
     EXPECT_EQ(delegate->take(), (Events{"view for watch", "added 1 views", "selected watch"}));
+}
+
+TEST_F(MapViewAnnotationTest, TheRendererIsHandedTheViewsNearTheMapAloneInTheirOrder) {
+    delegate->makeView = [](MapView&, const std::shared_ptr<Annotation>& annotation) {
+        return std::make_shared<PhonePinView>(annotation, "4rrrnwwwwwww");
+    };
+    const auto handed = [&] {
+        const ui::View& layer = *map->subviews().front();
+        std::vector<std::string> titles;
+        for (const auto& view : layer.subviewsToDrawIn(layer.bounds())) {
+            const auto* pin = dynamic_cast<const AnnotationView*>(view.get());
+            titles.push_back(pin ? pin->annotation()->title() : "callout");
+        }
+        return titles;
+    };
+    const auto pointed = [&](double x, double y) {
+        return map->convertPointToCoordinateFromView({x, y}, map.get());
+    };
+    auto middle = addPin(pointed(160, 200), "middle");
+    auto edge = addPin(pointed(-40, 200), "edge");
+    auto far = addPin(pointed(-400, 200), "far");
+    EXPECT_EQ(handed(), (Events{"middle", "edge"})) << "its half width outside, in the margin";
+    EXPECT_EQ(map->subviews().front()->subviewsToDrawIn({-10, 0, kMapWidth + 20, kMapHeight}).size(), 3u)
+        << "a drawing past the map's bounds gets every view";
+
+    map->setCenterCoordinate(pointed(-240, 200));
+    EXPECT_EQ(handed(), (Events{"edge", "far"}));
+    map->viewForAnnotation(middle)->setCenterOffset({-300, -22});
+    EXPECT_EQ(handed(), (Events{"middle", "edge", "far"})) << "moved by its offset";
+
+    map->selectAnnotation(edge);
+    EXPECT_EQ(handed(), (Events{"middle", "far", "edge", "callout"})) << "the selected one on top";
+    map->removeAnnotation(far);
+    EXPECT_EQ(handed(), (Events{"middle", "edge", "callout"}));
+}
+
+TEST_F(MapViewAnnotationTest, AViewOffTheMapWhoseSubviewReachesInIsDrawn) {
+    gfx::BitmapContext red({4, 4}, 2);
+    red.setFillColor({1, 0, 0, 1});
+    red.fillRect({0, 0, 4, 4});
+    delegate->makeView = [&](MapView&, const std::shared_ptr<Annotation>& annotation) {
+        auto view = std::make_shared<AnnotationView>(annotation);
+        view->setImage(red.makeImage());
+        // A bubble reaching 150 points to the right of the pin.
+        auto bubble = std::make_shared<ui::View>(ui::Rect{0, 0, 150, 20});
+        bubble->setBackgroundColor(gfx::Color{0, 0, 1, 1});
+        view->addSubview(bubble);
+        return view;
+    };
+    addPin(map->convertPointToCoordinateFromView({-100, 100}, map.get()), "bubble");
+    const auto picture = ui::render::Screenshot::image(*map);
+    const gfx::Color shown = picture->pixelColor(20 * 2, 105 * 2);
+    EXPECT_NEAR(shown.blue, 1, 0.02);
+    EXPECT_NEAR(shown.red, 0, 0.02);
 }
 
 } // namespace

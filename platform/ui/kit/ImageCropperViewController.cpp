@@ -1,7 +1,6 @@
 #include "platform/ui/kit/ImageCropperViewController.h"
 
 #include "platform/core/Localization.h"
-#include "platform/gfx/BitmapContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -96,15 +95,18 @@ void ImageCropperViewController::keepFrameCovered() {
 gfx::ImagePtr ImageCropperViewController::croppedImage() const {
     if (!image_ || imageFrame_.isEmpty())
         return nullptr;
-    // Pixels of the picture per point of the view at the present zoom.
+    // Pixels of the picture per point of the view at the present zoom; the cut starts on a whole
+    // pixel, so that it shares the picture's pixels instead of copying them.
     const double pixelsPerPoint = image_->pixelWidth() / imageFrame_.width();
-    const double side = std::max(1.0, std::round(cropFrame_.width() * pixelsPerPoint));
-    gfx::BitmapContext context({side, side}, 1.0);
-    const double left = (imageFrame_.x() - cropFrame_.x()) * pixelsPerPoint;
-    const double top = (imageFrame_.y() - cropFrame_.y()) * pixelsPerPoint;
-    context.drawImage(*image_, {left, top, static_cast<double>(image_->pixelWidth()),
-                                static_cast<double>(image_->pixelHeight())});
-    return context.makeImage();
+    const int side = std::clamp(static_cast<int>(std::lround(cropFrame_.width() * pixelsPerPoint)), 1,
+                                std::min(image_->pixelWidth(), image_->pixelHeight()));
+    const int left =
+        std::clamp(static_cast<int>(std::lround((cropFrame_.x() - imageFrame_.x()) * pixelsPerPoint)), 0,
+                   image_->pixelWidth() - side);
+    const int top =
+        std::clamp(static_cast<int>(std::lround((cropFrame_.y() - imageFrame_.y()) * pixelsPerPoint)), 0,
+                   image_->pixelHeight() - side);
+    return gfx::Image::cropped(image_, {left, top, side, side}, 1.0);
 }
 
 void ImageCropperViewController::choose() {

@@ -27,7 +27,9 @@ public:
 // Crops a picture to a square frame as wide as the view, kFrameTop points from its top. The picture
 // starts filling the frame; a pan moves it and a pinch zooms it, from filling the frame up to
 // limitScaleRatio times that, and it always covers the frame. "OK" hands the delegate the part
-// under the frame at the picture's own pixels; "cancel" hands it nothing. Main thread only.
+// under the frame at the picture's own pixels, from the nearest whole pixel: it shares the
+// picture's pixels (or what is left to decode of them) instead of copying them. "cancel" hands it
+// nothing. Main thread only.
 class ImageCropperViewController : public ViewController {
 public:
     static constexpr double kFrameTop = 60;

@@ -34,16 +34,20 @@ std::optional<Color> barFill(const Toolbar& toolbar) {
     return fillOf(toolbar, toolbar.barTintColor(), toolbar.barStyle(), toolbar.isTranslucent());
 }
 
-void paintNavigationBar(cairo_t* cr, const NavigationBar& bar) {
+Rect navigationBarArea(const NavigationBar& bar) {
     const Rect bounds = bar.bounds();
-    Rect area = bounds;
     const double topInWindow = bar.convertPointToView(bounds.origin, nullptr).y;
     if (std::abs(topInWindow - NavigationBar::kStatusBarHeight) < 0.5) {
-        area = {bounds.x(), bounds.y() - NavigationBar::kStatusBarHeight, bounds.width(),
+        return {bounds.x(), bounds.y() - NavigationBar::kStatusBarHeight, bounds.width(),
                 bounds.height() + NavigationBar::kStatusBarHeight};
     }
+    return bounds;
+}
+
+void paintNavigationBar(cairo_t* cr, const NavigationBar& bar) {
+    const Rect bounds = bar.bounds();
     if (const auto fill = barFill(bar)) {
-        fillRect(cr, area, *fill);
+        fillRect(cr, navigationBarArea(bar), *fill);
     }
     const double pixel = pixelInPoints(cr);
     hairline(cr, {bounds.minX(), bounds.maxY() - pixel}, {bounds.maxX(), bounds.maxY() - pixel},

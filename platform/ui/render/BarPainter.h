@@ -13,6 +13,9 @@ class Toolbar;
 
 namespace ui::render {
 
+// Where a navigation bar's background goes, in its bounds' coordinates: its bounds, reaching up
+// behind the status bar when it sits just below it.
+Rect navigationBarArea(const NavigationBar& bar);
 // A navigation bar's background (its bar tint, else the light translucent bar, or the black one),
 // reaching up behind the status bar when it sits just below it, and its hairline at the bottom.
 void paintNavigationBar(cairo_t* cr, const NavigationBar& bar);

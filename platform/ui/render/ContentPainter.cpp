@@ -19,6 +19,8 @@
 #include "platform/ui/render/TextPainter.h"
 #include "platform/ui/render/ViewRenderer.h"
 
+#include <typeinfo>
+
 namespace ui::render {
 
 void ContentPainter::paintContent(View& view) {
@@ -56,6 +58,28 @@ void ContentPainter::paintOverlay(View& view) {
     } else if (auto* alert = dynamic_cast<AlertView*>(&view)) {
         paintAlertSeparators(cr_, *alert);
     }
+}
+
+Rect ContentPainter::overflow(const View& view) {
+    // Asked for every view outside the clip (a map's thousands of pins, all of one kind): whether a
+    // kind can paint outside its bounds is remembered for the kind last asked about, since a failed
+    // dynamic_cast walks the whole class tree.
+    thread_local const std::type_info* lastKindWithin = nullptr;
+    const std::type_info& kind = typeid(view);
+    if (&kind == lastKindWithin) {
+        return {};
+    }
+    if (const auto* label = dynamic_cast<const Label*>(&view)) {
+        return labelTextArea(*label);
+    }
+    if (const auto* button = dynamic_cast<const Button*>(&view)) {
+        return buttonImageArea(*button);
+    }
+    if (const auto* bar = dynamic_cast<const NavigationBar*>(&view)) {
+        return navigationBarArea(*bar);
+    }
+    lastKindWithin = &kind;
+    return {};
 }
 
 } // namespace ui::render

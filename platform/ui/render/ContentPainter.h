@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Types.h"
+
 typedef struct _cairo cairo_t;
 
 namespace ui {
@@ -18,6 +20,12 @@ public:
 
     void paintContent(View& view);
     void paintOverlay(View& view);
+
+    // Where the view's own content may paint outside its bounds, in its bounds' coordinates: a
+    // label's text running over, a button's picture beside its title, a bar behind the status bar.
+    // Empty when everything stays inside the bounds (pictures, fields and wheels are clipped to
+    // them, and a view's own drawing keeps within them).
+    static Rect overflow(const View& view);
 
 private:
     cairo_t* cr_;

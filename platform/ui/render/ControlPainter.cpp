@@ -8,6 +8,7 @@
 #include "platform/ui/render/Style.h"
 
 #include <cairo.h>
+#include <cmath>
 
 namespace ui::render {
 
@@ -28,9 +29,9 @@ double pictureOpacity(const Button& button, ImagePtr (Button::*picture)(unsigned
     return 1.0;
 }
 
-} // namespace
-
-Rect buttonImageRect(const Button& button, const gfx::Image& image) {
+// Where the picture goes beside the title: just before the title's text, the two side by side as
+// the title's alignment places the text; alone, by the content alignment.
+Rect placeButtonImage(const Button& button, const gfx::Image& image) {
     const Rect content = button.bounds().insetBy(button.contentEdgeInsets());
     const Size size = image.size();
     const std::string title = button.currentTitle();
@@ -66,10 +67,57 @@ Rect buttonImageRect(const Button& button, const gfx::Image& image) {
     return {textLeft - size.width, content.midY() - size.height / 2, size.width, size.height};
 }
 
-void paintImageView(cairo_t* cr, const ImageView& view, double mediaTime) {
-    if (const ImagePtr image = view.displayedImage(mediaTime)) {
-        drawImage(cr, *image, view.bounds(), view.contentMode());
+// Pictures under this many pixels (icons) are scaled as they are drawn; copies over this many
+// (a picture far larger than the screen) are not kept.
+constexpr int kSmallPicture = 64 * 64;
+constexpr int kLargestCopy = 2048 * 2048;
+
+// The picture scaled once to the device pixels of where it is placed, kept by the view for the next
+// frames; none where it shows at its own pixels, is small, or the user space is turned.
+ImagePtr scaledCopy(cairo_t* cr, const ImageView& view, const ImagePtr& image, const Rect& placed) {
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    if (toDevice.xy != 0 || toDevice.yx != 0 || image->pixelWidth() * image->pixelHeight() < kSmallPicture) {
+        return nullptr;
     }
+    const auto width = static_cast<int>(std::lround(std::abs(placed.width() * toDevice.xx)));
+    const auto height = static_cast<int>(std::lround(std::abs(placed.height() * toDevice.yy)));
+    if (width <= 0 || height <= 0 || width * height > kLargestCopy ||
+        (width == image->pixelWidth() && height == image->pixelHeight())) {
+        return nullptr;
+    }
+    if (ImagePtr kept = view.scaledCopy(image, width, height)) {
+        return kept;
+    }
+    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* scaling = cairo_create(pixels);
+    cairo_scale(scaling, static_cast<double>(width) / image->pixelWidth(),
+                static_cast<double>(height) / image->pixelHeight());
+    image->setAsSource(scaling);
+    cairo_pattern_set_filter(cairo_get_source(scaling), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(scaling), CAIRO_EXTEND_PAD);
+    cairo_paint(scaling);
+    cairo_destroy(scaling);
+    ImagePtr copy = gfx::Image::adoptSurface(pixels, width / placed.width());
+    view.keepScaledCopy(image, copy);
+    return copy;
+}
+
+} // namespace
+
+void paintImageView(cairo_t* cr, const ImageView& view, double mediaTime) {
+    const ImagePtr image = view.displayedImage(mediaTime);
+    if (!image) {
+        return;
+    }
+    const Rect placed = placeImage(image->size(), view.bounds(), view.contentMode());
+    const ImagePtr copy = view.isAnimating() ? nullptr : scaledCopy(cr, view, image, placed);
+    drawPlacedImage(cr, copy ? *copy : *image, placed, view.bounds());
+}
+
+Rect buttonImageArea(const Button& button) {
+    const ImagePtr image = button.currentImage();
+    return image ? placeButtonImage(button, *image) : Rect{};
 }
 
 void paintButton(cairo_t* cr, const Button& button, bool withImage) {
@@ -78,7 +126,7 @@ void paintButton(cairo_t* cr, const Button& button, bool withImage) {
                   pictureOpacity(button, &Button::backgroundImageForState));
     }
     if (const ImagePtr image = button.currentImage(); image && withImage) {
-        drawImage(cr, *image, buttonImageRect(button, *image), ContentMode::ScaleToFill,
+        drawImage(cr, *image, placeButtonImage(button, *image), ContentMode::ScaleToFill,
                   pictureOpacity(button, &Button::imageForState));
     }
 }

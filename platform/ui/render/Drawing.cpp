@@ -112,16 +112,20 @@ Rect placeImage(Size image, const Rect& rect, ContentMode mode) {
 }
 
 void drawImage(cairo_t* cr, const gfx::Image& image, const Rect& rect, ContentMode mode, double opacity) {
-    const Rect placed = placeImage(image.size(), rect, mode);
-    if (placed.isEmpty() || rect.isEmpty() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0) {
+    drawPlacedImage(cr, image, placeImage(image.size(), rect, mode), rect, opacity);
+}
+
+void drawPlacedImage(cairo_t* cr, const gfx::Image& image, const Rect& placed, const Rect& clip,
+                     double opacity) {
+    if (placed.isEmpty() || clip.isEmpty() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0) {
         return;
     }
     cairo_save(cr);
-    cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_rectangle(cr, clip.x(), clip.y(), clip.width(), clip.height());
     cairo_clip(cr);
     cairo_translate(cr, placed.x(), placed.y());
     cairo_scale(cr, placed.width() / image.pixelWidth(), placed.height() / image.pixelHeight());
-    cairo_set_source_surface(cr, image.surface(), 0, 0);
+    image.setAsSource(cr);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     // Stretched pictures keep their edge pixels at the edges instead of fading into transparency.
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);

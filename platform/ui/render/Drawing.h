@@ -25,6 +25,9 @@ Rect placeImage(Size image, const Rect& rect, ContentMode mode);
 // Draws the picture into the rectangle by the content mode, clipped to the rectangle, at the opacity.
 void drawImage(cairo_t* cr, const gfx::Image& image, const Rect& rect, ContentMode mode,
                double opacity = 1.0);
+// Draws the picture stretched over the placed rectangle, clipped to the clip rectangle.
+void drawPlacedImage(cairo_t* cr, const gfx::Image& image, const Rect& placed, const Rect& clip,
+                     double opacity = 1.0);
 
 // One device pixel in points, for the current transform.
 double pixelInPoints(cairo_t* cr);

@@ -53,7 +53,7 @@ std::optional<ShownIcon> iconOf(const View& view, double mediaTime) {
     }
     if (const auto* button = dynamic_cast<const Button*>(&view)) {
         const ImagePtr image = button->currentImage();
-        return image ? asIcon(image, buttonImageRect(*button, *image)) : std::nullopt;
+        return image ? asIcon(image, buttonImageArea(*button)) : std::nullopt;
     }
     return std::nullopt;
 }

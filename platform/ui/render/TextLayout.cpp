@@ -4,6 +4,8 @@
 #include <cmath>
 #include <pango/pangocairo.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps the patterns it has matched for the life of the process where the leak checker
@@ -82,30 +84,81 @@ std::string TextLayout::familiesOf(const Font& font) {
     return isDefaultFamily(family) ? fallbacks : family + "," + fallbacks;
 }
 
-TextLayout::TextLayout(std::string_view text, const Font& font, const Options& options)
-    : layout_(pango_layout_new(sharedContext())), empty_(text.empty()) {
+namespace {
+
+// Everything a layout is made from, as one text.
+std::string keyOf(std::string_view text, const Font& font, const TextLayout::Options& options) {
+    std::string key = font.family;
+    for (const double number : {font.pointSize, options.width, options.maxHeight}) {
+        key += '\0';
+        key += std::to_string(number);
+    }
+    key += '\0';
+    key += std::to_string(options.maxLines) + (font.bold ? "b" : "") + (options.singleLine ? "s" : "") +
+           (options.underline ? "u" : "") + std::to_string(static_cast<int>(options.alignment));
+    if (options.underlineFromByte) {
+        key += "u" + std::to_string(*options.underlineFromByte);
+    }
+    key += '\0';
+    key += text;
+    return key;
+}
+
+// The layouts made last on this thread, newest first: a frame lays out the texts the frame before
+// did, and a kept layout keeps its lines shaped. Never released, like the context they belong to.
+class RecentLayouts {
+public:
+    static constexpr std::size_t kKept = 64;
+
+    // A new reference to the layout of that key, made by `make` when none is kept.
+    template <typename Make> PangoLayout* layoutFor(std::string key, Make make) {
+        auto found =
+            std::find_if(kept_.begin(), kept_.end(), [&](const auto& entry) { return entry.first == key; });
+        if (found == kept_.end()) {
+            if (kept_.size() == kKept) {
+                g_object_unref(kept_.back().second);
+                kept_.pop_back();
+            }
+            kept_.emplace_back(std::move(key), make());
+            found = std::prev(kept_.end());
+        }
+        std::rotate(kept_.begin(), found, std::next(found));
+        return static_cast<PangoLayout*>(g_object_ref(kept_.front().second));
+    }
+
+private:
+    std::vector<std::pair<std::string, PangoLayout*>> kept_;
+};
+
+RecentLayouts& recentLayouts() {
+    thread_local auto* layouts = new RecentLayouts();
+    return *layouts;
+}
+
+PangoLayout* makeLayout(std::string_view text, const Font& font, const TextLayout::Options& options) {
+    PangoLayout* layout = pango_layout_new(sharedContext());
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, familiesOf(font).c_str());
+    pango_font_description_set_family(description, TextLayout::familiesOf(font).c_str());
     pango_font_description_set_absolute_size(description, std::max(1.0, font.pointSize) * PANGO_SCALE);
     pango_font_description_set_weight(
         description, font.bold || font.family.ends_with("-Bold") ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout_, description);
+    pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
 
     const std::string shown = options.singleLine ? singleLineText(text) : std::string(text);
-    pango_layout_set_text(layout_, shown.c_str(), static_cast<int>(shown.size()));
+    pango_layout_set_text(layout, shown.c_str(), static_cast<int>(shown.size()));
     if (options.width > 0) {
-        pango_layout_set_width(layout_, pangoUnits(options.width));
-        pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(layout_, pangoAlignment(options.alignment));
+        pango_layout_set_width(layout, pangoUnits(options.width));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout, pangoAlignment(options.alignment));
         if (options.singleLine) {
-            pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_END);
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         } else if (options.maxLines > 0) {
-            pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_END);
-            pango_layout_set_height(layout_, -options.maxLines);
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+            pango_layout_set_height(layout, -options.maxLines);
         } else if (options.maxHeight > 0) {
-            pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_END);
-            pango_layout_set_height(layout_, pangoUnits(options.maxHeight));
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+            pango_layout_set_height(layout, pangoUnits(options.maxHeight));
         }
     }
     if (options.underline || options.underlineFromByte) {
@@ -115,10 +168,18 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const Options& o
             underline->start_index = static_cast<guint>(std::min(*options.underlineFromByte, shown.size()));
         }
         pango_attr_list_insert(attributes, underline);
-        pango_layout_set_attributes(layout_, attributes);
+        pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
     }
+    return layout;
 }
+
+} // namespace
+
+TextLayout::TextLayout(std::string_view text, const Font& font, const Options& options)
+    : layout_(recentLayouts().layoutFor(keyOf(text, font, options),
+                                        [&] { return makeLayout(text, font, options); })),
+      empty_(text.empty()) {}
 
 TextLayout::~TextLayout() {
     g_object_unref(layout_);
@@ -142,6 +203,21 @@ Rect TextLayout::inkRect() const {
     pango_layout_get_extents(layout_, &ink, nullptr);
     const double scale = PANGO_SCALE;
     return {ink.x / scale, ink.y / scale, ink.width / scale, ink.height / scale};
+}
+
+Rect TextLayout::paintedArea(Point topLeft) const {
+    if (empty_) {
+        return {};
+    }
+    PangoRectangle ink;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_, &ink, &logical);
+    const auto points = [](int units) { return static_cast<double>(units) / PANGO_SCALE; };
+    const double left = points(std::min(ink.x, logical.x));
+    const double top = points(std::min(ink.y, logical.y));
+    const double right = points(std::max(ink.x + ink.width, logical.x + logical.width));
+    const double bottom = points(std::max(ink.y + ink.height, logical.y + logical.height));
+    return {topLeft.x + left, topLeft.y + top, right - left, bottom - top};
 }
 
 int TextLayout::lineCount() const {

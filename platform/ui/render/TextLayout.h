@@ -12,7 +12,9 @@ typedef struct _PangoLayout PangoLayout;
 namespace ui::render {
 
 // Text laid out by pango in one font, the same way for measuring and for drawing: glyph positions
-// are not hinted or rounded, so that a text measures the same at every scale.
+// are not hinted or rounded, so that a text measures the same at every scale. The last 64 layouts
+// made on a thread are kept and handed out again for the same text, font and options, their lines
+// shaped once: a frame draws the texts the one before drew.
 class TextLayout {
 public:
     struct Options {
@@ -43,6 +45,8 @@ public:
     int lineCount() const;
     // Characters that no installed font has a glyph for (drawn as boxes).
     int unknownGlyphCount() const;
+    // What drawing with the top left at the point can cover: the glyphs' ink and the text's box.
+    Rect paintedArea(Point topLeft) const;
     // Draws the text with its top left at the point.
     void draw(cairo_t* cr, Point topLeft, Color color) const;
 

@@ -36,6 +36,10 @@ void paintLabel(cairo_t* cr, const Label& label) {
     }
 }
 
+Rect labelTextArea(const Label& label) {
+    return label.text().empty() ? Rect{} : LabelText(label).paintedArea();
+}
+
 void paintTextField(cairo_t* cr, const TextField& field) {
     paintTextFieldBorder(cr, field);
     FieldText(field).draw(cr);

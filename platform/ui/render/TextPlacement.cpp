@@ -57,6 +57,10 @@ Rect LabelText::inkRect() const {
     return ink.isEmpty() ? Rect{} : ink.offsetBy(topLeft_.x, topLeft_.y);
 }
 
+Rect LabelText::paintedArea() const {
+    return layout_.paintedArea(topLeft_);
+}
+
 void LabelText::draw(cairo_t* cr) const {
     layout_.draw(cr, topLeft_, label_.textColor());
 }

@@ -21,6 +21,8 @@ public:
 
     // In the label's bounds; empty for an empty text.
     Rect inkRect() const;
+    // What drawing it can cover, in the label's bounds: its ink and the text's box.
+    Rect paintedArea() const;
     void draw(cairo_t* cr) const;
 
 private:

@@ -5,7 +5,10 @@
 #include "platform/ui/render/Drawing.h"
 #include "platform/ui/render/Presentation.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <optional>
+#include <utility>
 
 namespace ui::render {
 
@@ -37,6 +40,79 @@ void drawShadow(cairo_t* cr, const View& view, double cornerRadius) {
     }
 }
 
+// From the view's bounds into its superview's coordinates as it is shown: about its centre, by its
+// transform (most views have none: a move alone).
+struct Placement {
+    AffineTransform transform;
+    bool moves;
+
+    Placement(const View& view, const Presentation& shown) : moves(shown.transform.isIdentity()) {
+        const AffineTransform centred =
+            AffineTransform::translation(-view.bounds().midX(), -view.bounds().midY());
+        const AffineTransform placed = AffineTransform::translation(shown.center.x, shown.center.y);
+        transform = moves ? centred.concat(placed) : centred.concat(shown.transform).concat(placed);
+    }
+
+    Rect apply(const Rect& rect) const {
+        return moves ? rect.offsetBy(transform.tx, transform.ty) : transform.apply(rect);
+    }
+};
+
+// The clip's bounding box in user space: nothing outside it shows.
+Rect clipArea(cairo_t* cr) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+std::optional<Presentation> showsIn(const View& view, const Rect& area, double mediaTime);
+
+// Whether the view, or anything of its subtree, can paint into the area (in its superview's
+// coordinates): its bounds with their shadow, what its content paints beyond them, and, unless it
+// clips, its subviews. Antialiased edges and strokes along an edge may reach a point further.
+bool reaches(const View& view, const Presentation& shown, const Rect& area, double mediaTime) {
+    constexpr double edge = 1;
+    const Placement toSuperview(view, shown);
+    const Rect bounds = view.bounds();
+    const Layer& layer = view.layer();
+    const double blur = std::max(0.0, layer.shadowRadius()) + edge;
+    const Rect shadow =
+        bounds.offsetBy(layer.shadowOffset().width, layer.shadowOffset().height).insetBy(-blur, -blur);
+    if (toSuperview.apply(bounds.insetBy(-edge, -edge)).intersects(area) ||
+        (layer.shadowOpacity() > 0 && toSuperview.apply(shadow).intersects(area))) {
+        return true;
+    }
+    // Measured only now: laying a label's text out costs about as much as drawing it.
+    if (const Rect overflow = ContentPainter::overflow(view);
+        !overflow.isEmpty() && toSuperview.apply(overflow.insetBy(-edge, -edge)).intersects(area)) {
+        return true;
+    }
+    if (view.clipsToBounds() || view.subviews().empty()) {
+        return false;
+    }
+    const auto fromSuperview = toSuperview.transform.inverted();
+    if (!fromSuperview) {
+        return false;
+    }
+    const Rect inner = fromSuperview->apply(area);
+    const std::vector<View::Ptr> subviews = view.subviewsToDrawIn(inner);
+    return std::any_of(subviews.begin(), subviews.end(), [&](const View::Ptr& subview) {
+        return showsIn(*subview, inner, mediaTime).has_value();
+    });
+}
+
+// How the view is shown, when it is shown at all and can reach the area.
+std::optional<Presentation> showsIn(const View& view, const Rect& area, double mediaTime) {
+    if (view.isHidden()) {
+        return std::nullopt;
+    }
+    const Presentation shown = Presentation::of(view, mediaTime);
+    if (shown.alpha <= kInvisibleAlpha || !reaches(view, shown, area, mediaTime)) {
+        return std::nullopt;
+    }
+    return shown;
+}
+
 } // namespace
 
 ViewRenderer::ViewRenderer(double mediaTime, bool withTextsAndIcons)
@@ -57,13 +133,12 @@ void ViewRenderer::drawRoot(cairo_t* cr, View& view) {
 }
 
 void ViewRenderer::drawSubview(cairo_t* cr, View& view) {
-    if (view.isHidden()) {
-        return;
+    if (const auto shown = showsIn(view, clipArea(cr), mediaTime_)) {
+        drawShown(cr, view, *shown);
     }
-    const Presentation shown = Presentation::of(view, mediaTime_);
-    if (shown.alpha <= kInvisibleAlpha) {
-        return;
-    }
+}
+
+void ViewRenderer::drawShown(cairo_t* cr, View& view, const Presentation& shown) {
     const Rect bounds = view.bounds();
     cairo_save(cr);
     cairo_translate(cr, shown.center.x, shown.center.y);
@@ -109,10 +184,17 @@ void ViewRenderer::drawLayerAndContents(cairo_t* cr, View& view, double alpha, d
         gfx::GraphicsContext context(cr);
         view.draw(context);
     }
-    // Painting may have laid out or added views (a table's cells): draw what is there now.
-    const std::vector<View::Ptr> subviews = view.subviews();
-    for (const View::Ptr& subview : subviews) {
-        drawSubview(cr, *subview);
+    // Painting may have laid out or added views (a table's cells): draw what is there now, and of
+    // that only what can reach the clip (a map's pins far off screen cost nothing).
+    const Rect area = clipArea(cr);
+    std::vector<std::pair<View::Ptr, Presentation>> shownSubviews;
+    for (const View::Ptr& subview : view.subviewsToDrawIn(area)) {
+        if (const auto shown = showsIn(*subview, area, mediaTime_)) {
+            shownSubviews.emplace_back(subview, *shown);
+        }
+    }
+    for (const auto& [subview, shown] : shownSubviews) {
+        drawShown(cr, *subview, shown);
     }
     painter.paintOverlay(view);
     cairo_restore(cr);

@@ -22,6 +22,22 @@ TEST(ViewAnimation, EndStateAtOnceCompletionAfterTheDurationInVirtualTime) {
     EXPECT_EQ(finished, 1);
 }
 
+// What a person waits for before touching again: every animation with a completion to run counts
+// until it has run, one without counts not at all.
+TEST(ViewAnimation, AnAnimationIsInFlightUntilItsCompletionRan) {
+    ui::testing::Harness harness;
+    const int before = ui::View::animationsInFlight();
+    ui::View::animate(0.3, [] {});
+    EXPECT_EQ(ui::View::animationsInFlight(), before);
+    ui::View::animate(0.3, [] {}, [](bool) {});
+    ui::View::animate(0.1, 0.4, 0, [] {}, [](bool) {});
+    EXPECT_EQ(ui::View::animationsInFlight(), before + 2);
+    harness.advance(0.31);
+    EXPECT_EQ(ui::View::animationsInFlight(), before + 1);
+    harness.advance(0.2);
+    EXPECT_EQ(ui::View::animationsInFlight(), before);
+}
+
 TEST(LayerAnimation, AFiniteAnimationGoesWhenItEnds) {
     ui::testing::Harness harness;
     ui::Layer layer;

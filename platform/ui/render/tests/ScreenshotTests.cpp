@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "platform/core/Paths.h"
+#include "platform/gfx/BitmapContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -147,6 +148,51 @@ TEST_F(ScreenshotTest, ImagesFollowTheirContentMode) {
     EXPECT_TRUE(near(colorAt(*picture, {2, 302}), kBlue));
     EXPECT_TRUE(near(colorAt(*picture, {100, 405}), kWhite));
     EXPECT_GT(pixelsUnlike(*picture, named->frame(), kWhite), 0);
+}
+
+// 400 by 300 pixels: the left half red, the right half blue.
+gfx::ImagePtr halves(Color left, Color right) {
+    gfx::BitmapContext context({400, 300});
+    context.setFillColor(left);
+    context.fillRect({0, 0, 200, 300});
+    context.setFillColor(right);
+    context.fillRect({200, 0, 200, 300});
+    return context.makeImage();
+}
+
+TEST_F(ScreenshotTest, APictureShownAtOtherPixelsIsScaledOnceAndKeptUntilItChanges) {
+    const gfx::ImagePtr photo = halves(kRed, kBlue);
+    auto shown = add(std::make_shared<ImageView>(Rect{20, 40, 100, 100}));
+    shown->setImage(photo);
+    shown->setContentMode(ContentMode::ScaleAspectFill);
+    shown->setClipsToBounds(true);
+    auto icon = add(std::make_shared<ImageView>(Rect{200, 40, 32, 32}));
+    icon->setImage(gfx::Image::filled({16, 16}, 1, kRed));
+
+    auto picture = snapshot();
+    // Filling 100 points at scale 2: the picture is drawn 266.7 by 200 pixels, from a copy that size.
+    const gfx::ImagePtr copy = shown->scaledCopy(photo, 267, 200);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(near(colorAt(*picture, {60, 90}), kRed));
+    EXPECT_TRUE(near(colorAt(*picture, {80, 90}), kBlue));
+    EXPECT_TRUE(near(colorAt(*picture, {21, 41}), kRed)) << "the copy's edges where the picture's were";
+    EXPECT_TRUE(near(colorAt(*picture, {119, 139}), kBlue));
+    EXPECT_EQ(icon->scaledCopy(icon->image(), 64, 64), nullptr) << "small pictures are scaled as drawn";
+
+    snapshot();
+    EXPECT_EQ(shown->scaledCopy(photo, 267, 200), copy) << "the next frame draws the same copy";
+    ScreenshotOptions single;
+    single.scale = 1;
+    picture = Screenshot::image(*harness_.window(), single);
+    EXPECT_TRUE(near(colorAt(*picture, {60, 90}), kRed));
+    EXPECT_NE(shown->scaledCopy(photo, 133, 100), nullptr) << "another pixel size, another copy";
+
+    const gfx::ImagePtr other = halves(kBlue, kRed);
+    shown->setImage(other);
+    EXPECT_EQ(shown->scaledCopy(photo, 133, 100), nullptr) << "dropped with the picture";
+    picture = snapshot();
+    EXPECT_TRUE(near(colorAt(*picture, {60, 90}), kBlue));
+    EXPECT_NE(shown->scaledCopy(other, 267, 200), nullptr);
 }
 
 TEST_F(ScreenshotTest, ScrolledContentMovesWithTheContentOffsetAndShowsWithinTheBoundsOnly) {

@@ -127,6 +127,33 @@ TEST_F(TextLayoutTest, WrappingAndLineLimitsAgreeBetweenMeasuringAndDrawing) {
     EXPECT_GT(ink.height(), one.height); // two lines, not one
 }
 
+TEST_F(TextLayoutTest, LayoutsKeptForReuseAreTheOnesOfTheirOwnTextFontAndOptions) {
+    // Asked for in turn, as frames ask for their texts again: each answer is its own.
+    const std::string text = "one two three four five six seven eight nine ten";
+    TextLayout::Options narrow;
+    narrow.width = 60;
+    TextLayout::Options wide;
+    wide.width = 600;
+    TextLayout::Options twoLines = narrow;
+    twoLines.maxLines = 2;
+    TextLayout::Options singleLine = narrow;
+    singleLine.singleLine = true;
+    const Font small = Font::systemFont(12);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int narrowLines = TextLayout(text, small, narrow).lineCount();
+        EXPECT_GT(narrowLines, 2);
+        EXPECT_EQ(TextLayout(text, small, wide).lineCount(), 1);
+        EXPECT_EQ(TextLayout(text, small, twoLines).lineCount(), 2);
+        EXPECT_EQ(TextLayout(text, small, singleLine).lineCount(), 1);
+        EXPECT_GT(TextLayout(text, Font::systemFont(24), narrow).lineCount(), narrowLines);
+        EXPECT_LT(TextLayout(text, small, narrow).size().width,
+                  TextLayout(text, Font::boldSystemFont(12), wide).size().width);
+        EXPECT_GT(TextLayout(text + " eleven", small, wide).size().width,
+                  TextLayout(text, small, wide).size().width);
+    }
+}
+
 TEST_F(TextLayoutTest, ALongSingleLineIsCutAtTheLabelsEdge) {
     auto label = std::make_shared<Label>(Rect{0, 0, 120, 24});
     label->setText("This text is far too long for a label of this width");

@@ -1,0 +1,232 @@
+// The run command's headless walk, the tour of every screen, in each language the application
+// speaks: the application program against the simulator program on loopback, on the running clock,
+// the three languages at once. The tour itself bounds every wait and says which stop missed.
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The three tours at once on a loaded machine, with room: each bounds its own waits well within it.
+constexpr std::chrono::seconds kTourBound{150};
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The program started with the arguments and the environment's variables changed as given, its
+// standard output into the pipe or the file.
+pid_t start(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& variables,
+            int outputFd) {
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    for (const auto& [name, value] : variables)
+        setenv(name.c_str(), value.c_str(), 1);
+    dup2(outputFd, STDOUT_FILENO);
+    dup2(outputFd, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execve(argv[0], argv.data(), environ);
+    _exit(127);
+}
+
+// The simulator of one tour: its own data, free loopback ports, which it says as it starts; no push
+// demo, as the run command starts it for the tour.
+class Simulator {
+public:
+    explicit Simulator(const fs::path& data) {
+        int output[2];
+        if (pipe(output) != 0)
+            return;
+        pid_ = start({QUORVANE_SIMULATOR_PROGRAM, "--port", "0", "--files-port", "0", "--push-port", "0",
+                      "--data", data.string()},
+                     {}, output[1]);
+        close(output[1]);
+        FILE* lines = fdopen(output[0], "r");
+        std::array<char, 512> line{};
+        while (fgets(line.data(), line.size(), lines)) {
+            const std::string text = line.data();
+            take(text, "Simulated service listening on ", endpoint_);
+            take(text, "File server listening on ", files_);
+            take(text, "Push channel listening on ", push_);
+            if (!push_.empty())
+                break;
+        }
+        fclose(lines);
+    }
+    ~Simulator() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    bool listening() const { return !endpoint_.empty() && !files_.empty() && !push_.empty(); }
+    const std::string& endpoint() const { return endpoint_; }
+    const std::string& files() const { return files_; }
+    const std::string& push() const { return push_; }
+
+private:
+    // The address that follows the lead, up to the first space or the line's end.
+    static void take(const std::string& line, const std::string& lead, std::string& into) {
+        if (line.rfind(lead, 0) != 0)
+            return;
+        const std::string rest = line.substr(lead.size());
+        into = rest.substr(0, rest.find_first_of(" \n"));
+    }
+
+    pid_t pid_ = -1;
+    std::string endpoint_;
+    std::string files_;
+    std::string push_;
+};
+
+struct TourRun {
+    std::string language;
+    fs::path folder = {};
+    std::unique_ptr<Simulator> simulator = {};
+    pid_t pid = -1;
+    std::optional<int> status = {};
+};
+
+class TourTest : public testing::Test {
+protected:
+    void SetUp() override {
+        top = fs::temp_directory_path() / ("quorvane-tour-" + std::to_string(getpid()));
+        fs::remove_all(top);
+        fs::create_directories(top / "photos");
+        // As the run command sets up: a camera showing a free watch's code, an album of one picture.
+        const std::string frame = std::string(QUORVANE_QR_FRAME_PROGRAM) + " --text 860000000000005 --out " +
+                                  (top / "camera.png").string() + " >/dev/null";
+        ASSERT_EQ(std::system(frame.c_str()), 0);
+        fs::copy_file(fs::path(QUORVANE_SOURCE_DIR) / "resources/images/grandmother_normal@2x.png",
+                      top / "photos/sample.png");
+    }
+    // A failed tour's pictures and output stay for a look.
+    void TearDown() override {
+        if (HasFailure())
+            std::cout << "The tours' pictures and output: " << top.string() << std::endl;
+        else
+            fs::remove_all(top);
+    }
+
+    void begin(TourRun& run) {
+        run.folder = top / run.language;
+        fs::create_directories(run.folder / "simulator");
+        fs::create_directories(run.folder / "home");
+        run.simulator = std::make_unique<Simulator>(run.folder / "simulator");
+        ASSERT_TRUE(run.simulator->listening()) << run.language;
+        const std::string files = run.simulator->files();
+        const int out = ::open((run.folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(out, 0);
+        run.pid = start(
+            {QUORVANE_APP_PROGRAM, "--headless", "--screenshots", (run.folder / "screenshots").string()},
+            {{"QUORVANE_HOME", (run.folder / "home").string()},
+             {"QUORVANE_SERVICE_ENDPOINT", run.simulator->endpoint()},
+             {"QUORVANE_FILE_SERVER_HOST", files},
+             {"QUORVANE_HELP_PAGE_SERVER", files},
+             {"QUORVANE_PUSH_CHANNEL", run.simulator->push()},
+             {"QUORVANE_PREFERRED_LANGUAGES", run.language},
+             {"QUORVANE_CAMERA", (top / "camera.png").string()},
+             {"QUORVANE_PHOTO_LIBRARY", (top / "photos").string()},
+             {"QUORVANE_DEMO_PASSWORD", "123456"}},
+            out);
+        close(out);
+        ASSERT_GT(run.pid, 0) << run.language;
+    }
+
+    // Waits for every tour to end, at most the bound; one that does not is ended.
+    static void finish(std::vector<TourRun>& runs) {
+        const auto deadline = std::chrono::steady_clock::now() + kTourBound;
+        std::size_t running = runs.size();
+        while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+            for (TourRun& run : runs) {
+                int status = 0;
+                if (run.status || run.pid <= 0 || waitpid(run.pid, &status, WNOHANG) != run.pid)
+                    continue;
+                run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                --running;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (TourRun& run : runs) {
+            if (run.status || run.pid <= 0)
+                continue;
+            kill(run.pid, SIGKILL);
+            waitpid(run.pid, nullptr, 0);
+        }
+    }
+
+    fs::path top;
+};
+
+// The closing lines of the tour: one per screen, from its heading on.
+std::string closingLines(const std::string& out) {
+    const std::size_t heading = out.find("The tour, screen by screen:");
+    return heading == std::string::npos ? std::string() : out.substr(heading);
+}
+
+// The stop the tour was at: its output's last heading (stops are named flush left, their steps indented).
+std::string lastStop(const std::string& out) {
+    std::istringstream lines(out);
+    std::string stop;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.front() != ' ' && line.rfind("Quorvane", 0) != 0)
+            stop = line;
+    }
+    return stop;
+}
+
+TEST_F(TourTest, EveryScreenIsReachedAndEveryPicturePassesInEachLanguage) {
+    std::vector<TourRun> runs;
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"})
+        runs.push_back({language});
+    for (TourRun& run : runs)
+        ASSERT_NO_FATAL_FAILURE(begin(run));
+    finish(runs);
+
+    for (const TourRun& run : runs) {
+        SCOPED_TRACE(run.language);
+        const std::string out = contents(run.folder / "out");
+        ASSERT_TRUE(run.status.has_value()) << "the tour did not end within " << kTourBound.count()
+                                            << " s; it was at \"" << lastStop(out) << "\":\n"
+                                            << out;
+        const std::string closing = closingLines(out);
+        ASSERT_FALSE(closing.empty()) << out;
+        std::cout << run.language << ": " << closing;
+        EXPECT_EQ(closing.find("not reached"), std::string::npos) << closing;
+        EXPECT_EQ(closing.find(", stopped: "), std::string::npos) << closing;
+        EXPECT_EQ(*run.status, 0) << closing;
+        EXPECT_NE(out.find("Quorvane: every step reached"), std::string::npos) << out;
+    }
+}
+
+} // namespace

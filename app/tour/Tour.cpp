@@ -1,0 +1,114 @@
+#include "app/tour/Tour.h"
+
+#include "app/tour/TourChecks.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "shell/AppDelegate.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+std::string seconds(double duration) {
+    std::ostringstream text;
+    text << std::setprecision(2) << std::fixed << duration << " s";
+    return text.str();
+}
+
+} // namespace
+
+Tour::Tour(std::shared_ptr<AppDelegate> app, std::filesystem::path folder, std::ostream& out)
+    : guide_(app), app_(std::move(app)), folder_(std::move(folder)), out_(out) {}
+
+bool Tour::walk(const std::vector<TourStop>& stops) {
+    std::vector<Visit> visits;
+    for (const TourStop& stop : stops) {
+        visits.push_back({stop.screen});
+        const auto start = std::chrono::steady_clock::now();
+        visit(stop, visits.back());
+        visits.back().seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    report(visits);
+    for (const Visit& done : visits) {
+        if (!done.reached || !done.stopped.empty() || !done.findings.empty())
+            return false;
+    }
+    return true;
+}
+
+void Tour::visit(const TourStop& stop, Visit& visit) {
+    out_ << stop.screen << std::endl;
+    if (stop.fromHome && !guide_.returnHome()) {
+        visit.stopped = "the home screen, where it starts, could not be reached";
+        capture("home-not-reached", visit);
+        return;
+    }
+    for (std::size_t i = 0; i < stop.steps.size(); ++i) {
+        const TourStep& step = stop.steps[i];
+        const std::string missed = take(step);
+        if (!missed.empty()) {
+            visit.stopped = "step \"" + step.picture + "\" " + missed;
+            out_ << "  " << visit.stopped << std::endl;
+            capture(step.picture + "-missed", visit);
+            return;
+        }
+        // The first step opens the screen.
+        visit.reached = true;
+        capture(step.picture, visit);
+    }
+}
+
+std::string Tour::take(const TourStep& step) {
+    guide_.beginStep();
+    try {
+        step.act(guide_);
+    } catch (const ui::testing::HarnessError& refused) {
+        return std::string("could not be done: ") + refused.what();
+    }
+    const auto bound = std::chrono::milliseconds(static_cast<long long>(step.bound * 1000));
+    const bool done =
+        core::RunLoop::main().runUntil([&] { return TourGuide::settled() && step.done(guide_); }, bound);
+    guide_.person().runPending();
+    if (!done)
+        return "waited " + seconds(step.bound) + " for " + step.awaited + " in vain";
+    return {};
+}
+
+void Tour::capture(const std::string& name, Visit& visit) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d-", ++pictures_);
+    const std::filesystem::path file = folder_ / (number + name + ".png");
+    ui::Window& window = *app_->window();
+    if (!ui::render::Screenshot::writePNG(window, file)) {
+        visit.findings.push_back("its picture " + file.filename().string() + " could not be written");
+        out_ << "  could not write " << file.string() << std::endl;
+        return;
+    }
+    out_ << "  wrote " << file.string() << std::endl;
+    for (const std::string& finding : screenFindings(window)) {
+        visit.findings.push_back(file.filename().string() + ": " + finding);
+        out_ << "  " << visit.findings.back() << std::endl;
+    }
+}
+
+void Tour::report(const std::vector<Visit>& visits) const {
+    out_ << "The tour, screen by screen:" << std::endl;
+    for (const Visit& done : visits) {
+        out_ << "  " << done.screen << " (" << seconds(done.seconds)
+             << "): " << (done.reached ? "reached" : "not reached");
+        if (!done.stopped.empty())
+            out_ << ", stopped: " << done.stopped;
+        out_ << "; checks: ";
+        if (done.findings.empty())
+            out_ << "nothing found";
+        for (std::size_t i = 0; i < done.findings.size(); ++i)
+            out_ << (i ? "; " : "") << done.findings[i];
+        out_ << std::endl;
+    }
+}

@@ -1,0 +1,104 @@
+// The album of a watch's photos with twelve photos in its grid and one in its preview: one frame of
+// the window drawn at scale 2, as the desktop draws it sixty times a second, once the photos have
+// arrived through the image loader from the simulated file server. The photos are JPEGs of the
+// argument's width (four to three). CPU of every thread per frame beside the benchmark's timer, and
+// that of the first frame, which scales each photo to the pixels its view covers.
+#include "messages/PhotoCollectionViewCell.h"
+#include "messages/PhotoViewController.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserSettings.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
+#include "platform/ui/testing/Harness.h"
+#include "simulator/JpegPicture.h"
+#include "simulator/SimulatedService.h"
+#include "store/DataManager.h"
+#include "tools/benchsupport/ThreadCpu.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+constexpr int kPhotos = 12;
+constexpr const char* kWatch = "2001";
+constexpr const char* kBindNumber = "bench-watch";
+
+// The screen with its photos shown, against a file server of its own.
+class ShownAlbum {
+public:
+    explicit ShownAlbum(int photoWidth) {
+        service_.start();
+        service_.useAsServiceEndpoint();
+        DataManager& store = DataManager::shareInstance();
+        store.createDataBaseAndTable();
+        store.createDeviceTable();
+        store.createPhoto();
+        DeviceModel watch;
+        watch.BindNumber = kBindNumber;
+        watch.DeviceID = kWatch;
+        store.addFavourite(watch);
+        core::UserSettings::shared().set("binnumber", kBindNumber);
+        for (int i = 1; i <= kPhotos; ++i) {
+            const std::string path = "/Photo/" + std::to_string(i) + ".jpg";
+            service_.addPicture(path, simulator::jpegPicture(static_cast<std::uint32_t>(photoWidth),
+                                                             static_cast<std::uint32_t>(photoWidth * 3 / 4),
+                                                             static_cast<std::uint32_t>(i)));
+            PhotoModel photo;
+            photo.DevicePhotoId = std::to_string(i);
+            photo.DeviceID = kWatch;
+            photo.Source = "watch";
+            photo.Path = path;
+            photo.CreateTime = "2026-12-16 08:00:00";
+            photo.Address = "an address";
+            store.addPhotoPhotoId(photo);
+        }
+        album_ = std::make_shared<PhotoViewController>();
+        navigation_ = harness_.showInNavigation(album_);
+        harness_.settle();
+        core::RunLoop::main().runUntil([&] { return photosShown() == kPhotos + 1; });
+        harness_.runPending();
+    }
+    ~ShownAlbum() { service_.stop(); }
+    ShownAlbum(const ShownAlbum&) = delete;
+    ShownAlbum& operator=(const ShownAlbum&) = delete;
+
+    ui::Window& window() { return *harness_.window(); }
+
+    // The image views of the grid and the preview that show a downloaded photo.
+    int photosShown() {
+        int shown = album_->photo_ImageView()->image() ? 1 : 0;
+        for (const auto& cell : album_->collectionView()->visibleCells()) {
+            const auto photoCell = std::dynamic_pointer_cast<PhotoCollectionViewCell>(cell);
+            shown += photoCell && photoCell->image_ImageView()->image() ? 1 : 0;
+        }
+        return shown;
+    }
+
+private:
+    ui::testing::Harness harness_;
+    simulator::SimulatedService service_;
+    std::shared_ptr<PhotoViewController> album_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+};
+
+void AlbumFrame(benchmark::State& state) {
+    ShownAlbum album(static_cast<int>(state.range(0)));
+    ui::render::ScreenshotOptions options;
+    options.scale = 2.0;
+    const double first = benchsupport::processCpuSeconds();
+    benchmark::DoNotOptimize(ui::render::Screenshot::image(album.window(), options));
+    const double cpu = benchsupport::processCpuSeconds();
+    state.counters["first frame CPU ms"] = (cpu - first) * 1e3;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::render::Screenshot::image(album.window(), options));
+    state.counters["CPU all threads ms"] = benchmark::Counter((benchsupport::processCpuSeconds() - cpu) * 1e3,
+                                                              benchmark::Counter::kAvgIterations);
+    state.counters["photos shown"] = album.photosShown();
+}
+BENCHMARK(AlbumFrame)->ArgName("photo width")->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+
+} // namespace
