@@ -28,11 +28,13 @@ MessageRecordTableViewCell::MessageRecordTableViewCell(ui::TableViewCellStyle st
     iconImage_->layer().setMasksToBounds(true);
     iconImage_->layer().setBorderColor(gfx::Color::white());
     iconImage_->layer().setBorderWidth(1);
-    // Title, message and time each on a line of their own, so that none is cut short.
-    coadImage_ = std::make_shared<ui::ImageView>(ui::Rect(kTextLeft, 9, 18, 18));
-    title2Label_ = label({kTextLeft + 24, 7, width - kTextLeft - 34, 22}, 15, gfx::Color::black());
-    title3Label_ = label({kTextLeft, 30, width - kTextLeft - 10, 20}, 13, gfx::Color::darkGray());
-    timeLabel_ = label({kTextLeft, 51, width - kTextLeft - 10, 16}, 11, ui::kSecondaryText);
+    // Title, message and time each in a band of their own, so that none is cut short; the message
+    // has two lines, since the service's texts (a binding request names parent and child) outgrow one.
+    coadImage_ = std::make_shared<ui::ImageView>(ui::Rect(kTextLeft, 8, 18, 18));
+    title2Label_ = label({kTextLeft + 24, 6, width - kTextLeft - 34, 22}, 15, gfx::Color::black());
+    title3Label_ = label({kTextLeft, 27, width - kTextLeft - 10, 32}, 13, gfx::Color::darkGray());
+    title3Label_->setNumberOfLines(2);
+    timeLabel_ = label({kTextLeft, 58, width - kTextLeft - 10, 14}, 11, ui::kSecondaryText);
     timeLabel_->setTextAlignment(ui::TextAlignment::Right);
     for (const auto& part :
          {std::static_pointer_cast<ui::View>(iconImage_), std::static_pointer_cast<ui::View>(coadImage_),

@@ -78,7 +78,8 @@ TEST_F(MessageRecordScreenTest, EntriesArriveOnRefreshNewestFirstWithTheirTitles
 
     ASSERT_TRUE(service.recordMessage(kWatch, 5, "", "Lily's watch was updated"));
     ASSERT_TRUE(service.recordMessage(kWatch, 150, "22.54-114.05", "Lily pressed SOS"));
-    ASSERT_TRUE(service.recordMessage(kWatch, 206, "", "Holiday notice"));
+    ASSERT_TRUE(service.recordMessage(kWatch, 206, "",
+                                      "Holiday notice: the school is closed from Monday to Wednesday"));
     ASSERT_TRUE(refreshUntilRows(3));
 
     struct Row {
@@ -86,9 +87,10 @@ TEST_F(MessageRecordScreenTest, EntriesArriveOnRefreshNewestFirstWithTheirTitles
         const char* titleKey;
         const char* icon;
     };
-    const Row rows[] = {{"Holiday notice", "new_announcement", "gonggao_icon"},
-                        {"Lily pressed SOS", "alarm_to_remind", "alert"},
-                        {"Lily's watch was updated", "watch_updata", "update_watch"}};
+    const Row rows[] = {
+        {"Holiday notice: the school is closed from Monday to Wednesday", "new_announcement", "gonggao_icon"},
+        {"Lily pressed SOS", "alarm_to_remind", "alert"},
+        {"Lily's watch was updated", "watch_updata", "update_watch"}};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         const auto shown = cell(row);
@@ -334,7 +336,7 @@ TEST_F(MessageRecordScreenTest, TheContainerOpensTheRecordAndThePollsRefreshFill
     EXPECT_EQ(defaults().string("showLeft"), "0");
     const std::string watch = defaults().string("binnumber") == kBindNumber ? kWatch : "";
     ASSERT_FALSE(watch.empty());
-    ASSERT_TRUE(service.recordMessage(watch, 206, "", "Holiday notice"));
+    ASSERT_TRUE(service.recordMessage(watch, 206, "", "New parent asks to be associated with Lily"));
     EXPECT_TRUE(waitFor([&] {
         harness.advance(1);
         return opened->messageArray().size() == 1;

@@ -27,6 +27,7 @@
 #include "store/DataManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -88,7 +89,9 @@ protected:
     void build() {
         shell::testing::storeForHomeScreen(watch);
 
-        // The start-up locate request's reply is read as a poll reply: it clears the icon badge.
+        // The start-up locate request's reply is read as a poll reply: given an unread count, it
+        // shows on the icon's badge when it has come.
+        service.setResultText("RefreshDeviceState", nlohmann::json{{"Code", 1}, {"New", 0}}.dump());
         ui::Application::shared().setApplicationIconBadgeNumber(7);
         container = SideslipViewController::makeSignedIn();
         harness.showInNavigation(container);
