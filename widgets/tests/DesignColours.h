@@ -13,8 +13,8 @@
 inline std::vector<ui::render::Exemption> designExemptions() {
     using ui::render::Rule;
     std::vector<ui::render::Exemption> allowed{
-        {Rule::Contrast, "", "the navigation bar's green and the white and yellow on it are the design's", nullptr,
-         ScreenNavigationBar::tintColor()}};
+        {Rule::Contrast, "", "the navigation bar's green and the white and yellow on it are the design's",
+         nullptr, ScreenNavigationBar::tintColor()}};
     std::vector<std::string> pictures{"user_head_normal", "baby_head"};
     for (int head = 1; head <= 8; ++head)
         pictures.push_back("head_" + std::to_string(head));

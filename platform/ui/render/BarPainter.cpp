@@ -13,7 +13,8 @@ namespace ui::render {
 namespace {
 
 // A view's own background colour wins over the bar's default; the bar tint wins over both.
-std::optional<Color> fillOf(const View& bar, std::optional<Color> barTint, BarStyle barStyle, bool translucent) {
+std::optional<Color> fillOf(const View& bar, std::optional<Color> barTint, BarStyle barStyle,
+                            bool translucent) {
     if (barTint) {
         return translucent ? barTint->withAlpha(barTint->alpha * 0.96) : *barTint;
     }

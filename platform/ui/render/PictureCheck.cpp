@@ -54,7 +54,8 @@ std::string hex(Color colour) {
 
 bool sameColour(std::optional<Color> measured, Color colour) {
     return measured && std::abs(measured->red - colour.red) <= kSameColour &&
-           std::abs(measured->green - colour.green) <= kSameColour && std::abs(measured->blue - colour.blue) <= kSameColour;
+           std::abs(measured->green - colour.green) <= kSameColour &&
+           std::abs(measured->blue - colour.blue) <= kSameColour;
 }
 
 std::string percent(double share) {
@@ -103,7 +104,8 @@ private:
     // A text scrolled mostly out of its list is not read there; what shows of it is too little to measure.
     static bool mostlyShown(const SurveyItem& item) {
         const Rect shown = item.visible();
-        return !shown.isEmpty() && shown.width() * shown.height() >= item.rect.width() * item.rect.height() / 2;
+        return !shown.isEmpty() &&
+               shown.width() * shown.height() >= item.rect.width() * item.rect.height() / 2;
     }
 
     bool dimmed(const SurveyItem& item) const { return item.order < survey_.dimmedBelow; }
@@ -119,7 +121,8 @@ private:
     // clipped away or wholly under an opaque view; covered (and, for a text, reported): partly under
     // one, or a text under a translucent one.
     Sight sightOf(const SurveyItem& item) {
-        const Rect area = item.kind == SurveyItem::Kind::Field ? item.frame.intersection(item.clip) : item.visible();
+        const Rect area =
+            item.kind == SurveyItem::Kind::Field ? item.frame.intersection(item.clip) : item.visible();
         if (area.isEmpty()) {
             return Sight::Hidden;
         }
@@ -212,7 +215,8 @@ private:
         }
         const Cut offScreen = cutBy(ink, survey_.bounds);
         if ((offScreen.across || offScreen.down) &&
-            std::ranges::none_of(text.boundaries, [&](const Boundary& around) { return scrollsThatWay(around, offScreen); })) {
+            std::ranges::none_of(text.boundaries,
+                                 [&](const Boundary& around) { return scrollsThatWay(around, offScreen); })) {
             report(Rule::Outside, text, "runs off the screen");
             return;
         }
@@ -227,7 +231,8 @@ private:
             }
             if (!scrollsThatWay(around, cut)) {
                 report(Rule::Outside, text,
-                       around.isScrollView ? "is cut by the edge of its scroll view" : "is cut by the edge of a view that clips it");
+                       around.isScrollView ? "is cut by the edge of its scroll view"
+                                           : "is cut by the edge of a view that clips it");
                 return;
             }
         }
@@ -237,7 +242,8 @@ private:
         if (!field.bordered || field.rect.isEmpty()) {
             return;
         }
-        if (field.rect.minX() - field.frame.minX() < kFieldInset || field.frame.maxX() - field.rect.maxX() < kFieldInset) {
+        if (field.rect.minX() - field.frame.minX() < kFieldInset ||
+            field.frame.maxX() - field.rect.maxX() < kFieldInset) {
             report(Rule::FieldInset, field, "touches its field's border");
         }
     }
@@ -255,12 +261,13 @@ private:
         } else {
             reached = shapeContrast(shown_, behind_, region, differingPixels(shown_, behind_), kShare);
         }
-        const double needed = item.kind == SurveyItem::Kind::Icon || item.large ? gfx::kLargeTextContrast : gfx::kBodyTextContrast;
+        const double needed = item.kind == SurveyItem::Kind::Icon || item.large ? gfx::kLargeTextContrast
+                                                                                : gfx::kBodyTextContrast;
         const ShapeContrast value = reached.value_or(ShapeContrast{});
         if (value.ratio < needed) {
             report(Rule::Contrast, item,
-                   "stands out " + ratio(value.ratio) + " from what lies behind it (needs " + ratio(needed) + "; " +
-                       hex(value.shown) + " on " + hex(value.behind) + ")");
+                   "stands out " + ratio(value.ratio) + " from what lies behind it (needs " + ratio(needed) +
+                       "; " + hex(value.shown) + " on " + hex(value.behind) + ")");
         }
     }
 
@@ -281,16 +288,15 @@ private:
     bool coveredBetween(const SurveyItem& lower, const SurveyItem& upper, const Rect& shared) const {
         for (std::size_t order = lower.order + 1; order < upper.order; ++order) {
             const SurveyItem& cover = survey_.items[order];
-            if (cover.kind == SurveyItem::Kind::Cover && cover.opacity >= kOpaqueCover && within(shared, cover.rect)) {
+            if (cover.kind == SurveyItem::Kind::Cover && cover.opacity >= kOpaqueCover &&
+                within(shared, cover.rect)) {
                 return true;
             }
         }
         return false;
     }
 
-    bool seen(const SurveyItem& item) const {
-        return !dimmed(item) && !hidden_[item.order];
-    }
+    bool seen(const SurveyItem& item) const { return !dimmed(item) && !hidden_[item.order]; }
 
     void checkOverlaps() {
         std::vector<const SurveyItem*> texts;
@@ -307,7 +313,8 @@ private:
             for (std::size_t j = 0; j < i; ++j) {
                 const SurveyItem& other = *texts[j];
                 const Rect shared = text.visible().intersection(other.visible());
-                if (meets(shared) && !related(text.view, other.view) && !coveredBetween(other, text, shared)) {
+                if (meets(shared) && !related(text.view, other.view) &&
+                    !coveredBetween(other, text, shared)) {
                     report(Rule::Overlap, text, "is drawn over \"" + other.subject + "\"");
                     break;
                 }
@@ -319,7 +326,8 @@ private:
                 }
                 const bool above = text.order > control->order;
                 if (!coveredBetween(above ? *control : text, above ? text : *control, shared)) {
-                    report(Rule::Overlap, text, (above ? "is drawn over " : "lies under ") + control->subject);
+                    report(Rule::Overlap, text,
+                           (above ? "is drawn over " : "lies under ") + control->subject);
                     break;
                 }
             }
@@ -383,7 +391,8 @@ std::vector<Finding> checkPicture(View& root, const std::vector<Exemption>& exem
     return checkPicture(root, *picture, exemptions);
 }
 
-std::vector<Finding> checkPicture(View& root, const gfx::Image& picture, const std::vector<Exemption>& exemptions) {
+std::vector<Finding> checkPicture(View& root, const gfx::Image& picture,
+                                  const std::vector<Exemption>& exemptions) {
     root.layoutIfNeeded();
     const double now = currentMediaTime();
     ScreenshotOptions without;
@@ -394,13 +403,14 @@ std::vector<Finding> checkPicture(View& root, const gfx::Image& picture, const s
     std::vector<Finding> found = Checker(PictureSurvey::of(root, now), picture, *behind).run();
     for (const CutText& cut : cutTexts(root)) {
         char sizes[96];
-        std::snprintf(sizes, sizeof sizes, "needs %.0f x %.0f in %.0f x %.0f", cut.needed.width, cut.needed.height,
-                      cut.room.width, cut.room.height);
-        found.push_back(
-            {Rule::CutText, cut.text, sizes, cut.view->convertRectToView(cut.view->bounds(), nullptr), cut.view});
+        std::snprintf(sizes, sizeof sizes, "needs %.0f x %.0f in %.0f x %.0f", cut.needed.width,
+                      cut.needed.height, cut.room.width, cut.room.height);
+        found.push_back({Rule::CutText, cut.text, sizes,
+                         cut.view->convertRectToView(cut.view->bounds(), nullptr), cut.view});
     }
     std::erase_if(found, [&](const Finding& finding) {
-        return std::ranges::any_of(exemptions, [&](const Exemption& exemption) { return exemption.allows(finding); });
+        return std::ranges::any_of(exemptions,
+                                   [&](const Exemption& exemption) { return exemption.allows(finding); });
     });
     return found;
 }

@@ -59,6 +59,7 @@ struct Exemption {
 // keyboard), less what the exemptions allow. The tree is laid out first, as a picture of it would be;
 // the picture is the one drawn of it now, or made here.
 std::vector<Finding> checkPicture(View& root, const std::vector<Exemption>& exemptions = {});
-std::vector<Finding> checkPicture(View& root, const gfx::Image& picture, const std::vector<Exemption>& exemptions = {});
+std::vector<Finding> checkPicture(View& root, const gfx::Image& picture,
+                                  const std::vector<Exemption>& exemptions = {});
 
 } // namespace ui::render

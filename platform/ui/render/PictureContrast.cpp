@@ -19,8 +19,7 @@ gfx::Color seen(const gfx::Image& picture, int x, int y) {
 }
 
 // Calls visit(x, y) for each pixel of the region (in points) inside the picture.
-template <typename Visit>
-void forEachPixel(const gfx::Image& picture, const Rect& region, Visit&& visit) {
+template <typename Visit> void forEachPixel(const gfx::Image& picture, const Rect& region, Visit&& visit) {
     const double scale = picture.scale();
     const int left = std::max(0, static_cast<int>(std::floor(region.x() * scale)));
     const int top = std::max(0, static_cast<int>(std::floor(region.y() * scale)));
@@ -33,14 +32,16 @@ void forEachPixel(const gfx::Image& picture, const Rect& region, Visit&& visit) 
 }
 
 bool differ(const gfx::Color& a, const gfx::Color& b) {
-    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)}) > kNoticeable;
+    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)}) >
+           kNoticeable;
 }
 
 // The ratio that the share of the measured pixels reaches, with its pixel's colours.
 std::optional<ShapeContrast> reachedByShare(std::vector<ShapeContrast> pixels, double share) {
     if (pixels.empty())
         return std::nullopt;
-    const auto reached = static_cast<std::ptrdiff_t>(std::ceil(share * static_cast<double>(pixels.size()))) - 1;
+    const auto reached =
+        static_cast<std::ptrdiff_t>(std::ceil(share * static_cast<double>(pixels.size()))) - 1;
     const auto at = pixels.begin() + std::clamp<std::ptrdiff_t>(reached, 0, std::ssize(pixels) - 1);
     std::nth_element(pixels.begin(), at, pixels.end(),
                      [](const ShapeContrast& a, const ShapeContrast& b) { return a.ratio > b.ratio; });
@@ -56,7 +57,8 @@ gfx::Color mostCommon(const std::vector<gfx::Color>& colours) {
         ++bin.first;
         bin.second = colour;
     }
-    return std::ranges::max_element(bins, {}, [](const auto& bin) { return bin.second.first; })->second.second;
+    return std::ranges::max_element(bins, {}, [](const auto& bin) { return bin.second.first; })
+        ->second.second;
 }
 
 } // namespace
@@ -81,8 +83,8 @@ double contrastInWindowPicture(const gfx::Image& windowPicture, const View& view
     return strongestContrast(windowPicture, frame, behind);
 }
 
-std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::Image& behind, const Rect& region,
-                                           const ShapePixels& inShape, double share) {
+std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::Image& behind,
+                                           const Rect& region, const ShapePixels& inShape, double share) {
     std::vector<ShapeContrast> pixels;
     forEachPixel(shown, region, [&](int x, int y) {
         if (inShape(x, y)) {
@@ -94,8 +96,8 @@ std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::I
     return reachedByShare(std::move(pixels), share);
 }
 
-std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& region, const ShapePixels& inShape,
-                                           double share) {
+std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& region,
+                                           const ShapePixels& inShape, double share) {
     std::vector<gfx::Color> colours;
     forEachPixel(shown, region, [&](int x, int y) {
         if (inShape(x, y))
@@ -113,9 +115,7 @@ std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& 
 }
 
 ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind) {
-    return [&shown, &behind](int x, int y) {
-        return differ(seen(shown, x, y), seen(behind, x, y));
-    };
+    return [&shown, &behind](int x, int y) { return differ(seen(shown, x, y), seen(behind, x, y)); };
 }
 
 } // namespace ui::render

@@ -32,15 +32,15 @@ struct ShapeContrast {
     gfx::Color behind;
 };
 using ShapePixels = std::function<bool(int x, int y)>;
-std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::Image& behind, const Rect& region,
-                                           const ShapePixels& inShape, double share);
+std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::Image& behind,
+                                           const Rect& region, const ShapePixels& inShape, double share);
 // How the symbol of a shape that stands on a plate of its own (a white button with a green
 // symbol) stands out from that plate: the plate is the colour most of the shape's pixels show, the
 // symbol the pixels that differ from it noticeably, measured as above against the plate's colour.
 // None when the whole shape is of one colour. For a shape without a plate this is no more than its
 // contrast against what lies behind it, so the better of the two is how the shape reads.
-std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& region, const ShapePixels& inShape,
-                                           double share);
+std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& region,
+                                           const ShapePixels& inShape, double share);
 // The pixels where the two pictures differ noticeably: a text's ink, when the second is drawn
 // without the texts.
 ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind);

@@ -30,7 +30,8 @@ constexpr double kLargeBoldText = 14;
 
 std::string placeOf(const Rect& rect) {
     char text[64];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f x %.0f)", rect.x(), rect.y(), rect.width(), rect.height());
+    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f x %.0f)", rect.x(), rect.y(), rect.width(),
+                  rect.height());
     return text;
 }
 
@@ -41,7 +42,8 @@ std::string quoted(const std::string& text) {
 // A control that shows something of its own, not an invisible area over others that takes taps.
 bool isShownControl(const View& view, std::string& name) {
     if (const auto* button = dynamic_cast<const Button*>(&view)) {
-        const ImagePtr image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
+        const ImagePtr image =
+            button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
         name = !button->currentTitle().empty() ? quoted(button->currentTitle())
                : image                         ? "the picture \"" + image->name() + "\""
                                                : "a button";
@@ -108,8 +110,11 @@ public:
         std::vector<Boundary> around;
         visit(root_, 1.0, survey_.bounds, around, false);
         if (dynamic_cast<const Window*>(&root_) && Keyboard::isVisible()) {
-            add({.kind = SurveyItem::Kind::Cover, .subject = "the keyboard", .rect = Keyboard::frame(),
-                 .frame = Keyboard::frame(), .clip = survey_.bounds});
+            add({.kind = SurveyItem::Kind::Cover,
+                 .subject = "the keyboard",
+                 .rect = Keyboard::frame(),
+                 .frame = Keyboard::frame(),
+                 .clip = survey_.bounds});
         }
         return std::move(survey_);
     }
@@ -122,13 +127,15 @@ private:
 
     void add(SurveyItem item) {
         item.order = survey_.items.size();
-        if (item.kind == SurveyItem::Kind::Cover && item.opacity < kOpaqueCover && item.rect.contains(survey_.bounds)) {
+        if (item.kind == SurveyItem::Kind::Cover && item.opacity < kOpaqueCover &&
+            item.rect.contains(survey_.bounds)) {
             survey_.dimmedBelow = item.order;
         }
         survey_.items.push_back(std::move(item));
     }
 
-    void visit(const View& view, double alpha, const Rect& clip, std::vector<Boundary>& around, bool inactive) {
+    void visit(const View& view, double alpha, const Rect& clip, std::vector<Boundary>& around,
+               bool inactive) {
         alpha *= view.alpha();
         if (view.isHidden() || alpha <= kInvisible) {
             return;
@@ -139,8 +146,13 @@ private:
         const std::size_t first = survey_.items.size();
         const Rect frame = inPicture(view, view.bounds());
         if (const auto color = coverColor(view); color && color->alpha * alpha > kInvisible) {
-            add({.kind = SurveyItem::Kind::Cover, .view = &view, .subject = coverName(view, frame),
-                 .rect = frame.intersection(clip), .frame = frame, .clip = clip, .opacity = color->alpha * alpha});
+            add({.kind = SurveyItem::Kind::Cover,
+                 .view = &view,
+                 .subject = coverName(view, frame),
+                 .rect = frame.intersection(clip),
+                 .frame = frame,
+                 .clip = clip,
+                 .opacity = color->alpha * alpha});
         }
         addContent(view, alpha, frame, clip, around);
         for (std::size_t at = first; at < survey_.items.size(); ++at) {
@@ -153,10 +165,10 @@ private:
             Boundary boundary{&view, frame, view.clipsToBounds(), scroller != nullptr};
             if (scroller) {
                 const EdgeInsets inset = scroller->contentInset();
-                boundary.scrollsAcross = scroller->contentSize().width + inset.left + inset.right >
-                                         view.bounds().width() + 0.5;
-                boundary.scrollsDown = scroller->contentSize().height + inset.top + inset.bottom >
-                                       view.bounds().height() + 0.5;
+                boundary.scrollsAcross =
+                    scroller->contentSize().width + inset.left + inset.right > view.bounds().width() + 0.5;
+                boundary.scrollsDown =
+                    scroller->contentSize().height + inset.top + inset.bottom > view.bounds().height() + 0.5;
             }
             around.push_back(boundary);
         }
@@ -173,10 +185,15 @@ private:
         if (const auto* label = dynamic_cast<const Label*>(&view)) {
             if (!label->text().empty() && label->textColor().alpha > kInvisible) {
                 const Font& font = label->font();
-                add({.kind = SurveyItem::Kind::Text, .view = &view, .subject = label->text(),
-                     .rect = inPicture(view, LabelText(*label).inkRect()), .frame = frame, .clip = clip,
+                add({.kind = SurveyItem::Kind::Text,
+                     .view = &view,
+                     .subject = label->text(),
+                     .rect = inPicture(view, LabelText(*label).inkRect()),
+                     .frame = frame,
+                     .clip = clip,
                      .boundaries = around,
-                     .large = font.pointSize >= kLargeText || (font.bold && font.pointSize >= kLargeBoldText)});
+                     .large =
+                         font.pointSize >= kLargeText || (font.bold && font.pointSize >= kLargeBoldText)});
             }
             return;
         }
@@ -186,27 +203,46 @@ private:
             const FieldText text(*field);
             const Rect ink = text.inkRect().intersection(field->textRect());
             const Font& font = field->font();
-            add({.kind = SurveyItem::Kind::Field, .view = &view, .subject = text.shown(),
-                 .rect = ink.isEmpty() ? Rect{} : inPicture(view, ink), .frame = frame, .clip = clip,
+            add({.kind = SurveyItem::Kind::Field,
+                 .view = &view,
+                 .subject = text.shown(),
+                 .rect = ink.isEmpty() ? Rect{} : inPicture(view, ink),
+                 .frame = frame,
+                 .clip = clip,
                  .boundaries = around,
                  .large = font.pointSize >= kLargeText || (font.bold && font.pointSize >= kLargeBoldText),
-                 .bordered = field->hasBorder(), .editing = field->isEditing()});
+                 .bordered = field->hasBorder(),
+                 .editing = field->isEditing()});
         }
         if (control) {
-            add({.kind = SurveyItem::Kind::Control, .view = &view, .subject = name, .rect = frame.intersection(clip),
-                 .frame = frame, .clip = clip});
+            add({.kind = SurveyItem::Kind::Control,
+                 .view = &view,
+                 .subject = name,
+                 .rect = frame.intersection(clip),
+                 .frame = frame,
+                 .clip = clip});
         }
-        if (const auto* imageView = dynamic_cast<const ImageView*>(&view); imageView && !iconOf(view, mediaTime_)) {
+        if (const auto* imageView = dynamic_cast<const ImageView*>(&view);
+            imageView && !iconOf(view, mediaTime_)) {
             // A picture that is no icon (a photo, an overlay's box) hides what lies beneath it.
             if (const auto picture = pictureOf(*imageView, mediaTime_)) {
-                add({.kind = SurveyItem::Kind::Cover, .view = &view, .subject = "the picture \"" + picture->image->name() + "\"",
-                     .rect = inPicture(view, picture->rect).intersection(clip), .frame = frame, .clip = clip,
+                add({.kind = SurveyItem::Kind::Cover,
+                     .view = &view,
+                     .subject = "the picture \"" + picture->image->name() + "\"",
+                     .rect = inPicture(view, picture->rect).intersection(clip),
+                     .frame = frame,
+                     .clip = clip,
                      .opacity = pictureOpacity(*picture->image) * alpha});
             }
         }
         if (const auto icon = iconOf(view, mediaTime_)) {
-            add({.kind = SurveyItem::Kind::Icon, .view = &view, .subject = "icon " + icon->image->name(),
-                 .rect = inPicture(view, icon->rect), .frame = frame, .clip = clip, .boundaries = around,
+            add({.kind = SurveyItem::Kind::Icon,
+                 .view = &view,
+                 .subject = "icon " + icon->image->name(),
+                 .rect = inPicture(view, icon->rect),
+                 .frame = frame,
+                 .clip = clip,
+                 .boundaries = around,
                  .image = icon->image});
         }
     }

@@ -46,7 +46,8 @@ TextLayout::Options oneLine() {
 
 } // namespace
 
-LabelText::LabelText(const Label& label) : label_(label), layout_(label.text(), label.font(), labelOptions(label)) {
+LabelText::LabelText(const Label& label)
+    : label_(label), layout_(label.text(), label.font(), labelOptions(label)) {
     const Rect bounds = label.bounds();
     const double height = layout_.size().height;
     topLeft_ = {bounds.x(), bounds.y() + std::max(0.0, (bounds.height() - height) / 2)};
@@ -80,12 +81,12 @@ std::string FieldText::shownText(const TextField& field) {
 }
 
 FieldText::FieldText(const TextField& field)
-    : field_(field), area_(field.textRect()), showsPlaceholder_(field.text().empty()), shown_(shownText(field)),
-      natural_(TextLayout(shown_, field.font(), oneLine()).size()),
+    : field_(field), area_(field.textRect()), showsPlaceholder_(field.text().empty()),
+      shown_(shownText(field)), natural_(TextLayout(shown_, field.font(), oneLine()).size()),
       // While typing, a text longer than the field shows its end, where the caret is.
       showsEnd_(field.isEditing() && !showsPlaceholder_ && natural_.width > area_.width() - kCaretWidth),
-      layout_(shown_, field.font(), options()), lineHeight_(TextLayout(" ", field.font(), oneLine()).size().height) {
-}
+      layout_(shown_, field.font(), options()),
+      lineHeight_(TextLayout(" ", field.font(), oneLine()).size().height) {}
 
 TextLayout::Options FieldText::options() const {
     TextLayout::Options options = oneLine();
@@ -130,7 +131,8 @@ void FieldText::draw(cairo_t* cr) const {
                      : field_.textAlignment() == TextAlignment::Right ? free - kCaretWidth
                                                                       : 0);
         } else if (field_.textAlignment() != TextAlignment::Left) {
-            caret = field_.textAlignment() == TextAlignment::Center ? area_.midX() : area_.maxX() - kCaretWidth;
+            caret =
+                field_.textAlignment() == TextAlignment::Center ? area_.midX() : area_.maxX() - kCaretWidth;
         }
         fillRect(cr, {caret, at.y + 1, kCaretWidth, lineHeight_ - 2}, style::kTint);
     }

@@ -7,9 +7,11 @@
 
 namespace ui::render::testing {
 
-void keepCheckedPicture(View& view, const std::filesystem::path& file, const std::vector<Exemption>& exemptions) {
+void keepCheckedPicture(View& view, const std::filesystem::path& file,
+                        const std::vector<Exemption>& exemptions) {
     for (const Exemption& exemption : exemptions) {
-        EXPECT_FALSE(exemption.reason.empty()) << "an exemption for \"" << exemption.subject << "\" gives no reason";
+        EXPECT_FALSE(exemption.reason.empty())
+            << "an exemption for \"" << exemption.subject << "\" gives no reason";
     }
     const gfx::ImagePtr picture = Screenshot::image(view);
     ASSERT_TRUE(picture && core::writeFileInPlace(file, picture->pngData())) << file;

@@ -127,7 +127,9 @@ const Case kCases[] = {
      },
      {}},
     {"a text running off the screen",
-     [](View& screen) { screen.addSubview(text({250, 100, 200, 20}, "Arrived at school")); },
+     [](View& screen) {
+         screen.addSubview(text({250, 100, 200, 20}, "Arrived at school"));
+     },
      {Rule::Outside}},
     {"a text beyond a scroll view that does not clip",
      [](View& screen) {
@@ -187,7 +189,9 @@ const Case kCases[] = {
      },
      {Rule::Overlap}},
     {"a light grey text",
-     [](View& screen) { screen.addSubview(text({20, 100, 280, 20}, "Resend in 60 s", Color::fromRGB255(150, 150, 150))); },
+     [](View& screen) {
+         screen.addSubview(text({20, 100, 280, 20}, "Resend in 60 s", Color::fromRGB255(150, 150, 150)));
+     },
      {Rule::Contrast}},
     {"the same grey, large",
      [](View& screen) {
@@ -266,8 +270,15 @@ TEST_F(PictureCheckTest, BorderedFieldsKeepTheirTextCaretAndPlaceholderOffTheBor
     const std::vector<Field> fields = {
         {[](TextField& f) { f.setBorderStyle(TextBorderStyle::RoundedRect); }, "", false},
         {[](TextField& f) { f.setBorderStyle(TextBorderStyle::Line); }, "13800000001", false},
-        {[](TextField& f) { f.layer().setBorderWidth(1); f.layer().setBorderColor(Color::lightGray()); }, "", false},
-        {[](TextField& f) { f.layer().setBorderWidth(1); f.layer().setBorderColor(Color::lightGray()); },
+        {[](TextField& f) {
+             f.layer().setBorderWidth(1);
+             f.layer().setBorderColor(Color::lightGray());
+         },
+         "", false},
+        {[](TextField& f) {
+             f.layer().setBorderWidth(1);
+             f.layer().setBorderColor(Color::lightGray());
+         },
          "a password long enough to reach the eye", true},
     };
     std::vector<std::shared_ptr<TextField>> shown;
@@ -291,13 +302,15 @@ TEST_F(PictureCheckTest, BorderedFieldsKeepTheirTextCaretAndPlaceholderOffTheBor
     for (const auto& field : shown) {
         const Rect frame = field->frame();
         // Nothing but the border within the inset: no ink of the text, the caret or the placeholder.
-        EXPECT_EQ(pixelsUnlike(*picture, {frame.minX() + 1.5, frame.minY() + 2, TextField::kBorderInset - 2, 36},
+        EXPECT_EQ(pixelsUnlike(*picture,
+                               {frame.minX() + 1.5, frame.minY() + 2, TextField::kBorderInset - 2, 36},
                                Color::white()),
                   0)
             << field->placeholder();
         EXPECT_GT(pixelsUnlike(*picture, {frame.minX() + 7, frame.minY() + 2, 40, 36}, Color::white()), 20);
     }
-    const Rect eye = shown.back()->rightView()->frame().offsetBy(shown.back()->frame().x(), shown.back()->frame().y());
+    const Rect eye =
+        shown.back()->rightView()->frame().offsetBy(shown.back()->frame().x(), shown.back()->frame().y());
     EXPECT_LE(shown.back()->convertRectToView(shown.back()->textRect(), nullptr).maxX(), eye.minX());
     EXPECT_TRUE(findings().empty()) << listed();
 }
@@ -358,7 +371,8 @@ TEST_F(PictureCheckTest, AnExemptionForABarTintAllowsWhatThatBarShowsOnly) {
     bar->addSubview(text({100, 12, 120, 20}, "Health", Color::white()));
     add(text({20, 200, 280, 20}, "Green on white", green));
     const Exemption design{Rule::Contrast, "", "the bar's colours are the design's", nullptr, green};
-    EXPECT_EQ(rulesFound({design}), std::vector<Rule>{Rule::Contrast}) << "green text off the bar" << listed({design});
+    EXPECT_EQ(rulesFound({design}), std::vector<Rule>{Rule::Contrast})
+        << "green text off the bar" << listed({design});
     bar->setBarTintColor(Color::fromRGB255(120, 200, 200));
     EXPECT_EQ(rulesFound({design}).size(), 2u) << "a bar of another tint";
 }
@@ -366,8 +380,8 @@ TEST_F(PictureCheckTest, AnExemptionForABarTintAllowsWhatThatBarShowsOnly) {
 TEST_F(PictureCheckTest, TextsBehindAnAlertsDimmingAreLeftOut) {
     add(text({20, 100, 280, 20}, "Beneath the alert", Color::fromRGB255(120, 120, 120)));
     add(text({20, 104, 280, 20}, "over another beneath it"));
-    auto alert = std::make_shared<AlertView>("Unbind the watch?", "", std::weak_ptr<AlertViewDelegate>(), "Cancel",
-                                             std::vector<std::string>{"OK"});
+    auto alert = std::make_shared<AlertView>("Unbind the watch?", "", std::weak_ptr<AlertViewDelegate>(),
+                                             "Cancel", std::vector<std::string>{"OK"});
     alert->show();
     EXPECT_TRUE(findings().empty()) << listed();
     alert->dismissWithClickedButtonIndex(0);
