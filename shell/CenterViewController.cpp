@@ -139,8 +139,11 @@ void CenterViewController::loadView() {
     find->addTarget(self(), &CenterViewController::findWatch, ui::ControlEventTouchUpInside);
     for (const auto& view : {call, audioBtn_, locationBtn_, shouhuBtn_, find})
         bottom->addSubview(view);
-    second_label_ = std::make_shared<ui::Label>(ui::Rect{135, 20, 50, 20});
+    // The countdown is the locate button's caption, between the others: over the button's picture
+    // it could not be read.
+    second_label_ = std::make_shared<ui::Label>(ui::Rect{137, 60, 36, 16});
     second_label_->setTextAlignment(ui::TextAlignment::Center);
+    second_label_->setFont(ui::Font::systemFont(12));
     bottom->addSubview(second_label_);
     // Captions a little wider than their buttons, centred under them, so that "School guardian" fits.
     weilliao_Label_ = std::make_shared<ui::Label>(ui::Rect{57, 60, 80, 16});

@@ -21,6 +21,7 @@ PickerSheetView::PickerSheetView(const std::string& title)
       pickerView_(std::make_shared<ui::PickerView>()), datePicker_(std::make_shared<ui::DatePicker>()),
       manager_(DataManager::shareInstance()), defaults_(core::UserSettings::shared()) {
     toolbar_->setBarStyle(ui::BarStyle::Default);
+    toolbar_->setTranslucent(false); // the rows beneath must not show through its buttons
     toolbar_->sizeToFit();
     toolbar_->setFrame({0, 0, toolbar_->frame().width(), kToolbarHeight});
     toolbar_->setAutoresizingMask(ui::FlexibleWidth);
@@ -43,7 +44,8 @@ PickerSheetView::PickerSheetView(const std::string& title)
     pickerView_->setShowsSelectionIndicator(true);
 
     setFrame({0, 0, pickerFrame.width(), pickerFrame.maxY()});
-    setBackgroundColor(ui::Color::white(0.8));
+    // Opaque: its toolbar and picker cover it whole, and nothing beneath may show through the seam.
+    setBackgroundColor(ui::Color::white());
     setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
     addSubview(toolbar_);
     addSubview(pickerView_);

@@ -8,7 +8,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Harness.h"
-#include "widgets/tests/DesignColours.h"
+#include "widgets/testing/DesignExemptions.h"
 
 #include <gtest/gtest.h>
 

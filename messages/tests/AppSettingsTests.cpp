@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "shell/HomePoll.h"
 #include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 
@@ -80,6 +81,10 @@ TEST_F(AppSettingsTest, TheFiveRowsOpenTheirScreensAndTheVersion) {
 TEST_F(AppSettingsTest, ClearingTheCacheEmptiesTheMessageTablesAndTheWavFilesOnly) {
     const auto screen = openSettings();
     ASSERT_NE(screen, nullptr);
+    // The home screen beneath keeps the watch's address cache as its poll ticks; its upkeep landing
+    // after the clear would fill the cache again.
+    HomePoll::stopAll();
+    harness.settle();
     DataManager& manager = DataManager::shareInstance();
     const auto watches = manager.getAllFavourie();
     ASSERT_GE(watches.size(), 2u);

@@ -203,6 +203,9 @@ void MapView::draw(gfx::GraphicsContext& context) const {
 
 void MapView::setMapType(MapType type) {
     mapType_ = type;
+    if (scaleView_) {
+        scaleView_->setOverPicture(type != MapType::standard);
+    }
 }
 
 // Flags.
@@ -227,6 +230,7 @@ void MapView::setShowsScale(bool shows) {
         return;
     }
     scaleView_ = ScaleView::make();
+    scaleView_->setOverPicture(mapType_ != MapType::standard);
     scaleView_->setCenter(
         {kScaleMargin + scaleView_->bounds().width() / 2, kScaleMargin + scaleView_->bounds().height() / 2});
     if (container_) {

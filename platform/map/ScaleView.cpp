@@ -56,4 +56,10 @@ void ScaleView::showScale(double metresPerPoint) {
     label_->setText(distanceText(metres));
 }
 
+void ScaleView::setOverPicture(bool overPicture) {
+    const ui::Color ink = overPicture ? ui::Color::white() : ui::Color::darkGray();
+    label_->setTextColor(ink);
+    bar_->setBackgroundColor(ink);
+}
+
 } // namespace map

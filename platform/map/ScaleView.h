@@ -17,6 +17,8 @@ public:
 
     // The longest round distance whose bar fits into kMaximumBarLength points.
     void showScale(double metresPerPoint);
+    // Dark on the drawn map, white over the satellite picture, so that it reads on either.
+    void setOverPicture(bool overPicture);
 
     double barLength() const { return bar_->bounds().width(); }
     const std::string& text() const { return label_->text(); }

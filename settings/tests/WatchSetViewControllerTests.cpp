@@ -23,7 +23,7 @@
 #include "shell/SideslipViewController.h"
 #include "simulator/FaultMode.h"
 #include "store/DataManager.h"
-#include "widgets/tests/DesignColours.h"
+#include "widgets/testing/DesignExemptions.h"
 
 #include <typeinfo>
 

@@ -19,7 +19,7 @@
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
 #include "widgets/PulseSpinnerView.h"
-#include "widgets/tests/DesignColours.h"
+#include "widgets/testing/DesignExemptions.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "shell/CenterViewController.h"
 #include "shell/tests/HomeScreenStore.h"
 #include "shell/tests/HomeScreenTest.h"
-#include "widgets/tests/DesignColours.h"
+#include "widgets/testing/DesignExemptions.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "platform/ui/render/testing/CheckedPicture.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
-#include "widgets/tests/DesignColours.h"
+#include "widgets/testing/DesignExemptions.h"
 
 void ScreenTest::SetUp() {
     // No camera unless a test feeds one, whatever the machine has.

@@ -31,9 +31,10 @@ const std::vector<std::string_view> kScreensMayInclude =
 constexpr std::string_view kTestFolders[] = {"tests", "bench", "fuzz"};
 
 // What every test program may use besides what it tests: the simulated service, the HTTP server as
-// a peer, the UI harness and the screenshots.
-const std::vector<std::string_view> kTestPeers = {"simulator/", kHttpServer, "platform/ui/testing/",
-                                                  "platform/ui/render/", "tools/benchsupport/"};
+// a peer, the UI harness, the screenshots and what the design shows on purpose.
+const std::vector<std::string_view> kTestPeers = {"simulator/",           kHttpServer,
+                                                  "platform/ui/testing/", "platform/ui/render/",
+                                                  "widgets/testing/",     "tools/benchsupport/"};
 
 const Layer* layerOf(const std::vector<Layer>& layers, std::string_view path) {
     const Layer* best = nullptr;
@@ -130,16 +131,18 @@ const std::vector<Layer>& houseLayers() {
         {"store/", {"platform/core/", "platform/db/"}},
         // The picker sheet reads the store itself.
         {"widgets/", {"platform/core/", "platform/gfx/", "platform/ui/", "store/"}},
+        // What the design shows on purpose, for the checks of a picture in tests and the tour.
+        {"widgets/testing/",
+         {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/", "widgets/"}},
         {"shell/", kScreensMayInclude},
         {"account/", kScreensMayInclude},
         {"location/", kScreensMayInclude},
         {"settings/", kScreensMayInclude},
         {"messages/", kScreensMayInclude},
         // The headless walk uses the screens as a person would, as the tests do.
-        {"app/", joined(kScreensMayInclude, {"platform/ui/render/", "platform/ui/testing/"})},
-        {"simulator/",
-         {"platform/core/", "platform/net/", "platform/db/", kHttpServer},
-         {"service/"}},
+        {"app/",
+         joined(kScreensMayInclude, {"platform/ui/render/", "platform/ui/testing/", "widgets/testing/"})},
+        {"simulator/", {"platform/core/", "platform/net/", "platform/db/", kHttpServer}, {"service/"}},
         {"tools/imagegen/", {}},
         {"tools/preview/",
          {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/", "widgets/"}},

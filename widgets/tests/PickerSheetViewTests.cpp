@@ -70,7 +70,7 @@ protected:
 TEST_F(PickerSheetTest, GeometryAtThreeHundredTwentyPoints) {
     auto shown = sheet("Grade");
     EXPECT_EQ(shown->frame(), (ui::Rect{0, 0, 320, 260}));
-    EXPECT_EQ(shown->backgroundColor(), ui::Color::white(0.8));
+    EXPECT_EQ(shown->backgroundColor(), ui::Color::white());
     EXPECT_EQ(shown->autoresizingMask(), ui::FlexibleWidth | ui::FlexibleTopMargin);
     EXPECT_EQ(shown->toolbar()->frame(), (ui::Rect{0, 0, 320, 44}));
     EXPECT_EQ(shown->titleLabel()->frame().size, (ui::Size{181, 44}));

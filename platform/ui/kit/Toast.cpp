@@ -15,6 +15,12 @@ std::vector<Toast::Record>& records() {
     static std::vector<Toast::Record> shown;
     return shown;
 }
+
+// The toast on screen: a newer one takes its place rather than being drawn over it.
+std::weak_ptr<View>& current() {
+    static std::weak_ptr<View> showing;
+    return showing;
+}
 } // namespace
 
 Toast::Toast(const std::string& text) {
@@ -23,7 +29,8 @@ Toast::Toast(const std::string& text) {
     setTextColor(Color::white());
     setTextAlignment(TextAlignment::Center);
     setNumberOfLines(0);
-    setBackgroundColor(Color::black(0.75));
+    // Opaque, so that the screen beneath does not show through its text.
+    setBackgroundColor(Color{0.25, 0.25, 0.25});
     layer().setCornerRadius(5);
     setClipsToBounds(true);
 }
@@ -41,7 +48,11 @@ void Toast::show(const std::string& text, double duration, double bottomOffset) 
     const double width = fitted.width + 2 * kPadding;
     const double height = fitted.height + 2 * kPadding;
     toast->setFrame({(area.width() - width) / 2, area.height() - bottomOffset - height, width, height});
+    if (const auto earlier = current().lock()) {
+        earlier->removeFromSuperview();
+    }
     window->addSubview(toast);
+    current() = toast;
     std::weak_ptr<View> weak = toast;
     core::Timer::scheduledTimer(duration, false, [weak](core::Timer&) {
         if (auto shownToast = weak.lock()) {

@@ -3,6 +3,7 @@
 #include "platform/gfx/Contrast.h"
 #include "platform/ui/MediaTime.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/PictureContrast.h"
 #include "platform/ui/render/PictureSurvey.h"
 #include "platform/ui/render/Screenshot.h"
@@ -36,6 +37,17 @@ bool within(const Rect& inner, const Rect& outer) {
 
 bool related(const View* a, const View* b) {
     return a && b && (a == b || a->isDescendantOf(b) || b->isDescendantOf(a));
+}
+
+// A toast tells of what just happened over whatever the screen shows, for a few seconds, on purpose:
+// what it covers is no fault, though its own text is held to the contrast.
+bool isNotice(const View* view) {
+    for (; view; view = view->superview().get()) {
+        if (dynamic_cast<const kit::Toast*>(view)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string ratio(double value) {
@@ -135,7 +147,7 @@ private:
         }
         // An icon may stand partly under a panel (a map's pin), which is no fault; a text is cut there.
         if (!item.isText()) {
-            return above.partly ? Sight::Covered : Sight::Clear;
+            return above.partly || underAnotherPicture(item, area) ? Sight::Covered : Sight::Clear;
         }
         if (above.partly) {
             report(Rule::Covered, item, "is partly hidden under " + above.partly->subject);
@@ -143,6 +155,19 @@ private:
             report(Rule::Covered, item, showsThrough(above));
         }
         return above.partly || above.through ? Sight::Covered : Sight::Clear;
+    }
+
+    // An icon partly under a control or another icon painted above it (a map's pin under the map's
+    // buttons) shows only what is left of it, which is not what it is read by.
+    bool underAnotherPicture(const SurveyItem& icon, const Rect& area) const {
+        for (std::size_t order = icon.order + 1; order < survey_.items.size(); ++order) {
+            const SurveyItem& above = survey_.items[order];
+            if ((above.kind == SurveyItem::Kind::Icon || above.kind == SurveyItem::Kind::Control) &&
+                !related(above.view, icon.view) && meets(above.rect.intersection(area))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The covers painted above the item over its area: how much of it those that
@@ -159,7 +184,7 @@ private:
         for (std::size_t order = item.order + 1; order < survey_.items.size(); ++order) {
             const SurveyItem& cover = survey_.items[order];
             if (cover.kind != SurveyItem::Kind::Cover || related(cover.view, item.view) ||
-                !meets(cover.rect.intersection(area))) {
+                isNotice(cover.view) || !meets(cover.rect.intersection(area))) {
                 continue;
             }
             if (within(area, cover.rect)) {
@@ -313,7 +338,7 @@ private:
             for (std::size_t j = 0; j < i; ++j) {
                 const SurveyItem& other = *texts[j];
                 const Rect shared = text.visible().intersection(other.visible());
-                if (meets(shared) && !related(text.view, other.view) &&
+                if (meets(shared) && !related(text.view, other.view) && !isNotice(text.view) &&
                     !coveredBetween(other, text, shared)) {
                     report(Rule::Overlap, text, "is drawn over \"" + other.subject + "\"");
                     break;
@@ -321,7 +346,7 @@ private:
             }
             for (const SurveyItem* control : controls) {
                 const Rect shared = text.visible().intersection(control->rect);
-                if (!meets(shared) || related(text.view, control->view)) {
+                if (!meets(shared) || related(text.view, control->view) || isNotice(text.view)) {
                     continue;
                 }
                 const bool above = text.order > control->order;

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/PictureCheck.h"
 
 #include <cairo.h>
@@ -334,6 +336,28 @@ TEST_F(PictureCheckTest, AnAlertsBoxHidesTheBusyScreenBeneathIt) {
     alert->subviews().front()->setBackgroundColor(Color::white(0.97));
     EXPECT_FALSE(findings().empty()) << "a see-through box shows the rows";
     alert->dismissWithClickedButtonIndex(0);
+}
+
+// A toast lies over whatever the screen shows, on purpose: what it covers is no fault, nothing shows
+// through its box, and a newer toast takes the place of the one showing instead of being drawn over it.
+TEST_F(PictureCheckTest, AToastCoversTheScreenOnPurposeOpaqueAndOneAtATime) {
+    add(text({16, 480, 288, 40}, "Changes reach the watch when online.", Color::black()));
+    kit::Toast::show("Saved", 3.0, 50);
+    kit::Toast::show("Preferences saved", 3.0, 50);
+    const auto window = Application::shared().keyWindow();
+    ASSERT_TRUE(window);
+    std::size_t toasts = 0;
+    for (const auto& view : window->subviews())
+        toasts += dynamic_cast<const kit::Toast*>(view.get()) != nullptr;
+    EXPECT_EQ(toasts, 1u) << "the newer toast alone";
+    screen().setBackgroundColor(Color::fromRGB255(93, 0, 96));
+    const auto picture = keep("checks-toast-over-a-text");
+    const Rect box = window->subviews().back()->frame();
+    EXPECT_EQ(
+        pixelsUnlike(*picture, {box.minX() + 1, box.minY() + 3, 4, box.height() - 6}, {0.25, 0.25, 0.25, 1}),
+        0)
+        << "nothing of the screen shows through the box";
+    EXPECT_TRUE(findings().empty()) << listed();
 }
 
 TEST_F(PictureCheckTest, AFieldTypedIntoMustNotLieUnderTheKeyboard) {
