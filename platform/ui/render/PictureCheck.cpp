@@ -41,13 +41,18 @@ bool related(const View* a, const View* b) {
 
 // A toast tells of what just happened over whatever the screen shows, for a few seconds, on purpose:
 // what it covers is no fault, though its own text is held to the contrast.
-bool isNotice(const View* view) {
+// The view itself or its nearest ancestor of that kind; none when no such view holds it.
+template <class Kind> const Kind* enclosing(const View* view) {
     for (; view; view = view->superview().get()) {
-        if (dynamic_cast<const kit::Toast*>(view)) {
-            return true;
+        if (const auto* found = dynamic_cast<const Kind*>(view)) {
+            return found;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool isNotice(const View* view) {
+    return enclosing<kit::Toast>(view) != nullptr;
 }
 
 std::string ratio(double value) {
@@ -335,10 +340,13 @@ private:
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const SurveyItem& text = *texts[i];
+            if (isNotice(text.view)) {
+                continue; // a toast's text lies over the screen on purpose
+            }
             for (std::size_t j = 0; j < i; ++j) {
                 const SurveyItem& other = *texts[j];
                 const Rect shared = text.visible().intersection(other.visible());
-                if (meets(shared) && !related(text.view, other.view) && !isNotice(text.view) &&
+                if (meets(shared) && !related(text.view, other.view) &&
                     !coveredBetween(other, text, shared)) {
                     report(Rule::Overlap, text, "is drawn over \"" + other.subject + "\"");
                     break;
@@ -346,7 +354,7 @@ private:
             }
             for (const SurveyItem* control : controls) {
                 const Rect shared = text.visible().intersection(control->rect);
-                if (!meets(shared) || related(text.view, control->view) || isNotice(text.view)) {
+                if (!meets(shared) || related(text.view, control->view)) {
                     continue;
                 }
                 const bool above = text.order > control->order;
@@ -394,12 +402,8 @@ bool Exemption::allows(const Finding& finding) const {
         return finding.view && (finding.view == within || finding.view->isDescendantOf(within));
     }
     if (barTint) {
-        for (const View* view = finding.view; view; view = view->superview().get()) {
-            if (const auto* bar = dynamic_cast<const NavigationBar*>(view)) {
-                return sameColour(bar->barTintColor(), *barTint);
-            }
-        }
-        return false;
+        const auto* bar = enclosing<NavigationBar>(finding.view);
+        return bar && sameColour(bar->barTintColor(), *barTint);
     }
     return subject == finding.subject;
 }
