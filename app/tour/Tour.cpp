@@ -81,7 +81,7 @@ std::string Tour::take(const TourStep& step) {
 }
 
 void Tour::capture(const std::string& name, Visit& visit) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%03d-", ++pictures_);
     const std::filesystem::path file = folder_ / (number + name + ".png");
     ui::Window& window = *app_->window();
