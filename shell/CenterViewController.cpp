@@ -306,10 +306,23 @@ void CenterViewController::stopLocateLock() {
 }
 
 void CenterViewController::getLocation() {
+    const DeviceModel watch = currentWatch();
+    showLocation(watch, DataManager::shareInstance().isSelectLocationTable(watch.DeviceID));
+}
+
+void CenterViewController::showStoredLocation(const std::optional<std::string>& deviceId,
+                                              const std::vector<LocationModel>& positions) {
+    const DeviceModel watch = currentWatch();
+    if (deviceId != watch.DeviceID) {
+        getLocation();
+        return;
+    }
+    showLocation(watch, positions);
+}
+
+void CenterViewController::showLocation(const DeviceModel& watch, const std::vector<LocationModel>& positions) {
     stopLocateLock();
     mapView_->removeAnnotations(mapView_->annotations());
-    const DeviceModel watch = currentWatch();
-    const auto positions = DataManager::shareInstance().isSelectLocationTable(watch.DeviceID);
     const std::string noData = core::localized("Temporarily_no_data") + "...";
     LocationModel position;
     device::Coordinate car;

@@ -69,8 +69,8 @@ public:
 
     // Observer of changeHeadImage: reloads the current watch.
     void ChangeHead();
-    // Shows the current watch's stored position.
-    void getLocation() override;
+    // Shows the current watch's stored position, read from the store.
+    void getLocation();
     // True outside the box in which the phone's coordinate shift applies.
     static bool isLocationOutOfChina(const device::Coordinate& coordinate);
     // The phone's coordinate moved into the map's frame; (0, 0) outside the box.
@@ -112,6 +112,8 @@ public:
     void changeBtnUse();
 
     // HomeScreenView: the view changes the poll and the replies hand to the screen.
+    void showStoredLocation(const std::optional<std::string>& deviceId,
+                            const std::vector<LocationModel>& positions) override;
     void showAddressLine(const std::string& line) override;
     void showFixIcon(const std::string& imageName) override;
     void showVoiceBadge(long long voice, bool numbered) override;
@@ -159,6 +161,9 @@ public:
     int version() const { return ver_; }
 
 private:
+    // Shows the watch's position from its stored rows (the first, when any).
+    void showLocation(const DeviceModel& watch, const std::vector<LocationModel>& positions);
+
     std::shared_ptr<CenterViewController> self();
     void send(const ServiceRequest& request, std::int64_t tag);
     // Posts with the screen, held weakly, as the object.

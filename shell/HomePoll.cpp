@@ -127,9 +127,20 @@ void HomePoll::releaseOnMain(std::shared_ptr<HomePoll>&& poll) {
 }
 
 void HomePoll::send(const ServiceRequest& request, std::int64_t tag) {
-    std::shared_ptr<HomePoll> self = weak_from_this().lock();
-    if (!self || stopRequested_)
+    if (stopRequested_)
         return; // ending: nothing more is asked
+    if (loop_ && &core::RunLoop::current() == loop_.get()) {
+        // The poll's end joins this thread first, and its loop's requests end with it: a request
+        // sent here cannot outlive the poll, so it holds none of it and has nothing to let go.
+        ++requestsOnTheirWay_;
+        request.send(std::shared_ptr<WebServiceProtocol>(
+                         this, [](WebServiceProtocol* poll) { --static_cast<HomePoll*>(poll)->requestsOnTheirWay_; }),
+                     tag);
+        return;
+    }
+    std::shared_ptr<HomePoll> self = weak_from_this().lock();
+    if (!self)
+        return;
     HomePoll* const poll = self.get();
     request.send(
         std::shared_ptr<WebServiceProtocol>(
@@ -144,7 +155,7 @@ void HomePoll::post(const std::string& name) const {
 void HomePoll::newThread() {
     if (thread_)
         return; // one poll per screen
-    positionQueue_ = std::make_unique<core::DispatchQueue>("name");
+    storesLater_ = true;
     // The poll outlives its thread (its end joins it), so the timer reaches it without holding it:
     // a tick takes no reference that would have to be let go on the main thread.
     thread_ = std::make_unique<core::Thread>("poll", [this] {
@@ -190,14 +201,15 @@ void HomePoll::stopAndJoin() {
         thread_.reset();
         loop_.reset();
     }
-    if (positionQueue_) {
-        // A tick whose reply never came still keeps its address cache.
-        std::lock_guard lock(mutex_);
-        if (!pendingUpkeep_.empty())
-            positionQueue_->async(
-                [upkeep = std::exchange(pendingUpkeep_, {})] { upkeep.write(DataManager::shareInstance()); });
-    }
-    positionQueue_.reset(); // runs the writes already given, then joins
+    if (!storesLater_)
+        return;
+    // A tick whose reply never came still keeps its address cache; what the poll gave the store is
+    // stored before the poll (or the application) ends.
+    DataManager& store = DataManager::shareInstance();
+    if (CacheUpkeep upkeep = withState([this](HomeScreenState&) { return std::exchange(pendingUpkeep_, {}); });
+        !upkeep.empty())
+        store.inTransactionAsync([upkeep = std::move(upkeep)] { upkeep.write(DataManager::shareInstance()); });
+    store.finishQueuedWork();
 }
 
 void HomePoll::stopAll() {
@@ -436,35 +448,40 @@ void HomePoll::storeTick(std::optional<LocationModel> position, MainWork shown) 
     CacheUpkeep upkeep = withState([this](HomeScreenState&) { return std::exchange(pendingUpkeep_, {}); });
     if (stopRequested_)
         position.reset(); // ending: the upkeep stays with the store, the position is not shown
-    if (position)
-        shown.toScreen([](HomeScreenView& screen) { screen.getLocation(); });
     if (upkeep.empty() && !position) {
         if (!shown.empty())
             core::DispatchQueue::main().runOrAsync([shown = std::move(shown)] { shown.run(); });
         return;
     }
-    const auto store = [upkeep = std::move(upkeep), position = std::move(position)] {
+    // In one transaction, so that a reader never finds the watch without a position; the watch's
+    // rows are read back in it for the screen, which then need not wait for the store itself.
+    auto store = [upkeep = std::move(upkeep), position = std::move(position), shown = std::move(shown)]() mutable {
         DataManager& manager = DataManager::shareInstance();
-        // In one transaction, so that a reader never finds the watch without a position.
+        std::optional<std::vector<LocationModel>> stored;
         manager.inTransaction([&] {
             upkeep.write(manager);
             if (position) {
                 manager.deleteLocationWithDeviceID(position->Device);
                 manager.addLocationDeviceID(*position);
+                stored = manager.isSelectLocationTable(position->Device);
             }
         });
+        if (stored) {
+            shown.toScreen([device = position->Device, rows = std::move(*stored)](HomeScreenView& screen) {
+                screen.showStoredLocation(device, rows);
+            });
+        }
+        return std::move(shown);
     };
-    if (!positionQueue_) { // a tick of the screen's own, before the poll thread started
-        store();
-        core::DispatchQueue::main().runOrAsync([shown = std::move(shown)] { shown.run(); });
+    if (!storesLater_) { // a tick of the screen's own, before the poll thread started
+        core::DispatchQueue::main().runOrAsync([shown = store()] { shown.run(); });
         return;
     }
-    // The queue hands the showing to the main thread without waiting for it, so that the main thread
-    // can join the queue when the poll ends; the poll is let go there, once the showing has run.
-    positionQueue_->async([store, shown = std::move(shown), keep = weak_from_this().lock()]() mutable {
-        store();
-        core::DispatchQueue::main().async(
-            [shown = std::move(shown), keep = std::move(keep)] { shown.run(); });
+    // Neither the poll thread nor the store's queue waits: the store hands the showing to the main
+    // thread, which may therefore join the poll's thread at any time; the poll is let go there, once
+    // the showing has run.
+    DataManager::shareInstance().inTransactionAsync([store = std::move(store), keep = weak_from_this().lock()]() mutable {
+        core::DispatchQueue::main().async([shown = store(), keep = std::move(keep)] { shown.run(); });
     });
 }
 

@@ -20,7 +20,6 @@
 #include <vector>
 
 namespace core {
-class DispatchQueue;
 class RunLoop;
 class Thread;
 class Timer;
@@ -56,24 +55,25 @@ struct HomeScreenState {
 // Thread: it lives on the poll thread, a core::Thread whose loop carries its timer, the tick, the
 // requests the poll sends and their replies. A reply is handled on the thread that started its
 // request, so the replies of the screen's own requests are handled on the main thread. The tick's
-// store writes (the address-cache upkeep, and the position its reply brings) are stored together,
-// in one transaction, on one serial queue that lasts as long as the poll, so that the poll thread
-// never waits for the store on a tick; a follow-up's reply is stored in one transaction of its own.
-// Every view change goes to the screen, which the poll knows only as its HomeScreenView, on the main
-// queue, in the order in which the poll makes it: those of one poll reply in one hop, after its
-// position is stored when it brings one. Neither the poll thread nor the queue ever waits for the
-// main thread, so the main thread may join them. The shared state is read and written under one
-// lock (withState), from any thread; in-app notifications are posted on the thread that handles
-// the reply, with the screen held weakly as their object.
+// store writes (the address-cache upkeep, and the position its reply brings) are given to the
+// store's queue together, as one transaction that also reads the watch's position back, so that the
+// poll thread never waits for the store on a tick; a follow-up's reply is stored in one transaction
+// of its own. Every view change goes to the screen, which the poll knows only as its HomeScreenView,
+// on the main queue, in the order in which the poll makes it: those of one poll reply in one hop,
+// after its position is stored when it brings one. Neither the poll thread nor the store's queue
+// ever waits for the main thread, so the main thread may join the poll's thread. The shared state is
+// read and written under one lock (withState), from any thread; in-app notifications are posted on
+// the thread that handles the reply, with the screen held weakly as their object.
 //
 // A stop (requestStop, which stopAndJoin asks first) is looked at between the entries of a reply,
 // so that the main thread's join never waits for a long reply to be handled.
 //
-// Ownership: the screen makes it, starts it and owns it; a running request of the poll keeps it too,
-// and so does a store write on its queue until the main thread has shown what it stored.
-// It ends on the main thread only (a reference let go on another thread is handed there), and its
-// end stops and joins its thread and its queue. It holds the screen weakly and reaches it on the
-// main thread only, so the poll can never be the last holder of a view.
+// Ownership: the screen makes it, starts it and owns it; a request the poll sends from the main
+// thread keeps it too (one sent from the poll's thread ends with that thread, which the poll's end
+// joins), and so does a store write until the main thread has shown what it stored. It ends on the
+// main thread only (a reference let go on another thread is handed there), and its end stops and
+// joins its thread and waits for what it gave the store. It holds the screen
+// weakly and reaches it on the main thread only, so the poll can never be the last holder of a view.
 class HomePoll : public WebServiceProtocol, public std::enable_shared_from_this<HomePoll> {
 public:
     // Request tags: which request a reply answers.
@@ -104,12 +104,16 @@ public:
     // its requests have ended.
     void threadExit();
     bool isPolling() const;
+    // The requests sent from the poll's thread that have not ended (any thread). Every other piece of
+    // the poll's work on its way, a store write waiting to be shown included, holds the poll instead.
+    int requestsOnTheirWay() const { return requestsOnTheirWay_; }
     std::optional<std::thread::id> pollThreadId() const;
     // Asks the poll to stop (any thread): a reply being handled is left between two of its entries,
     // and nothing more is handled or sent.
     void requestStop();
-    // Stops the thread and the position queue at once and joins them (main thread): at the screen's
-    // end and at the application's exit. Replies still on their way are not handled.
+    // Stops the thread at once and joins it, then waits for the writes it gave the store (main
+    // thread): at the screen's end and at the application's exit. Replies still on their way are
+    // not handled.
     void stopAndJoin();
     // Every poll of the process stopped and joined: the application's exit (main thread).
     static void stopAll();
@@ -156,8 +160,8 @@ private:
     void handleNotificationEntry(const nlohmann::json& entry, FollowUps& followUps, MainWork& shown);
     LocationModel positionRow(const nlohmann::json& deviceState) const;
     // Stores the tick's upkeep still waiting and the position, if any, in one transaction on the
-    // position queue, then runs the reply's main-thread work; without anything to store, hands the
-    // work to the main queue at once.
+    // store's queue, then runs the reply's main-thread work with the position read back; without
+    // anything to store, hands the work to the main queue at once.
     void storeTick(std::optional<LocationModel> position, MainWork shown);
     // The refreshes of a watch, the one the request asked about ("deviceId").
     void handleProfileReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
@@ -175,6 +179,7 @@ private:
     HomeScreenState state_;
     CacheUpkeep pendingUpkeep_; // under the lock: the tick's, until its reply is stored
     std::atomic<bool> stopRequested_{false};
+    std::atomic<int> requestsOnTheirWay_{0};
 
     // Set by newThread before any other thread can read them; the loop is let go by stopAndJoin once
     // its thread has ended.
@@ -183,5 +188,7 @@ private:
     std::optional<std::thread::id> threadId_;
     // Main thread only: made by newThread, let go by stopAndJoin.
     std::unique_ptr<core::Thread> thread_;
-    std::unique_ptr<core::DispatchQueue> positionQueue_;
+    // Set by newThread before its thread starts: from then on the tick's writes go to the store's
+    // queue without waiting; before it, a tick of the screen's own stores them at once.
+    bool storesLater_ = false;
 };

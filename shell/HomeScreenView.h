@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/device/Coordinate.h"
+#include "store/LocationModel.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The home screen as its poll (HomePoll) sees it: the changes the poll and the replies it handles
 // make to what the screen shows. The home screen (CenterViewController) implements it; the poll
@@ -16,8 +19,11 @@ public:
 
     virtual ~HomeScreenView() = default;
 
-    // Shows the current watch's stored position, after the poll stored a new one.
-    virtual void getLocation() = 0;
+    // Shows the current watch's position after the poll stored a new one: the rows are the watch's
+    // as read back in the same transaction. Rows of a watch that is no longer the current one (the
+    // parent switched in between) are not shown; the current watch's are read from the store.
+    virtual void showStoredLocation(const std::optional<std::string>& deviceId,
+                                    const std::vector<LocationModel>& positions) = 0;
     // The time and address line.
     virtual void showAddressLine(const std::string& line) = 0;
     virtual void showFixIcon(const std::string& imageName) = 0;

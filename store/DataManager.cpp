@@ -93,9 +93,12 @@ bool DataManager::createDataBaseAndTable() {
 }
 
 template <class Work> bool DataManager::withConnection(Work& work) {
-    // transaction_ is read only on the queue, where it is written.
-    if (database_.isOnQueue() && transaction_) {
-        work(*transaction_);
+    // transaction_ and queueConnection_ are read only on the queue, where they are written.
+    if (database_.isOnQueue()) {
+        db::Connection* const connection = transaction_ ? transaction_ : queueConnection_;
+        if (connection == nullptr)
+            return false;
+        work(*connection);
         return true;
     }
     return database_.inDatabase(std::ref(work));
@@ -120,37 +123,63 @@ template <class Statements> bool DataManager::write(const char* operation, State
     return succeeded;
 }
 
-bool DataManager::inTransaction(const std::function<void()>& work) {
-    if (database_.isOnQueue() && transaction_) {
+DataManager::TransactionOutcome DataManager::runAsTransaction(db::Connection& connection,
+                                                              const std::function<void()>& work) {
+    TransactionOutcome outcome;
+    outcome.committed = connection.transaction([&] {
+        outcome.began = true;
+        transaction_ = &connection;
         work();
-        return true;
+        transaction_ = nullptr;
+        return connection.isInTransaction();
+    });
+    if (!outcome.committed)
+        outcome.reason = connection.lastError();
+    return outcome;
+}
+
+bool DataManager::inTransaction(const std::function<void()>& work) {
+    if (database_.isOnQueue()) {
+        work(); // inside a transaction it joins it; else its operations run one by one
+        return transaction_ != nullptr;
     }
-    bool began = false;
-    bool committed = false;
-    std::string reason;
-    auto run = [&](db::Connection& connection) {
-        committed = connection.transaction([&] {
-            began = true;
-            transaction_ = &connection;
-            work();
-            transaction_ = nullptr;
-            return connection.isInTransaction();
-        });
-        if (!committed)
-            reason = connection.lastError();
-    };
+    TransactionOutcome outcome;
+    auto run = [&](db::Connection& connection) { outcome = runAsTransaction(connection, work); };
     if (!database_.inDatabase(std::ref(run))) {
         work();
         return false;
     }
-    if (!began) {
-        reportFailure("a transaction", reason + "; its operations run one by one");
+    if (!outcome.began) {
+        reportFailure("a transaction", outcome.reason + "; its operations run one by one");
         work();
         return false;
     }
-    if (!committed)
-        reportFailure("a transaction", reason);
-    return committed;
+    if (!outcome.committed)
+        reportFailure("a transaction", outcome.reason);
+    return outcome.committed;
+}
+
+void DataManager::inTransactionAsync(std::function<void()> work) {
+    database_.async([this, work = std::move(work)](db::Connection* connection) {
+        if (connection == nullptr) {
+            work(); // its operations find no database, as they would on the caller's thread
+            return;
+        }
+        const TransactionOutcome outcome = runAsTransaction(*connection, work);
+        if (outcome.began) {
+            if (!outcome.committed)
+                reportFailure("a transaction", outcome.reason);
+            return;
+        }
+        reportFailure("a transaction", outcome.reason + "; its operations run one by one");
+        queueConnection_ = connection;
+        work();
+        queueConnection_ = nullptr;
+    });
+}
+
+void DataManager::finishQueuedWork() {
+    database_.waitForQueuedWork();
 }
 
 template <class... Keys>

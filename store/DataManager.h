@@ -55,6 +55,13 @@ public:
     // thread, each operation on its own. The work must not throw and must not wait for another
     // thread that uses the store. Answers whether the transaction committed.
     bool inTransaction(const std::function<void()>& work);
+    // The same transaction, given to the store's queue without the caller waiting: the work runs
+    // there later, after what was given before, and must own what it uses. A transaction that cannot
+    // begin runs its operations one by one, as inTransaction does.
+    void inTransactionAsync(std::function<void()> work);
+    // Returns once the work given to the queue before the call has run (inTransactionAsync's
+    // included), so that nothing given is lost at the application's exit.
+    void finishQueuedWork();
 
     // favourite_info. The watch's Password is never kept: it is stored as NULL.
     bool createDeviceTable();
@@ -161,8 +168,15 @@ public:
                                                   const Text& value, const Text& devicePhotoId);
 
 private:
-    // Runs the work with the connection: at once inside this store's transaction on the queue,
-    // else by one trip to the queue. False when no database is open.
+    struct TransactionOutcome {
+        bool began = false;
+        bool committed = false;
+        std::string reason;
+    };
+    // On the queue: the work as one transaction of the connection.
+    TransactionOutcome runAsTransaction(db::Connection& connection, const std::function<void()>& work);
+    // Runs the work with the connection: at once on the queue (inside this store's transaction, or
+    // in work given to the queue), else by one trip to the queue. False when no database is open.
     template <class Work> bool withConnection(Work& work);
     // Runs the statements (they answer whether they succeeded) and reports a failure.
     template <class Statements> bool write(const char* operation, Statements statements);
@@ -180,4 +194,6 @@ private:
 
     db::Database database_;
     db::Connection* transaction_ = nullptr; // while inTransaction's work runs; touched only on the queue
+    // While inTransactionAsync's work runs one by one, its transaction refused; only on the queue.
+    db::Connection* queueConnection_ = nullptr;
 };

@@ -75,4 +75,12 @@ bool Database::inTransaction(const std::function<bool(Connection&)>& work) {
     return committed;
 }
 
+void Database::async(std::function<void(Connection*)> work) {
+    queue_.async([this, work = std::move(work)] { work(connection_.get()); });
+}
+
+void Database::waitForQueuedWork() {
+    runOnQueue([] {});
+}
+
 } // namespace db

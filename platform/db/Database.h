@@ -51,6 +51,11 @@ public:
     // Runs the work inside one transaction; it answers whether to commit. False when closed (the
     // work does not run) or not committed.
     bool inTransaction(const std::function<bool(Connection&)>& work);
+    // Gives the work to the queue without waiting for it: it runs there after what was given
+    // before, with the connection, or with none when closed. It must own what it binds.
+    void async(std::function<void(Connection*)> work);
+    // Returns once the work given to the queue before the call has run.
+    void waitForQueuedWork();
 
     // Whether the calling thread is the queue's, running work given to it.
     bool isOnQueue() const { return queue_.isCurrent(); }

@@ -684,7 +684,10 @@ TEST_F(HomeScreenTest, StoppingEveryPollJoinsItsThreadAfterThePositionsItWasGive
     marker.Latitude = "1.5";
     store.addLocationDeviceID(marker);
     harness.advance(HomePoll::kPollSeconds);
-    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") == 1 && screen->poll().use_count() <= 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        return countOf("GetNotification") == 1 && screen->poll()->requestsOnTheirWay() == 0 &&
+               screen->poll().use_count() <= 1;
+    }));
 
     HomePoll::stopAll();
     EXPECT_FALSE(screen->isPolling());
@@ -745,6 +748,7 @@ TEST_F(HomeScreenTest, AQuitDuringAReplyOfTwentyThousandEntriesEndsAndLeavesNoth
     for (const char* action : refreshes)
         EXPECT_LE(countOf(action), 1u) << action << ": once per reply";
     EXPECT_EQ(screen->poll().use_count(), 1) << "the requests in flight let go of the poll as it ended";
+    EXPECT_EQ(screen->poll()->requestsOnTheirWay(), 0) << "they ended with the poll's thread";
 }
 
 TEST_F(HomeScreenTest, AScreenLetGoWhileItsPollAwaitsAReplyEndsAtOnceOnTheMainThread) {

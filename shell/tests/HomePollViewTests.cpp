@@ -23,7 +23,11 @@ using nlohmann::json;
 // The view changes as the poll hands them over, on the main thread only.
 class RecordingHomeScreen final : public HomeScreenView {
 public:
-    void getLocation() override { record("getLocation"); }
+    void showStoredLocation(const std::optional<std::string>& deviceId,
+                            const std::vector<LocationModel>& positions) override {
+        record("storedLocation " + deviceId.value_or("") + " " +
+               (positions.empty() ? std::string("none") : positions.front().Latitude.value_or("")));
+    }
     void showAddressLine(const std::string& line) override { record("addressLine " + line); }
     void showFixIcon(const std::string& imageName) override { record("fixIcon " + imageName); }
     void showVoiceBadge(long long voice, bool numbered) override {
@@ -81,12 +85,14 @@ protected:
         poll->newThread();
     }
 
-    // One tick, and its reply handled: a request keeps its delegate until it has ended.
+    // One tick, and its reply handled: a request counts as on its way until it has ended, and the
+    // store's write holds the poll until it is shown.
     void tick() {
         const std::size_t polls = service.requestCount();
         harness.advance(HomePoll::kPollSeconds);
         ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return service.requestCount() > polls; }));
-        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return poll.use_count() <= 1; }));
+        ASSERT_TRUE(core::RunLoop::main().runUntil(
+            [&] { return poll->requestsOnTheirWay() == 0 && poll.use_count() <= 1; }));
         harness.runPending();
     }
 
@@ -109,12 +115,12 @@ TEST_F(HomePollViewTest, TheChangesOfATickReachTheScreenInTheOrderThePollMadeThe
     tick();
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] {
         const auto changes = view->changes();
-        return std::count(changes.begin(), changes.end(), "getLocation") == 1;
+        return std::count(changes.begin(), changes.end(), "storedLocation 2001 22.5") == 1;
     }));
 
-    // The stored position is shown once the position queue has stored it, whenever that is.
+    // The stored position is shown, as read back, once the store has it, whenever that is.
     std::vector<std::string> made = view->changes();
-    std::erase(made, "getLocation");
+    std::erase(made, "storedLocation 2001 22.5");
     EXPECT_EQ(made, (std::vector<std::string>{"addressLine 2026/11/29 11:00:00  Futian", "fixIcon lbs_icon",
                                               "voiceBadge 2 numbered", "messageDot shown", "associationAlert asks"}));
     EXPECT_EQ(poll->withState([](const HomeScreenState& state) { return state.locationCar; }),

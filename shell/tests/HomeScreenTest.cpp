@@ -56,9 +56,13 @@ void HomeScreenTest::tick() {
 }
 
 bool HomeScreenTest::waitForReplies() {
-    // A request keeps its delegate until it has ended: once only the screen holds its poll, and only
-    // the test and the window hold the screen, every reply has been handled.
-    return waitFor([&] { return screen->poll().use_count() <= 1 && screen.use_count() <= restingHolders_; });
+    // A request keeps its delegate until it has ended, or counts as on its way when the poll's thread
+    // sent it: once none is, only the screen holds its poll and only the test and the window hold the
+    // screen, every reply has been handled.
+    return waitFor([&] {
+        return screen->poll()->requestsOnTheirWay() == 0 && screen->poll().use_count() <= 1 &&
+               screen.use_count() <= restingHolders_;
+    });
 }
 
 bool HomeScreenTest::waitFor(const std::function<bool()>& condition) {

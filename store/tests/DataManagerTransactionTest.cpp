@@ -51,6 +51,28 @@ TEST_F(DataManagerTransactionTest, WithoutADatabaseTheWorkStillRunsAndItsWritesF
     EXPECT_FALSE(added);
 }
 
+// Work given to the store's queue: the caller goes on at once, the work's operations run on the
+// queue as one transaction (or, without a database, fail there as they would on the caller's
+// thread), and finishQueuedWork returns once it has run.
+TEST_F(DataManagerTransactionTest, WorkGivenToTheQueueCommitsTogetherWhileTheCallerGoesOn) {
+    DataManager neverOpened;
+    for (DataManager* store : {&store_, &neverOpened}) {
+        SCOPED_TRACE(store == &store_ ? "open" : "never opened");
+        const bool open = store == &store_;
+        std::vector<bool> added;
+        std::size_t seenInside = 0;
+        store->inTransactionAsync([&] {
+            added.push_back(store->addFavourite(DeviceModel{.BindNumber = "A"}));
+            store->inTransaction([&] { added.push_back(store->addFavourite(DeviceModel{.BindNumber = "B"})); });
+            seenInside = store->getAllFavourie().size();
+        });
+        store->finishQueuedWork();
+        EXPECT_EQ(added, std::vector<bool>(2, open));
+        EXPECT_EQ(seenInside, open ? 2u : 0u);
+    }
+    EXPECT_EQ(count("favourite_info"), 2);
+}
+
 // The process ends in the middle of an import whose rows have spilled into the log: the next run
 // finds the watch list of before, not half of the new one.
 TEST_F(DataManagerTransactionTest, AnImportCutShortLeavesTheStoreAsItWas) {
