@@ -1,8 +1,8 @@
 // The home screen's poll, measured in two ways.
 //
 // As it runs in the application (HomePollTickInTheApplication): the screen shown and polling on the
-// system clock, with the poll's own thread and timer, the position queue, the store's queue and the
-// service client, against the simulator program started beside this one, so that the process's CPU
+// system clock, with the poll's own thread and timer, the store's queue and the service client,
+// against the simulator program started beside this one, so that the process's CPU
 // (every thread, those that ended included) is the application's alone. One iteration is one poll
 // period of real time: the tick, its "GetNotification", the new position stored and shown, the
 // address asked for it, and whatever else runs in the period. Beside it the bare baseline

@@ -18,7 +18,7 @@ TEST_F(DataManagerThreadsTest, OperationsFromSeveralThreadsLoseNoRow) {
             for (int i = 0; i < rowsPerThread; ++i) {
                 store_.addContactTable(
                     ContactModel{.BindNumber = watch, .DeviceContactId = std::to_string(i)});
-                // The replacement of a watch's last position, as the position queue does it.
+                // The replacement of a watch's last position, as the home poll's tick does it.
                 store_.deleteLocationWithDeviceID(watch);
                 store_.addLocationDeviceID(LocationModel{.Device = watch, .Step = std::to_string(i)});
                 store_.isSelectContactTable(watch);
