@@ -4,8 +4,9 @@
 
 namespace net {
 
-ImageRequest::ImageRequest(std::string url, Completion completion)
-    : url_(std::move(url)), loop_(core::RunLoop::currentShared()), completion_(std::move(completion)) {}
+ImageRequest::ImageRequest(std::string url, Completion completion, DrawingPlace place)
+    : url_(std::move(url)), place_(std::move(place)), loop_(core::RunLoop::currentShared()),
+      completion_(std::move(completion)) {}
 
 void ImageRequest::cancel() {
     cancelled_ = true;

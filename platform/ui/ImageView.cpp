@@ -33,11 +33,10 @@ void ImageView::setAnimationImages(std::vector<ImagePtr> images) {
     scaledCopy_ = {};
 }
 
-ImagePtr ImageView::scaledCopy(const ImagePtr& picture, int pixelWidth, int pixelHeight) const {
+ImagePtr ImageView::scaledCopy(const ImagePtr& picture, gfx::PixelSize pixels) const {
     const ImagePtr& copy = scaledCopy_.copy;
     const bool same = picture && scaledCopy_.of.lock() == picture;
-    return same && copy && copy->pixelWidth() == pixelWidth && copy->pixelHeight() == pixelHeight ? copy
-                                                                                                  : nullptr;
+    return same && copy && copy->pixelSize() == pixels ? copy : nullptr;
 }
 
 void ImageView::keepScaledCopy(const ImagePtr& picture, ImagePtr copy) const {

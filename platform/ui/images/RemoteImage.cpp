@@ -1,7 +1,9 @@
 #include "platform/ui/images/RemoteImage.h"
 
+#include "platform/ui/ImagePlacement.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MainThread.h"
+#include "platform/ui/Screen.h"
 
 #include <map>
 
@@ -20,6 +22,17 @@ std::map<const ImageView*, PendingLoad>& pendingLoads() {
     return loads;
 }
 
+// Where the view draws a picture: placed in its bounds by its content mode, at the scale windows are
+// drawn at (the screen's). None while it has no size.
+net::DrawingPlace drawingPlaceOf(const ImageView& view) {
+    const Rect bounds = view.bounds();
+    if (bounds.isEmpty())
+        return {};
+    return {
+        [bounds, mode = view.contentMode()](Size picture) { return placeImage(picture, bounds, mode).size; },
+        Screen::shared().scale()};
+}
+
 } // namespace
 
 void setImageWithUrl(const std::shared_ptr<ImageView>& view, const std::string& url, ImagePtr placeholder,
@@ -32,14 +45,20 @@ void setImageWithUrl(const std::shared_ptr<ImageView>& view, const std::string& 
     const ImageView* key = view.get();
     std::weak_ptr<ImageView> weakView = view;
     auto request = loader.loadImage(
-        url, [key, weakView, completion = std::move(completion)](const net::ImageLoadResult& result) {
+        url,
+        [key, weakView, completion = std::move(completion)](const net::ImageLoadResult& result) {
             // Still the view's own load: a superseded or cancelled one does not get here.
             pendingLoads().erase(key);
-            if (const auto shown = weakView.lock(); shown && result.image)
+            if (const auto shown = weakView.lock(); shown && result.image) {
                 shown->setImage(result.image);
+                // The renderer draws from it while the view keeps the size it had when it asked.
+                if (result.scaledCopy)
+                    shown->keepScaledCopy(result.image, result.scaledCopy);
+            }
             if (completion)
                 completion(result);
-        });
+        },
+        drawingPlaceOf(*view));
     pendingLoads()[key] = {weakView, std::move(request)};
 }
 
