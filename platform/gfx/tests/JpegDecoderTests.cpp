@@ -1,7 +1,6 @@
 #include "platform/gfx/BitmapContext.h"
 #include "platform/gfx/ImageDecoding.h"
 #include "platform/gfx/JpegDecoder.h"
-#include "platform/gfx/ScaledCopy.h"
 #include "platform/gfx/tests/PixelDifference.h"
 #include "simulator/JpegPicture.h"
 
