@@ -19,6 +19,9 @@ ImageView::ImageView(ImagePtr image) : ImageView(Rect{{0, 0}, image ? image->siz
 }
 
 void ImageView::setImage(ImagePtr image) {
+    if (image == image_) {
+        return; // its copy still stands
+    }
     image_ = std::move(image);
     scaledCopy_ = {};
 }

@@ -186,6 +186,8 @@ TEST_F(ScreenshotTest, APictureShownAtOtherPixelsIsScaledOnceAndKeptUntilItChang
     picture = Screenshot::image(*harness_.window(), single);
     EXPECT_TRUE(near(colorAt(*picture, {60, 90}), kRed));
     EXPECT_NE(shown->scaledCopy(photo, {133, 100}), nullptr) << "another pixel size, another copy";
+    shown->setImage(photo);
+    EXPECT_NE(shown->scaledCopy(photo, {133, 100}), nullptr) << "kept when the same picture is set again";
 
     const gfx::ImagePtr other = halves(kBlue, kRed);
     shown->setImage(other);
