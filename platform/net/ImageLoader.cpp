@@ -22,14 +22,11 @@ struct CopyPlace {
 // pictures are decoded at scale 1: as many points as pixels.
 std::optional<CopyPlace> copyPlaceFor(const ImageRequest& request, gfx::PixelSize picture) {
     const DrawingPlace& place = request.place();
-    if (!place)
-        return std::nullopt;
-    const gfx::Size placed =
-        place.placedSize({static_cast<double>(picture.width), static_cast<double>(picture.height)});
-    const auto size = gfx::scaledCopySize(picture, placed, place.scale, place.scale);
+    const gfx::Size points{static_cast<double>(picture.width), static_cast<double>(picture.height)};
+    const auto size = place.copySize(picture, points);
     if (!size)
         return std::nullopt;
-    return CopyPlace{*size, placed};
+    return CopyPlace{*size, place.placedSize(points)};
 }
 
 // The copies of one picture made for its requests: requests that draw it alike share one.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -35,6 +36,9 @@ struct DrawingPlace {
     double scale = 0;
 
     explicit operator bool() const { return placedSize && scale > 0; }
+    // The pixels of the copy a picture of that many pixels (and points) is drawn from there; none
+    // where no place is given or the picture is drawn from its own pixels (gfx::scaledCopySize).
+    std::optional<gfx::PixelSize> copySize(gfx::PixelSize pixels, gfx::Size points) const;
 };
 
 // One caller's wait for the picture at a URL. Its completion runs at most once, on the run loop of

@@ -33,6 +33,13 @@ net::DrawingPlace drawingPlaceOf(const ImageView& view) {
         Screen::shared().scale()};
 }
 
+// Whether the view holds the picture scaled already to where the place draws it (a grid redrawn
+// with the photos it shows).
+bool holdsCopyFor(const ImageView& view, const ImagePtr& picture, const net::DrawingPlace& place) {
+    const auto pixels = place.copySize(picture->pixelSize(), picture->size());
+    return pixels && view.scaledCopy(picture, *pixels);
+}
+
 } // namespace
 
 void setImageWithUrl(const std::shared_ptr<ImageView>& view, const std::string& url, ImagePtr placeholder,
@@ -41,6 +48,9 @@ void setImageWithUrl(const std::shared_ptr<ImageView>& view, const std::string& 
     cancelImageLoad(*view);
     const gfx::ImagePtr cached = loader.cachedImage(url);
     view->setImage(cached ? cached : std::move(placeholder));
+    net::DrawingPlace place = drawingPlaceOf(*view);
+    if (cached && holdsCopyFor(*view, cached, place))
+        place = {};
 
     const ImageView* key = view.get();
     std::weak_ptr<ImageView> weakView = view;
@@ -58,7 +68,7 @@ void setImageWithUrl(const std::shared_ptr<ImageView>& view, const std::string& 
             if (completion)
                 completion(result);
         },
-        drawingPlaceOf(*view));
+        std::move(place));
     pendingLoads()[key] = {weakView, std::move(request)};
 }
 

@@ -176,6 +176,12 @@ TEST_F(RemoteImageTest, AViewWithASizeGetsItsPictureScaledToItsPixelsAndItsFirst
     EXPECT_EQ(later->image(), view->image());
     ASSERT_TRUE(waitFor([&] { return !fromMemory->received.empty(); }));
     EXPECT_NE(later->scaledCopy(later->image(), {267, 200}), nullptr);
+
+    // Given the URL again, as a redrawn grid does, the view keeps the copy it holds.
+    auto again = show(kPhoto);
+    ASSERT_TRUE(waitFor([&] { return !again->received.empty(); }));
+    EXPECT_EQ(again->received.front().scaledCopy, nullptr) << "nothing left to scale";
+    EXPECT_EQ(view->scaledCopy(view->image(), {267, 200}), copy);
     EXPECT_EQ(server.requestCount(kPhoto), 1u);
 }
 
