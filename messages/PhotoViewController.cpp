@@ -237,8 +237,12 @@ std::shared_ptr<ui::CollectionViewCell> PhotoViewController::cellForItemAtIndexP
                                                                                     const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<PhotoCollectionViewCell>(
         collectionView.dequeueReusableCellWithReuseIdentifier(PhotoCollectionViewCell::kReuseIdentifier));
-    if (!cell)
+    if (!cell) {
+        // Laid out at its item's size before its photo is asked for, so the photo comes scaled to it.
         cell = std::make_shared<PhotoCollectionViewCell>();
+        cell->setFrame(collectionView.frameForItemAtIndexPath(indexPath));
+        cell->layoutIfNeeded();
+    }
     const PhotoModel& photo = photoAtItem(indexPath.row);
     setPhotoImage(cell->image_ImageView(), photo);
     cell->setTag(indexPath.row);

@@ -1,8 +1,9 @@
 // The album of a watch's photos with twelve photos in its grid and one in its preview: one frame of
 // the window drawn at scale 2, as the desktop draws it sixty times a second, once the photos have
 // arrived through the image loader from the simulated file server. The photos are JPEGs of the
-// argument's width (four to three). CPU of every thread per frame beside the benchmark's timer, and
-// that of the first frame, which scales each photo to the pixels its view covers.
+// argument's width (four to three). CPU of every thread per frame beside the benchmark's timer, that
+// of the first frame, and that of the photos' arrival before it (where the image loader decodes
+// each photo and scales it to the pixels its view covers).
 #include "messages/PhotoCollectionViewCell.h"
 #include "messages/PhotoViewController.h"
 #include "platform/core/RunLoop.h"
@@ -56,17 +57,22 @@ public:
             photo.Address = "an address";
             store.addPhotoPhotoId(photo);
         }
+        const double opened = benchsupport::processCpuSeconds();
         album_ = std::make_shared<PhotoViewController>();
         navigation_ = harness_.showInNavigation(album_);
         harness_.settle();
         core::RunLoop::main().runUntil([&] { return photosShown() == kPhotos + 1; });
         harness_.runPending();
+        arrivalCpuSeconds_ = benchsupport::processCpuSeconds() - opened;
     }
     ~ShownAlbum() { service_.stop(); }
     ShownAlbum(const ShownAlbum&) = delete;
     ShownAlbum& operator=(const ShownAlbum&) = delete;
 
     ui::Window& window() { return *harness_.window(); }
+    // CPU of every thread from the screen's opening until its photos show: the screen built, the
+    // photos served, fetched, decoded and scaled.
+    double arrivalCpuSeconds() const { return arrivalCpuSeconds_; }
 
     // The image views of the grid and the preview that show a downloaded photo.
     int photosShown() {
@@ -83,6 +89,7 @@ private:
     simulator::SimulatedService service_;
     std::shared_ptr<PhotoViewController> album_;
     std::shared_ptr<ui::NavigationController> navigation_;
+    double arrivalCpuSeconds_ = 0;
 };
 
 void AlbumFrame(benchmark::State& state) {
@@ -93,6 +100,7 @@ void AlbumFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(ui::render::Screenshot::image(album.window(), options));
     const double cpu = benchsupport::processCpuSeconds();
     state.counters["first frame CPU ms"] = (cpu - first) * 1e3;
+    state.counters["arrival CPU ms"] = album.arrivalCpuSeconds() * 1e3;
     for (auto _ : state)
         benchmark::DoNotOptimize(ui::render::Screenshot::image(album.window(), options));
     state.counters["CPU all threads ms"] = benchmark::Counter((benchsupport::processCpuSeconds() - cpu) * 1e3,

@@ -3,12 +3,15 @@
 #include "messages/PhotoViewController.h"
 #include "messages/tests/MessagesTest.h"
 #include "platform/core/Localization.h"
+#include "platform/gfx/ScaledCopy.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImagePlacement.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "simulator/FaultMode.h"
+#include "simulator/JpegPicture.h"
 #include "simulator/actions/WatchPhotos.h"
 #include "store/DataManager.h"
 
@@ -84,6 +87,32 @@ TEST_F(PhotoAlbumTest, ATakenPhotoReplacesThePlaceholderWithItsAddress) {
     EXPECT_EQ(album->photo_person_Label()->text(), "来源: watch");
     ASSERT_TRUE(waitFor([&] { return album->photo_ImageView()->image() != nullptr; }));
     savePicture("album");
+}
+
+// Whether the view holds its picture scaled to the pixels it draws it at, at the screen's scale 2.
+bool holdsItsDrawnCopy(const ui::ImageView& view) {
+    const ui::ImagePtr& picture = view.image();
+    if (!picture)
+        return false;
+    const ui::Rect placed = ui::placeImage(picture->size(), view.bounds(), view.contentMode());
+    const auto pixels = gfx::scaledCopySize(picture->pixelSize(), placed.size, 2, 2);
+    return pixels && view.scaledCopy(picture, *pixels);
+}
+
+TEST_F(PhotoAlbumTest, ThePhotosArriveScaledToTheCellsAndThePreviewBeforeAnyFrameDrawsThem) {
+    storePhotos({"11", "12", "13"});
+    for (const char* id : {"11", "12", "13"})
+        service.addPicture(std::string("/Photo/") + id + ".jpg", simulator::jpegPicture(640, 480, 11));
+    const auto album = openAlbum();
+    ASSERT_NE(album, nullptr);
+    harness.settle();
+    const auto scaled = [&] {
+        const auto cells = harness.findAll<PhotoCollectionViewCell>();
+        return holdsItsDrawnCopy(*album->photo_ImageView()) && cells.size() == 3 &&
+               std::ranges::all_of(
+                   cells, [](const auto* cell) { return holdsItsDrawnCopy(*cell->image_ImageView()); });
+    };
+    EXPECT_TRUE(waitFor(scaled));
 }
 
 TEST_F(PhotoAlbumTest, ALongPressDeletesThePressedPhotoWhateverThePreviewAndARefreshInBetween) {

@@ -118,11 +118,7 @@ void Image::setAsSource(cairo_t* cr) const {
     double xx = 1, xy = 0, yx = 0, yy = 1;
     cairo_user_to_device_distance(cr, &xx, &xy);
     cairo_user_to_device_distance(cr, &yx, &yy);
-    const double coverage = std::max(std::hypot(xx, xy), std::hypot(yx, yy));
-    int reduction = 1;
-    while (reduction < 8 && coverage * reduction * 2 <= 1) {
-        reduction *= 2;
-    }
+    const int reduction = reductionFor(std::max(std::hypot(xx, xy), std::hypot(yx, yy)));
     std::lock_guard lock(deferred_->mutex);
     cairo_set_source_surface(cr, deferred_->decodedAt(reduction), 0, 0);
     // Reduced pixel (i, j) covers the picture's pixels from (i, j) times the reduction, counted from
@@ -135,12 +131,33 @@ void Image::setAsSource(cairo_t* cr) const {
     cairo_pattern_set_matrix(cairo_get_source(cr), &toPixels);
 }
 
+int Image::reductionFor(double coverage) {
+    int reduction = 1;
+    while (reduction < 8 && coverage * reduction * 2 <= 1) {
+        reduction *= 2;
+    }
+    return reduction;
+}
+
 ImagePtr Image::fromSource(std::shared_ptr<const PixelSource> source, int width, int height, double scale) {
     if (!source || width <= 0 || height <= 0) {
         return nullptr;
     }
     return ImagePtr(
         new Image(std::make_shared<Deferred>(std::move(source), PixelRect{0, 0, width, height}), scale));
+}
+
+ImagePtr Image::fromSource(std::shared_ptr<const PixelSource> source, int width, int height, double scale,
+                           cairo_surface_t* decoded, int reduction) {
+    ImagePtr image = fromSource(std::move(source), width, height, scale);
+    if (!image) {
+        cairo_surface_destroy(decoded);
+        return nullptr;
+    }
+    cairo_surface_flush(decoded);
+    image->deferred_->finest = decoded;
+    image->deferred_->finestReduction = reduction;
+    return image;
 }
 
 ImagePtr Image::cropped(const ImagePtr& image, const PixelRect& rect, double scale) {
@@ -282,6 +299,10 @@ int Image::pixelWidth() const {
 
 int Image::pixelHeight() const {
     return height_;
+}
+
+PixelSize Image::pixelSize() const {
+    return {static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_)};
 }
 
 std::string Image::pngData() const {

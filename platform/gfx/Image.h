@@ -17,6 +17,13 @@ namespace gfx {
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
+// A picture's size in its pixels.
+struct PixelSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
 // A part of a picture, in its pixels.
 struct PixelRect {
     int x = 0;
@@ -68,6 +75,10 @@ public:
     // A picture of the size whose pixels the source decodes when they are first wanted.
     static ImagePtr fromSource(std::shared_ptr<const PixelSource> source, int width, int height,
                                double scale = 1.0);
+    // The same, with the whole picture already decoded `reduction` times smaller (the surface, taken
+    // over, as the source's decode would give it).
+    static ImagePtr fromSource(std::shared_ptr<const PixelSource> source, int width, int height, double scale,
+                               cairo_surface_t* decoded, int reduction);
     // The part of the picture within the rectangle (clamped to it), at the scale, sharing the
     // picture's pixels (or its source); none when the rectangle leaves nothing of the picture.
     static ImagePtr cropped(const ImagePtr& image, const PixelRect& rect, double scale);
@@ -77,6 +88,7 @@ public:
     double scale() const { return scale_; }
     int pixelWidth() const;
     int pixelHeight() const;
+    PixelSize pixelSize() const;
     // The resource name the image was loaded by; empty for decoded or drawn images.
     const std::string& name() const { return name_; }
 
@@ -93,6 +105,9 @@ public:
     // pixels covers at most half a device pixel and it is not decoded at full size yet, the source
     // is the picture decoded a half, a quarter or an eighth as large, mapped onto the same place.
     void setAsSource(cairo_t* cr) const;
+    // The reduction (1, 2, 4 or 8) setAsSource decodes at where one of the picture's pixels covers
+    // `coverage` device pixels: the most reduced decode whose pixels each cover at most one.
+    static int reductionFor(double coverage);
 
 private:
     struct Deferred;

@@ -28,6 +28,12 @@ std::optional<PixelSize> pngPixelSize(std::string_view bytes) {
     return PixelSize{bigEndian32(bytes, kWidthAt), bigEndian32(bytes, kWidthAt + 4)};
 }
 
+std::optional<PixelSize> declaredPixelSize(std::string_view bytes) {
+    if (const auto jpeg = JpegDecoder::pixelSize(bytes))
+        return PixelSize{jpeg->first, jpeg->second};
+    return pngPixelSize(bytes);
+}
+
 ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide) {
     if (JpegDecoder::looksLikeJpeg(bytes))
         return JpegDecoder::decode(bytes, maxPixelsPerSide);
@@ -36,6 +42,15 @@ ImagePtr decodeImage(std::string_view bytes, std::uint32_t maxPixelsPerSide) {
         size->height > maxPixelsPerSide)
         return nullptr;
     return Image::fromPNGData(bytes);
+}
+
+ImagePtr decodeImageReduced(std::shared_ptr<const std::string> bytes, std::uint32_t maxPixelsPerSide,
+                            int reduction) {
+    if (!bytes)
+        return nullptr;
+    if (reduction > 1 && JpegDecoder::looksLikeJpeg(*bytes))
+        return JpegDecoder::decodeReduced(std::move(bytes), maxPixelsPerSide, reduction);
+    return decodeImage(*bytes, maxPixelsPerSide);
 }
 
 ImagePtr decodeImageWhenDrawn(std::string bytes, std::uint32_t maxPixelsPerSide) {

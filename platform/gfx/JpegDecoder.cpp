@@ -167,6 +167,17 @@ private:
     std::uint32_t maxPixelsPerSide_;
 };
 
+// One pass over the whole picture at the reduction; false (holding nothing) when it fails.
+bool decodeWhole(std::string_view bytes, std::uint32_t maxPixelsPerSide, int reduction, Pass& pass) {
+    pass.reduction = reduction;
+    run(bytes, maxPixelsPerSide, true, pass);
+    if (!pass.complete && pass.target) {
+        cairo_surface_destroy(pass.target);
+        pass.target = nullptr;
+    }
+    return pass.complete;
+}
+
 } // namespace
 
 bool JpegDecoder::looksLikeJpeg(std::string_view bytes) {
@@ -184,16 +195,20 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> JpegDecoder::pixelSize(st
 }
 
 ImagePtr JpegDecoder::decode(std::string_view bytes, std::uint32_t maxPixelsPerSide, double scale) {
-    if (!looksLikeJpeg(bytes))
-        return nullptr;
     Pass pass;
-    run(bytes, maxPixelsPerSide, true, pass);
-    if (!pass.complete) {
-        if (pass.target)
-            cairo_surface_destroy(pass.target);
+    if (!looksLikeJpeg(bytes) || !decodeWhole(bytes, maxPixelsPerSide, 1, pass))
         return nullptr;
-    }
     return Image::adoptSurface(partOf(pass), scale);
+}
+
+ImagePtr JpegDecoder::decodeReduced(std::shared_ptr<const std::string> bytes, std::uint32_t maxPixelsPerSide,
+                                    int reduction, double scale) {
+    Pass pass;
+    if (!bytes || !looksLikeJpeg(*bytes) || !decodeWhole(*bytes, maxPixelsPerSide, reduction, pass))
+        return nullptr;
+    return Image::fromSource(std::make_shared<JpegSource>(std::move(bytes), maxPixelsPerSide),
+                             static_cast<int>(pass.width), static_cast<int>(pass.height), scale, partOf(pass),
+                             reduction);
 }
 
 ImagePtr JpegDecoder::decodeWhenDrawn(std::shared_ptr<const std::string> bytes,

@@ -30,6 +30,11 @@ public:
     // give transparent.
     static ImagePtr decodeWhenDrawn(std::shared_ptr<const std::string> bytes, std::uint32_t maxPixelsPerSide,
                                     double scale = 1.0);
+    // The same picture with all of its pixels decoded now, `reduction` (1, 2, 4 or 8) times smaller,
+    // for a picture about to be drawn that small; a stream that fails anywhere is no picture, as
+    // with decode. Drawing it larger decodes the detail it lacks then.
+    static ImagePtr decodeReduced(std::shared_ptr<const std::string> bytes, std::uint32_t maxPixelsPerSide,
+                                  int reduction, double scale = 1.0);
 };
 
 } // namespace gfx

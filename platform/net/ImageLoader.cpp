@@ -2,9 +2,62 @@
 
 #include "platform/core/DispatchQueue.h"
 #include "platform/gfx/ImageDecoding.h"
+#include "platform/gfx/ScaledCopy.h"
 #include "platform/net/ImageDownload.h"
 
+#include <algorithm>
+
 namespace net {
+namespace {
+
+// Where a request draws a picture from a scaled copy: the copy's pixels and the points it is placed
+// over.
+struct CopyPlace {
+    gfx::PixelSize size;
+    gfx::Size placed;
+    friend bool operator==(const CopyPlace&, const CopyPlace&) = default;
+};
+
+// None where the request gave no place or draws the picture from its own pixels. The loader's
+// pictures are decoded at scale 1: as many points as pixels.
+std::optional<CopyPlace> copyPlaceFor(const ImageRequest& request, gfx::PixelSize picture) {
+    const DrawingPlace& place = request.place();
+    const gfx::Size points{static_cast<double>(picture.width), static_cast<double>(picture.height)};
+    const auto size = place.copySize(picture, points);
+    if (!size)
+        return std::nullopt;
+    return CopyPlace{*size, place.placedSize(points)};
+}
+
+// The copies of one picture made for its requests: requests that draw it alike share one.
+class Copies {
+public:
+    explicit Copies(gfx::ImagePtr picture) : picture_(std::move(picture)) {}
+
+    gfx::ImagePtr copyFor(const ImageRequest& request) {
+        if (!picture_ || request.isCancelled())
+            return nullptr;
+        const auto place = copyPlaceFor(request, picture_->pixelSize());
+        if (!place)
+            return nullptr;
+        const auto same = std::ranges::find(made_, *place, &Made::place);
+        if (same != made_.end())
+            return same->copy;
+        made_.push_back({*place, gfx::scaledCopy(*picture_, place->size, place->placed)});
+        return made_.back().copy;
+    }
+
+private:
+    struct Made {
+        CopyPlace place;
+        gfx::ImagePtr copy;
+    };
+
+    gfx::ImagePtr picture_;
+    std::vector<Made> made_;
+};
+
+} // namespace
 
 ImageLoader& ImageLoader::shared() {
     // Never destroyed: screens may ask for pictures while the program exits.
@@ -22,12 +75,14 @@ ImageLoader::~ImageLoader() {
     queue_->sync([this] { stop(); });
 }
 
-std::shared_ptr<ImageRequest> ImageLoader::loadImage(const std::string& url,
-                                                     ImageRequest::Completion completion) {
-    auto request = std::make_shared<ImageRequest>(url, std::move(completion));
-    if (gfx::ImagePtr image = memory_.image(url)) {
-        request->deliver({std::move(image), ImageSource::Memory, {}});
-        return request;
+std::shared_ptr<ImageRequest>
+ImageLoader::loadImage(const std::string& url, ImageRequest::Completion completion, DrawingPlace place) {
+    auto request = std::make_shared<ImageRequest>(url, std::move(completion), std::move(place));
+    if (!request->place()) {
+        if (gfx::ImagePtr image = memory_.image(url)) {
+            request->deliver({std::move(image), ImageSource::Memory, {}, nullptr});
+            return request;
+        }
     }
     queue_->async([this, request] { attach(request); });
     return request;
@@ -37,8 +92,9 @@ void ImageLoader::attach(const std::shared_ptr<ImageRequest>& request) {
     if (stopped_ || request->isCancelled())
         return;
     const std::string& url = request->url();
-    if (gfx::ImagePtr image = memory_.image(url)) { // a download ended since the request was made
-        request->deliver({std::move(image), ImageSource::Memory, {}});
+    if (gfx::ImagePtr image = memory_.image(url)) { // kept already, or a download ended since
+        gfx::ImagePtr copy = Copies(image).copyFor(*request);
+        request->deliver({std::move(image), ImageSource::Memory, {}, std::move(copy)});
         return;
     }
     if (const auto running = jobs_.find(url); running != jobs_.end()) {
@@ -47,9 +103,9 @@ void ImageLoader::attach(const std::shared_ptr<ImageRequest>& request) {
     }
     auto job = std::make_shared<Job>(Job{url, {request}, nullptr});
     jobs_.emplace(url, job);
-    if (const auto kept = disk_.read(url, options_.maxBodyBytes)) {
-        if (gfx::ImagePtr image = gfx::decodeImage(*kept, options_.maxPixelsPerSide)) {
-            complete(job, {std::move(image), ImageSource::Disk, {}});
+    if (auto kept = disk_.read(url, options_.maxBodyBytes)) {
+        if (gfx::ImagePtr image = decode(*job, std::make_shared<const std::string>(std::move(*kept)))) {
+            complete(job, {std::move(image), ImageSource::Disk, {}, nullptr});
             return;
         }
         disk_.remove(url); // damaged: fetched again
@@ -68,16 +124,32 @@ void ImageLoader::download(const std::shared_ptr<Job>& job) {
 void ImageLoader::downloaded(const std::shared_ptr<Job>& job, std::optional<std::string> body,
                              const std::string& failure) {
     if (!body) {
-        complete(job, {nullptr, ImageSource::None, failure});
+        complete(job, {nullptr, ImageSource::None, failure, nullptr});
         return;
     }
-    gfx::ImagePtr image = gfx::decodeImage(*body, options_.maxPixelsPerSide);
+    auto bytes = std::make_shared<const std::string>(std::move(*body));
+    gfx::ImagePtr image = decode(*job, bytes);
     if (!image) {
-        complete(job, {nullptr, ImageSource::None, "the body is not a picture that can be shown"});
+        complete(job, {nullptr, ImageSource::None, "the body is not a picture that can be shown", nullptr});
         return;
     }
-    disk_.write(job->url, *body);
-    complete(job, {std::move(image), ImageSource::Network, {}});
+    disk_.write(job->url, *bytes);
+    complete(job, {std::move(image), ImageSource::Network, {}, nullptr});
+}
+
+gfx::ImagePtr ImageLoader::decode(const Job& job, std::shared_ptr<const std::string> body) const {
+    // The coarsest decode every waiter still waiting can draw from; whole when none is left.
+    std::optional<int> reduction;
+    if (const auto declared = gfx::declaredPixelSize(*body)) {
+        for (const auto& waiter : job.waiters) {
+            if (waiter->isCancelled())
+                continue;
+            const auto place = copyPlaceFor(*waiter, *declared);
+            const int wanted = place ? gfx::scaledCopyReduction(*declared, place->size) : 1;
+            reduction = std::min(reduction.value_or(wanted), wanted);
+        }
+    }
+    return gfx::decodeImageReduced(std::move(body), options_.maxPixelsPerSide, reduction.value_or(1));
 }
 
 void ImageLoader::complete(const std::shared_ptr<Job>& job, ImageLoadResult result) {
@@ -85,8 +157,12 @@ void ImageLoader::complete(const std::shared_ptr<Job>& job, ImageLoadResult resu
     job->download.reset();
     if (result.image)
         memory_.insert(job->url, result.image);
-    for (const auto& waiter : job->waiters)
-        waiter->deliver(result);
+    Copies copies(result.image);
+    for (const auto& waiter : job->waiters) {
+        ImageLoadResult own = result;
+        own.scaledCopy = copies.copyFor(*waiter);
+        waiter->deliver(std::move(own));
+    }
     job->waiters.clear();
 }
 

@@ -26,11 +26,17 @@ class ImageDownload;
 // cache (the bodies as received, in files named after a hash of the URL). A picture that is in
 // neither is fetched with a GET through HttpConnection; requests for a URL that is already being
 // fetched wait for the same download. Only bodies that decode are kept: a failed transfer, a status
-// outside 2xx, a body over the size bound and anything that is not a PNG of a sane size are a
-// failure and are asked for again next time.
+// outside 2xx, a body over the size bound and anything that is not a PNG or a JPEG of a sane size
+// are a failure and are asked for again next time.
 //
-// The loader does its disk, network and decoding work on a thread of its own; each request's
-// completion runs on the run loop of the thread that asked (the main thread for screens).
+// A request that says where its picture will be drawn (DrawingPlace) also gets the
+// picture scaled to the device pixels it covers there, as the renderer would scale it, and a JPEG
+// is decoded only as finely as its waiters' copies need (a half, a quarter or an eighth of its
+// size); a waiter that draws it as it is gets it decoded whole. The memory cache keeps the picture
+// itself, which a larger drawing decodes more finely; the copies go to their requests alone.
+//
+// The loader does its disk, network, decoding and scaling work on a thread of its own; each
+// request's completion runs on the run loop of the thread that asked (the main thread for screens).
 class ImageLoader {
 public:
     struct Options {
@@ -50,8 +56,10 @@ public:
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
 
-    // Asks for the picture; the completion runs later on the calling thread's loop.
-    std::shared_ptr<ImageRequest> loadImage(const std::string& url, ImageRequest::Completion completion);
+    // Asks for the picture; the completion runs later on the calling thread's loop. With a place, a
+    // picture in memory is scaled on the loader's thread too before it is answered.
+    std::shared_ptr<ImageRequest> loadImage(const std::string& url, ImageRequest::Completion completion,
+                                            DrawingPlace place = {});
     // The picture when the memory cache holds it (any thread, at once).
     gfx::ImagePtr cachedImage(const std::string& url) { return memory_.image(url); }
 
@@ -71,6 +79,8 @@ private:
     void download(const std::shared_ptr<Job>& job);
     void downloaded(const std::shared_ptr<Job>& job, std::optional<std::string> body,
                     const std::string& failure);
+    // The body's picture, decoded as finely as the job's waiters draw it.
+    gfx::ImagePtr decode(const Job& job, std::shared_ptr<const std::string> body) const;
     void complete(const std::shared_ptr<Job>& job, ImageLoadResult result);
     void stop();
 

@@ -1,11 +1,19 @@
 #include "platform/net/ImageRequest.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/ScaledCopy.h"
 
 namespace net {
 
-ImageRequest::ImageRequest(std::string url, Completion completion)
-    : url_(std::move(url)), loop_(core::RunLoop::currentShared()), completion_(std::move(completion)) {}
+std::optional<gfx::PixelSize> DrawingPlace::copySize(gfx::PixelSize pixels, gfx::Size points) const {
+    if (!*this)
+        return std::nullopt;
+    return gfx::scaledCopySize(pixels, placedSize(points), scale, scale);
+}
+
+ImageRequest::ImageRequest(std::string url, Completion completion, DrawingPlace place)
+    : url_(std::move(url)), place_(std::move(place)), loop_(core::RunLoop::currentShared()),
+      completion_(std::move(completion)) {}
 
 void ImageRequest::cancel() {
     cancelled_ = true;

@@ -83,8 +83,10 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuse
     auto& queue = reusable_[identifier];
     if (queue.empty())
         return nullptr;
-    auto cell = queue.back();
-    queue.pop_back();
+    // The longest waiting first: a reload, which lets every cell go in item order, hands each cell
+    // back the item it showed, so that what it shows (a photo and its scaled copy) stays.
+    auto cell = queue.front();
+    queue.pop_front();
     cell->prepareForReuse();
     return cell;
 }

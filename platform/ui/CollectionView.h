@@ -3,6 +3,7 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,7 +100,7 @@ private:
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> reusable_;
+    std::map<std::string, std::deque<std::shared_ptr<CollectionViewCell>>> reusable_;
 };
 
 } // namespace ui

@@ -19,6 +19,9 @@ ImageView::ImageView(ImagePtr image) : ImageView(Rect{{0, 0}, image ? image->siz
 }
 
 void ImageView::setImage(ImagePtr image) {
+    if (image == image_) {
+        return; // its copy still stands
+    }
     image_ = std::move(image);
     scaledCopy_ = {};
 }
@@ -33,11 +36,10 @@ void ImageView::setAnimationImages(std::vector<ImagePtr> images) {
     scaledCopy_ = {};
 }
 
-ImagePtr ImageView::scaledCopy(const ImagePtr& picture, int pixelWidth, int pixelHeight) const {
+ImagePtr ImageView::scaledCopy(const ImagePtr& picture, gfx::PixelSize pixels) const {
     const ImagePtr& copy = scaledCopy_.copy;
     const bool same = picture && scaledCopy_.of.lock() == picture;
-    return same && copy && copy->pixelWidth() == pixelWidth && copy->pixelHeight() == pixelHeight ? copy
-                                                                                                  : nullptr;
+    return same && copy && copy->pixelSize() == pixels ? copy : nullptr;
 }
 
 void ImageView::keepScaledCopy(const ImagePtr& picture, ImagePtr copy) const {

@@ -41,10 +41,11 @@ public:
     Size sizeThatFits(Size size) const override;
 
     // A copy of a picture of the view scaled to the pixels it covers where it is drawn, which the
-    // renderer keeps here so that a large picture is scaled once, not at every frame. It is handed
-    // back while the picture and that pixel size stay; a new picture (or highlighted picture, or
-    // animation) drops it, and so does the view's end.
-    ImagePtr scaledCopy(const ImagePtr& picture, int pixelWidth, int pixelHeight) const;
+    // renderer keeps here so that a large picture is scaled once, not at every frame (a view filled
+    // from a URL is given one made ahead by the picture loader). It is handed back while the picture
+    // and that pixel size stay; another picture (or highlighted picture, or animation) drops it, and
+    // so does the view's end; the same picture set again keeps it.
+    ImagePtr scaledCopy(const ImagePtr& picture, gfx::PixelSize pixels) const;
     void keepScaledCopy(const ImagePtr& picture, ImagePtr copy) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/gfx/BitmapContext.h"
 #include "platform/gfx/ImageDecoding.h"
 #include "platform/gfx/JpegDecoder.h"
+#include "platform/gfx/tests/PixelDifference.h"
 #include "simulator/JpegPicture.h"
 
 #include <cairo.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using gfx::testing::largestDifference;
 
 gfx::ImagePtr whenDrawn(const std::string& jpeg) {
     return gfx::JpegDecoder::decodeWhenDrawn(std::make_shared<const std::string>(jpeg), 4096);
@@ -22,19 +25,6 @@ gfx::ImagePtr drawnAt(const gfx::Image& picture, int width, int height) {
     return bitmap.makeImage();
 }
 
-// The largest difference of one channel between two pictures of the same size, from 0 to 255.
-int largestDifference(const gfx::Image& a, const gfx::Image& b) {
-    EXPECT_EQ(a.pixelWidth(), b.pixelWidth());
-    EXPECT_EQ(a.pixelHeight(), b.pixelHeight());
-    int largest = 0;
-    for (int y = 0; y < std::min(a.pixelHeight(), b.pixelHeight()); ++y)
-        for (int x = 0; x < std::min(a.pixelWidth(), b.pixelWidth()); ++x)
-            for (int shift = 0; shift < 32; shift += 8)
-                largest = std::max(largest, std::abs(static_cast<int>((a.pixelARGB(x, y) >> shift) & 0xff) -
-                                                     static_cast<int>((b.pixelARGB(x, y) >> shift) & 0xff)));
-    return largest;
-}
-
 // The picture with the frame header's height and width replaced.
 std::string withDeclaredSize(std::string jpeg, std::uint16_t width, std::uint16_t height) {
     const std::size_t frame = jpeg.find("\xFF\xC0");
@@ -43,6 +33,17 @@ std::string withDeclaredSize(std::string jpeg, std::uint16_t width, std::uint16_
     jpeg[frame + 6] = static_cast<char>(height & 0xFF);
     jpeg[frame + 7] = static_cast<char>(width >> 8);
     jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+// The picture with every scan component pointing at Huffman tables it never defines: its header
+// reads, and decoding its pixels fails.
+std::string withUndefinedHuffmanTables(std::string jpeg) {
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    EXPECT_NE(scan, std::string::npos);
+    const auto components = static_cast<std::size_t>(jpeg[scan + 4]);
+    for (std::size_t i = 0; i < components; ++i)
+        jpeg[scan + 6 + 2 * i] = 0x33;
     return jpeg;
 }
 
@@ -172,6 +173,32 @@ TEST(JpegDecoderTest, APictureDecodedWhenDrawnChecksItsHeaderAtOnce) {
     ASSERT_TRUE(later);
     EXPECT_EQ(largestDifference(*later, *gfx::JpegDecoder::decode(cut, 4096)), 0);
     EXPECT_TRUE(gfx::decodeImageWhenDrawn(cut, 4096)) << "the decoding that picks JPEGs or PNGs";
+}
+
+TEST(JpegDecoderTest, APictureDecodedReducedDrawsAsOneDecodedWhenDrawnAndFailsAsOneDecodedAtOnce) {
+    const std::string jpeg = simulator::jpegPicture(640, 480, 3);
+    const auto bytes = std::make_shared<const std::string>(jpeg);
+    const auto atOnce = gfx::JpegDecoder::decode(jpeg, 4096);
+    ASSERT_TRUE(atOnce);
+    // Drawn this wide, a picture decoded when drawn is read at that reduction.
+    for (const auto& [reduction, width] : std::vector<std::pair<int, int>>{{2, 312}, {4, 156}, {8, 72}}) {
+        SCOPED_TRACE(reduction);
+        const auto reduced = gfx::JpegDecoder::decodeReduced(bytes, 4096, reduction);
+        ASSERT_TRUE(reduced);
+        EXPECT_EQ(reduced->pixelSize(), (gfx::PixelSize{640, 480})) << "it stands for the whole picture";
+        const int height = width * 3 / 4;
+        EXPECT_EQ(
+            largestDifference(*drawnAt(*reduced, width, height), *drawnAt(*whenDrawn(jpeg), width, height)),
+            0);
+        EXPECT_EQ(largestDifference(*reduced, *atOnce), 0) << "read whole, it decodes the detail it lacked";
+    }
+
+    const std::string broken = withUndefinedHuffmanTables(jpeg);
+    ASSERT_TRUE(whenDrawn(broken)) << "its header reads";
+    EXPECT_EQ(gfx::JpegDecoder::decode(broken, 4096), nullptr);
+    EXPECT_EQ(gfx::JpegDecoder::decodeReduced(std::make_shared<const std::string>(broken), 4096, 4), nullptr);
+    EXPECT_EQ(gfx::decodeImageReduced(std::make_shared<const std::string>(broken), 4096, 4), nullptr);
+    EXPECT_EQ(gfx::JpegDecoder::decodeReduced(bytes, 320, 2), nullptr) << "larger than the cap";
 }
 
 } // namespace

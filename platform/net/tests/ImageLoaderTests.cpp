@@ -3,10 +3,13 @@
 #include "platform/core/Text.h"
 #include "platform/core/Thread.h"
 #include "platform/core/tests/TemporaryHome.h"
+#include "platform/gfx/ScaledCopy.h"
+#include "platform/gfx/tests/PixelDifference.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/net/tests/PictureServer.h"
 #include "platform/net/tests/ServerThread.h"
 #include "platform/net/tests/TestPictures.h"
+#include "simulator/JpegPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,15 @@ using net::testing::solidPng;
 
 constexpr const char* kRed = "/IFile/GetImage?path=red.png";
 constexpr const char* kBlue = "/IFile/GetImage?path=blue.png";
+constexpr const char* kPhoto = "/IFile/GetImage?path=photo.jpg";
+
+// Where an asker draws a picture: its size in points divided by the factor, at scale 2.
+net::DrawingPlace shrunkBy(double factor) {
+    return {[factor](gfx::Size picture) {
+                return gfx::Size{picture.width / factor, picture.height / factor};
+            },
+            2.0};
+}
 
 // The results a completion was given, kept apart from the test's stack so that a late one is harmless.
 struct Results {
@@ -40,16 +52,20 @@ protected:
     }
 
     std::shared_ptr<net::ImageRequest> ask(net::ImageLoader& from, const std::string& url,
-                                           const std::shared_ptr<Results>& results) {
-        return from.loadImage(url, [results](const ImageLoadResult& result) {
-            results->received.push_back(result);
-            results->threads.push_back(std::this_thread::get_id());
-        });
+                                           const std::shared_ptr<Results>& results,
+                                           net::DrawingPlace place = {}) {
+        return from.loadImage(
+            url,
+            [results](const ImageLoadResult& result) {
+                results->received.push_back(result);
+                results->threads.push_back(std::this_thread::get_id());
+            },
+            std::move(place));
     }
     // Loads the URL and waits for its one result.
-    ImageLoadResult load(net::ImageLoader& from, const std::string& url) {
+    ImageLoadResult load(net::ImageLoader& from, const std::string& url, net::DrawingPlace place = {}) {
         auto results = std::make_shared<Results>();
-        ask(from, url, results);
+        ask(from, url, results, std::move(place));
         EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return !results->received.empty(); })) << url;
         return results->received.empty() ? ImageLoadResult{} : results->received.front();
     }
@@ -251,6 +267,63 @@ TEST_F(ImageLoaderTest, ADamagedDiskEntryIsFetchedAgainAndReplaced) {
     ASSERT_TRUE(result.succeeded()) << result.failure;
     EXPECT_EQ(result.source, ImageSource::Network);
     EXPECT_EQ(core::readFile(loader->diskCache().pathFor(url)), solidPng(4, 3, 0xff0000));
+}
+
+TEST_F(ImageLoaderTest, EachRequestThatSaysWhereItDrawsThePictureGetsItScaledThereAsTheRendererScalesIt) {
+    server.answer(kPhoto, {200, {}, simulator::jpegPicture(640, 480, 7)});
+    server.hold(kPhoto);
+    const std::string url = server.url(kPhoto);
+    struct Asker {
+        const char* name;
+        net::DrawingPlace place;
+        std::optional<gfx::PixelSize> copy;
+    };
+    const std::vector<Asker> askers{
+        {"a quarter as large", shrunkBy(4), gfx::PixelSize{320, 240}},
+        {"an eighth as large", shrunkBy(8), gfx::PixelSize{160, 120}},
+        {"a quarter as large again", shrunkBy(4), gfx::PixelSize{320, 240}},
+        {"at its own pixels", shrunkBy(2), std::nullopt},
+        {"nowhere said", {}, std::nullopt},
+    };
+    auto results = std::make_shared<Results>();
+    for (const Asker& asker : askers)
+        ask(*loader, url, results, asker.place);
+    ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return server.requestCount(kPhoto) == 1; }));
+    server.release(kPhoto);
+    ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return results->received.size() == askers.size(); }));
+
+    const gfx::ImagePtr picture = results->received.front().image;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelSize(), (gfx::PixelSize{640, 480}));
+    EXPECT_EQ(loader->cachedImage(url), picture) << "memory keeps the picture itself";
+    for (std::size_t i = 0; i < askers.size(); ++i) {
+        SCOPED_TRACE(askers[i].name);
+        const ImageLoadResult& result = results->received[i];
+        EXPECT_EQ(result.image, picture);
+        if (!askers[i].copy) {
+            EXPECT_EQ(result.scaledCopy, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(result.scaledCopy);
+        EXPECT_EQ(result.scaledCopy->pixelSize(), *askers[i].copy);
+        EXPECT_EQ(result.scaledCopy->scale(), 2);
+        const gfx::Size placed = askers[i].place.placedSize(picture->size());
+        EXPECT_EQ(gfx::testing::largestDifference(*result.scaledCopy,
+                                                  *gfx::scaledCopy(*picture, *askers[i].copy, placed)),
+                  0)
+            << "the copy the renderer makes";
+    }
+    EXPECT_EQ(results->received[2].scaledCopy, results->received[0].scaledCopy)
+        << "requests that draw it alike share one copy";
+
+    const ImageLoadResult fromMemory = load(*loader, url, shrunkBy(8));
+    EXPECT_EQ(fromMemory.source, ImageSource::Memory);
+    ASSERT_TRUE(fromMemory.scaledCopy) << "a picture in memory is scaled too";
+    EXPECT_EQ(fromMemory.scaledCopy->pixelSize(), (gfx::PixelSize{160, 120}));
+    const ImageLoadResult icon = load(*loader, server.url(kRed), shrunkBy(0.5));
+    EXPECT_TRUE(icon.succeeded());
+    EXPECT_EQ(icon.scaledCopy, nullptr) << "an icon is scaled as it is drawn";
+    EXPECT_EQ(server.requestCount(kPhoto), 1u);
 }
 
 } // namespace

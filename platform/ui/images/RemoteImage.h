@@ -20,6 +20,12 @@ using RemoteImageCompletion = std::function<void(const net::ImageLoadResult&)>;
 // URL or its load was cancelled in between: a late answer for an earlier URL never shows. When no
 // picture comes the placeholder stays. The completion runs later on the main loop, once, unless the
 // load was superseded or cancelled.
+//
+// A view that has its size when it is given the URL asks for the picture scaled to the device pixels
+// it will cover (its bounds, by its content mode, at the screen's scale). The loader makes that copy
+// on its own thread and the view keeps it (ImageView::keepScaledCopy), so that the first frame that
+// shows the picture scales nothing. A view without a size yet, or resized since it asked, is drawn as
+// before: the renderer scales the picture at the first frame that shows it at that size.
 void setImageWithUrl(const std::shared_ptr<ImageView>& view, const std::string& url,
                      ImagePtr placeholder = nullptr, RemoteImageCompletion completion = {},
                      net::ImageLoader& loader = net::ImageLoader::shared());

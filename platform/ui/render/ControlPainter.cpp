@@ -1,5 +1,6 @@
 #include "platform/ui/render/ControlPainter.h"
 
+#include "platform/gfx/ScaledCopy.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -67,38 +68,23 @@ Rect placeButtonImage(const Button& button, const gfx::Image& image) {
     return {textLeft - size.width, content.midY() - size.height / 2, size.width, size.height};
 }
 
-// Pictures under this many pixels (icons) are scaled as they are drawn; copies over this many
-// (a picture far larger than the screen) are not kept.
-constexpr int kSmallPicture = 64 * 64;
-constexpr int kLargestCopy = 2048 * 2048;
-
 // The picture scaled once to the device pixels of where it is placed, kept by the view for the next
-// frames; none where it shows at its own pixels, is small, or the user space is turned.
+// frames (or made ahead by the picture loader); none where it shows at its own pixels, is small, or
+// the user space is turned.
 ImagePtr scaledCopy(cairo_t* cr, const ImageView& view, const ImagePtr& image, const Rect& placed) {
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
-    if (toDevice.xy != 0 || toDevice.yx != 0 || image->pixelWidth() * image->pixelHeight() < kSmallPicture) {
+    if (toDevice.xy != 0 || toDevice.yx != 0) {
         return nullptr;
     }
-    const auto width = static_cast<int>(std::lround(std::abs(placed.width() * toDevice.xx)));
-    const auto height = static_cast<int>(std::lround(std::abs(placed.height() * toDevice.yy)));
-    if (width <= 0 || height <= 0 || width * height > kLargestCopy ||
-        (width == image->pixelWidth() && height == image->pixelHeight())) {
+    const auto size = gfx::scaledCopySize(image->pixelSize(), placed.size, toDevice.xx, toDevice.yy);
+    if (!size) {
         return nullptr;
     }
-    if (ImagePtr kept = view.scaledCopy(image, width, height)) {
+    if (ImagePtr kept = view.scaledCopy(image, *size)) {
         return kept;
     }
-    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* scaling = cairo_create(pixels);
-    cairo_scale(scaling, static_cast<double>(width) / image->pixelWidth(),
-                static_cast<double>(height) / image->pixelHeight());
-    image->setAsSource(scaling);
-    cairo_pattern_set_filter(cairo_get_source(scaling), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(scaling), CAIRO_EXTEND_PAD);
-    cairo_paint(scaling);
-    cairo_destroy(scaling);
-    ImagePtr copy = gfx::Image::adoptSurface(pixels, width / placed.width());
+    ImagePtr copy = gfx::scaledCopy(*image, *size, placed.size);
     view.keepScaledCopy(image, copy);
     return copy;
 }

@@ -15,7 +15,8 @@ namespace ui::render {
 
 // The picture an image view shows at the media time (an animation's current frame), by its
 // content mode. A picture drawn larger or smaller than its pixels is drawn from a copy scaled to the
-// device pixels it covers, made at the first frame and kept by the view (ImageView::scaledCopy).
+// device pixels it covers, made at the first frame (or ahead of it by the picture loader) and kept by
+// the view (ImageView::scaledCopy).
 void paintImageView(cairo_t* cr, const ImageView& view, double mediaTime);
 // A button's background picture and picture for its state (its title is its label subview).
 // Without a picture of its own for the highlighted or disabled state, the normal one is faded.

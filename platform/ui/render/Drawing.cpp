@@ -1,5 +1,7 @@
 #include "platform/ui/render/Drawing.h"
 
+#include "platform/gfx/ScaledCopy.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -81,36 +83,6 @@ void fillCircle(cairo_t* cr, Point center, double radius, Color color) {
     cairo_fill(cr);
 }
 
-Rect placeImage(Size image, const Rect& rect, ContentMode mode) {
-    const double w = image.width;
-    const double h = image.height;
-    switch (mode) {
-    case ContentMode::ScaleToFill:
-        return rect;
-    case ContentMode::ScaleAspectFit:
-    case ContentMode::ScaleAspectFill: {
-        if (w <= 0 || h <= 0) {
-            return rect;
-        }
-        const double sx = rect.width() / w;
-        const double sy = rect.height() / h;
-        const double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
-        return {rect.midX() - w * s / 2, rect.midY() - h * s / 2, w * s, h * s};
-    }
-    case ContentMode::Center:
-        return {rect.midX() - w / 2, rect.midY() - h / 2, w, h};
-    case ContentMode::Top:
-        return {rect.midX() - w / 2, rect.minY(), w, h};
-    case ContentMode::Bottom:
-        return {rect.midX() - w / 2, rect.maxY() - h, w, h};
-    case ContentMode::Left:
-        return {rect.minX(), rect.midY() - h / 2, w, h};
-    case ContentMode::Right:
-        return {rect.maxX() - w, rect.midY() - h / 2, w, h};
-    }
-    return rect;
-}
-
 void drawImage(cairo_t* cr, const gfx::Image& image, const Rect& rect, ContentMode mode, double opacity) {
     drawPlacedImage(cr, image, placeImage(image.size(), rect, mode), rect, opacity);
 }
@@ -125,10 +97,7 @@ void drawPlacedImage(cairo_t* cr, const gfx::Image& image, const Rect& placed, c
     cairo_clip(cr);
     cairo_translate(cr, placed.x(), placed.y());
     cairo_scale(cr, placed.width() / image.pixelWidth(), placed.height() / image.pixelHeight());
-    image.setAsSource(cr);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    // Stretched pictures keep their edge pixels at the edges instead of fading into transparency.
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    gfx::setAsDrawnSource(cr, image);
     cairo_rectangle(cr, 0, 0, image.pixelWidth(), image.pixelHeight());
     cairo_clip(cr);
     cairo_paint_with_alpha(cr, opacity);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ImagePlacement.h"
 #include "platform/ui/View.h"
 
 typedef struct _cairo cairo_t;
@@ -20,8 +21,6 @@ void strokeRoundedRectInside(cairo_t* cr, const Rect& rect, double radius, doubl
 void hairline(cairo_t* cr, Point from, Point to, Color color);
 void fillCircle(cairo_t* cr, Point center, double radius, Color color);
 
-// Where a picture of the size goes in the rectangle for the content mode.
-Rect placeImage(Size image, const Rect& rect, ContentMode mode);
 // Draws the picture into the rectangle by the content mode, clipped to the rectangle, at the opacity.
 void drawImage(cairo_t* cr, const gfx::Image& image, const Rect& rect, ContentMode mode,
                double opacity = 1.0);

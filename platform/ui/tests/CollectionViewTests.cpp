@@ -56,10 +56,14 @@ TEST_F(CollectionViewTest, FourSquaresFillARowAndOnlyItemsInViewHaveCells) {
     EXPECT_EQ(grid->indexPathForItemAtPoint({side + 5, 1})->row, 1);
     EXPECT_FALSE(grid->indexPathForItemAtPoint({100, 250}).has_value());
 
+    const auto first = grid->cellForItemAtIndexPath({0, 0});
+    const auto second = grid->cellForItemAtIndexPath({0, 1});
     source->count = 2;
     grid->reloadData();
     EXPECT_EQ(grid->visibleCells().size(), 2u);
     EXPECT_EQ(source->made, 10); // reused
+    EXPECT_EQ(grid->cellForItemAtIndexPath({0, 0}), first) << "each cell back at the item it showed";
+    EXPECT_EQ(grid->cellForItemAtIndexPath({0, 1}), second);
 }
 
 TEST_F(CollectionViewTest, ATapSelectsOneItemAtATime) {

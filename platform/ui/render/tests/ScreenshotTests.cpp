@@ -171,28 +171,30 @@ TEST_F(ScreenshotTest, APictureShownAtOtherPixelsIsScaledOnceAndKeptUntilItChang
 
     auto picture = snapshot();
     // Filling 100 points at scale 2: the picture is drawn 266.7 by 200 pixels, from a copy that size.
-    const gfx::ImagePtr copy = shown->scaledCopy(photo, 267, 200);
+    const gfx::ImagePtr copy = shown->scaledCopy(photo, {267, 200});
     ASSERT_TRUE(copy);
     EXPECT_TRUE(near(colorAt(*picture, {60, 90}), kRed));
     EXPECT_TRUE(near(colorAt(*picture, {80, 90}), kBlue));
     EXPECT_TRUE(near(colorAt(*picture, {21, 41}), kRed)) << "the copy's edges where the picture's were";
     EXPECT_TRUE(near(colorAt(*picture, {119, 139}), kBlue));
-    EXPECT_EQ(icon->scaledCopy(icon->image(), 64, 64), nullptr) << "small pictures are scaled as drawn";
+    EXPECT_EQ(icon->scaledCopy(icon->image(), {64, 64}), nullptr) << "small pictures are scaled as drawn";
 
     snapshot();
-    EXPECT_EQ(shown->scaledCopy(photo, 267, 200), copy) << "the next frame draws the same copy";
+    EXPECT_EQ(shown->scaledCopy(photo, {267, 200}), copy) << "the next frame draws the same copy";
     ScreenshotOptions single;
     single.scale = 1;
     picture = Screenshot::image(*harness_.window(), single);
     EXPECT_TRUE(near(colorAt(*picture, {60, 90}), kRed));
-    EXPECT_NE(shown->scaledCopy(photo, 133, 100), nullptr) << "another pixel size, another copy";
+    EXPECT_NE(shown->scaledCopy(photo, {133, 100}), nullptr) << "another pixel size, another copy";
+    shown->setImage(photo);
+    EXPECT_NE(shown->scaledCopy(photo, {133, 100}), nullptr) << "kept when the same picture is set again";
 
     const gfx::ImagePtr other = halves(kBlue, kRed);
     shown->setImage(other);
-    EXPECT_EQ(shown->scaledCopy(photo, 133, 100), nullptr) << "dropped with the picture";
+    EXPECT_EQ(shown->scaledCopy(photo, {133, 100}), nullptr) << "dropped with the picture";
     picture = snapshot();
     EXPECT_TRUE(near(colorAt(*picture, {60, 90}), kBlue));
-    EXPECT_NE(shown->scaledCopy(other, 267, 200), nullptr);
+    EXPECT_NE(shown->scaledCopy(other, {267, 200}), nullptr);
 }
 
 TEST_F(ScreenshotTest, ScrolledContentMovesWithTheContentOffsetAndShowsWithinTheBoundsOnly) {
