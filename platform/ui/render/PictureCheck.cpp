@@ -150,9 +150,11 @@ private:
             }
             return Sight::Hidden;
         }
-        // An icon may stand partly under a panel (a map's pin), which is no fault; a text is cut there.
+        // An icon may stand partly under a panel, or show faintly through a translucent one (a map's
+        // pin where the track passes under the controls), which is no fault; a text is cut there.
         if (!item.isText()) {
-            return above.partly || underAnotherPicture(item, area) ? Sight::Covered : Sight::Clear;
+            return above.partly || above.through || underAnotherPicture(item, area) ? Sight::Covered
+                                                                                     : Sight::Clear;
         }
         if (above.partly) {
             report(Rule::Covered, item, "is partly hidden under " + above.partly->subject);

@@ -175,6 +175,14 @@ const Case kCases[] = {
          screen.addSubview(panel({0, 90, 320, 60}, Color::white(0.97)));
      },
      {Rule::Covered}},
+    {"a map's pin seen through a translucent panel",
+     [](View& screen) {
+         auto pin = std::make_shared<ImageView>(dot(Color::fromRGB255(60, 60, 60)));
+         pin->setFrame({20, 100, 24, 24});
+         screen.addSubview(pin);
+         screen.addSubview(panel({0, 90, 320, 60}, Color::white(0.97)));
+     },
+     {}},
     {"a text over another",
      [](View& screen) {
          screen.addSubview(text({20, 100, 280, 20}, "Arrived at school"));
