@@ -108,6 +108,10 @@ void HomePoll::CacheUpkeep::write(DataManager& store) const {
     }
 }
 
+HomePoll::CacheUpkeep HomePoll::takePendingUpkeep() {
+    return withState([this](HomeScreenState&) { return std::exchange(pendingUpkeep_, {}); });
+}
+
 HomePoll::HomePoll(std::weak_ptr<HomeScreenView> screen) : screen_(std::move(screen)) {}
 
 HomePoll::~HomePoll() {
@@ -206,8 +210,7 @@ void HomePoll::stopAndJoin() {
     // A tick whose reply never came still keeps its address cache; what the poll gave the store is
     // stored before the poll (or the application) ends.
     DataManager& store = DataManager::shareInstance();
-    if (CacheUpkeep upkeep = withState([this](HomeScreenState&) { return std::exchange(pendingUpkeep_, {}); });
-        !upkeep.empty())
+    if (CacheUpkeep upkeep = takePendingUpkeep(); !upkeep.empty())
         store.inTransactionAsync([upkeep = std::move(upkeep)] { upkeep.write(DataManager::shareInstance()); });
     store.finishQueuedWork();
 }
@@ -445,7 +448,7 @@ LocationModel HomePoll::positionRow(const json& deviceState) const {
 }
 
 void HomePoll::storeTick(std::optional<LocationModel> position, MainWork shown) {
-    CacheUpkeep upkeep = withState([this](HomeScreenState&) { return std::exchange(pendingUpkeep_, {}); });
+    CacheUpkeep upkeep = takePendingUpkeep();
     if (stopRequested_)
         position.reset(); // ending: the upkeep stays with the store, the position is not shown
     if (upkeep.empty() && !position) {

@@ -142,6 +142,8 @@ private:
         bool empty() const { return !deleteServerTime && !add; }
         void write(DataManager& store) const;
     };
+    // The tick's upkeep still waiting for its reply, taken from under the lock.
+    CacheUpkeep takePendingUpkeep();
     // Runs the change on the main thread with the screen, if it is still there: at once when called
     // there, else queued in order.
     static void toScreen(const std::weak_ptr<HomeScreenView>& screen, ScreenChange change);

@@ -29,6 +29,12 @@ std::shared_ptr<Label> text(const Rect& frame, const std::string& words, Color c
     return label;
 }
 
+std::shared_ptr<ImageView> picture(const Rect& frame, ImagePtr image) {
+    auto view = std::make_shared<ImageView>(std::move(image));
+    view->setFrame(frame);
+    return view;
+}
+
 std::shared_ptr<View> panel(const Rect& frame, Color color) {
     auto view = std::make_shared<View>(frame);
     view->setBackgroundColor(color);
@@ -177,9 +183,7 @@ const Case kCases[] = {
      {Rule::Covered}},
     {"a map's pin seen through a translucent panel",
      [](View& screen) {
-         auto pin = std::make_shared<ImageView>(dot(Color::fromRGB255(60, 60, 60)));
-         pin->setFrame({20, 100, 24, 24});
-         screen.addSubview(pin);
+         screen.addSubview(picture({20, 100, 24, 24}, dot(Color::fromRGB255(60, 60, 60))));
          screen.addSubview(panel({0, 90, 320, 60}, Color::white(0.97)));
      },
      {}},
@@ -212,16 +216,12 @@ const Case kCases[] = {
      {}},
     {"a white icon on white",
      [](View& screen) {
-         auto icon = std::make_shared<ImageView>(dot(Color::fromRGB255(250, 250, 250)));
-         icon->setFrame({20, 100, 24, 24});
-         screen.addSubview(icon);
+         screen.addSubview(picture({20, 100, 24, 24}, dot(Color::fromRGB255(250, 250, 250))));
      },
      {Rule::Contrast}},
     {"a dark icon on white, and a white one on a dark button",
      [](View& screen) {
-         auto icon = std::make_shared<ImageView>(dot(Color::fromRGB255(60, 60, 60)));
-         icon->setFrame({20, 100, 24, 24});
-         screen.addSubview(icon);
+         screen.addSubview(picture({20, 100, 24, 24}, dot(Color::fromRGB255(60, 60, 60))));
          auto button = std::make_shared<Button>(Rect{20, 140, 44, 44});
          button->setImage(dot(Color::white()));
          button->setBackgroundColor(Color::fromRGB255(40, 110, 40));
@@ -231,16 +231,12 @@ const Case kCases[] = {
     {"a dark symbol on its own white plate over a pale ground",
      [](View& screen) {
          screen.addSubview(panel({0, 80, 320, 100}, Color::fromRGB255(242, 239, 233)));
-         auto icon = std::make_shared<ImageView>(plated(Color::fromRGB255(84, 156, 44)));
-         icon->setFrame({20, 100, 40, 40});
-         screen.addSubview(icon);
+         screen.addSubview(picture({20, 100, 40, 40}, plated(Color::fromRGB255(84, 156, 44))));
      },
      {}},
     {"a pale symbol on its own white plate",
      [](View& screen) {
-         auto icon = std::make_shared<ImageView>(plated(Color::fromRGB255(180, 224, 153)));
-         icon->setFrame({20, 100, 40, 40});
-         screen.addSubview(icon);
+         screen.addSubview(picture({20, 100, 40, 40}, plated(Color::fromRGB255(180, 224, 153))));
      },
      {Rule::Contrast}},
     {"the rows of a list that runs past the screen's bottom",
@@ -254,9 +250,7 @@ const Case kCases[] = {
     {"a text beneath an overlay's opaque box, and the overlay's own text",
      [](View& screen) {
          screen.addSubview(text({80, 140, 200, 20}, "Grandma"));
-         auto background = std::make_shared<ImageView>(box());
-         background->setFrame({60, 100, 200, 100});
-         screen.addSubview(background);
+         screen.addSubview(picture({60, 100, 200, 100}, box()));
          screen.addSubview(text({65, 140, 190, 20}, "Waiting for the administrator", Color::white()));
      },
      {}},
