@@ -97,7 +97,9 @@ void HistoryViewController::viewDidLoad() {
         model_ = watches.front();
 
     buildLayout();
-    MapControls::setUp(*mapView_, std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
+    const auto delegate = std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this());
+    MapControls::setUp(*mapView_, delegate);
+    removableMap_.emplace(mapView_, delegate);
 
     calendar_ = std::make_unique<ui::kit::MonthCalendar>();
     calendar_->placeIn(MouthView_, ContentView_);
@@ -222,6 +224,7 @@ void HistoryViewController::buildReplayPanel() {
 }
 
 void HistoryViewController::viewWillAppear(bool) {
+    removableMap_->putBack();
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
     ScreenNavigationBar::tint(*this);
@@ -233,10 +236,7 @@ void HistoryViewController::viewDidAppear(bool) {
 }
 
 void HistoryViewController::viewWillDisappear(bool) {
-    if (mapView_) {
-        mapView_->removeFromSuperview();
-        mapView_->setDelegate({});
-    }
+    removableMap_->takeOut();
 }
 
 bool HistoryViewController::calendarHaveEvent(ui::kit::MonthCalendar&, const ui::kit::CalendarDate&) {
@@ -281,11 +281,12 @@ void HistoryViewController::WebServiceGetCompleted(WebService& request) {
     // Without a track the overlay goes too, so the calendar can be used again.
     ui::kit::LoadingOverlay::hideFromView(*view());
     const auto reply = ServiceReply::read(request.soapResults());
-    if (!reply)
+    if (!reply) {
+        failedLoad();
         return;
+    }
     if (reply->code != ServiceReply::kSuccess) {
-        bottomBgView_->setHidden(true);
-        removePins();
+        showNoTrack();
         ui::kit::Toast::show(reply->message, kFailureToastSeconds, kToastOffset);
         return;
     }
@@ -300,11 +301,31 @@ void HistoryViewController::WebServiceGetCompleted(WebService& request) {
     correctTrack();
     showView();
     bottomBgView_->setHidden(false);
+    shownDay_ = startTime_;
 }
 
 void HistoryViewController::WebServiceGetErrorError(WebService& request, const std::string&) {
-    if (answersChosenDay(request))
-        ui::kit::LoadingOverlay::hideFromView(*view());
+    if (!answersChosenDay(request))
+        return;
+    ui::kit::LoadingOverlay::hideFromView(*view());
+    failedLoad();
+}
+
+void HistoryViewController::failedLoad() {
+    // A reload of the day shown (the LBS switch turned on) keeps what it has.
+    if (shownDay_ == startTime_)
+        return;
+    showNoTrack();
+    ui::kit::Toast::show(core::localized("history_load_fail"), kFailureToastSeconds, kToastOffset);
+}
+
+void HistoryViewController::showNoTrack() {
+    returnToStopped();
+    bottomBgView_->setHidden(true);
+    removePins();
+    removeLines();
+    dataArray_.clear();
+    shownDay_.reset();
 }
 
 void HistoryViewController::setDataArray(std::vector<HistoryPoint> track) {

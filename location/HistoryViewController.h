@@ -1,6 +1,7 @@
 #pragma once
 
 #include "location/HistoryPoint.h"
+#include "location/RemovableMap.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/MonthCalendar.h"
@@ -8,6 +9,7 @@
 #include "store/DeviceModel.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,11 @@ class CustomAnnotation;
 // speed, with the map following the marker when the follow switch is on.
 //
 // Every outcome of the day's load, failures included, takes its loading overlay away; a reply for a
-// day no longer chosen changes nothing. The track lives in memory only. Main thread; the replay's timer runs on the main run loop.
+// day no longer chosen changes nothing. A load that fails (refused, unreadable, or lost in transport)
+// leaves no other day's track on the map: the pins, the line and the replay panel go and a toast says
+// so; only a failed reload of the day already shown keeps it. The map leaves the screen's view while
+// the screen is away and comes back when it appears again. The track lives in memory only. Main
+// thread; the replay's timer runs on the main run loop.
 class HistoryViewController : public ui::ViewController,
                               public WebServiceProtocol,
                               public map::MapViewDelegate,
@@ -128,6 +134,10 @@ private:
 
     // The request is the load of the day now chosen.
     bool answersChosenDay(const WebService& request) const;
+    // No track came for the chosen day.
+    void failedLoad();
+    // The map and the replay as for a day without a track, with the replay stopped.
+    void showNoTrack();
     void buildLayout();
     void buildReplayPanel();
     void step(Step kind);
@@ -149,6 +159,8 @@ private:
     std::vector<HistoryPoint> dataArray_;
     bool trackMayHoldLbs_ = false;
     std::string startTime_;
+    // The day whose track the map shows; none while it shows none.
+    std::optional<std::string> shownDay_;
     bool isGPS_ = true;
     DeviceModel model_;
     bool isShow_ = false;
@@ -162,6 +174,7 @@ private:
 
     std::unique_ptr<ui::kit::MonthCalendar> calendar_;
     std::shared_ptr<map::MapView> mapView_;
+    std::optional<RemovableMap> removableMap_;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::View> MouthView_;
     std::shared_ptr<ui::View> ContentView_;

@@ -61,10 +61,13 @@ void LocationViewController::viewDidLoad() {
         if (const auto screen = weak.lock())
             screen->setviewinfo();
     });
-    MapControls::setUp(*mapVIew_, std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this()));
+    const auto delegate = std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this());
+    MapControls::setUp(*mapVIew_, delegate);
+    removableMap_.emplace(mapVIew_, delegate);
 }
 
 void LocationViewController::viewWillAppear(bool) {
+    removableMap_->putBack();
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
     ScreenNavigationBar::tint(*this);
@@ -78,12 +81,11 @@ void LocationViewController::viewWillAppear(bool) {
 }
 
 void LocationViewController::viewWillDisappear(bool) {
-    mapVIew_->removeFromSuperview();
-    mapVIew_->setDelegate({});
+    removableMap_->takeOut();
 }
 
 void LocationViewController::viewDidDisappear(bool) {
-    mapVIew_->removeFromSuperview();
+    removableMap_->takeOut();
 }
 
 void LocationViewController::getLocation() {

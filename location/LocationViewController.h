@@ -1,5 +1,6 @@
 #pragma once
 
+#include "location/RemovableMap.h"
 #include "platform/map/CoordinateRegion.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -21,8 +22,9 @@ class Label;
 
 // Where an alarm of the current watch was raised: a pin at the alarm's position (user settings
 // "MapLat", "MapLng", written by its opener with "MapTime") and, in the address label, the
-// position's address from "GetAddress" with the alarm's time. It changes nothing in the store.
-// Main thread only.
+// position's address from "GetAddress" with the alarm's time. It changes nothing in the store. The map
+// leaves the screen's view while the screen is away and comes back when it appears again. Main
+// thread only.
 class LocationViewController : public ui::ViewController,
                                public WebServiceProtocol,
                                public map::MapViewDelegate {
@@ -56,6 +58,7 @@ public:
 
 private:
     std::shared_ptr<map::MapView> mapVIew_;
+    std::optional<RemovableMap> removableMap_;
     std::shared_ptr<ui::Label> addressLabel_;
     std::shared_ptr<ui::Button> mapTypeButton_;
     std::shared_ptr<ui::Button> zoomOutButton_;

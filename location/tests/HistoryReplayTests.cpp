@@ -1,7 +1,9 @@
+#include "account/EditHeadAndNameViewController.h"
 #include "location/CustomAnnotation.h"
 #include "location/HistoryAnntaionView.h"
 #include "location/ReplayTiming.h"
 #include "location/tests/HistoryScreenTest.h"
+#include "location/tests/ViewPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Timer.h"
 #include "platform/map/MapView.h"
@@ -9,10 +11,12 @@
 #include "platform/map/Polyline.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/kit/MonthCalendar.h"
 
 namespace {
 
@@ -206,6 +210,100 @@ TEST_F(HistoryReplayTest, FollowingCentresOnTheMarkerAndTheSpeedCountsOnlyWhileR
     EXPECT_EQ(screen->index(), 0);
     EXPECT_EQ(lines(), 0u);
     EXPECT_EQ(screen->timer(), nullptr);
+}
+
+TEST_F(HistoryReplayTest, ChoosingADayStopsTheReplay) {
+    struct Row {
+        const char* name;
+        std::function<void()> begin;
+    };
+    const std::vector<Row> rows = {
+        {"a running replay",
+         [&] {
+             harness.tap(*screen->startButton());
+             tick();
+             tick();
+         }},
+        {"a paused replay",
+         [&] {
+             harness.tap(*screen->startButton());
+             tick();
+             harness.tap(*screen->startButton());
+         }},
+        {"a held step",
+         [&] {
+             harness.longPress(*screen->forwardButton(), 0.5);
+             harness.advance(3 * static_cast<double>(screen->interval()));
+         }},
+    };
+    int day = 14;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.begin();
+        ASSERT_GT(screen->index(), 0);
+        harness.tap(*screen->dayButton());
+        harness.tap(*screen->calendar().cellForDay(day));
+        EXPECT_EQ(screen->timer(), nullptr);
+        EXPECT_FALSE(screen->isRunning());
+        EXPECT_FALSE(screen->replayStarted());
+        EXPECT_EQ(screen->index(), 0);
+        EXPECT_EQ(screen->progressView()->progress(), 0);
+        EXPECT_EQ(startTitle(), core::localized("start"));
+        char first[32];
+        std::snprintf(first, sizeof first, "2026/12/%02d 07:00:00", day);
+        ASSERT_TRUE(waitFor(
+            [&] { return !screen->dataArray().empty() && screen->dataArray().front().time == first; }));
+        harness.advance(10);
+        EXPECT_EQ(screen->index(), 0) << "nothing goes on ticking";
+        EXPECT_EQ(screen->marker(), nullptr);
+        --day;
+    }
+}
+
+// The association alert's OK pushes the relation screen over whatever is shown: back from it, the
+// map is in the screen again with its delegate, draws what it drew, and the replay goes on over it.
+TEST_F(HistoryReplayTest, AScreenPushedOverTheReplayAndPoppedLeavesTheMapAsItWas) {
+    harness.tap(*screen->startButton());
+    tick();
+    tick();
+    harness.tap(*screen->startButton()); // paused: the picture stands still
+    harness.settle();
+    const auto map = screen->mapView();
+    const ui::Rect frame = map->frame();
+    const std::string before = viewPicture(*map);
+    ASSERT_FALSE(before.empty());
+
+    defaults().set("Type2", "1"); // as the start-up writes it: association entries are asked about
+    const std::size_t polls = countOf("GetNotification");
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    harness.advance(5);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls && harness.alert() != nullptr; }));
+    harness.answerAlert(core::localized("OK"));
+    harness.settle();
+    ASSERT_NE(std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController()),
+              nullptr);
+    EXPECT_EQ(map->superview(), nullptr) << "out of the screen while it is away";
+    EXPECT_EQ(map->delegate(), nullptr);
+
+    ui::View* back = harness.findImage("back_normal");
+    ASSERT_NE(back, nullptr);
+    harness.tap(*back);
+    harness.advance(5); // any banner or toast of the way there is gone
+    ASSERT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(map->superview(), screen->view());
+    EXPECT_EQ(map->delegate(), std::dynamic_pointer_cast<map::MapViewDelegate>(screen));
+    EXPECT_EQ(map->frame(), frame);
+    EXPECT_EQ(viewPicture(*map), before);
+
+    const std::size_t drawn = lines();
+    harness.tap(*screen->startButton());
+    tick();
+    EXPECT_EQ(lines(), drawn + 1);
+    harness.runPending();
+    const auto marker = map->viewForAnnotation(screen->marker());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->isVisibleInTree()) << "the marker walks on a map that is shown";
+    harness.tap(*screen->stopButton());
 }
 
 TEST_F(HistoryReplayTest, TheTickPeriodFollowsTheTracksLengthUpTo300Points) {

@@ -17,6 +17,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "simulator/DeviceHistory.h"
 #include "simulator/FaultMode.h"
+#include "store/DataManager.h"
 
 #include <cstdio>
 
@@ -127,9 +128,11 @@ TEST_F(HistoryViewControllerTest, AFailedLoadTakesItsOverlayAwayAndTheCalendarWo
     int day = 14;
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
+        ASSERT_GT(pinCount(*screen), 0u) << "the day before is shown";
         service.setFaults("GetDeviceHistory", failure.fault);
         harness.tap(*screen->dayButton());
         const std::size_t before = countOf("GetDeviceHistory");
+        ui::kit::Toast::clearShown();
         harness.tap(*screen->calendar().cellForDay(day));
         // A closed connection may already have been reported by now.
         if (failure.wait > 0) {
@@ -140,6 +143,14 @@ TEST_F(HistoryViewControllerTest, AFailedLoadTakesItsOverlayAwayAndTheCalendarWo
         ASSERT_TRUE(
             waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
         service.clearFaults();
+        // No track of the day before stays under the day chosen, and the screen says so.
+        EXPECT_EQ(screen->mapView()->annotations().size(), 0u);
+        EXPECT_TRUE(screen->dataArray().empty());
+        EXPECT_TRUE(screen->replayPanel()->isHidden());
+        ASSERT_FALSE(ui::kit::Toast::shown().empty());
+        EXPECT_EQ(ui::kit::Toast::shown().back().text, core::localized("history_load_fail"));
+        EXPECT_EQ(ui::kit::Toast::shown().back().duration, 3.0);
+        EXPECT_EQ(ui::kit::Toast::shown().back().bottomOffset, 50);
 
         // The calendar takes touches again: the next day chosen loads.
         harness.tap(*screen->dayButton());
@@ -151,6 +162,7 @@ TEST_F(HistoryViewControllerTest, AFailedLoadTakesItsOverlayAwayAndTheCalendarWo
             [&] { return !screen->dataArray().empty() && screen->dataArray().front().time == first; }));
         harness.settle();
         EXPECT_EQ(ui::kit::LoadingOverlay::overlayForView(*screen->view()), nullptr);
+        EXPECT_FALSE(screen->replayPanel()->isHidden());
         day -= 2;
     }
 }
@@ -180,6 +192,47 @@ TEST_F(HistoryViewControllerTest, ALateTrackOfADayNoLongerChosenChangesNothing) 
     EXPECT_EQ(screen->startTime(), "2026/12/13");
     EXPECT_EQ(screen->dataArray().front().time, "2026/12/13 07:00:00");
     EXPECT_EQ(pinCount(*screen), pins);
+}
+
+// The replay marker names the kind of fix it stands on; a watch without satellites reports its
+// cell-tower fixes as satellite ones and shows no LBS switch.
+TEST_F(HistoryViewControllerTest, TheMarkersFixTextFollowsTheKindOfWatch) {
+    struct Row {
+        const char* firmware;
+        bool lbsSwitchShown;
+        std::vector<std::string> texts; // on the points of type 1, 2 and 3
+    };
+    const std::vector<Row> rows = {
+        {"K3_V2.1.4", true, {"GPS", "LBS", "WIFI"}},
+        {"K5_VORTELIK_V0.1", false, {"GPS", "GPS", "WIFI"}},
+        {"X_K7_VORTELIK_2", false, {"GPS", "GPS", "WIFI"}},
+    };
+    service.setResultText("GetDeviceHistory", R"({"Code":1,"List":[
+        {"Latitude":"22.5431","Longitude":"114.0579","LocationType":"1","Time":"a"},
+        {"Latitude":"22.5433","Longitude":"114.0579","LocationType":"2","Time":"b"},
+        {"Latitude":"22.5435","Longitude":"114.0579","LocationType":"3","Time":"c"}]})");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.firmware);
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", "CurrentFirmware", std::string(row.firmware), std::string("860000000000001"));
+        auto screen = openFromLeftMenu();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(!screen->lbsSwitch()->isHidden(), row.lbsSwitchShown);
+        EXPECT_EQ(!screen->lbsButton()->isHidden(), row.lbsSwitchShown);
+        ASSERT_EQ(screen->dataArray().size(), 3u);
+        std::vector<std::string> texts;
+        for (int point = 0; point < 3; ++point) {
+            harness.tap(*screen->forwardButton());
+            harness.runPending();
+            const auto view = std::dynamic_pointer_cast<HistoryAnntaionView>(
+                screen->mapView()->viewForAnnotation(screen->marker()));
+            ASSERT_NE(view, nullptr);
+            texts.push_back(view->typeLabel()->text());
+        }
+        EXPECT_EQ(texts, row.texts);
+        navigation->popViewController(false);
+        harness.settle();
+    }
 }
 
 TEST_F(HistoryViewControllerTest, PlusZoomsInAndMinusZoomsOutAsOnTheHomeScreen) {

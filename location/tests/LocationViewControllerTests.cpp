@@ -1,4 +1,7 @@
+#include "account/EditHeadAndNameViewController.h"
 #include "location/LocationViewController.h"
+#include "location/WatchAnnotationView.h"
+#include "location/tests/ViewPicture.h"
 #include "platform/core/Localization.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
@@ -89,6 +92,8 @@ TEST_F(LocationViewControllerTest, TheAlarmsPinAndAddressWithItsTime) {
          gazetteerLine(22.5432, 114.0580) + " " + kAlarmTime},
         {"no address for the place", "1", "0", "0", kAlarmTime, 1, core::localized("get_location_b"),
          failed + " " + kAlarmTime},
+        {"one nearby place is not shown", "1", "22.5400", "114.0500", kAlarmTime, 1,
+         core::localized("get_location_b"), std::string("广东省深圳市福田区花园街 ") + kAlarmTime},
         {"an LBS fix keeps the pin", "2", "22.5432", "114.0580", "", 1, core::localized("get_location_b"),
          gazetteerLine(22.5432, 114.0580) + " "},
         {"an empty type", "", "22.5432", "114.0580", kAlarmTime, 0, core::localized("Temporarily_no_data"),
@@ -120,6 +125,40 @@ TEST_F(LocationViewControllerTest, TheAlarmsPinAndAddressWithItsTime) {
         navigation->popViewController(false);
         harness.settle();
     }
+}
+
+// The association alert's OK pushes the relation screen over whatever is shown; back from it, the
+// map is in the screen again, with its delegate, and draws as before.
+TEST_F(LocationViewControllerTest, AScreenPushedOverTheMapAndPoppedLeavesTheMapAsItWas) {
+    storeFix("1");
+    auto screen = openAlarm("22.5432", "114.0580", kAlarmTime);
+    ASSERT_TRUE(waitForAnswer(*screen, core::localized("get_location_b")));
+    harness.settle();
+    const auto map = screen->mapVIew();
+    const ui::Rect frame = map->frame();
+    const std::string before = viewPicture(*map);
+    ASSERT_FALSE(before.empty());
+
+    navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+    harness.settle();
+    EXPECT_EQ(map->superview(), nullptr) << "out of the screen while it is away";
+    EXPECT_EQ(map->delegate(), nullptr);
+
+    ui::View* back = harness.findImage("back_normal");
+    ASSERT_NE(back, nullptr);
+    harness.tap(*back);
+    harness.settle();
+    ASSERT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(map->superview(), screen->view());
+    EXPECT_EQ(map->delegate(), std::dynamic_pointer_cast<map::MapViewDelegate>(screen));
+    EXPECT_EQ(map->frame(), frame);
+    EXPECT_EQ(viewPicture(*map), before);
+    ASSERT_EQ(pins(*screen), 1u);
+    const auto pin =
+        std::dynamic_pointer_cast<WatchAnnotationView>(map->viewForAnnotation(map->annotations().front()));
+    ASSERT_NE(pin, nullptr);
+    EXPECT_TRUE(pin->isVisibleInTree());
+    harness.advance(5.0); // the lookup of this appearance
 }
 
 TEST_F(LocationViewControllerTest, AnotherCodeShowsTheMessageAndKeepsTheLabel) {
