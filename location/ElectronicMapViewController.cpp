@@ -239,6 +239,10 @@ void ElectronicMapViewController::viewWillAppear(bool) {
     }
 }
 
+void ElectronicMapViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 int ElectronicMapViewController::radiusMetres() const {
     return static_cast<int>(slider_->value()) * 10;
 }
@@ -306,7 +310,7 @@ void ElectronicMapViewController::cancelAction() {
 
 void ElectronicMapViewController::confirmAction() {
     bgView_->setHidden(true);
-    if (sending_)
+    if (sending_ || closing_.isPending())
         return;
     const bool adding = defaults().string("addOrEdit").value_or("0") != "0";
     ServiceActions::GeoFenceForm form;
@@ -323,7 +327,7 @@ void ElectronicMapViewController::confirmAction() {
 
 void ElectronicMapViewController::dele() {
     const auto fence = record();
-    if (sending_ || !fence)
+    if (sending_ || closing_.isPending() || !fence)
         return;
     sending_ = true;
     ServiceActions::deleteGeoFence(fence->geofenceId()).send(asDelegate(), kDeleteTag);
@@ -388,19 +392,19 @@ void ElectronicMapViewController::WebServiceGetCompleted(WebService& request) {
         ui::kit::Toast::show(core::localized(reply->message), kToastSeconds, kToastOffset);
         return;
     }
-    const auto navigation = navigationController();
+    // The parent may have gone on to another screen meanwhile: the editor closes once back on top.
     if (request.tag() == kSaveTag) {
         const bool adding = defaults().string("addOrEdit").value_or("0") != "0";
         ui::kit::Toast::show(core::localized(adding ? "add_success" : "edit_success"), kToastSeconds,
                              kToastOffset);
-        if (navigation)
-            navigation->popViewControllerIfTop(*this, true);
+        closing_.close(*this,
+                       [](ui::NavigationController& navigation) { navigation.popViewController(true); });
         return;
     }
     ui::kit::Toast::show(core::localized("del_success"), kToastSeconds, kToastOffset);
-    // Only from this editor on top: the parent may have left it for another screen meanwhile.
-    if (navigation && navigation->topViewController().get() == this)
-        navigation->popToFirst<ElectronicViewController>(true);
+    closing_.close(*this, [](ui::NavigationController& navigation) {
+        navigation.popToFirst<ElectronicViewController>(true);
+    });
 }
 
 void ElectronicMapViewController::WebServiceGetErrorError(WebService&, const std::string&) {

@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -31,9 +32,11 @@ class TapGestureRecognizer;
 // slider from 50 to 100, times 10 metres), the name and the three switches of one fence of the
 // current watch, saved with "SaveGeoFence" or deleted with "DeleteGeoFence". The geofence list says
 // through user settings whether a fence is added or edited and hands over the edited record
-// (setDic); a successful save or deletion returns to the list, which fetches the fences again, when
-// it arrives while the editor is the top screen. One save or deletion is under way at a time, so a
-// double tap makes no second fence. Nothing is stored locally. Main thread only.
+// (setDic); a successful save or deletion returns to the list, which fetches the fences again: at
+// once while the editor is the top screen, else once the parent is back on it, and the editor sends
+// nothing more meanwhile, so a deleted fence cannot be saved back nor an added one added twice. One
+// save or deletion is under way at a time, so a double tap makes no second fence. Nothing is stored
+// locally. Main thread only.
 class ElectronicMapViewController : public ui::ViewController,
                                     public map::MapViewDelegate,
                                     public ui::TextFieldDelegate,
@@ -53,6 +56,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void showNext();
     void Tap(ui::GestureRecognizer& tap);
@@ -110,6 +114,7 @@ private:
     map::Coordinate coordinate_{};
     map::Coordinate locationCar_{};
     bool sending_ = false;
+    CloseOnTop closing_;
     std::shared_ptr<map::PointAnnotation> annotation_;
     std::shared_ptr<map::Circle> circleTargePlace_;
     std::shared_ptr<map::MapView> mapView_;

@@ -135,7 +135,7 @@ void PlacePickerViewController::viewWillAppear(bool) {
         defaults().set(workingAddressKey(), name);
         showPlace(picked);
         addressLabel_->setText(name);
-        saveButton_->setEnabled(true);
+        setPlaceWithAddress(true);
     } else if (type != "0" && !type.empty()) {
         const map::Coordinate place = type == "2" ? picked : phoneAtSearch;
         writeWorkingPlace(place);
@@ -146,7 +146,7 @@ void PlacePickerViewController::viewWillAppear(bool) {
         showPlace({number(isSchool() ? model_.SchoolLat : model_.HomeLat),
                    number(isSchool() ? model_.SchoolLng : model_.HomeLng)});
         addressLabel_->setText(storedAddress);
-        saveButton_->setEnabled(false);
+        setPlaceWithAddress(false);
     } else {
         const map::Coordinate phone{defaults().doubleValue("myLa"), defaults().doubleValue("myLo")};
         showPlace(phone);
@@ -154,9 +154,18 @@ void PlacePickerViewController::viewWillAppear(bool) {
     }
 }
 
+void PlacePickerViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void PlacePickerViewController::writeWorkingPlace(const map::Coordinate& place) {
     defaults().set(workingLatitudeKey(), place.latitude);
     defaults().set(workingLongitudeKey(), place.longitude);
+}
+
+void PlacePickerViewController::setPlaceWithAddress(bool chosen) {
+    placeWithAddress_ = chosen;
+    saveButton_->setEnabled(chosen);
 }
 
 void PlacePickerViewController::pinPlace(const map::Coordinate& place) {
@@ -175,7 +184,7 @@ void PlacePickerViewController::showPlace(const map::Coordinate& place) {
 void PlacePickerViewController::lookUp(const map::Coordinate& point) {
     coor_ = point;
     lookupAwaited_ = true;
-    saveButton_->setEnabled(false);
+    setPlaceWithAddress(false);
     AddressLookup::send(asDelegate(), point.latitude, point.longitude);
 }
 
@@ -214,8 +223,9 @@ void PlacePickerViewController::saveBtn() {
 
 void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
     const bool save = request.tag() == kSaveTag;
+    // A tap since the save waits for its address before anything is saved again.
     if (save)
-        saveButton_->setEnabled(true);
+        saveButton_->setEnabled(placeWithAddress_);
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
         return;
@@ -229,7 +239,7 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
             addressLabel_->setText(address);
             defaults().set(workingAddressKey(), address);
             writeWorkingPlace(coor_);
-            saveButton_->setEnabled(true);
+            setPlaceWithAddress(true);
         } else if (reply->code == ServiceReply::kSignInInvalid) {
             ui::kit::Toast::show(core::localized("select_right_location"), kind_.lookupFailureSeconds,
                                  kToastOffset);
@@ -244,8 +254,8 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
             manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column + field,
                                                       sentParameter(request, prefix() + field), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
-        if (const auto navigation = navigationController())
-            navigation->popViewControllerIfTop(*this, true);
+        closing_.close(*this,
+                       [](ui::NavigationController& navigation) { navigation.popViewController(true); });
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {
@@ -255,7 +265,7 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
 
 void PlacePickerViewController::WebServiceGetErrorError(WebService& request, const std::string&) {
     if (request.tag() == kSaveTag)
-        saveButton_->setEnabled(true);
+        saveButton_->setEnabled(placeWithAddress_);
 }
 
 void PlacePickerViewController::Zomm() {

@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <optional>
@@ -38,13 +39,14 @@ struct PlacePickerKind {
 // The map on which a parent chooses a place of the current watch (its school or its home): a tap
 // or the place search (MapPickHandoff) puts one pin with a 500-metre circle on it, its address is
 // looked up, and place and address are kept in working user settings until a save sends them with
-// "UpdateDevice". The store changes, the screen says "edit_suc" and closes only when the service
-// accepts the save, with what was sent; a refusal or a failed request leaves it open with save
-// enabled. Save stays disabled while no place with an address is chosen on this visit, so a stored
-// place shown, a lookup under way or a lookup that found nothing cannot save the working settings
-// (which may hold another watch's place). A lookup's reply counts only for the point asked last, and
-// not once a place was shown without a lookup since (a choice from the search list, the stored
-// place).
+// "UpdateDevice". The store changes, the screen says "edit_suc" and closes (once it is the top
+// screen again, if another is above it) only when the service accepts the save, with what was sent;
+// a refusal or a failed request leaves it open. Save stays disabled while no place with an address
+// is chosen on this visit, so a stored place shown, a lookup under way or a lookup that found nothing
+// cannot save the working settings (which may hold another watch's place); the end of a save turns
+// it back on only while the place shown has its address. A lookup's reply counts only for the point
+// asked last, and not once a place was shown without a lookup since (a choice from the search list,
+// the stored place).
 // Main thread only.
 class PlacePickerViewController : public ui::ViewController,
                                   public map::MapViewDelegate,
@@ -56,6 +58,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void Tap(ui::GestureRecognizer& tap);
     void tapAt(const map::Coordinate& point);
@@ -105,6 +108,7 @@ private:
     void forgetLookup();
     bool answersLastLookup(const WebService& request) const;
     void writeWorkingPlace(const map::Coordinate& place);
+    void setPlaceWithAddress(bool chosen);
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     PlacePickerKind kind_;
@@ -112,6 +116,9 @@ private:
     map::Coordinate coor_{};
     // The lookup of coor_ is under way and what it finds is to be shown.
     bool lookupAwaited_ = false;
+    // The place shown was chosen on this visit and has its address: a save may send it.
+    bool placeWithAddress_ = false;
+    CloseOnTop closing_;
     std::shared_ptr<map::MapView> mapView_;
     std::shared_ptr<ui::TapGestureRecognizer> tap_;
     std::shared_ptr<ui::Label> addressLabel_;

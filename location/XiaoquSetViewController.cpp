@@ -110,6 +110,10 @@ void XiaoquSetViewController::viewWillAppear(bool) {
     timeBtn_->setTitle(latestHomeTime(deviceModel_));
 }
 
+void XiaoquSetViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void XiaoquSetViewController::timeBtn() {
     bgView_->setHidden(false);
     const std::string stored = latestHomeTime(deviceModel_);
@@ -161,9 +165,10 @@ void XiaoquSetViewController::WebServiceGetCompleted(WebService& request) {
         DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "LatestTime",
                                                                        sentTime_, deviceModel_.BindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
-        // The parent may have gone on to the home picker meanwhile: that one stays.
-        if (const auto navigation = navigationController())
-            navigation->popViewControllerIfTop(*this, true);
+        // The parent may have gone on to the home picker meanwhile: that one stays, and this screen
+        // closes once it is back on top.
+        closing_.close(*this,
+                       [](ui::NavigationController& navigation) { navigation.popViewController(true); });
         break;
     case ServiceReply::kSignInInvalid:
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);

@@ -4,6 +4,7 @@
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <string>
@@ -18,14 +19,16 @@ class HourMinutePicker;
 // The current watch's home settings: the latest time by which the child should be home (never earlier
 // than the afternoon class end) and the home address with the way to the home place picker. The time
 // is sent with "UpdateDevice" and stored, as it was sent, once the service accepts it; only then does
-// the screen say so and close, if it is still the top screen. A refusal or a failed request leaves it
-// open with save enabled. Main thread only.
+// the screen say so and close (once it is the top screen again, when the parent has gone on to the
+// home picker meanwhile). A refusal or a failed request leaves it open with save enabled. Main thread
+// only.
 class XiaoquSetViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     static constexpr int kSaveTag = 0;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void timeBtn();
     void confirmBtn();
@@ -52,6 +55,7 @@ private:
     DeviceSetModel model_;
     // The time of the save in flight, stored when the service accepts it.
     std::string sentTime_;
+    CloseOnTop closing_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Button> timeBtn_;
     std::shared_ptr<ui::Label> addressLabel_;

@@ -140,6 +140,10 @@ void ClassTimeEditorViewController::viewWillAppear(bool) {
     dayButtons_->mark(WeekdayDigits::days(model_.WeekDisabled.value_or("")));
 }
 
+void ClassTimeEditorViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 const std::shared_ptr<ui::Button>& ClassTimeEditorViewController::timeButton(int tag) const {
     return timeButtons_.at(static_cast<std::size_t>(std::clamp(tag, kMorningStartTag, kAfternoonEndTag) - 1));
 }
@@ -227,13 +231,18 @@ void ClassTimeEditorViewController::WebServiceGetCompleted(WebService& request) 
         manager.updataSQLAndTypeAndValueAndBindle("device_set", "WeekDisabled",
                                                   sentParameter(request, "weekDisable"), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
-        if (const auto navigation = navigationController())
-            navigation->popViewControllerIfTop(*this, true);
+        closing_.close(*this,
+                       [](ui::NavigationController& navigation) { navigation.popViewController(true); });
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {
         ui::kit::Toast::show(core::localized("edit_fail"), kSaveToastSeconds, kToastOffset);
     }
+}
+
+void ClassTimeEditorViewController::WebServiceGetErrorError(WebService&, const std::string&) {
+    if (options_.disablesSaveWhileSending)
+        saveBtn_->setEnabled(true);
 }
 
 void ClassTimeEditorViewController::setviewinfo() {

@@ -5,9 +5,11 @@
 #include "settings/ClassTimeCheck.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <array>
 #include <memory>
+#include <string>
 
 class TimePickerPanel;
 class WeekdayButtons;
@@ -30,8 +32,9 @@ struct ClassTimeEditorOptions {
 // school days. The buttons' titles and the days are a working copy, reset to the stored values on
 // every appearance; the save checks the times (ClassTime), sends "UpdateDeviceSet" and, once the
 // service accepts it, stores what was sent (ClassDisabled1 to ClassDisabled4, WeekDisabled) and
-// closes. A watch without a settings or watch record shows "00:00" and sends nothing. Main thread
-// only. A screen adds its own rows below contentBottom() in viewDidLoad.
+// closes, once it is the top screen again if another is above it. A save locked while it runs is
+// unlocked by its reply or its failure. A watch without a settings or watch record shows "00:00" and
+// sends nothing. Main thread only. A screen adds its own rows below contentBottom() in viewDidLoad.
 class ClassTimeEditorViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     static constexpr int kMorningStartTag = 1;
@@ -39,12 +42,14 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void timeSelectBtn(int tag);
     void confirmBtn();
     void cancelBtn();
     void saveBtn();
     void WebServiceGetCompleted(WebService& request) override;
+    void WebServiceGetErrorError(WebService& request, const std::string& error) override;
     void setviewinfo();
 
     // Tags 1 to 4: morning start, morning end, afternoon start, afternoon end.
@@ -80,4 +85,5 @@ private:
     std::shared_ptr<WeekdayButtons> dayButtons_;
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<TimePickerPanel> bgView_;
+    CloseOnTop closing_;
 };

@@ -210,32 +210,76 @@ TEST_F(ElectronicMapTest, ADeletionReturnsToTheListWhichShowsTheServicesFences) 
     EXPECT_EQ(list->nameArr().front().geofenceId(), "5001");
 }
 
-TEST_F(ElectronicMapTest, ADeletionAcceptedOverThePlaceSearchClosesNothing) {
-    const auto list = openList();
-    ASSERT_NE(list, nullptr);
-    const auto editor = openFenceOnTheMap(*list, 1);
-    ASSERT_NE(editor, nullptr);
-    service.setFaults("DeleteGeoFence", simulator::FaultMode{.delay = std::chrono::seconds(3)});
-    const std::size_t deletions = requestsOf("DeleteGeoFence").size();
-    harness.tap(*editor->deleteButton());
-    ASSERT_TRUE(waitForAction("DeleteGeoFence", deletions + 1));
-    // On to the place search while the deletion is under way.
-    harness.tap(*editor->rightBtn());
-    ASSERT_TRUE(waitFor([&] {
+// A change the service accepts while the parent is on the place search closes nothing above the
+// editor; back on it, the editor returns to the list, so a deleted fence cannot be saved back nor
+// an added one added again.
+TEST_F(ElectronicMapTest, AChangeAcceptedOverThePlaceSearchClosesTheEditorOnceBackOnIt) {
+    struct Row {
+        const char* name;
+        const char* action;
+        const char* toast;
+        int fencesAdded; // to the list fetched again
+    };
+    const std::vector<Row> rows = {
+        {"a deletion", "DeleteGeoFence", "del_success", -1},
+        {"an added fence", "SaveGeoFence", "add_success", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto list = open<ElectronicViewController>("showWeiLan", "GetGeoFenceList");
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !list->nameArr().empty(); }));
         harness.runPending();
-        return std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController()) != nullptr;
-    }));
-    const auto search = navigation->topViewController();
-    harness.advance(4);
-    ASSERT_TRUE(waitFor([&] {
-        harness.runPending();
-        return !editor->isSending();
-    }));
-    harness.settle();
-    EXPECT_EQ(harness.toasts().back(), core::localized("del_success"));
-    EXPECT_EQ(navigation->topViewController(), search);
-    const auto& stack = navigation->viewControllers();
-    EXPECT_EQ(stack[stack.size() - 2], editor);
+        const std::size_t fences = list->nameArr().size();
+        const bool deleting = std::string(row.action) == "DeleteGeoFence";
+        std::shared_ptr<ElectronicMapViewController> editor;
+        if (deleting) {
+            editor = openFenceOnTheMap(*list, 1);
+        } else {
+            harness.tap(*list->addButton());
+            harness.settle();
+            editor = std::dynamic_pointer_cast<ElectronicMapViewController>(navigation->topViewController());
+        }
+        ASSERT_NE(editor, nullptr);
+        service.setFaults(row.action, simulator::FaultMode{.delay = std::chrono::seconds(3)});
+        const std::size_t sent = requestsOf(row.action).size();
+        if (deleting)
+            harness.tap(*editor->deleteButton());
+        else
+            confirm(*editor);
+        ASSERT_TRUE(waitForAction(row.action, sent + 1));
+        // On to the place search while the change is under way.
+        harness.tap(*editor->rightBtn());
+        ASSERT_TRUE(waitFor([&] {
+            harness.runPending();
+            return std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController()) !=
+                   nullptr;
+        }));
+        const auto search = navigation->topViewController();
+        harness.advance(4);
+        ASSERT_TRUE(waitFor([&] {
+            harness.runPending();
+            return !editor->isSending();
+        }));
+        harness.settle();
+        EXPECT_EQ(harness.toasts().back(), core::localized(row.toast));
+        EXPECT_EQ(navigation->topViewController(), search) << "nothing above the editor closes";
+        service.clearFaults();
+
+        ui::View* back = harness.findImage("back_normal");
+        ASSERT_NE(back, nullptr);
+        harness.tap(*back);
+        ASSERT_TRUE(waitFor([&] {
+            harness.advance(0.1);
+            return navigation->topViewController() == list;
+        }));
+        EXPECT_EQ(requestsOf(row.action).size(), sent + 1);
+        ASSERT_TRUE(waitFor([&] {
+            return list->nameArr().size() ==
+                   static_cast<std::size_t>(static_cast<int>(fences) + row.fencesAdded);
+        }));
+        closeScreens();
+    }
 }
 
 TEST_F(ElectronicMapTest, ANewFenceFollowsATapAndThenThePlacePicked) {

@@ -17,9 +17,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/kit/Toast.h"
 #include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <type_traits>
@@ -341,6 +343,193 @@ TEST_F(PlacePickerTest, TheHomePickerClosesOnlyWhenTheServiceAccepts) {
     harness.settle();
     EXPECT_NE(navigation->topViewController(), picker);
     EXPECT_EQ(harness.toasts().back(), core::localized("edit_suc"));
+}
+
+// A tap while a save is under way: whatever ends the save, save stays off until the tapped point
+// has its address, and then sends that point and not the place from before the tap.
+TEST_F(PlacePickerTest, TheEndOfASaveWaitsForTheAddressOfATapMadeSince) {
+    struct Row {
+        const char* name;
+        bool home;
+        simulator::FaultMode saveFault;
+        std::optional<std::string> saveResult;
+        double tapAfter;      // seconds after the save was sent
+        double saveEndsAfter; // seconds after the tap
+        double lookupDelay;   // seconds the tapped point's address takes
+        map::Coordinate tapped;
+        const char* address; // none: the lookup finds nothing
+    };
+    const std::string refusal = R"({"Code":2,"Message":"x"})";
+    const std::vector<Row> rows = {
+        {"school: a refusal",
+         false,
+         {.delay = std::chrono::seconds(2)},
+         refusal,
+         0,
+         3,
+         5,
+         {22.5480, 114.0650},
+         kLotusRoad},
+        {"home: a refusal",
+         true,
+         {.delay = std::chrono::seconds(2)},
+         refusal,
+         0,
+         3,
+         5,
+         {22.5480, 114.0650},
+         kLotusRoad},
+        {"school: the time-out",
+         false,
+         {.stall = true},
+         std::nullopt,
+         10,
+         11,
+         15,
+         {22.5480, 114.0650},
+         kLotusRoad},
+        {"home: a refusal, then no address for the tap",
+         true,
+         {.delay = std::chrono::seconds(2)},
+         refusal,
+         0,
+         3,
+         5,
+         {10.0, 10.0},
+         nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string prefix = row.home ? "home" : "school";
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", row.home ? "HomeAddress" : "SchoolAddress", std::string(),
+            std::string(kBindNumber));
+        defaults().set(prefix + "MapType", "0");
+        const std::shared_ptr<PlacePickerViewController> picker =
+            row.home ? std::shared_ptr<PlacePickerViewController>(openPicker<HomeViewController>())
+                     : openPicker<ScoolMapViewController>();
+        ASSERT_TRUE(addressShown(*picker, kCivicCentre));
+        ASSERT_TRUE(picker->saveButton()->isEnabled());
+
+        service.setFaults("UpdateDevice", row.saveFault);
+        service.setResultText("UpdateDevice", row.saveResult);
+        const std::size_t saves = requestsOf("UpdateDevice").size();
+        harness.tap(*picker->saveButton());
+        ASSERT_TRUE(waitForAction("UpdateDevice", saves + 1));
+        harness.advance(row.tapAfter);
+        service.setFaults("GetAddress", {.delay = std::chrono::milliseconds(
+                                             static_cast<long long>(row.lookupDelay * 1000))});
+        const std::size_t lookups = requestsOf("GetAddress").size();
+        picker->tapAt(row.tapped);
+        ASSERT_TRUE(waitForAction("GetAddress", lookups + 1));
+        const std::size_t toasts = harness.toasts().size();
+        harness.advance(row.saveEndsAfter);
+        if (row.saveResult) {
+            ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
+            EXPECT_EQ(harness.toasts().back(), core::localized("edit_fail"));
+        }
+        harness.runPending();
+        EXPECT_FALSE(picker->saveButton()->isEnabled()) << "the tapped point has no address yet";
+        EXPECT_EQ(picker->addressLabel()->text(), core::localized("get_location"));
+
+        service.clearFaults();
+        service.setResultText("UpdateDevice", std::nullopt);
+        harness.advance(row.lookupDelay - row.saveEndsAfter + 1);
+        if (!row.address) {
+            ASSERT_TRUE(waitFor([&] {
+                harness.runPending();
+                return harness.toasts().back() == core::localized("select_right_location");
+            }));
+            EXPECT_FALSE(picker->saveButton()->isEnabled());
+            closeScreens();
+            continue;
+        }
+        ASSERT_TRUE(addressShown(*picker, row.address));
+        ASSERT_TRUE(picker->saveButton()->isEnabled());
+        harness.tap(*picker->saveButton());
+        ASSERT_TRUE(waitForAction("UpdateDevice", saves + 2));
+        const auto sent = lastParameters("UpdateDevice");
+        EXPECT_EQ(sent[2], (std::pair<std::string, std::string>{prefix + "Address", row.address}));
+        EXPECT_EQ(sent[3].second, core::numberText(row.tapped.latitude));
+        ASSERT_TRUE(waitFor([&] {
+            harness.runPending();
+            return navigation->topViewController() != picker;
+        }));
+        closeScreens();
+    }
+}
+
+TEST_F(PlacePickerTest, EachPickerShowsItsFailuresForItsOwnTime) {
+    struct Row {
+        bool home;
+        double lookupFailureSeconds; // "select_right_location"
+        double saveFailureSeconds;   // "edit_fail"
+    };
+    for (const Row& row : {Row{false, 3, 3}, Row{true, 2, 1}}) {
+        SCOPED_TRACE(row.home ? "home" : "school");
+        const std::string prefix = row.home ? "home" : "school";
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", row.home ? "HomeAddress" : "SchoolAddress", std::string(),
+            std::string(kBindNumber));
+        defaults().set(prefix + "MapType", "0");
+        const std::shared_ptr<PlacePickerViewController> picker =
+            row.home ? std::shared_ptr<PlacePickerViewController>(openPicker<HomeViewController>())
+                     : openPicker<ScoolMapViewController>();
+        ASSERT_TRUE(addressShown(*picker, kCivicCentre));
+        ui::kit::Toast::clearShown();
+        picker->tapAt({10.0, 10.0});
+        ASSERT_TRUE(waitFor([&] {
+            harness.runPending();
+            return !ui::kit::Toast::shown().empty();
+        }));
+        EXPECT_EQ(ui::kit::Toast::shown().back().text, core::localized("select_right_location"));
+        EXPECT_EQ(ui::kit::Toast::shown().back().duration, row.lookupFailureSeconds);
+        EXPECT_EQ(ui::kit::Toast::shown().back().bottomOffset, 50);
+
+        picker->tapAt({22.5480, 114.0650});
+        ASSERT_TRUE(addressShown(*picker, kLotusRoad));
+        service.setResultText("UpdateDevice", R"({"Code":2,"Message":"x"})");
+        ui::kit::Toast::clearShown();
+        harness.tap(*picker->saveButton());
+        ASSERT_TRUE(waitFor([&] {
+            harness.runPending();
+            return !ui::kit::Toast::shown().empty();
+        }));
+        EXPECT_EQ(ui::kit::Toast::shown().back().text, core::localized("edit_fail"));
+        EXPECT_EQ(ui::kit::Toast::shown().back().duration, row.saveFailureSeconds);
+        EXPECT_EQ(ui::kit::Toast::shown().back().bottomOffset, 50);
+        service.setResultText("UpdateDevice", std::nullopt);
+        closeScreens();
+    }
+}
+
+// A save accepted while the parent is on the place search closes nothing above the picker; back on
+// the picker, it closes.
+TEST_F(PlacePickerTest, ASaveAcceptedOverThePlaceSearchClosesThePickerOnceBackOnIt) {
+    storeSchool("");
+    defaults().set("schoolMapType", "0");
+    const auto picker = openPicker<ScoolMapViewController>();
+    ASSERT_TRUE(addressShown(*picker, kCivicCentre));
+    service.setFaults("UpdateDevice", simulator::FaultMode{.delay = std::chrono::seconds(3)});
+    const std::size_t saves = requestsOf("UpdateDevice").size();
+    harness.tap(*picker->saveButton());
+    ASSERT_TRUE(waitForAction("UpdateDevice", saves + 1));
+    harness.tap(*picker->rightBtn());
+    harness.settle();
+    const auto search = std::dynamic_pointer_cast<SearchViewController>(navigation->topViewController());
+    ASSERT_NE(search, nullptr);
+    harness.advance(4);
+    ASSERT_TRUE(waitFor([&] { return storedWatch().SchoolAddress == kCivicCentre; }));
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController(), search);
+
+    ui::View* back = harness.findImage("back_normal");
+    ASSERT_NE(back, nullptr);
+    harness.tap(*back);
+    harness.settle();
+    const auto& stack = navigation->viewControllers();
+    EXPECT_EQ(std::find(stack.begin(), stack.end(), picker), stack.end());
+    EXPECT_EQ(requestsOf("UpdateDevice").size(), saves + 1);
 }
 
 TEST_F(PlacePickerTest, TheMapTypeAndZoomButtons) {

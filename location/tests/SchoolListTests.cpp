@@ -141,4 +141,70 @@ TEST_F(SchoolListTest, ACheckFailureSendsNothingAndARefusalLeavesTheScreenOpen) 
     EXPECT_EQ(storedSettings().ClassDisabled4, "18:30");
 }
 
+// A save accepted while the parent is on the school picker closes nothing above the schedule; back
+// on it, the schedule closes.
+TEST_F(SchoolListTest, ASaveAcceptedOverTheSchoolPickerClosesTheScheduleOnceBackOnIt) {
+    storeSchedule({"07:50", "11:40", "14:00", "17:00"}, "135", "18:00");
+    const auto beneath = navigation->topViewController();
+    auto screen = openSchedule();
+    pick(*screen, 4, 17, 30);
+    service.setFaults("UpdateDeviceSet", simulator::FaultMode{.delay = std::chrono::seconds(3)});
+    const std::size_t saves = requestsOf("UpdateDeviceSet").size();
+    harness.tap(*screen->saveButton());
+    ASSERT_TRUE(waitForAction("UpdateDeviceSet", saves + 1));
+    harness.tap(*screen->addressButton());
+    harness.settle();
+    const auto picker = std::dynamic_pointer_cast<ScoolMapViewController>(navigation->topViewController());
+    ASSERT_NE(picker, nullptr);
+    harness.advance(4);
+    ASSERT_TRUE(
+        waitFor([&] { return storedSettings().ClassDisabled4 == std::optional<std::string>("17:30"); }));
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController(), picker) << "the picker stays";
+
+    navigation->popViewController(true); // the picker's back
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController(), beneath);
+    EXPECT_EQ(requestsOf("UpdateDeviceSet").size(), saves + 1);
+}
+
+// A save whose request fails unlocks the save again and leaves the screen open, as a refusal does.
+TEST_F(SchoolListTest, AFailedRequestUnlocksTheSave) {
+    struct Row {
+        const char* name;
+        simulator::FaultMode fault;
+        double failsAfter; // seconds
+    };
+    const std::vector<Row> rows = {
+        {"the connection closes", {.closeWithoutReply = true}, 0},
+        {"no answer: the time-out", {.stall = true}, 21},
+    };
+    storeSchedule({"07:50", "11:40", "14:00", "17:00"}, "135", "18:00");
+    auto screen = openSchedule();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        service.setFaults("UpdateDeviceSet", row.fault);
+        pick(*screen, 4, 17, 30);
+        const std::size_t saves = requestsOf("UpdateDeviceSet").size();
+        harness.tap(*screen->saveButton());
+        ASSERT_TRUE(waitForAction("UpdateDeviceSet", saves + 1));
+        harness.advance(row.failsAfter);
+        ASSERT_TRUE(waitFor([&] {
+            harness.runPending();
+            return screen->saveButton()->isEnabled();
+        }));
+        harness.settle();
+        EXPECT_EQ(navigation->topViewController(), screen);
+        service.clearFaults();
+    }
+    // Sent again, it is stored and the screen closes.
+    const std::size_t saves = requestsOf("UpdateDeviceSet").size();
+    harness.tap(*screen->saveButton());
+    ASSERT_TRUE(waitForAction("UpdateDeviceSet", saves + 1));
+    ASSERT_TRUE(
+        waitFor([&] { return storedSettings().ClassDisabled4 == std::optional<std::string>("17:30"); }));
+    harness.settle();
+    EXPECT_NE(navigation->topViewController(), screen);
+}
+
 } // namespace

@@ -150,7 +150,7 @@ TEST_F(XiaoquSetTest, AnAcceptedTimeIsStoredAsSentAndTheScreenClosesThen) {
     EXPECT_EQ(watch["LatestTime"], "19:05");
 }
 
-TEST_F(XiaoquSetTest, AnAcceptanceArrivingOverTheHomePickerLeavesThePickerOpen) {
+TEST_F(XiaoquSetTest, AnAcceptanceArrivingOverTheHomePickerClosesTheHomeAreaOnceBackOnIt) {
     const auto screen = openHomeArea("16:30", "18:30");
     pick(*screen, 19, 10);
     service.setFaults("UpdateDevice", simulator::FaultMode{.delay = std::chrono::seconds(3)});
@@ -166,8 +166,16 @@ TEST_F(XiaoquSetTest, AnAcceptanceArrivingOverTheHomePickerLeavesThePickerOpen) 
     harness.settle();
     EXPECT_EQ(navigation->topViewController(), picker);
     const auto& stack = navigation->viewControllers();
-    ASSERT_GE(stack.size(), 2u);
+    ASSERT_GE(stack.size(), 3u);
     EXPECT_EQ(stack[stack.size() - 2], screen) << "the home area stays beneath it";
+    const auto beneath = stack[stack.size() - 3];
+
+    ui::View* back = harness.findImage("back_normal");
+    ASSERT_NE(back, nullptr);
+    harness.tap(*back);
+    harness.settle();
+    EXPECT_EQ(navigation->topViewController(), beneath) << "its time accepted, the home area closes";
+    EXPECT_EQ(requestsOf("UpdateDevice").size(), 1u);
 }
 
 TEST_F(XiaoquSetTest, ARefusalOrAFailedRequestLeavesTheScreenOpenWithSaveEnabled) {
