@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "platform/ui/kit/Toast.h"
 #include "store/DataManager.h"
 
 #include <array>
@@ -145,8 +146,9 @@ struct ReportCase {
     const char* name;
     json values;
     std::array<RowLook, 4> rows;
-    std::optional<std::string> lookedUp;  // "lat,lng"
-    std::vector<std::string> notLookedUp; // latitudes of the other stays
+    std::optional<std::string> lookedUp;               // "lat,lng"
+    std::vector<std::string> notLookedUp;              // latitudes of the other stays
+    std::optional<std::string> address = std::nullopt; // of the stay looked up, where the case names it
 };
 
 // Scrolled to its end, the list keeps its cards within its own frame: none runs under the switch
@@ -205,6 +207,12 @@ TEST_F(SchoolGuardianTest, EachContentValueGivesItsRow) {
          {kEmpty, kEmpty, RowLook{kWarning, kYellow, true, "17:30  C  "}, kEmpty},
          "22.5432,114.0580",
          {"22.5470", "22.5480"}},
+        {"a stay by a road with one place nearby",
+         {{"RoadStayContent", "1,Garden,22.5400,114.0500"}, {"RoadStayTime", "17:15"}},
+         {kEmpty, kEmpty, RowLook{kWarning, kYellow, true, "17:15  Garden  "}, kEmpty},
+         "22.5400,114.0500",
+         {},
+         "广东省深圳市福田区花园街"},
         {"a last stay of two fields",
          {{"RoadStayContent", "1,A,22.5490,114.0600-1,B"}, {"RoadStayTime", "16:50-17:05"}},
          {kEmpty, kEmpty, RowLook{kWarning, kYellow, true, "17:05 B"}, kEmpty},
@@ -231,6 +239,9 @@ TEST_F(SchoolGuardianTest, EachContentValueGivesItsRow) {
             EXPECT_EQ(lookupsAt(lookedUpLat), lookups + 1);
             address = defaults().string("roadAddress").value_or("");
             EXPECT_FALSE(address.empty());
+            if (sample.address) {
+                EXPECT_EQ(address, *sample.address) << "a single nearby place is not shown";
+            }
         }
         // A moment of real time for a lookup that must not come.
         core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200));
@@ -269,6 +280,45 @@ TEST_F(SchoolGuardianTest, CodeZeroShowsOnlyTheMessage) {
     ASSERT_TRUE(waitFor([&] { return harness.lastToast() == core::localized("edit_fail"); }));
     harness.advance(4);
     EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+// The switch changes only on the service's Code 1: a refusal, Code 0 included, shows its message
+// and leaves the state, the title and the stored flag as they were, with the switch usable again.
+TEST_F(SchoolGuardianTest, ARefusedSwitchIsLeftUnapplied) {
+    struct Row {
+        const char* name;
+        std::string resultText;
+    };
+    const std::vector<Row> rows = {
+        {"Code 0", R"({"Code":0,"Message":"edit_fail"})"},
+        {"another Code", R"({"Code":3,"Message":"edit_fail"})"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto screen = openReport();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(defaults().string("inoff"), "1");
+        const auto storedBefore =
+            DataManager::shareInstance().isSelect(std::string("860000000000001")).front().IsGuard;
+        service.setResultText("UpdateGuard", row.resultText);
+        ui::kit::Toast::clearShown();
+        const std::size_t switches = requestsOf("UpdateGuard").size();
+        harness.tap(*screen->closeBtn());
+        harness.answerAlert(1);
+        ASSERT_TRUE(waitForAction("UpdateGuard", switches + 1));
+        ASSERT_TRUE(waitFor([&] { return !ui::kit::Toast::shown().empty(); }));
+        harness.settle();
+        EXPECT_EQ(ui::kit::Toast::shown().back().text, core::localized("edit_fail"));
+        EXPECT_EQ(ui::kit::Toast::shown().back().duration, 2.0);
+        EXPECT_EQ(defaults().string("inoff"), "1");
+        EXPECT_EQ(screen->closeBtn()->currentTitle(), core::localized("defind_off"));
+        EXPECT_TRUE(screen->closeBtn()->isEnabled());
+        EXPECT_EQ(DataManager::shareInstance().isSelect(std::string("860000000000001")).front().IsGuard,
+                  storedBefore);
+        EXPECT_EQ(navigation->topViewController(), screen) << "never back to the sign-in";
+        service.setResultText("UpdateGuard", std::nullopt);
+        closeScreens();
+    }
 }
 
 TEST_F(SchoolGuardianTest, AnotherWatchsReportIsNeverShown) {

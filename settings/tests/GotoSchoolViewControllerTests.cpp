@@ -1,3 +1,4 @@
+#include "account/LoginViewController.h"
 #include "location/SchoolListViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/ui/Button.h"
@@ -98,6 +99,63 @@ TEST_F(GotoSchoolViewControllerTest, TheBoundsAndTheCheckDecideWhatIsSent) {
             EXPECT_NE(top<WatchSetViewController>(), nullptr);
             navigation->popViewController(false);
         }
+        harness.settle();
+    }
+}
+
+// What the service answers a save, or how the request ends without an answer: a refusal says
+// "edit_fail" and the screen stays, Code 0 returns to the sign-in screen, and neither stores the
+// times; a request lost on the way back shows nothing. Save stays usable where the screen stays.
+TEST_F(GotoSchoolViewControllerTest, ASaveNotAcceptedStoresNothing) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> resultText;
+        simulator::FaultMode fault;
+        const char* toast; // none: nothing shown
+        double toastSeconds;
+        bool atSignIn;
+        int morningEndMinute; // of 11 o'clock, picked for the save
+    };
+    // The service keeps what a request that lost its reply carried, and the home poll may bring it
+    // into the store: each case picks a time of its own.
+    const Case cases[] = {
+        {"another Code", R"({"Code":3,"Message":"nope"})", {}, "edit_fail", 1.0, false, 40},
+        {"the connection closes", std::nullopt, {.closeWithoutReply = true}, nullptr, 0, false, 45},
+        {"Code 0", R"({"Code":0,"Message":"nope"})", {}, "abnormal_login", 3.0, true, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto editor = openClassTimes();
+        ASSERT_NE(editor, nullptr);
+        pick(*editor, 2, 11, c.morningEndMinute);
+        const std::string picked = "11:" + std::to_string(c.morningEndMinute);
+        service.setResultText("UpdateDeviceSet", c.resultText);
+        service.setFaults("UpdateDeviceSet", c.fault);
+        ui::kit::Toast::clearShown();
+        const std::size_t sent = countOf("UpdateDeviceSet");
+        harness.tap(*editor->saveButton());
+        ASSERT_TRUE(waitFor([&] { return countOf("UpdateDeviceSet") == sent + 1; }));
+        if (c.toast) {
+            ASSERT_TRUE(waitFor([&] { return !ui::kit::Toast::shown().empty(); }));
+            EXPECT_EQ(ui::kit::Toast::shown().back().text, core::localized(c.toast));
+            EXPECT_EQ(ui::kit::Toast::shown().back().duration, c.toastSeconds);
+        }
+        harness.settle();
+        service.clearFaults();
+        service.setResultText("UpdateDeviceSet", std::nullopt);
+        if (c.resultText) {
+            EXPECT_NE(storedSettings().ClassDisabled2, picked);
+        }
+        if (c.atSignIn) {
+            EXPECT_NE(top<LoginViewController>(), nullptr);
+            return;
+        }
+        if (!c.toast) {
+            EXPECT_TRUE(ui::kit::Toast::shown().empty());
+        }
+        ASSERT_EQ(top<GotoSchoolViewController>(), editor);
+        EXPECT_TRUE(editor->saveButton()->isEnabled());
+        navigation->popToViewController(navigation->viewControllers().at(1).get(), false);
         harness.settle();
     }
 }
