@@ -91,5 +91,9 @@ private:
     std::shared_ptr<ui::AlertView> customAlert_;
     // editWatch 3: the current watch's phone-book entry being edited, when selectIndex names one.
     std::optional<ContactModel> editedContact_;
+    // editWatch 4 and 100: the association request answered (NODeviceID and NOUseID as the opener
+    // left them just before it made the screen), so that an entry for another watch that a poll
+    // writes meanwhile cannot send the confirmation for that watch.
+    std::optional<std::string> requestedWatch_, requestingUser_;
     ApprovalWait wait_;
 };
