@@ -51,6 +51,13 @@ EditHeadAndNameViewController::~EditHeadAndNameViewController() {
     core::NotificationCenter::shared().removeObserver(this);
 }
 
+void EditHeadAndNameViewController::prepareToAnswer(const std::string& deviceId,
+                                                    const std::string& requesterId) {
+    defaults().set("NODeviceID", deviceId);
+    defaults().set("NOUseID", requesterId);
+    defaults().set("editWatch", 4);
+}
+
 std::shared_ptr<WebServiceProtocol> EditHeadAndNameViewController::asDelegate() {
     return std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this());
 }

@@ -55,6 +55,11 @@ public:
     EditHeadAndNameViewController();
     ~EditHeadAndNameViewController() override;
 
+    // An association request about to be answered (editWatch 4): the opener of an alert that asked
+    // about it writes it to NODeviceID and NOUseID just before it makes the screen, which takes them
+    // then, since a poll entry may have named another watch while the alert was shown.
+    static void prepareToAnswer(const std::string& deviceId, const std::string& requesterId);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void willMoveToParentViewController(ui::ViewController* parent) override;

@@ -549,8 +549,9 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         if (settings().integer("Type2") != 1)
             break;
         const std::vector<std::string> content = core::split(textOf(entry, "Content").value_or(""), ",");
-        shown.toScreen([message = textOf(entry, "Message").value_or("")](HomeScreenView& screen) {
-            screen.showAssociationAlert(message);
+        shown.toScreen([message = textOf(entry, "Message").value_or(""), deviceId,
+                        requesterId = part(content, 0)](HomeScreenView& screen) {
+            screen.showAssociationAlert(message, deviceId, requesterId);
         });
         followUps.noDeviceId = deviceId;
         settings().set("NOUseID", part(content, 0));

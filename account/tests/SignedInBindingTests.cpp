@@ -184,19 +184,29 @@ TEST_F(SignedInBindingTest, ADirectBindingWhoseEntryTheHomePollTookFirstStillEnd
     EXPECT_EQ(DataManager::shareInstance().isSelect(std::string(kUnnamedWatch)).size(), 1u);
 }
 
-// The relation screen answers the request it was opened for, whatever a poll writes meanwhile.
-TEST_F(SignedInBindingTest, TheRelationScreenConfirmsTheRequestItWasOpenedFor) {
+// The relation screen answers the request the home screen's alert asked about, whatever a poll
+// entry for another watch writes meanwhile: while the alert asks, or while the screen is open.
+class AnsweredRequestTest : public SignedInBindingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnsweredRequestTest, TheRelationScreenConfirmsTheRequestTheAlertAskedAbout) {
+    const bool whileTheAlertAsks = GetParam();
+    const auto anotherWatchChanges = [&] {
+        leaveEntry({{"Type", 230}, {"DeviceID", "2002"}});
+        harness.advance(kHalfAPeriod);
+        halfAPeriodWithAPoll();
+        ASSERT_TRUE(waitFor([&] { return defaults().string("NODeviceID") == "2002"; }));
+    };
     ASSERT_TRUE(service.requestAssociation("2001", "1002"));
     halfAPeriodAfterAHomeTick();
     halfAPeriodWithAPoll();
     ASSERT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));
+    if (whileTheAlertAsks)
+        anotherWatchChanges();
     harness.answerAlert(core::localized("OK"));
     ASSERT_TRUE(waitFor([&] { return top<EditHeadAndNameViewController>() != nullptr; }));
     harness.runPending();
-    leaveEntry({{"Type", 230}, {"DeviceID", "2002"}});
-    harness.advance(kHalfAPeriod);
-    halfAPeriodWithAPoll();
-    ASSERT_TRUE(waitFor([&] { return defaults().string("NODeviceID") == "2002"; }));
+    if (!whileTheAlertAsks)
+        anotherWatchChanges();
 
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     const auto confirm = lastParameters("LinkDeviceConfirm");
@@ -206,6 +216,11 @@ TEST_F(SignedInBindingTest, TheRelationScreenConfirmsTheRequestItWasOpenedFor) {
     ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == container; }));
     EXPECT_EQ(watchesBoundTo("1002"), std::vector<std::string>{"2001"});
 }
+
+INSTANTIATE_TEST_SUITE_P(AnotherWatchsEntry, AnsweredRequestTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "WhileTheAlertAsks" : "WhileTheScreenIsOpen";
+                         });
 
 // "Code" 0, the session is no longer valid: each binding screen returns to the sign-in screen.
 class SessionEndTest;

@@ -2,15 +2,19 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 namespace shell::testing {
 
+// An atomic save writes a temporary file of its own name beside the file, then renames it into
+// place. The creations are counted: each has a name of its own, where the kernel would fold
+// replacements of the one name that were not read yet into one event.
 FileReplacements::FileReplacements(const std::filesystem::path& file)
-    : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(file.filename().string()) {
+    : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), prefix_("." + file.filename().string() + ".") {
     if (fd_ >= 0)
-        ::inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_TO);
+        ::inotify_add_watch(fd_, file.parent_path().c_str(), IN_CREATE);
 }
 
 FileReplacements::~FileReplacements() {
@@ -28,7 +32,7 @@ std::size_t FileReplacements::count() {
             inotify_event event{};
             std::memcpy(&event, buffer.data() + at, sizeof event);
             const char* name = buffer.data() + at + sizeof event;
-            if (event.len > 0 && name_ == name)
+            if (event.len > 0 && std::string_view(name).starts_with(prefix_))
                 ++count_;
             at += static_cast<ssize_t>(sizeof event + event.len);
         }

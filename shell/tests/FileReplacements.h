@@ -6,8 +6,8 @@
 
 namespace shell::testing {
 
-// Counts how often a file is replaced in its folder (renamed into place, as an atomic save does)
-// from the moment this is made, as the file system tells it (inotify).
+// Counts how often a file is saved atomically (a temporary file beside it renamed into place, as
+// writeFileAtomically does) from the moment this is made, as the file system tells it (inotify).
 class FileReplacements {
 public:
     explicit FileReplacements(const std::filesystem::path& file);
@@ -20,7 +20,7 @@ public:
 
 private:
     int fd_ = -1;
-    std::string name_;
+    std::string prefix_; // of the temporary files' names
     std::size_t count_ = 0;
 };
 

@@ -6,11 +6,14 @@
 #include "shell/HomePoll.h"
 #include "shell/tests/FileReplacements.h"
 #include "shell/tests/HomeScreenTest.h"
+#include "shell/tests/TestCaseName.h"
+#include "store/DataManager.h"
 
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,8 +33,8 @@ protected:
     static json entriesForWatchesNotHeld(int watches) {
         json entries = json::array();
         constexpr int kTypes[] = {230, 231, 232};
-        for (int watch = 0; watch < watches; ++watch)
-            entries.push_back({{"Type", kTypes[watch % 3]}, {"DeviceID", std::to_string(3001 + watch)}});
+        for (int i = 0; i < watches; ++i)
+            entries.push_back({{"Type", kTypes[i % 3]}, {"DeviceID", std::to_string(3001 + i)}});
         return entries;
     }
 
@@ -40,31 +43,56 @@ protected:
     }
 };
 
-TEST_F(HomePollBoundsTest, EntriesNamingWatchesNotStoredSendNothingAndSaveTheSettingsAtMostOnce) {
+// However many entries name watches, the settings are saved at most once per reply, and only the
+// account's watches are asked about.
+struct SavedOnceCase {
+    const char* name;
+    std::vector<const char*> watches; // named in turn by profile, settings and phone-book entries
+    std::size_t refreshes;
+    const char* noDeviceId; // NODeviceID after the reply
+};
+
+class HomePollSavedOnceTest : public HomePollBoundsTest,
+                              public ::testing::WithParamInterface<SavedOnceCase> {};
+
+TEST_P(HomePollSavedOnceTest, TheEntriesOfAReplySaveTheSettingsAtMostOnce) {
+    const SavedOnceCase& saved = GetParam();
     json entries = json::array();
-    for (const char* watch : {"3001", "3002", "3003"}) {
-        for (const int type : {230, 231, 232})
-            entries.push_back({{"Type", type}, {"DeviceID", watch}});
+    for (const int type : {230, 231, 232}) {
+        for (const char* deviceId : saved.watches)
+            entries.push_back({{"Type", type}, {"DeviceID", deviceId}});
     }
     service.setResultText("GetNotification", json{{"Code", 1}, {"Notification", entries}}.dump());
-    build();
-    defaults().set("NODeviceID", "2001");
+    build([](DataManager& store) {
+        DeviceModel other;
+        other.DeviceID = "2002";
+        other.BindNumber = "860000000000002";
+        store.addFavourite(other);
+    });
+    defaults().set("NODeviceID", "none");
     shell::testing::FileReplacements saves(defaults().file());
     tick();
-    EXPECT_EQ(refreshes(), 0u);
+    EXPECT_EQ(refreshes(), saved.refreshes);
     EXPECT_LE(saves.count(), 1u) << "the settings file";
-    EXPECT_EQ(defaults().string("NODeviceID"), "2001") << "no entry named a watch of the account";
+    EXPECT_EQ(defaults().string("NODeviceID"), saved.noDeviceId);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HomePollSavedOnceTest,
+    ::testing::Values(SavedOnceCase{"ThreeWatchesNotStoredAskNothing", {"3001", "3002", "3003"}, 0, "none"},
+                      SavedOnceCase{"TheAccountsTwoWatchesInTurn", {"2001", "2002", "3001"}, 6, "2002"}),
+    shell::testing::caseName<SavedOnceCase>);
+
 TEST_F(HomePollBoundsTest, TwentyThousandWatchesNotStoredKeepTheDescriptorsBoundedAndTheQuitQuick) {
+    build();
+    shell::testing::FileReplacements saves(defaults().file());
+    tick(); // the poll's own connection is open from now on
+    const std::size_t descriptorsBefore = openDescriptors();
     service.setResultText("GetNotification",
                           json{{"Code", 1}, {"Notification", entriesForWatchesNotHeld(20000)}}.dump());
-    build();
-    const std::size_t descriptorsBefore = openDescriptors();
-    shell::testing::FileReplacements saves(defaults().file());
     tick();
     EXPECT_EQ(refreshes(), 0u);
-    EXPECT_LE(openDescriptors(), descriptorsBefore + 4) << "no connection per watch";
+    EXPECT_LE(openDescriptors(), descriptorsBefore + 2) << "no connection per watch";
     EXPECT_LE(saves.count(), 1u);
 
     const auto quitting = std::chrono::steady_clock::now();
