@@ -161,6 +161,7 @@ void HomePoll::send(const ServiceRequest& request, std::int64_t tag,
                     std::shared_ptr<WebServiceProtocol> answering) {
     if (stopRequested_)
         return; // ending: nothing more is asked
+    // A delegate of its own lives as long as the request: the deleters below hold it.
     WebServiceProtocol* const delegate = answering ? answering.get() : this;
     if (loop_ && &core::RunLoop::current() == loop_.get()) {
         // The poll's end joins this thread first, and its loop's requests end with it: a request
