@@ -25,8 +25,8 @@
 #include "platform/ui/render/TextLayout.h"
 #include "platform/ui/testing/SystemClockScope.h"
 #include "settings/AddNameViewController.h"
-#include "shell/HomePoll.h"
 #include "shell/CenterViewController.h"
+#include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/TestCaseName.h"
 #include "store/DataManager.h"
@@ -166,7 +166,8 @@ TEST(ApprovalTest, AWaitEndsAsItStartsOnAnApprovalHeardForTheBindingUnderWay) {
         {"the awaited watch", "2001", "2001", awaited, false, true},
         {"another watch", "2001", "2001", json::array({{{"Type", 3}, {"DeviceID", "2002"}}}), false, false},
         {"another type", "2001", "2001", json::array({{{"Type", 230}, {"DeviceID", "2001"}}}), false, false},
-        {"any watch while none is named", "", "", json::array({{{"Type", 3}, {"DeviceID", "2002"}}}), false, true},
+        {"any watch while none is named", "", "", json::array({{{"Type", 3}, {"DeviceID", "2002"}}}), false,
+         true},
         {"before the check", "2001", "2001", awaited, true, false},
         {"before the check named the watch", "", "2001", awaited, false, false},
     };

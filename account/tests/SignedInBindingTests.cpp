@@ -171,7 +171,8 @@ TEST_F(SignedInBindingTest, ADirectBindingWhoseEntryTheHomePollTookFirstStillEnd
     ASSERT_NE(harness.alert(), nullptr) << "the watch needs a name";
     harness.type(*harness.requireAlert().textFieldAtIndex(0), "Ada");
     simulator::FaultMode late;
-    late.delay = std::chrono::duration_cast<core::Duration>(std::chrono::duration<double>(HomePoll::kPollSeconds));
+    late.delay =
+        std::chrono::duration_cast<core::Duration>(std::chrono::duration<double>(HomePoll::kPollSeconds));
     service.setFaults("LinkDevice", late);
     halfAPeriodAfterAHomeTick();
     ASSERT_TRUE(waitForRequests(1, [&] { harness.answerAlert(core::localized("OK")); }));
@@ -264,11 +265,13 @@ TEST_P(SessionEndTest, CodeZeroReturnsToTheSignInScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, SessionEndTest,
-    ::testing::Values(SessionEnd{"TheTypedNumberScreen", "LinkDeviceCheck", &SessionEndTest::typeANumber, false},
-                      SessionEnd{"TheRelationScreen", "LinkDevice", &SessionEndTest::askFromTheRelationScreen, true},
-                      SessionEnd{"TheRootContainer", "LinkDeviceCheck", &SessionEndTest::scanFromTheContainer, true}),
-    shell::testing::caseName<SessionEnd>);
+INSTANTIATE_TEST_SUITE_P(Screens, SessionEndTest,
+                         ::testing::Values(SessionEnd{"TheTypedNumberScreen", "LinkDeviceCheck",
+                                                      &SessionEndTest::typeANumber, false},
+                                           SessionEnd{"TheRelationScreen", "LinkDevice",
+                                                      &SessionEndTest::askFromTheRelationScreen, true},
+                                           SessionEnd{"TheRootContainer", "LinkDeviceCheck",
+                                                      &SessionEndTest::scanFromTheContainer, true}),
+                         shell::testing::caseName<SessionEnd>);
 
 } // namespace

@@ -421,11 +421,11 @@ TEST_F(HomeScreenTest, AReimportStoresEveryWatchItsReplyNamedAndTheLastNamedBeco
         other->merge_patch(json{{"BabyName", "Tommy"}});
         store.saveDevice(*other);
     });
-    service.setResultText("GetNotification", json{{"Code", 1},
-                                                  {"Notification",
-                                                   {{{"Type", 3}, {"DeviceID", "2002"}},
-                                                    {{"Type", 3}, {"DeviceID", "2001"}}}}}
-                                                 .dump());
+    service.setResultText(
+        "GetNotification",
+        json{{"Code", 1},
+             {"Notification", {{{"Type", 3}, {"DeviceID", "2002"}}, {{"Type", 3}, {"DeviceID", "2001"}}}}}
+            .dump());
     build([](DataManager& store) {
         DeviceModel other;
         other.DeviceID = "2002";
