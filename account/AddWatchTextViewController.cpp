@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
+#include "shell/NotificationStream.h"
 #include "widgets/ScreenNavigationBar.h"
 
 #include <nlohmann/json.hpp>
@@ -185,7 +186,7 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
             startWaiting(reply->object);
             break;
         case kApprovalPollTag:
-            ApprovalWait::hear(reply->object);
+            NotificationStream::fromApprovalWait(reply->object);
             break;
         case kGetDeviceListTag:
             finish(reply->object);

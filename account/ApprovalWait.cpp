@@ -31,6 +31,50 @@ const nlohmann::json* notificationsOf(const nlohmann::json& reply) {
     return reply.is_object() && entries != reply.end() && entries->is_array() ? &*entries : nullptr;
 }
 
+std::string awaitedWatch() {
+    return core::UserSettings::shared().string("AddDeviceID").value_or("");
+}
+
+// What was heard since the binding under way began, for a wait that starts after it: whether an
+// entry of type 3 came, and whether one named the watch awaited then. A watch's approval cannot come
+// before its binding's check has named it, so what is heard meanwhile counts only as "any watch".
+// Main thread only, never destroyed.
+struct HeardApprovals {
+    bool keeping = false;
+    bool any = false;
+    std::string awaited; // the AddDeviceID an entry named while it was set
+};
+HeardApprovals& heard() {
+    static auto* kept = new HeardApprovals();
+    return *kept;
+}
+
+void keepApprovals(const nlohmann::json& reply) {
+    HeardApprovals& kept = heard();
+    const nlohmann::json* entries = notificationsOf(reply);
+    if (!kept.keeping || !entries)
+        return;
+    const std::string watch = awaitedWatch();
+    for (const nlohmann::json& entry : *entries) {
+        if (!isTypeThree(entry))
+            continue;
+        kept.any = true;
+        if (!watch.empty() && net::jsonText(entry, "DeviceID").value_or("") == watch)
+            kept.awaited = watch;
+    }
+}
+
+bool approvalWasHeard() {
+    const HeardApprovals& kept = heard();
+    const std::string watch = awaitedWatch();
+    return kept.keeping && (watch.empty() ? kept.any : kept.awaited == watch);
+}
+
+// An approval has ended a wait: nothing more is kept until the next binding begins.
+void stopKeeping() {
+    heard() = HeardApprovals{};
+}
+
 } // namespace
 
 ApprovalWait::~ApprovalWait() { stop(); }
@@ -52,6 +96,22 @@ void ApprovalWait::start(const std::shared_ptr<ui::View>& view, const std::weak_
         ServiceActions::getNotification().send(screen, kPollTag);
     });
     running().push_back(this);
+    if (approvalWasHeard()) {
+        stopKeeping();
+        approve();
+    }
+}
+
+void ApprovalWait::approve() {
+    const std::function<void()> goOn = std::move(approved_);
+    stop();
+    if (goOn)
+        goOn();
+}
+
+void ApprovalWait::bindingBegins() {
+    heard() = HeardApprovals{};
+    heard().keeping = true;
 }
 
 void ApprovalWait::stop() {
@@ -76,12 +136,14 @@ void ApprovalWait::hear(const nlohmann::json& reply) {
     nlohmann::json approvals = nlohmann::json::array();
     std::copy_if(entries->begin(), entries->end(), std::back_inserter(approvals), isTypeThree);
     core::DispatchQueue::main().async(
-        [heard = nlohmann::json{{"Notification", std::move(approvals)}}] { hearOnMain(heard); });
+        [typeThree = nlohmann::json{{"Notification", std::move(approvals)}}] { hearOnMain(typeThree); });
 }
 
 void ApprovalWait::hearOnMain(const nlohmann::json& reply) {
+    keepApprovals(reply);
     if (running().empty() || !isApproval(reply))
         return;
+    stopKeeping();
     // Each ends before the screens go on, since going on may start or stop other waits.
     const std::vector<ApprovalWait*> ending = running();
     std::vector<std::function<void()>> goOn;
@@ -99,7 +161,7 @@ bool ApprovalWait::isApproval(const nlohmann::json& reply) {
     const nlohmann::json* entries = notificationsOf(reply);
     if (!entries)
         return false;
-    const std::string watch = core::UserSettings::shared().string("AddDeviceID").value_or("");
+    const std::string watch = awaitedWatch();
     return std::any_of(entries->begin(), entries->end(), [&watch](const nlohmann::json& entry) {
         return isTypeThree(entry) && (watch.empty() || net::jsonText(entry, "DeviceID").value_or("") == watch);
     });

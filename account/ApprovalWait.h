@@ -19,8 +19,12 @@ class View;
 // stops it when it leaves the stack; it stops itself when destroyed.
 //
 // The service hands each notification entry out once, to whichever poll asks first, so a running
-// wait hears every poll's replies (hear): its own, which its screen hands on, and the home screen's
-// beneath it. The first reply that tells of the approval ends the wait, whichever poll took it.
+// wait hears every poll's replies (hear, from the NotificationStream): its own, which its screen
+// hands on, and the home screen's beneath it. The first reply that tells of the approval ends the
+// wait, whichever poll took it. An approval can also come before the wait has started (a watch
+// nobody administers is bound at once, and the home poll may take its entry before the binding's
+// reply has started the wait): from the binding's check on (bindingBegins), the approvals heard are
+// kept, and a wait that starts after one of them ends at once.
 //
 // Thread: main thread only, but for hear.
 class ApprovalWait {
@@ -39,6 +43,9 @@ public:
                std::function<void()> approved);
     // Removes the overlay and stops the poll.
     void stop();
+    // A binding begins (its "LinkDeviceCheck" goes): the approvals heard so far are forgotten, and
+    // those heard from now on are kept for its wait until one has ended a wait.
+    static void bindingBegins();
     bool isWaiting() const { return timer_ != nullptr; }
 
     // A "Code" 1 reply of "GetNotification", from any poll: every running wait it tells of the
@@ -54,6 +61,8 @@ public:
 
 private:
     static void hearOnMain(const nlohmann::json& reply);
+    // Ends the wait as an approval does: it stops, then the screen goes on.
+    void approve();
 
     std::weak_ptr<ui::View> view_;
     std::shared_ptr<core::Timer> timer_;

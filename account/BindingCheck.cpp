@@ -1,6 +1,7 @@
 #include "account/BindingCheck.h"
 
 #include "account/AccountForm.h"
+#include "account/ApprovalWait.h"
 #include "account/BindNumberFromScan.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "platform/core/Localization.h"
@@ -21,6 +22,7 @@ core::UserSettings& defaults() {
 void BindingCheck::send(const std::optional<std::string>& bindNumber,
                         const std::shared_ptr<WebServiceProtocol>& delegate, std::int64_t tag) {
     defaults().set("AddDeviceID", "");
+    ApprovalWait::bindingBegins();
     ServiceActions::linkDeviceCheck(bindNumber).send(delegate, tag);
 }
 

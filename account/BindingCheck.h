@@ -22,8 +22,9 @@ class ViewController;
 // with an answer is its own. Main thread only.
 class BindingCheck {
 public:
-    // Sends the check for the bind number. The watch an approval wait ends on (AddDeviceID) is
-    // forgotten until an answer names one, so that an earlier binding's watch cannot end a wait.
+    // Sends the check for the bind number: a binding begins. The watch an approval wait ends on
+    // (AddDeviceID) is forgotten until an answer names one, so that an earlier binding's watch cannot
+    // end a wait, and the approvals heard from now on are kept for this binding's wait.
     static void send(const std::optional<std::string>& bindNumber,
                      const std::shared_ptr<WebServiceProtocol>& delegate, std::int64_t tag);
     // A scanned text: its bind number (bindNumberFromScan) becomes bindNumber, then the check goes.

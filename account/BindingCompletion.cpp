@@ -7,6 +7,7 @@
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch rule) {
@@ -15,7 +16,14 @@ void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch
         return; // the service lists at least the watch just bound: an empty list keeps what is stored
     DataManager& manager = DataManager::shareInstance();
     core::UserSettings& defaults = core::UserSettings::shared();
-    const bool choose = rule == CurrentWatch::FirstListed || defaults.string("binnumber").value_or("").empty();
+    const std::string kept = defaults.string("binnumber").value_or("");
+    const bool keptIsListed =
+        std::any_of(entries.begin(), entries.end(), [&kept](const nlohmann::json& entry) {
+            return net::jsonText(entry, "BindNumber").value_or("") == kept;
+        });
+    // A kept watch that is not listed (another account's, left on the phone) would leave the home
+    // screen without a watch: the first listed one is taken instead, as the sign-in does.
+    const bool choose = rule == CurrentWatch::FirstListed || kept.empty() || !keptIsListed;
     if (choose)
         defaults.set("binnumber", net::jsonText(entries.front(), "BindNumber").value_or(""));
     WatchListImport::replaceWatchList(manager, entries, false);

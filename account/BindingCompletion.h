@@ -13,7 +13,7 @@ class BindingCompletion {
 public:
     enum class CurrentWatch {
         FirstListed,       // the first listed watch becomes current
-        FirstListedIfNone, // only when binnumber is missing or empty
+        FirstListedIfNone, // only when binnumber is missing, empty or not among the listed watches
     };
 
     // Empties the watch tables, sets binnumber by the rule, stores every "deviceList" entry. A list

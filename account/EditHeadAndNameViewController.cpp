@@ -16,6 +16,7 @@
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/AddNameViewController.h"
+#include "shell/NotificationStream.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 #include "widgets/TextLengthLimit.h"
@@ -43,10 +44,18 @@ const std::array<EditHeadAndNameViewController::Relation, 7> EditHeadAndNameView
     {"custom", "custom_normal", "custom_pressed"},
 }};
 
-EditHeadAndNameViewController::EditHeadAndNameViewController() = default;
+EditHeadAndNameViewController::EditHeadAndNameViewController()
+    : requestedWatch_(defaults().string("NODeviceID")), requestingUser_(defaults().string("NOUseID")) {}
 
 EditHeadAndNameViewController::~EditHeadAndNameViewController() {
     core::NotificationCenter::shared().removeObserver(this);
+}
+
+void EditHeadAndNameViewController::prepareToAnswer(const std::string& deviceId,
+                                                    const std::string& requesterId) {
+    defaults().set("NODeviceID", deviceId);
+    defaults().set("NOUseID", requesterId);
+    defaults().set("editWatch", 4);
 }
 
 std::shared_ptr<WebServiceProtocol> EditHeadAndNameViewController::asDelegate() {
@@ -205,7 +214,7 @@ void EditHeadAndNameViewController::showNext() {
         break;
     case 4:
     case 100:
-        ServiceActions::linkDeviceConfirm(defaults().string("NODeviceID"), defaults().string("NOUseID"), name, photo)
+        ServiceActions::linkDeviceConfirm(requestedWatch_, requestingUser_, name, photo)
             .send(asDelegate(), defaults().integer("editWatch") == 4 ? kConfirmTag : kConfirmPendingRowTag);
         break;
     default:
@@ -268,7 +277,7 @@ void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json&
         setviewinfo();
         break;
     case kApprovalPollTag:
-        ApprovalWait::hear(reply);
+        NotificationStream::fromApprovalWait(reply);
         break;
     default:
         break;
@@ -287,5 +296,5 @@ void EditHeadAndNameViewController::changeEditedRelation() {
 }
 
 void EditHeadAndNameViewController::removePendingRow() {
-    PendingAssociationRow::remove(DataManager::shareInstance(), defaults().string("NODeviceID").value_or(""));
+    PendingAssociationRow::remove(DataManager::shareInstance(), requestedWatch_.value_or(""));
 }

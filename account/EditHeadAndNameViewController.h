@@ -55,6 +55,11 @@ public:
     EditHeadAndNameViewController();
     ~EditHeadAndNameViewController() override;
 
+    // An association request about to be answered (editWatch 4): the opener of an alert that asked
+    // about it writes it to NODeviceID and NOUseID just before it makes the screen, which takes them
+    // then, since a poll entry may have named another watch while the alert was shown.
+    static void prepareToAnswer(const std::string& deviceId, const std::string& requesterId);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void willMoveToParentViewController(ui::ViewController* parent) override;
@@ -91,5 +96,9 @@ private:
     std::shared_ptr<ui::AlertView> customAlert_;
     // editWatch 3: the current watch's phone-book entry being edited, when selectIndex names one.
     std::optional<ContactModel> editedContact_;
+    // editWatch 4 and 100: the association request answered (NODeviceID and NOUseID as the opener
+    // left them just before it made the screen), so that an entry for another watch that a poll
+    // writes meanwhile cannot send the confirmation for that watch.
+    std::optional<std::string> requestedWatch_, requestingUser_;
     ApprovalWait wait_;
 };

@@ -7,6 +7,7 @@
 #include "platform/net/Json.h"
 #include "store/DataManager.h"
 
+#include <set>
 #include <utility>
 
 namespace {
@@ -143,11 +144,20 @@ bool WatchListImport::replaceDeviceListEntry(DataManager& manager, const json& e
 
 std::optional<DeviceModel> WatchListImport::reimportSelectedDevice(DataManager& manager, const json& reply,
                                                                    const std::string& selectDeviceID) {
-    const long long selected = core::leadingInteger(selectDeviceID);
+    return reimportChangedDevices(manager, reply, {selectDeviceID}, selectDeviceID);
+}
+
+std::optional<DeviceModel>
+WatchListImport::reimportChangedDevices(DataManager& manager, const json& reply,
+                                        const std::vector<std::string>& changedDeviceIds,
+                                        const std::string& selectDeviceID) {
+    std::set<long long> changed;
+    for (const std::string& deviceId : changedDeviceIds)
+        changed.insert(core::leadingInteger(deviceId));
     std::vector<WatchRows> replacements;
     for (const json& entry : deviceEntries(reply)) {
         const auto id = entry.find("DeviceID");
-        if (id == entry.end() || net::jsonInteger(*id) != selected)
+        if (id == entry.end() || !changed.contains(net::jsonInteger(*id)))
             continue;
         if (auto rows = rowsOf(entry))
             replacements.push_back(std::move(*rows));

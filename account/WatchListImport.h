@@ -42,6 +42,13 @@ public:
     static std::optional<DeviceModel> reimportSelectedDevice(DataManager& manager,
                                                              const nlohmann::json& reply,
                                                              const std::string& selectDeviceID);
+    // The same for several changed watches: the entries whose "DeviceID" has the integer value of
+    // one of them are stored, each in place of its old rows, in one transaction; then the watch of
+    // selectDeviceID becomes the current one as above.
+    static std::optional<DeviceModel> reimportChangedDevices(DataManager& manager,
+                                                             const nlohmann::json& reply,
+                                                             const std::vector<std::string>& changedDeviceIds,
+                                                             const std::string& selectDeviceID);
 
     // Empties the watch tables before a full import: the profile, phone-book, (with friends, the
     // friends) and settings tables and the last-state table start empty; the voice, message,

@@ -66,8 +66,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
             defaults().set("NoType", *payload.type);
             defaults().set("NODeviceID", payload.deviceId);
             const long long type = payload.typeCode();
-            if (type == 2)
+            if (type == 2) {
                 defaults().set("NOUseID", payload.requesterId());
+                pushRequest_ = {payload.deviceId, payload.requesterId()};
+            }
             if (type == 2 || type == 3 || type == 4)
                 showPushAlert(payload.alert, static_cast<int>(type));
         }
@@ -158,6 +160,7 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
         showPushAlert(payload.alert, kAssociationAlertTag);
         defaults().set("NODeviceID", payload.deviceId);
         defaults().set("NOUseID", payload.requesterId());
+        pushRequest_ = {payload.deviceId, payload.requesterId()};
         DataManager& manager = DataManager::shareInstance();
         manager.addContactTable(PendingAssociationRow::make(manager, payload.deviceId, payload.requesterName()));
         break;
@@ -187,7 +190,7 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
 void AppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
     if (buttonIndex != 1 || alertView.tag() != kAssociationAlertTag || !nav_)
         return;
-    defaults().set("editWatch", 4);
+    EditHeadAndNameViewController::prepareToAnswer(pushRequest_.first, pushRequest_.second);
     nav_->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
 }
 

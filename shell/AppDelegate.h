@@ -7,6 +7,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace ui {
 class NavigationController;
@@ -55,4 +57,6 @@ private:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::NavigationController> nav_;
     std::shared_ptr<ui::AlertView> pushAlert_;
+    // The association request the push alert asks about: its DeviceID and the requester's id.
+    std::pair<std::string, std::string> pushRequest_;
 };

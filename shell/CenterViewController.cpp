@@ -1,5 +1,6 @@
 #include "shell/CenterViewController.h"
 
+#include "account/EditHeadAndNameViewController.h"
 #include "location/MylocationAnnotationView.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Configuration.h"
@@ -464,11 +465,13 @@ void CenterViewController::showMessageDot(bool shown) {
     cirCleImage_->setHidden(!shown);
 }
 
-void CenterViewController::showAssociationAlert(const std::string& message) {
+void CenterViewController::showAssociationAlert(const std::string& message, const std::string& deviceId,
+                                                const std::string& requesterId) {
     auto alert = std::make_shared<ui::AlertView>(
         core::localized("prompt"), message, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
         core::localized("cancel"), std::vector<std::string>{core::localized("OK")});
     alert->setTag(kAssociationAlertTag);
+    associationRequests_.insert_or_assign(alert.get(), std::make_pair(deviceId, requesterId));
     alert->show();
 }
 
@@ -625,6 +628,12 @@ void CenterViewController::findWatch() {
 }
 
 void CenterViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+    const auto request = associationRequests_.find(&alertView);
+    std::optional<std::pair<std::string, std::string>> answered;
+    if (request != associationRequests_.end()) {
+        answered = request->second;
+        associationRequests_.erase(request);
+    }
     if (buttonIndex != 1)
         return;
     const DeviceModel watch = currentWatch();
@@ -634,8 +643,10 @@ void CenterViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertVie
              HomePoll::kFindTag);
         break;
     case kAssociationAlertTag:
-        settings().set("editWatch", 4);
-        post("showEditHeadAndName");
+        if (answered) {
+            EditHeadAndNameViewController::prepareToAnswer(answered->first, answered->second);
+            post("showEditHeadAndName");
+        }
         break;
     default:
         device::UrlOpener::shared().openURL(setting("AppleUrl"));

@@ -12,10 +12,12 @@
 #include "shell/HomeScreenView.h"
 #include "store/DeviceModel.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace core {
 class Timer;
@@ -118,7 +120,8 @@ public:
     void showFixIcon(const std::string& imageName) override;
     void showVoiceBadge(long long voice, bool numbered) override;
     void showMessageDot(bool shown) override;
-    void showAssociationAlert(const std::string& message) override;
+    void showAssociationAlert(const std::string& message, const std::string& deviceId,
+                              const std::string& requesterId) override;
     void offerUpdate(long long latestVersion) override;
     void showLocateSpinner() override;
 
@@ -191,6 +194,10 @@ private:
     int second_ = 60;
     std::shared_ptr<core::Timer> refreshTimer_, secondTimer_, doubleBounceTimer_;
     std::shared_ptr<device::LocationManager> locationManager_;
+
+    // The association request each alert shown asks about (its DeviceID and the requester's id), by
+    // alert, until it is answered.
+    std::map<const ui::AlertView*, std::pair<std::string, std::string>> associationRequests_;
 
     // The poll, with the state it shares with the screen.
     std::shared_ptr<HomePoll> poll_;

@@ -1,6 +1,5 @@
 #include "shell/HomePoll.h"
 
-#include "account/ApprovalWait.h"
 #include "account/PendingAssociationRow.h"
 #include "account/WatchListImport.h"
 #include "account/WatchRecords.h"
@@ -21,6 +20,7 @@
 #include "settings/SentParameter.h"
 #include "shell/HomeScreenTexts.h"
 #include "shell/HomeScreenView.h"
+#include "shell/NotificationStream.h"
 #include "store/DataManager.h"
 
 #include <algorithm>
@@ -51,26 +51,53 @@ const json& listOf(const json& reply, const char* key) {
     return found != reply.end() && found->is_array() ? *found : *empty;
 }
 
-// The polls of the process, so that its exit can stop every one; never destroyed.
-struct Polls {
-    std::mutex mutex;
-    std::vector<std::weak_ptr<HomePoll>> running;
-};
-Polls& polls() {
-    static auto* all = new Polls();
-    return *all;
-}
-
 } // namespace
 
-// The follow-up requests one poll reply has sent: each kind goes once per watch, and the re-import
-// once, however many entries ask for it.
+// What one poll reply's entries ask for: each refresh once per watch, and only of a watch the store
+// holds (the account's watches), however many entries name others; the watch settings they write,
+// written once at the reply's end as the last entry left them; and the watches the re-import stores.
 struct HomePoll::FollowUps {
     std::set<std::pair<std::int64_t, std::string>> sent; // by tag and watch
-    bool reimport = false;
+    std::optional<std::set<std::string>> held;           // read from the store at the first refresh
+    std::optional<std::string> noDeviceId;
+    std::optional<std::string> selectDeviceId;
+    std::vector<std::string> reimported; // once each, in the order the entries named them
 
-    // True the first time the reply asks this of the watch.
-    bool first(std::int64_t tag, const std::string& deviceId) { return sent.emplace(tag, deviceId).second; }
+    bool holds(const std::string& deviceId) {
+        if (!held) {
+            held.emplace();
+            for (const DeviceModel& watch : DataManager::shareInstance().getAllFavourie()) {
+                if (watch.DeviceID)
+                    held->insert(*watch.DeviceID);
+            }
+        }
+        return held->contains(deviceId);
+    }
+    // A refresh entry of a held watch names it as NODeviceID; true the first time the reply asks
+    // this of it.
+    bool refresh(std::int64_t tag, const std::string& deviceId) {
+        if (!holds(deviceId))
+            return false;
+        noDeviceId = deviceId;
+        return sent.emplace(tag, deviceId).second;
+    }
+    void reimport(const std::string& deviceId) {
+        selectDeviceId = deviceId;
+        if (std::find(reimported.begin(), reimported.end(), deviceId) == reimported.end())
+            reimported.push_back(deviceId);
+    }
+};
+
+// The delegate of a re-import: the watches its poll reply named travel with the request, so that
+// its list stores each of them, whatever later replies name while it is on its way.
+class HomePoll::Reimport : public WebServiceProtocol {
+public:
+    Reimport(HomePoll& poll, std::vector<std::string> watches) : poll_(poll), watches_(std::move(watches)) {}
+    void WebServiceGetCompleted(WebService& request) override { poll_.handleReply(request, &watches_); }
+
+private:
+    HomePoll& poll_; // the request keeps the poll, or ends with its thread
+    const std::vector<std::string> watches_;
 };
 
 // The main-thread work of one poll reply, run in one hop in the order it was made: the screen's
@@ -130,26 +157,28 @@ void HomePoll::releaseOnMain(std::shared_ptr<HomePoll>&& poll) {
         core::DispatchQueue::main().async([poll = std::move(poll)] {});
 }
 
-void HomePoll::send(const ServiceRequest& request, std::int64_t tag) {
+void HomePoll::send(const ServiceRequest& request, std::int64_t tag,
+                    std::shared_ptr<WebServiceProtocol> answering) {
     if (stopRequested_)
         return; // ending: nothing more is asked
+    // A delegate of its own lives as long as the request: the deleters below hold it.
+    WebServiceProtocol* const delegate = answering ? answering.get() : this;
     if (loop_ && &core::RunLoop::current() == loop_.get()) {
         // The poll's end joins this thread first, and its loop's requests end with it: a request
         // sent here cannot outlive the poll, so it holds none of it and has nothing to let go.
         ++requestsOnTheirWay_;
         request.send(std::shared_ptr<WebServiceProtocol>(
-                         this, [](WebServiceProtocol* poll) { --static_cast<HomePoll*>(poll)->requestsOnTheirWay_; }),
+                         delegate, [this, answering](WebServiceProtocol*) { --requestsOnTheirWay_; }),
                      tag);
         return;
     }
     std::shared_ptr<HomePoll> self = weak_from_this().lock();
     if (!self)
         return;
-    HomePoll* const poll = self.get();
-    request.send(
-        std::shared_ptr<WebServiceProtocol>(
-            poll, [keep = std::move(self)](WebServiceProtocol*) mutable { releaseOnMain(std::move(keep)); }),
-        tag);
+    request.send(std::shared_ptr<WebServiceProtocol>(
+                     delegate, [keep = std::move(self),
+                                answering](WebServiceProtocol*) mutable { releaseOnMain(std::move(keep)); }),
+                 tag);
 }
 
 void HomePoll::post(const std::string& name) const {
@@ -169,15 +198,16 @@ void HomePoll::newThread() {
                 ChangeNotifitication();
         });
     });
-    const std::weak_ptr<HomePoll> weak = weak_from_this();
     threadId_ = thread_->id();
-    std::lock_guard lock(polls().mutex);
-    std::erase_if(polls().running, [](const std::weak_ptr<HomePoll>& poll) { return poll.expired(); });
-    polls().running.push_back(weak);
+    NotificationStream::addHomePoll(weak_from_this());
 }
 
 bool HomePoll::isPolling() const {
     return timer_ && timer_->isValid();
+}
+
+bool HomePoll::isRunning() const {
+    return isPolling() && !stopRequested_;
 }
 
 std::optional<std::thread::id> HomePoll::pollThreadId() const {
@@ -216,18 +246,9 @@ void HomePoll::stopAndJoin() {
 }
 
 void HomePoll::stopAll() {
-    std::vector<std::weak_ptr<HomePoll>> running;
-    {
-        std::lock_guard lock(polls().mutex);
-        running.swap(polls().running);
-    }
-    std::vector<std::shared_ptr<HomePoll>> stopping;
-    for (const auto& weak : running) {
-        if (auto poll = weak.lock()) {
-            poll->requestStop(); // every poll stops at once, not one after the other
-            stopping.push_back(std::move(poll));
-        }
-    }
+    const std::vector<std::shared_ptr<HomePoll>> stopping = NotificationStream::homePolls();
+    for (const auto& poll : stopping)
+        poll->requestStop(); // every poll stops at once, not one after the other
     for (const auto& poll : stopping)
         poll->stopAndJoin();
 }
@@ -308,6 +329,10 @@ void HomePoll::showFailure(const json& reply) const {
 }
 
 void HomePoll::WebServiceGetCompleted(WebService& request) {
+    handleReply(request, nullptr);
+}
+
+void HomePoll::handleReply(WebService& request, const std::vector<std::string>* reimported) {
     const std::string text = request.soapResults().value_or("");
     if (text.empty())
         return;
@@ -337,7 +362,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
     }
     switch (tag) {
     case kNotificationTag:
-        handlePollReply(*reply);
+        NotificationStream::fromHomePoll(*this, *reply);
         break;
     case kDeviceDetailTag:
         handleProfileReply(*reply, sentParameter(request, "deviceId"));
@@ -352,7 +377,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
         handleVersionReply(*reply);
         break;
     case kDeviceListTag:
-        handleReimportReply(*reply);
+        handleReimportReply(*reply, reimported);
         break;
     case kLocateTag:
         toScreen([](HomeScreenView& screen) { screen.showLocateSpinner(); });
@@ -363,6 +388,21 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
     default:
         break;
     }
+}
+
+void HomePoll::actOnReply(const json& reply) {
+    handlePollReply(reply);
+}
+
+void HomePoll::actOnReplyOfAWait(json reply) {
+    if (!isRunning())
+        return;
+    // The poll's end joins its thread, whose loop then drops what it has not run: the task needs no
+    // reference to the poll.
+    loop_->post([this, reply = std::move(reply)] {
+        if (!stopRequested_)
+            handlePollReply(reply);
+    });
 }
 
 void HomePoll::handlePollReply(const json& reply) {
@@ -393,9 +433,6 @@ void HomePoll::handlePollReply(const json& reply) {
     std::optional<LocationModel> position;
     if (latest != states.rend())
         position = positionRow(*latest);
-    // The service hands each entry out once: a binding screen waiting for its approval hears of it
-    // here when this poll took it.
-    ApprovalWait::hear(reply);
     FollowUps followUps;
     for (const json& entry : listOf(reply, "Notification")) {
         if (stopRequested_)
@@ -403,6 +440,7 @@ void HomePoll::handlePollReply(const json& reply) {
         if (entry.is_object())
             handleNotificationEntry(entry, followUps, shown);
     }
+    finishNotifications(followUps);
     storeTick(std::move(position), std::move(shown));
 }
 
@@ -492,30 +530,31 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
     const std::string deviceId = textOf(entry, "DeviceID").value_or("");
     switch (net::jsonInteger(entry, "Type")) {
     case 230:
-        settings().set("NODeviceID", deviceId);
-        if (followUps.first(kDeviceDetailTag, deviceId))
+        if (followUps.refresh(kDeviceDetailTag, deviceId))
             send(ServiceActions::getDeviceDetail(deviceId), kDeviceDetailTag);
         break;
     case 231:
-        settings().set("NODeviceID", deviceId);
-        if (followUps.first(kDeviceSetTag, deviceId))
+        if (followUps.refresh(kDeviceSetTag, deviceId))
             send(ServiceActions::getDeviceSet(deviceId), kDeviceSetTag);
         break;
     case 232:
-        settings().set("NODeviceID", deviceId);
+        if (!followUps.holds(deviceId))
+            break;
+        followUps.noDeviceId = deviceId;
         if (settings().integer("addSuccess") == 1)
             settings().set("addSuccess", "0");
-        else if (followUps.first(kDeviceContactTag, deviceId))
+        else if (followUps.refresh(kDeviceContactTag, deviceId))
             send(ServiceActions::getDeviceContact(deviceId), kDeviceContactTag);
         break;
     case 2: {
         if (settings().integer("Type2") != 1)
             break;
         const std::vector<std::string> content = core::split(textOf(entry, "Content").value_or(""), ",");
-        shown.toScreen([message = textOf(entry, "Message").value_or("")](HomeScreenView& screen) {
-            screen.showAssociationAlert(message);
+        shown.toScreen([message = textOf(entry, "Message").value_or(""), deviceId,
+                        requesterId = part(content, 0)](HomeScreenView& screen) {
+            screen.showAssociationAlert(message, deviceId, requesterId);
         });
-        settings().set("NODeviceID", deviceId);
+        followUps.noDeviceId = deviceId;
         settings().set("NOUseID", part(content, 0));
         DataManager& manager = DataManager::shareInstance();
         manager.addContactTable(PendingAssociationRow::make(manager, deviceId, part(content, 1)));
@@ -536,14 +575,22 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
     case 3:
         if (settings().integer("Type3") != 1)
             break;
-        // The re-import reads selectDeviceID when its reply comes: the reply's last such entry.
-        settings().set("selectDeviceID", deviceId);
-        if (!std::exchange(followUps.reimport, true))
-            send(ServiceActions::getDeviceList(), kDeviceListTag);
+        followUps.reimport(deviceId);
         break;
     default:
         break;
     }
+}
+
+void HomePoll::finishNotifications(const FollowUps& followUps) {
+    if (followUps.noDeviceId)
+        settings().set("NODeviceID", *followUps.noDeviceId);
+    if (!followUps.selectDeviceId)
+        return;
+    // The re-import reads selectDeviceID when its reply comes: the reply's last such entry.
+    settings().set("selectDeviceID", *followUps.selectDeviceId);
+    send(ServiceActions::getDeviceList(), kDeviceListTag,
+         std::make_shared<Reimport>(*this, followUps.reimported));
 }
 
 void HomePoll::handleProfileReply(const json& reply, const std::optional<std::string>& deviceId) {
@@ -617,9 +664,11 @@ void HomePoll::handleContactsReply(const json& reply, const std::optional<std::s
     });
 }
 
-void HomePoll::handleReimportReply(const json& reply) {
-    const auto watch = WatchListImport::reimportSelectedDevice(
-        DataManager::shareInstance(), reply, settings().string("selectDeviceID").value_or(""));
+void HomePoll::handleReimportReply(const json& reply, const std::vector<std::string>* reimported) {
+    const std::string selected = settings().string("selectDeviceID").value_or("");
+    const auto watch = WatchListImport::reimportChangedDevices(
+        DataManager::shareInstance(), reply, reimported ? *reimported : std::vector<std::string>{selected},
+        selected);
     if (!watch)
         return;
     withState([&watch](HomeScreenState& state) { state.deviceModel = *watch; });

@@ -48,13 +48,18 @@ struct HomeScreenState {
 // sends "GetNotification"; its reply sets the icon badge, the voice badge and the message dot,
 // stores the current watch's new position, follows the notification entries (the watch's profile,
 // settings and phone book fetched again, the association alert, the watch's removal, the re-import)
-// and tells other screens by in-app notifications that new items wait. However many entries ask
-// for them, one reply sends each refresh once per watch and the re-import once, and stores the
-// last of the watch's states; a refresh's reply is stored for the watch its request asked about.
+// and tells other screens by in-app notifications that new items wait. Every reply of
+// "GetNotification" passes through the NotificationStream, which hands the poll its own replies and
+// those a binding screen's wait took while the poll runs. However many entries ask for them, one
+// reply sends each refresh once per watch, and only for a watch the store holds; the re-import goes
+// once and stores every watch the reply named; NODeviceID and selectDeviceID are written once; and
+// the last of the watch's states is stored. A refresh's reply is stored for the watch its request
+// asked about.
 //
 // Thread: it lives on the poll thread, a core::Thread whose loop carries its timer, the tick, the
 // requests the poll sends and their replies. A reply is handled on the thread that started its
-// request, so the replies of the screen's own requests are handled on the main thread. The tick's
+// request, so the replies of the screen's own requests are handled on the main thread; a reply that
+// a binding screen's wait took is handed from the main thread to the poll's loop. The tick's
 // store writes (the address-cache upkeep, and the position its reply brings) are given to the
 // store's queue together, as one transaction that also reads the watch's position back, so that the
 // poll thread never waits for the store on a tick; a follow-up's reply is stored in one transaction
@@ -121,6 +126,15 @@ public:
     // WebServiceProtocol: every reply of the home screen's requests, by "Code" and by tag.
     void WebServiceGetCompleted(WebService& request) override;
 
+    // A "Code" 1 reply of the poll's own "GetNotification", as the NotificationStream hands it back:
+    // acted on by the poll's rules on the calling thread, the one that handled the reply.
+    void actOnReply(const nlohmann::json& reply);
+    // A reply that a binding screen's wait took (main thread): handed to the poll's thread and acted
+    // on there by the same rules, unless the poll has stopped by then. The main thread never waits.
+    void actOnReplyOfAWait(nlohmann::json reply);
+    // Polling, and not asked to stop.
+    bool isRunning() const;
+
     // Runs the work with the shared state under the lock and answers what it answers.
     template <typename Work> auto withState(Work&& work) {
         std::lock_guard lock(mutex_);
@@ -150,7 +164,13 @@ private:
     void toScreen(ScreenChange change) const { toScreen(screen_, std::move(change)); }
     // A reference taken on another thread is let go on the main thread, where the poll ends.
     static void releaseOnMain(std::shared_ptr<HomePoll>&& poll);
-    void send(const ServiceRequest& request, std::int64_t tag);
+    // Sends the request with the poll as its delegate, or with the given delegate, which answers for
+    // the poll and lives as long as the request.
+    void send(const ServiceRequest& request, std::int64_t tag,
+              std::shared_ptr<WebServiceProtocol> answering = {});
+    class Reimport;
+    // A reply; for a re-import, the watches its poll reply named.
+    void handleReply(WebService& request, const std::vector<std::string>* reimported);
     void post(const std::string& name) const;
 
     void keepAddressCache();
@@ -160,6 +180,8 @@ private:
     void handleNewListEntry(const nlohmann::json& entry, bool numberedBadge, MainWork& shown) const;
     struct FollowUps;
     void handleNotificationEntry(const nlohmann::json& entry, FollowUps& followUps, MainWork& shown);
+    // What a reply's entries leave for its end: the watch settings written once, the re-import sent.
+    void finishNotifications(const FollowUps& followUps);
     LocationModel positionRow(const nlohmann::json& deviceState) const;
     // Stores the tick's upkeep still waiting and the position, if any, in one transaction on the
     // store's queue, then runs the reply's main-thread work with the position read back; without
@@ -171,7 +193,7 @@ private:
     static void storeSettings(DataManager& store, const nlohmann::json& reply,
                               const std::optional<std::string>& deviceId);
     void handleContactsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
-    void handleReimportReply(const nlohmann::json& reply);
+    void handleReimportReply(const nlohmann::json& reply, const std::vector<std::string>* reimported);
     void handleAddressReply(const nlohmann::json& reply);
     void handleVersionReply(const nlohmann::json& reply);
 

@@ -30,8 +30,10 @@ public:
     // The voice badge on the chat button: removed below 1, else a new one, numbered or blank.
     virtual void showVoiceBadge(long long voice, bool numbered) = 0;
     virtual void showMessageDot(bool shown) = 0;
-    // The alert that asks whether another parent may follow the watch.
-    virtual void showAssociationAlert(const std::string& message) = 0;
+    // The alert that asks whether another parent may follow the watch: the request of the watch
+    // (its DeviceID) by the account (its id).
+    virtual void showAssociationAlert(const std::string& message, const std::string& deviceId,
+                                      const std::string& requesterId) = 0;
     // The update alert when the application is older than the service's latest version.
     virtual void offerUpdate(long long latestVersion) = 0;
     // The two-circle spinner on the locate button for 5 seconds.

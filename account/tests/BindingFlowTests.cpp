@@ -18,12 +18,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/PictureContrast.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextLayout.h"
 #include "platform/ui/testing/SystemClockScope.h"
 #include "settings/AddNameViewController.h"
+#include "shell/CenterViewController.h"
 #include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/TestCaseName.h"
@@ -143,6 +145,55 @@ TEST(ApprovalTest, ATypeThreeEntryOfTheAwaitedWatchOrOfAnyWatchWhenNoneWasNamedT
             << row.awaited << " " << row.entries.dump();
     }
     EXPECT_FALSE(ApprovalWait::isApproval(json{{"Code", 1}}));
+}
+
+// An approval heard before the wait has started, from the binding's check on, ends the wait as it
+// starts; one heard before the check, or of a watch the check named only later, does not.
+TEST(ApprovalTest, AWaitEndsAsItStartsOnAnApprovalHeardForTheBindingUnderWay) {
+    using nlohmann::json;
+    ui::testing::Harness harness;
+    const auto view = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 568});
+    const auto poller = std::make_shared<WebServiceProtocol>();
+    const json awaited = json::array({{{"Type", 3}, {"DeviceID", "2001"}}});
+    const struct {
+        const char* name;
+        const char* awaitedWhenHeard; // AddDeviceID
+        const char* awaitedAtTheStart;
+        json entries;
+        bool heardBeforeTheCheck;
+        bool endsAtOnce;
+    } cases[] = {
+        {"the awaited watch", "2001", "2001", awaited, false, true},
+        {"another watch", "2001", "2001", json::array({{{"Type", 3}, {"DeviceID", "2002"}}}), false, false},
+        {"another type", "2001", "2001", json::array({{{"Type", 230}, {"DeviceID", "2001"}}}), false, false},
+        {"any watch while none is named", "", "", json::array({{{"Type", 3}, {"DeviceID", "2002"}}}), false,
+         true},
+        {"before the check", "2001", "2001", awaited, true, false},
+        {"before the check named the watch", "", "2001", awaited, false, false},
+    };
+    core::UserSettings& defaults = core::UserSettings::shared();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (!row.heardBeforeTheCheck)
+            ApprovalWait::bindingBegins();
+        defaults.set("AddDeviceID", row.awaitedWhenHeard);
+        ApprovalWait::hear(json{{"Code", 1}, {"Notification", row.entries}});
+        if (row.heardBeforeTheCheck)
+            ApprovalWait::bindingBegins();
+        defaults.set("AddDeviceID", row.awaitedAtTheStart);
+        for (const bool first : {true, false}) {
+            int approvals = 0;
+            ApprovalWait wait;
+            wait.start(view, poller, [&approvals] { ++approvals; });
+            harness.settle(); // the overlay's animations
+            // The approval heard ends one wait: a later one waits for its own.
+            const bool ended = row.endsAtOnce && first;
+            EXPECT_EQ(approvals, ended ? 1 : 0) << first;
+            EXPECT_EQ(wait.isWaiting(), !ended) << first;
+            EXPECT_EQ(StatusHUDView::HUDForView(*view) != nullptr, !ended) << first;
+            wait.stop();
+        }
+    }
 }
 
 // Adding an administered watch from the root container, through the typed number and the relation
@@ -305,6 +356,28 @@ TEST_F(ContainerApprovalTest, OnARealClockTheHomePollsEntryEndsTheWait) {
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return navigation->topViewController() == container; },
                                                std::chrono::seconds(5)));
     EXPECT_FALSE(DataManager::shareInstance().isSelect(std::string(kAdministeredWatch)).empty());
+}
+
+// A phone that still holds another account's current watch binds this account's first: once
+// approved, the new home screen shows the bound watch, not an empty map.
+TEST_F(BindingFlowTest, AFirstBindingOnAPhoneKeepingAnotherAccountsWatchShowsTheBoundWatch) {
+    defaults().set("binnumber", "860000000000006"); // Device parent's, from an earlier sign-in
+    defaults().set("editWatch", 2);
+    defaults().set("bindNumber", kAdministeredWatch);
+    const auto relation = std::make_shared<EditHeadAndNameViewController>();
+    push(relation);
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
+    ASSERT_TRUE(service.approveAssociation("2001", "1002"));
+    pollOnce();
+    ASSERT_TRUE(waitFor([&] { return top<SideslipViewController>() != nullptr; }));
+    harness.settle();
+    const auto container = top<SideslipViewController>();
+    ASSERT_NE(container, nullptr) << "the home screen found its watch";
+    EXPECT_EQ(defaults().string("binnumber"), kAdministeredWatch);
+    EXPECT_EQ(container->mainControl()->nameLabel()->text(), "Lily");
+    EXPECT_EQ(container->mainControl()->addressLabel()->text().find(core::localized("Temporarily_no_data")),
+              std::string::npos);
 }
 
 TEST_F(BindingFlowTest, GoingBackDuringTheWaitStopsThePoll) {

@@ -1,4 +1,6 @@
+#include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
+#include "account/QRCodeViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Paths.h"
@@ -11,12 +13,11 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
 #include "shell/AppDelegate.h"
-#include "account/EditHeadAndNameViewController.h"
-#include "account/QRCodeViewController.h"
 #include "shell/CenterViewController.h"
 #include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
+#include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
 
 #include <filesystem>
@@ -182,6 +183,32 @@ TEST_F(SignedInAppDelegateTest, AnAssociationPushAddsThePendingRowAndOpensTheRel
     harness.settle();
     EXPECT_NE(dynamic_cast<EditHeadAndNameViewController*>(navigation->topViewController().get()), nullptr);
     EXPECT_EQ(defaults().integer("editWatch"), 4);
+}
+
+// The relation screen opened from the push's alert answers the request the push told of, though the
+// home poll has named another watch since.
+TEST_F(SignedInAppDelegateTest, AnAssociationPushIsAnsweredForItsWatchWhateverThePollNamedSince) {
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    push(payload({"2", "2001", "1002,New parent"}));
+    ASSERT_NE(harness.alert(), nullptr);
+    service.withStore([](simulator::SimulatorStore& store) {
+        store.addNotification("1001", {{"Type", 230}, {"DeviceID", "2002"}});
+    });
+    const std::size_t polls = countOf("GetNotification");
+    harness.advance(HomePoll::kPollSeconds);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls; }));
+    ASSERT_TRUE(waitFor([&] { return defaults().string("NODeviceID") == "2002"; }));
+
+    harness.answerAlert(core::localized("OK"));
+    harness.settle();
+    ASSERT_NE(dynamic_cast<EditHeadAndNameViewController*>(navigation->topViewController().get()), nullptr);
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    const auto confirm = lastRequest("LinkDeviceConfirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_GE(confirm->parameters.size(), 3u);
+    EXPECT_EQ(confirm->parameters[1], (std::pair<std::string, std::string>{"deviceId", "2001"}));
+    EXPECT_EQ(confirm->parameters[2], (std::pair<std::string, std::string>{"userId", "1002"}));
+    ASSERT_TRUE(waitFor([&] { return watchesBoundTo("1002") == std::vector<std::string>{"2001"}; }));
 }
 
 TEST_F(SignedInAppDelegateTest, SoundsFollowThePreferences) {

@@ -81,6 +81,8 @@ struct EntryCase {
     std::map<std::string, std::optional<std::string>> settingsAfter;
     bool alert = false;
     bool backToSignIn = false;
+    // The account's watches stored besides the demo's first, by DeviceID.
+    std::vector<std::string> alsoStored = {};
 };
 
 class HomePollEntryTest : public HomeScreenTest, public ::testing::WithParamInterface<EntryCase> {};
@@ -88,7 +90,14 @@ class HomePollEntryTest : public HomeScreenTest, public ::testing::WithParamInte
 TEST_P(HomePollEntryTest, EachEntryTypeDoesWhatItsGateAllows) {
     const EntryCase& entryCase = GetParam();
     service.setResultText("GetNotification", json{{"Code", 1}, {"Notification", entryCase.entries}}.dump());
-    build();
+    build([&](DataManager& store) {
+        for (const std::string& deviceId : entryCase.alsoStored) {
+            DeviceModel other;
+            other.DeviceID = deviceId;
+            other.BindNumber = "86000000000" + deviceId;
+            store.addFavourite(other);
+        }
+    });
     // After building, which starts addSuccess at "0".
     for (const auto& [key, value] : entryCase.settingsBefore)
         defaults().set(key, value);
@@ -207,7 +216,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {"GetDeviceDetail", kOtherWatchParameters},
                    {"GetDeviceContact", kWatchParameters},
                    {"GetDeviceDetail", kWatchParameters}},
-                  {{"NODeviceID", "2002"}}},
+                  {{"NODeviceID", "2002"}},
+                  false,
+                  false,
+                  {"2002"}},
+        // Only the account's watches are refreshed: entries naming others ask nothing and name no
+        // watch for the next request.
+        EntryCase{"WatchesTheAccountDoesNotHold",
+                  json::array({{{"Type", 230}, {"DeviceID", "2002"}},
+                               {{"Type", 231}, {"DeviceID", "2003"}},
+                               {{"Type", 232}, {"DeviceID", "2004"}},
+                               {{"Type", 230}, {"DeviceID", "2001"}},
+                               {{"Type", 232}, {"DeviceID", "2002"}}}),
+                  {{"addSuccess", "1"}},
+                  {{"GetDeviceDetail", kWatchParameters}},
+                  {{"NODeviceID", "2001"}, {"addSuccess", "1"}}},
         EntryCase{"OneReimportForEveryChangedWatch",
                   json::array({{{"Type", 3}, {"DeviceID", "2002"}},
                                {{"Type", 3}, {"DeviceID", "2001"}},
@@ -388,6 +411,39 @@ TEST_F(HomeScreenTest, AReimportOfTheChangedWatchShowsItAsTheCurrentWatch) {
     const auto watches = DataManager::shareInstance().isSelect(kBindNumber);
     ASSERT_EQ(watches.size(), 1u) << "stored in place of the old rows";
     EXPECT_EQ(watches.front().BabyName, "Lily Rose");
+}
+
+TEST_F(HomeScreenTest, AReimportStoresEveryWatchItsReplyNamedAndTheLastNamedBecomesCurrent) {
+    changeServiceWatch(service, {{"BabyName", "Lily Rose"}});
+    service.withStore([](simulator::SimulatorStore& store) {
+        auto other = store.device("2002");
+        ASSERT_TRUE(other);
+        other->merge_patch(json{{"BabyName", "Tommy"}});
+        store.saveDevice(*other);
+    });
+    service.setResultText(
+        "GetNotification",
+        json{{"Code", 1},
+             {"Notification", {{{"Type", 3}, {"DeviceID", "2002"}}, {{"Type", 3}, {"DeviceID", "2001"}}}}}
+            .dump());
+    build([](DataManager& store) {
+        DeviceModel other;
+        other.DeviceID = "2002";
+        other.BindNumber = "860000000000002";
+        other.BabyName = "Tom";
+        store.addFavourite(other);
+    });
+    tick();
+    EXPECT_EQ(countOf("GetDeviceList"), 1u) << "one list for both";
+    DataManager& store = DataManager::shareInstance();
+    const auto first = store.isSelect(kBindNumber);
+    const auto second = store.isSelect(std::string("860000000000002"));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first.front().BabyName, "Lily Rose");
+    EXPECT_EQ(second.front().BabyName, "Tommy");
+    EXPECT_EQ(setting("binnumber"), kBindNumber) << "the watch of the last entry";
+    EXPECT_EQ(screen->nameLabel()->text(), "Lily Rose");
 }
 
 // The unread counts of "NewList".

@@ -34,7 +34,10 @@ public:
         record("voiceBadge " + std::to_string(voice) + (numbered ? " numbered" : " blank"));
     }
     void showMessageDot(bool shown) override { record(shown ? "messageDot shown" : "messageDot hidden"); }
-    void showAssociationAlert(const std::string& message) override { record("associationAlert " + message); }
+    void showAssociationAlert(const std::string& message, const std::string& deviceId,
+                              const std::string& requesterId) override {
+        record("associationAlert " + message + " " + deviceId + " " + requesterId);
+    }
     void offerUpdate(long long latestVersion) override { record("offerUpdate " + std::to_string(latestVersion)); }
     void showLocateSpinner() override { record("locateSpinner"); }
 
@@ -122,7 +125,8 @@ TEST_F(HomePollViewTest, TheChangesOfATickReachTheScreenInTheOrderThePollMadeThe
     std::vector<std::string> made = view->changes();
     std::erase(made, "storedLocation 2001 22.5");
     EXPECT_EQ(made, (std::vector<std::string>{"addressLine 2026/11/29 11:00:00  Futian", "fixIcon lbs_icon",
-                                              "voiceBadge 2 numbered", "messageDot shown", "associationAlert asks"}));
+                                              "voiceBadge 2 numbered", "messageDot shown",
+                                              "associationAlert asks 2001 3001"}));
     EXPECT_EQ(poll->withState([](const HomeScreenState& state) { return state.locationCar; }),
               (device::Coordinate{22.5, 114.1}))
         << "the cached position fell back to";

@@ -1,0 +1,104 @@
+// The bounds of the home screen's poll against the simulated service, on virtual time: however many
+// watches a reply's entries name, follow-ups go only to the watches the store holds, and the watch
+// settings the entries write are saved once per reply.
+#include "platform/core/UserSettings.h"
+#include "shell/AppDelegate.h"
+#include "shell/HomePoll.h"
+#include "shell/tests/FileReplacements.h"
+#include "shell/tests/HomeScreenTest.h"
+#include "shell/tests/TestCaseName.h"
+#include "store/DataManager.h"
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+std::size_t openDescriptors() {
+    std::size_t open = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++open;
+    return open;
+}
+
+class HomePollBoundsTest : public HomeScreenTest {
+protected:
+    // The profile, settings and phone-book entries of each of `watches` watches from 3001 on, none
+    // of which the store holds.
+    static json entriesForWatchesNotHeld(int watches) {
+        json entries = json::array();
+        constexpr int kTypes[] = {230, 231, 232};
+        for (int i = 0; i < watches; ++i)
+            entries.push_back({{"Type", kTypes[i % 3]}, {"DeviceID", std::to_string(3001 + i)}});
+        return entries;
+    }
+
+    std::size_t refreshes() const {
+        return countOf("GetDeviceDetail") + countOf("GetDeviceSet") + countOf("GetDeviceContact");
+    }
+};
+
+// However many entries name watches, the settings are saved at most once per reply, and only the
+// account's watches are asked about.
+struct SavedOnceCase {
+    const char* name;
+    std::vector<const char*> watches; // named in turn by profile, settings and phone-book entries
+    std::size_t refreshes;
+    const char* noDeviceId; // NODeviceID after the reply
+};
+
+class HomePollSavedOnceTest : public HomePollBoundsTest,
+                              public ::testing::WithParamInterface<SavedOnceCase> {};
+
+TEST_P(HomePollSavedOnceTest, TheEntriesOfAReplySaveTheSettingsAtMostOnce) {
+    const SavedOnceCase& saved = GetParam();
+    json entries = json::array();
+    for (const int type : {230, 231, 232}) {
+        for (const char* deviceId : saved.watches)
+            entries.push_back({{"Type", type}, {"DeviceID", deviceId}});
+    }
+    service.setResultText("GetNotification", json{{"Code", 1}, {"Notification", entries}}.dump());
+    build([](DataManager& store) {
+        DeviceModel other;
+        other.DeviceID = "2002";
+        other.BindNumber = "860000000000002";
+        store.addFavourite(other);
+    });
+    defaults().set("NODeviceID", "none");
+    shell::testing::FileReplacements saves(defaults().file());
+    tick();
+    EXPECT_EQ(refreshes(), saved.refreshes);
+    EXPECT_LE(saves.count(), 1u) << "the settings file";
+    EXPECT_EQ(defaults().string("NODeviceID"), saved.noDeviceId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HomePollSavedOnceTest,
+    ::testing::Values(SavedOnceCase{"ThreeWatchesNotStoredAskNothing", {"3001", "3002", "3003"}, 0, "none"},
+                      SavedOnceCase{"TheAccountsTwoWatchesInTurn", {"2001", "2002", "3001"}, 6, "2002"}),
+    shell::testing::caseName<SavedOnceCase>);
+
+TEST_F(HomePollBoundsTest, TwentyThousandWatchesNotStoredKeepTheDescriptorsBoundedAndTheQuitQuick) {
+    build();
+    shell::testing::FileReplacements saves(defaults().file());
+    tick(); // the poll's own connection is open from now on
+    const std::size_t descriptorsBefore = openDescriptors();
+    service.setResultText("GetNotification",
+                          json{{"Code", 1}, {"Notification", entriesForWatchesNotHeld(20000)}}.dump());
+    tick();
+    EXPECT_EQ(refreshes(), 0u);
+    EXPECT_LE(openDescriptors(), descriptorsBefore + 2) << "no connection per watch";
+    EXPECT_LE(saves.count(), 1u);
+
+    const auto quitting = std::chrono::steady_clock::now();
+    std::make_shared<AppDelegate>()->applicationWillTerminate();
+    EXPECT_LT(std::chrono::steady_clock::now() - quitting, std::chrono::seconds(10));
+    EXPECT_FALSE(screen->isPolling());
+}
+
+} // namespace
