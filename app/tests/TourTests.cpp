@@ -57,16 +57,27 @@ pid_t start(const std::vector<std::string>& arguments, const std::map<std::strin
 }
 
 // The simulator of one tour: its own data, free loopback ports, which it says as it starts; no push
-// demo, as the run command starts it for the tour.
+// demo, as the run command starts it for the tour. A fixture given takes the demo account's place.
 class Simulator {
 public:
-    explicit Simulator(const fs::path& data) {
+    Simulator(const fs::path& data, const std::optional<fs::path>& fixture) {
         int output[2];
         if (pipe(output) != 0)
             return;
-        pid_ = start({QUORVANE_SIMULATOR_PROGRAM, "--port", "0", "--files-port", "0", "--push-port", "0",
-                      "--data", data.string()},
-                     {}, output[1]);
+        std::vector<std::string> arguments{QUORVANE_SIMULATOR_PROGRAM,
+                                           "--port",
+                                           "0",
+                                           "--files-port",
+                                           "0",
+                                           "--push-port",
+                                           "0",
+                                           "--data",
+                                           data.string()};
+        if (fixture) {
+            arguments.push_back("--fixture");
+            arguments.push_back(fixture->string());
+        }
+        pid_ = start(arguments, {}, output[1]);
         close(output[1]);
         FILE* lines = fdopen(output[0], "r");
         std::array<char, 512> line{};
@@ -111,6 +122,7 @@ private:
 
 struct TourRun {
     std::string language;
+    std::optional<fs::path> fixture = {};
     fs::path folder = {};
     std::unique_ptr<Simulator> simulator = {};
     pid_t pid = -1;
@@ -142,7 +154,7 @@ protected:
         run.folder = top / run.language;
         fs::create_directories(run.folder / "simulator");
         fs::create_directories(run.folder / "home");
-        run.simulator = std::make_unique<Simulator>(run.folder / "simulator");
+        run.simulator = std::make_unique<Simulator>(run.folder / "simulator", run.fixture);
         ASSERT_TRUE(run.simulator->listening()) << run.language;
         const std::string files = run.simulator->files();
         const int out = ::open((run.folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -227,6 +239,48 @@ TEST_F(TourTest, EveryScreenIsReachedAndEveryPicturePassesInEachLanguage) {
         EXPECT_EQ(*run.status, 0) << closing;
         EXPECT_NE(out.find("Quorvane: every step reached"), std::string::npos) << out;
     }
+}
+
+// The demo account with no operator number on any watch: asking the fare then opens the number
+// editor instead of sending the query.
+fs::path demoWithoutOperatorNumbers(const fs::path& folder) {
+    std::string demo = contents(fs::path(QUORVANE_SOURCE_DIR) / "simulator/fixtures/demo.json");
+    const std::string stored = "\"SmsNumber\": \"10086\"";
+    for (std::size_t at = demo.find(stored); at != std::string::npos; at = demo.find(stored, at))
+        demo.replace(at, stored.size(), "\"SmsNumber\": \"\"");
+    const fs::path fixture = folder / "demo-without-operator-numbers.json";
+    std::ofstream(fixture) << demo;
+    return fixture;
+}
+
+TEST_F(TourTest, AStepWhoseCheckCannotBeMadeEndsItsVisitNamedAndTheTourGoesOn) {
+    const fs::path fixture = demoWithoutOperatorNumbers(top);
+    ASSERT_EQ(contents(fixture).find("\"SmsNumber\": \"10086\""), std::string::npos);
+    std::vector<TourRun> runs;
+    runs.push_back({"en", fixture});
+    ASSERT_NO_FATAL_FAILURE(begin(runs.front()));
+    finish(runs);
+
+    const TourRun& run = runs.front();
+    const std::string out = contents(run.folder / "out");
+    ASSERT_TRUE(run.status.has_value()) << "the tour did not end; it was at \"" << lastStop(out) << "\"";
+    EXPECT_EQ(*run.status, 1) << "ended by a signal, or passed, instead of failing:\n" << out;
+    EXPECT_FALSE(fs::exists(run.folder / "home/Documents/Exception.txt")) << "no exception report is left";
+    const std::string closing = closingLines(out);
+    std::istringstream lines(closing);
+    std::string line;
+    std::getline(lines, line);
+    std::size_t screens = 0;
+    for (; std::getline(lines, line) && line.rfind("  ", 0) == 0; ++screens) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(line.find(": reached"), std::string::npos);
+        if (line.find("Short messages and fare") != std::string::npos)
+            EXPECT_NE(line.find("stopped: step \"fare-asked\" waited for the query's row in vain"),
+                      std::string::npos);
+        else
+            EXPECT_EQ(line.find(", stopped: "), std::string::npos);
+    }
+    EXPECT_GT(screens, 20U) << "the stops after the fare were visited too:\n" << closing;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -68,13 +69,26 @@ std::string Tour::take(const TourStep& step) {
     guide_.beginStep();
     try {
         step.act(guide_);
-    } catch (const ui::testing::HarnessError& refused) {
+    } catch (const std::exception& refused) {
         return std::string("could not be done: ") + refused.what();
     }
+    // A check that cannot be made (the screen it reads is not on top, say) ends the wait at once, as
+    // one in vain: an exception must never leave the tour, which would end the process.
+    std::string unchecked;
+    const auto checked = [&] {
+        try {
+            return step.done(guide_);
+        } catch (const std::exception& refused) {
+            unchecked = refused.what();
+            return true;
+        }
+    };
     const auto bound = std::chrono::milliseconds(static_cast<long long>(step.bound * 1000));
     const bool done =
-        core::RunLoop::main().runUntil([&] { return TourGuide::settled() && step.done(guide_); }, bound);
+        core::RunLoop::main().runUntil([&] { return TourGuide::settled() && checked(); }, bound);
     guide_.person().runPending();
+    if (!unchecked.empty())
+        return "waited for " + step.awaited + " in vain: " + unchecked;
     if (!done)
         return "waited " + seconds(step.bound) + " for " + step.awaited + " in vain";
     return {};

@@ -15,7 +15,8 @@ struct TourStep {
     std::string picture;
     // What the person does; it may throw ui::testing::HarnessError when the screen does not let it.
     std::function<void(TourGuide&)> act;
-    // What shows once it is done, and how the tour says it when it does not.
+    // What shows once it is done, and how the tour says it when it does not. It may throw as act
+    // may (a screen it reads is not on top): the visit then ends there, named.
     std::function<bool(TourGuide&)> done;
     std::string awaited;
     double bound = kBound;
