@@ -608,18 +608,23 @@ void AudioViewController::fillTextRow(AudioTableViewCell& cell, const AudioModel
     cell.playingImage()->setHidden(true);
     cell.lengthLabel()->setHidden(true);
     cell.msgLabel()->setHidden(false);
-    cell.msgLabel()->setText("");
     ui::Rect frame = cell.layoutBubbleFrame();
     frame.size.width = 220;
     if (cell.isOwn())
         frame.origin.x = view()->bounds().width() - 50 - frame.width();
     cell.setBubbleFrame(frame);
     cell.listButton()->setBackgroundImage(gfx::Image::named(cell.isOwn() ? "send_msg_4" : "reply_msg_4"));
+    const std::string key = cell.shownMessage();
+    // A body fetched before shows at once, so that a refresh of the list never empties its bubble;
+    // the fetch below brings it again.
+    if (const auto known = shownTexts_.find(key); known != shownTexts_.end())
+        showText(cell, known->second);
+    else
+        cell.msgLabel()->setText("");
     const std::string path = message.Path.value_or("");
     const auto files = VoiceCachePath::forPath(core::Paths::documents(), path);
     if (cell.iconImage())
         cell.iconImage()->setHidden(fileExists(files.textMark));
-    const std::string key = cell.shownMessage();
     const std::weak_ptr<AudioViewController> weak =
         std::static_pointer_cast<AudioViewController>(shared_from_this());
     fetcher_.fetch(path, [weak, key, fetched = files.fetched](const std::optional<std::string>& body) {

@@ -45,12 +45,14 @@ std::string photoAddress(const nlohmann::json& reply) {
     return line;
 }
 
-void setPhotoImage(const std::shared_ptr<ui::ImageView>& view, const PhotoModel& photo) {
+// While its picture is on its way, a view shows the loading picture when given one, else nothing.
+void setPhotoImage(const std::shared_ptr<ui::ImageView>& view, const PhotoModel& photo,
+                   ui::ImagePtr loading) {
     if (text(photo.Path) == PhotoViewController::kPendingPhotoPath) {
         ui::cancelImageLoad(*view);
         view->setImage(gfx::Image::named(PhotoViewController::kPendingPhotoPath));
     } else {
-        ui::setImageWithUrl(view, IFile::imageUrl(text(photo.Path)));
+        ui::setImageWithUrl(view, IFile::imageUrl(text(photo.Path)), std::move(loading));
     }
 }
 
@@ -244,7 +246,8 @@ std::shared_ptr<ui::CollectionViewCell> PhotoViewController::cellForItemAtIndexP
         cell->layoutIfNeeded();
     }
     const PhotoModel& photo = photoAtItem(indexPath.row);
-    setPhotoImage(cell->image_ImageView(), photo);
+    // A cell never stands empty: a photo not yet at hand shows the loading picture.
+    setPhotoImage(cell->image_ImageView(), photo, gfx::Image::named(kPendingPhotoPath));
     cell->setTag(indexPath.row);
     // The frame marks the previewed photo, whatever the redraw.
     const bool chosen = photoModel_ && samePhoto(*photoModel_, photo);
@@ -255,6 +258,7 @@ std::shared_ptr<ui::CollectionViewCell> PhotoViewController::cellForItemAtIndexP
 void PhotoViewController::didSelectItemAtIndexPath(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
     if (indexPath.row >= static_cast<int>(photoArray_.size()))
         return;
+    previewChosen_ = true;
     showPreview(photoAtItem(indexPath.row), false);
     for (const auto& cell : collectionView.visibleCells()) {
         if (const auto photoCell = std::dynamic_pointer_cast<PhotoCollectionViewCell>(cell))
@@ -264,7 +268,7 @@ void PhotoViewController::didSelectItemAtIndexPath(ui::CollectionView& collectio
 
 void PhotoViewController::showPreview(const PhotoModel& photo, bool afterAddress) {
     photoModel_ = photo;
-    setPhotoImage(photo_ImageView_, photo);
+    setPhotoImage(photo_ImageView_, photo, nullptr);
     photo_person_Label_->setText(afterAddress ? "来源: " + text(photo.Source)
                                               : core::localized("source") + ": " + text(photo.Source));
     photo_address_Label_->setText(text(photo.Address));
@@ -306,6 +310,19 @@ void PhotoViewController::storeList(const nlohmann::json& reply) {
     readPhotos();
     // Photos that arrive on a visit that began without any show the photo area.
     list_View_->setHidden(false);
+    if (followsNewest())
+        previewNewest(false);
+    // Each new photo takes its cell now, and every cell the photo of its item, which a press acts on.
+    collectionView_->reloadData();
+}
+
+bool PhotoViewController::followsNewest() const {
+    return isFirst_ || !previewChosen_ || !photoModel_ || text(photoModel_->Path) == kPendingPhotoPath;
+}
+
+void PhotoViewController::previewNewest(bool afterAddress) {
+    previewChosen_ = false;
+    showPreview(photoArray_.back(), afterAddress);
 }
 
 void PhotoViewController::storeAddress(const WebService& request, const nlohmann::json& reply) {
@@ -319,16 +336,17 @@ void PhotoViewController::storeAddress(const WebService& request, const nlohmann
     DataManager::shareInstance().updataSQLAndTypeAndValueAndDevicePhotoId("photo_table", "Address", photoAddress(reply),
                                                                           photo.DevicePhotoId);
     readPhotos();
-    // The preview follows a photo just taken, or refreshes the one it shows; a choice of the user stays.
-    const bool follow = isFirst_ || !photoModel_ || text(photoModel_->Path) == kPendingPhotoPath ||
-                        samePhoto(*photoModel_, photo);
-    isFirst_ = false;
-    if (follow) {
+    // The preview shows the newest photo until the parent chooses one; a chosen photo stays, with its
+    // new address when it is this one.
+    if (followsNewest()) {
+        previewNewest(true);
+    } else if (samePhoto(*photoModel_, photo)) {
         const auto updated = std::find_if(photoArray_.begin(), photoArray_.end(),
                                           [&](const PhotoModel& kept) { return samePhoto(kept, photo); });
         if (updated != photoArray_.end())
             showPreview(*updated, true);
     }
+    isFirst_ = false;
     collectionView_->reloadData();
 }
 

@@ -26,9 +26,11 @@ class View;
 // thread, carried out here on the main thread) brings the photo; each new photo gets its address by
 // "GetAddress", tagged with its id. A long press deletes the pressed photo by its id.
 //
-// The preview, the map and a delete always act on the photo the user chose: a redraw of the grid
-// keeps the choice, and the long press keeps the photo itself, not an index a refresh could make
-// stale. Main thread only.
+// Until the parent chooses a photo, the preview shows the newest one. The preview, the map and a
+// delete always act on the photo the user chose: a redraw of the grid keeps the choice, and the long
+// press keeps the photo itself, not an index a refresh could make stale. The grid is redrawn as soon
+// as the list brings photos, each cell showing the loading picture until its photo is at hand. Main
+// thread only.
 class PhotoViewController : public ui::ViewController,
                             public ui::CollectionViewDataSource,
                             public ui::CollectionViewDelegate,
@@ -75,6 +77,11 @@ private:
     const PhotoModel& photoAtItem(int item) const;
     void readPhotos();
     void showPreview(const PhotoModel& photo, bool afterAddress);
+    // Whether the preview goes to the newest photo when the list changes: the parent has chosen
+    // none, chose the placeholder, or has just asked for a photo.
+    bool followsNewest() const;
+    // Previews the last photo of the list, which holds one.
+    void previewNewest(bool afterAddress);
     void storeList(const nlohmann::json& reply);
     void storeAddress(const WebService& request, const nlohmann::json& reply);
     std::shared_ptr<WebServiceProtocol> self();
@@ -85,6 +92,8 @@ private:
     std::optional<PhotoModel> photoModel_;
     std::optional<PhotoModel> pressedPhoto_;
     bool isFirst_ = false;
+    // The preview shows the photo the parent tapped.
+    bool previewChosen_ = false;
     std::shared_ptr<ui::View> list_View_;
     std::shared_ptr<ui::ImageView> photo_ImageView_;
     std::shared_ptr<ui::Label> photo_person_Label_, photo_address_Label_, photo_time_Label_;

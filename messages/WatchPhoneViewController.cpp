@@ -177,11 +177,13 @@ std::shared_ptr<ui::TableViewCell> WatchPhoneViewController::cellForRowAtIndexPa
         cell->listLabel()->setText(text(row.SMS));
         cell->nameLabel()->setText(text(deviceModel_.BabyName));
         const std::string photo = text(deviceModel_.Photo);
+        // The head picture also stands in while the watch's picture is on its way, or if it never comes.
+        const auto headPicture = gfx::Image::named("user_head_normal");
         if (photo.empty()) {
             ui::cancelImageLoad(*cell->headView());
-            cell->headView()->setImage(gfx::Image::named("user_head_normal"));
+            cell->headView()->setImage(headPicture);
         } else {
-            ui::setImageWithUrl(cell->headView(), IFile::imageUrl(photo));
+            ui::setImageWithUrl(cell->headView(), IFile::imageUrl(photo), headPicture);
         }
         return cell;
     }

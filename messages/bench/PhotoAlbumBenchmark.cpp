@@ -28,6 +28,10 @@ constexpr int kPhotos = 12;
 constexpr const char* kWatch = "2001";
 constexpr const char* kBindNumber = "bench-watch";
 
+bool showsAPhoto(const ui::ImageView& view) {
+    return view.image() && view.image()->name() != PhotoViewController::kPendingPhotoPath;
+}
+
 // The screen with its photos shown, against a file server of its own.
 class ShownAlbum {
 public:
@@ -74,12 +78,13 @@ public:
     // photos served, fetched, decoded and scaled.
     double arrivalCpuSeconds() const { return arrivalCpuSeconds_; }
 
-    // The image views of the grid and the preview that show a downloaded photo.
+    // The image views of the grid and the preview that show a downloaded photo (a cell shows the
+    // loading picture until then).
     int photosShown() {
-        int shown = album_->photo_ImageView()->image() ? 1 : 0;
+        int shown = showsAPhoto(*album_->photo_ImageView()) ? 1 : 0;
         for (const auto& cell : album_->collectionView()->visibleCells()) {
             const auto photoCell = std::dynamic_pointer_cast<PhotoCollectionViewCell>(cell);
-            shown += photoCell && photoCell->image_ImageView()->image() ? 1 : 0;
+            shown += photoCell && showsAPhoto(*photoCell->image_ImageView()) ? 1 : 0;
         }
         return shown;
     }

@@ -334,6 +334,43 @@ TEST_F(ChatScreenTest, FileServerAnswersNeverBlockTheScreenNorLandInAnotherRow) 
     service.clearFaults();
 }
 
+// The 2-second refresh redraws the list; a text the screen has already fetched stays in its bubble,
+// as it was, while its body is fetched again (held back here for longer than the test runs).
+TEST_F(ChatScreenTest, EveryRefreshKeepsTheTextsTheBubblesShow) {
+    const std::vector<std::string> texts = {"hello", "where are you", "我到学校了"};
+    for (const std::string& text : texts)
+        ASSERT_TRUE(service.watchSendsText(kWatch, text));
+    open();
+    ASSERT_TRUE(waitForRows(texts.size()));
+    const auto showsItsText = [&](int row) {
+        return cell(row) && cell(row)->msgLabel()->text() == texts[static_cast<std::size_t>(row)];
+    };
+    ASSERT_TRUE(waitFor([&] {
+        harness.runPending();
+        return showsItsText(0) && showsItsText(1) && showsItsText(2);
+    }));
+    std::vector<ui::Rect> bubbles;
+    for (int row = 0; row < static_cast<int>(texts.size()); ++row)
+        bubbles.push_back(cell(row)->listButton()->frame());
+
+    service.setFaults(simulator::SimulatedService::kAmrPath,
+                      simulator::FaultMode{.delay = core::seconds(60.0)});
+    for (int refresh = 1; refresh <= 4; ++refresh) {
+        SCOPED_TRACE(refresh);
+        // Each refresh brings one more text, so that its reply is seen to have redrawn the list.
+        ASSERT_TRUE(service.watchSendsText(kWatch, "later " + std::to_string(refresh)));
+        harness.advance(AudioViewController::kPollInterval);
+        ASSERT_TRUE(waitFor([&] { return chat->listVoice().size() == texts.size() + refresh; }));
+        harness.runPending();
+        for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_TRUE(showsItsText(row));
+            EXPECT_EQ(cell(row)->listButton()->frame(), bubbles[static_cast<std::size_t>(row)]);
+        }
+    }
+    service.clearFaults();
+}
+
 // A text of three lines, in English or in Chinese, makes its row as high as its bubble needs: the
 // time stands below the bubble, nothing reaches into the next row, and the unheard mark stands
 // beside the bubble as drawn. A short text keeps the 90-point row.

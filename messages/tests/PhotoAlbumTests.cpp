@@ -10,8 +10,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/images/RemoteImage.h"
+#include "service/IFile.h"
 #include "simulator/FaultMode.h"
 #include "simulator/JpegPicture.h"
+#include "simulator/SimulatorStore.h"
 #include "simulator/actions/WatchPhotos.h"
 #include "store/DataManager.h"
 
@@ -53,7 +56,107 @@ protected:
         for (const char* id : ids)
             DataManager::shareInstance().addPhotoPhotoId(photo(id));
     }
+    // Photos the watch took earlier, which the service lists (oldest first) at the next ask.
+    void watchTookPhotos(const std::vector<const char*>& ids) {
+        service.withStore([&](simulator::SimulatorStore& store) {
+            for (const char* id : ids)
+                ASSERT_TRUE(store.database().execute("INSERT INTO device_photo (Id, DeviceID, Latitude, "
+                                                     "Longitude, CreateTime) VALUES (?, ?, ?, ?, ?)",
+                                                     {std::string(id), std::string(kWatch),
+                                                      std::string("22.5431"), std::string("114.0579"),
+                                                      std::string("2026-12-16 09:00:") + id}));
+        });
+    }
+    bool allAddressesStored(const PhotoViewController& album, std::size_t photos) {
+        return album.photoArray().size() == photos &&
+               std::ranges::none_of(album.photoArray(),
+                                    [](const PhotoModel& row) { return row.Address.value_or("").empty(); });
+    }
+    PhotoCollectionViewCell* cellOfItem(const PhotoViewController& album, int item) {
+        return dynamic_cast<PhotoCollectionViewCell*>(
+            album.collectionView()->cellForItemAtIndexPath({0, item}).get());
+    }
+    // The frame stands on exactly that item's cell.
+    void expectFrameOn(const PhotoViewController& album, int framed) {
+        for (int item = 0; item < static_cast<int>(album.photoArray().size()); ++item) {
+            const auto* cell = cellOfItem(album, item);
+            ASSERT_NE(cell, nullptr) << item;
+            const auto& frame = cell->bg_Image()->image();
+            EXPECT_EQ(frame && frame->name() == "selectphoto_icon", item == framed) << item;
+        }
+    }
 };
+
+// What a cell shows, as a person tells it: the picture of the photo at that path, the loading
+// picture, or nothing.
+enum class Shown { ItsPhoto, Loading, OtherOrNothing };
+Shown shownIn(const PhotoCollectionViewCell& cell, const PhotoModel& photo) {
+    const auto& picture = cell.image_ImageView()->image();
+    if (!picture)
+        return Shown::OtherOrNothing;
+    if (picture == net::ImageLoader::shared().cachedImage(IFile::imageUrl(photo.Path.value_or(""))))
+        return Shown::ItsPhoto;
+    return picture->name() == PhotoViewController::kPendingPhotoPath ? Shown::Loading : Shown::OtherOrNothing;
+}
+
+// A first visit finds nothing stored; the service lists three photos, whose addresses come back in
+// any order. Nothing chosen by the parent: the preview shows the newest, framed in the first cell.
+TEST_F(PhotoAlbumTest, AFirstVisitPreviewsTheNewestListedPhotoWithTheFrameOnItsCell) {
+    watchTookPhotos({"21", "22", "23"});
+    const auto album = openAlbum();
+    ASSERT_NE(album, nullptr);
+    ASSERT_TRUE(waitFor([&] { return allAddressesStored(*album, 3); }));
+    harness.settle();
+    EXPECT_FALSE(album->list_View()->isHidden());
+    ASSERT_TRUE(album->photoModel());
+    EXPECT_EQ(album->photoModel()->DevicePhotoId, "23");
+    EXPECT_EQ(album->photo_time_Label()->text(), "时间: 2026-12-16 09:00:23");
+    expectFrameOn(*album, 0);
+
+    // A choice of the parent stays through a redraw.
+    harness.selectItem(*album->collectionView(), {0, 2});
+    album->collectionView()->reloadData();
+    EXPECT_EQ(album->photoModel()->DevicePhotoId, "21");
+    expectFrameOn(*album, 2);
+}
+
+// A photo the watch took is listed after the poll's refreshPhoto; its address is held back. The
+// grid shows it first at once, and every cell the photo of its item, never an empty square.
+TEST_F(PhotoAlbumTest, APhotoThatArrivesShowsInItsCellBeforeItsAddress) {
+    storePhotos({"11", "12"});
+    for (const char* id : {"11", "12"})
+        service.addPicture(std::string("/Photo/") + id + ".jpg", simulator::jpegPicture(320, 240, 7));
+    const auto album = openAlbum();
+    ASSERT_NE(album, nullptr);
+    harness.settle();
+    ASSERT_TRUE(waitFor([&] {
+        return cellOfItem(*album, 0) && cellOfItem(*album, 1) &&
+               shownIn(*cellOfItem(*album, 0), photo("12")) == Shown::ItsPhoto &&
+               shownIn(*cellOfItem(*album, 1), photo("11")) == Shown::ItsPhoto;
+    }));
+
+    harness.tap(core::localized("camera"));
+    ASSERT_TRUE(waitForAction("SendDeviceCommand", [&] { harness.answerAlert(core::localized("OK")); }));
+    ASSERT_TRUE(waitFor([&] { return album->photoArray().size() == 3; })); // the placeholder first
+    service.setFaults("GetAddress", simulator::FaultMode{.delay = core::seconds(30.0)});
+    harness.advance(simulator::kWatchPhotoSeconds + 6);
+    ASSERT_TRUE(waitFor([&] {
+        return album->photoArray().size() == 3 &&
+               album->photoArray().back().DevicePhotoId != PhotoViewController::kPendingPhotoId;
+    }));
+    harness.runPending();
+    const PhotoModel taken = album->photoArray().back();
+    ASSERT_TRUE(taken.Address.value_or("").empty()) << "before its address";
+    ASSERT_NE(cellOfItem(*album, 0), nullptr);
+    const Shown first = shownIn(*cellOfItem(*album, 0), taken);
+    EXPECT_TRUE(first == Shown::ItsPhoto || first == Shown::Loading);
+    for (const auto& [item, id] : {std::pair{1, "12"}, std::pair{2, "11"}}) {
+        ASSERT_NE(cellOfItem(*album, item), nullptr) << item;
+        EXPECT_EQ(shownIn(*cellOfItem(*album, item), photo(id)), Shown::ItsPhoto) << item;
+    }
+    EXPECT_TRUE(waitFor([&] { return shownIn(*cellOfItem(*album, 0), taken) == Shown::ItsPhoto; }));
+    service.clearFaults();
+}
 
 TEST_F(PhotoAlbumTest, ATakenPhotoReplacesThePlaceholderWithItsAddress) {
     const auto album = openAlbum();
@@ -179,7 +282,8 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
         EXPECT_TRUE(storedIds().empty());
     }
 
-    // Pictures the file server answers with a corrupt or a huge JPEG show nothing and end nothing.
+    // Pictures the file server answers with a corrupt or a huge JPEG leave their cells showing the
+    // loading picture and end nothing.
     std::string huge = "\xFF\xD8\xFF\xC0\x00\x11\x08\xEA\x60\xEA\x60\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9";
     service.addPicture("/Photo/31.jpg", "\xFF\xD8\xFF\xE0 not really");
     service.addPicture("/Photo/32.jpg", huge);
@@ -193,13 +297,16 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
     ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
     ASSERT_TRUE(waitFor([&] { return storedIds().size() == 2 && countOf("GetAddress") >= 2; }));
     service.setResultText("GetDevicePhoto", std::string(R"({"Code":1,"List":[]})"));
-    album->collectionView()->reloadData(); // the address replies, held back, would redraw it
-    harness.settle();
+    // The list's arrival drew the grid, its addresses held back.
+    harness.runPending();
     const auto cells = harness.findAll<PhotoCollectionViewCell>();
     ASSERT_EQ(cells.size(), 2u);
     letRepliesLand(kReplyWait);
-    for (const auto* cell : cells)
-        EXPECT_EQ(cell->image_ImageView()->image(), nullptr);
+    for (const auto* cell : cells) {
+        const auto& picture = cell->image_ImageView()->image();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->name(), PhotoViewController::kPendingPhotoPath);
+    }
 
     harness.longPressItem(*album->collectionView(), {0, 1}); // photo 31
     harness.answerAlert(core::localized("OK"));

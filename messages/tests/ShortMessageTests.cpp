@@ -5,6 +5,7 @@
 #include "messages/tests/MessagesTest.h"
 #include "platform/core/Localization.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -187,6 +188,38 @@ TEST_F(ShortMessageTest, DeletingARowRemovesOnlyWhatItStandsFor) {
     EXPECT_EQ(screen->rightBtn()->titleForState(ui::ControlStateNormal), core::localized("finish"));
     harness.tap(*screen->rightBtn());
     EXPECT_FALSE(screen->tableView()->isEditing());
+}
+
+// A received message shows the watch's picture; without one, while it is on its way and when it
+// does not come, "user_head_normal", never an empty circle.
+TEST_F(ShortMessageTest, AReceivedMessageShowsTheWatchsPictureOrTheHeadPicture) {
+    struct Case {
+        const char* photo;
+        bool comes;
+    };
+    const auto screen = openList();
+    ASSERT_NE(screen, nullptr);
+    DataManager& manager = DataManager::shareInstance();
+    manager.addShortMessageDeviceID(row(kWatch, "2", "61", "2026/12/16 08:00:00", "your balance is 20"));
+    for (const Case& c : {Case{"", false}, Case{"/Head/missing.png", false}, Case{"/Head/2001.png", true}}) {
+        SCOPED_TRACE(c.photo);
+        manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "Photo", std::string(c.photo),
+                                                  std::string(kBindNumber));
+        navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        navigation->popViewController(false);
+        harness.runPending();
+        const auto* received = harness.find<WatchPhoneTableViewCell>();
+        ASSERT_NE(received, nullptr);
+        const auto shown = [&] { return received->headView()->image(); };
+        ASSERT_NE(shown(), nullptr) << "at once";
+        if (c.comes) {
+            EXPECT_TRUE(waitFor([&] { return shown() && shown()->name().empty(); }));
+        } else {
+            letRepliesLand(kReplyWait);
+            ASSERT_NE(shown(), nullptr);
+            EXPECT_EQ(shown()->name(), "user_head_normal");
+        }
+    }
 }
 
 TEST_F(ShortMessageTest, ListRepliesWithoutAUsableListStoreNothingAndStillEndTheWait) {
