@@ -322,7 +322,8 @@ bool PhotoViewController::followsNewest() const {
 
 void PhotoViewController::previewNewest(bool afterAddress) {
     previewChosen_ = false;
-    showPreview(photoArray_.back(), afterAddress);
+    if (!photoArray_.empty())
+        showPreview(photoArray_.back(), afterAddress);
 }
 
 void PhotoViewController::storeAddress(const WebService& request, const nlohmann::json& reply) {

@@ -80,7 +80,7 @@ private:
     // Whether the preview goes to the newest photo when the list changes: the parent has chosen
     // none, chose the placeholder, or has just asked for a photo.
     bool followsNewest() const;
-    // Previews the last photo of the list, which holds one.
+    // Previews the last photo of the list, if it holds one (the store may have refused the rows).
     void previewNewest(bool afterAddress);
     void storeList(const nlohmann::json& reply);
     void storeAddress(const WebService& request, const nlohmann::json& reply);
