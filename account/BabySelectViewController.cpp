@@ -14,7 +14,9 @@
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 } // namespace
 
 std::vector<DeviceModel> BabySelectViewController::shownWatches(const std::vector<DeviceModel>& stored) {
@@ -34,7 +36,8 @@ void BabySelectViewController::viewDidLoad() {
     setAutomaticallyAdjustsScrollViewInsets(false);
     // Below the status and navigation bars, which the view lies beneath.
     const ui::Rect bounds = view()->bounds();
-    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTopInset, bounds.width(), bounds.height() - kTopInset));
+    tableView_ =
+        std::make_shared<ui::TableView>(ui::Rect(0, kTopInset, bounds.width(), bounds.height() - kTopInset));
     tableView_->setRowHeight(kRowHeight);
     const auto self = std::static_pointer_cast<BabySelectViewController>(shared_from_this());
     tableView_->setDataSource(self);
@@ -54,10 +57,12 @@ void BabySelectViewController::setviewinfo() {
         navigation->popViewController(true);
 }
 
-int BabySelectViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(addd_.size()); }
+int BabySelectViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(addd_.size());
+}
 
-std::shared_ptr<ui::TableViewCell> BabySelectViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                  const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+BabySelectViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<BabySelectTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(BabySelectTableViewCell::kReuseIdentifier));
     if (!cell)
@@ -68,7 +73,8 @@ std::shared_ptr<ui::TableViewCell> BabySelectViewController::cellForRowAtIndexPa
         ui::cancelImageLoad(*cell->headView());
         cell->headView()->setImage(gfx::Image::named("user_head_normal"));
     } else {
-        ui::setImageWithUrl(cell->headView(), IFile::imageUrl(photo));
+        // The head picture stands in while the watch's picture is on its way, or if it never comes.
+        ui::setImageWithUrl(cell->headView(), IFile::imageUrl(photo), gfx::Image::named("user_head_normal"));
     }
     const std::string name = watch.BabyName.value_or("");
     cell->nameLabel()->setText(name.empty() ? core::localized("baby") : name);
@@ -76,7 +82,8 @@ std::shared_ptr<ui::TableViewCell> BabySelectViewController::cellForRowAtIndexPa
     return cell;
 }
 
-void BabySelectViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+void BabySelectViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
+                                                       const ui::IndexPath& indexPath) {
     if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= addd_.size())
         return;
     const DeviceModel& watch = addd_[static_cast<std::size_t>(indexPath.row)];
@@ -89,7 +96,8 @@ void BabySelectViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
             defaults().set("currentLanguage", language);
     }
     defaults().set("binnumber", watch.BindNumber.value_or(""));
-    if (const auto cell = std::dynamic_pointer_cast<BabySelectTableViewCell>(tableView.cellForRowAtIndexPath(indexPath)))
+    if (const auto cell =
+            std::dynamic_pointer_cast<BabySelectTableViewCell>(tableView.cellForRowAtIndexPath(indexPath)))
         cell->gouView()->setHidden(false);
     core::NotificationCenter::shared().post("changeHeadImage", weak_from_this());
     setviewinfo();

@@ -53,7 +53,7 @@ TEST_F(BabySelectViewControllerTest, ChoosingAWatchMakesItCurrentAndTheHomeScree
     int changes = 0;
     const auto owner = std::make_shared<int>();
     core::NotificationCenter::shared().addObserver(owner, "changeHeadImage",
-                                                          [&](const core::Notification&) { ++changes; });
+                                                   [&](const core::Notification&) { ++changes; });
     harness.selectRow(*list->tableView(), ui::IndexPath{0, 1});
     harness.settle();
     EXPECT_EQ(defaults().string("binnumber"), "860000000000002");
@@ -86,6 +86,23 @@ TEST_F(BabySelectViewControllerTest, AWatchWithoutNameSettingsOrPictureShowsDefa
     EXPECT_EQ(defaults().string("currentTimezone"), "8");
     EXPECT_EQ(defaults().string("currentLanguage"), "2");
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+// A watch whose picture is on its way, or never comes, shows the head picture, never an empty circle.
+TEST_F(BabySelectViewControllerTest, AWatchPictureOnItsWayShowsTheHeadPicture) {
+    DataManager& manager = DataManager::shareInstance();
+    manager.createDeviceTable();
+    manager.createDeviceSetTable();
+    DeviceModel pictured = watch("2009", "860000000000009", "Ann");
+    pictured.Photo = "/Head/missing.png";
+    manager.addFavourite(pictured);
+    navigation = harness.showInNavigation(std::make_shared<ui::ViewController>());
+    navigation->pushViewController(std::make_shared<BabySelectViewController>(), false);
+    harness.settle();
+    const auto* cell = harness.find<BabySelectTableViewCell>();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->headView()->image(), nullptr);
+    EXPECT_EQ(cell->headView()->image()->name(), "user_head_normal");
 }
 
 } // namespace
