@@ -408,6 +408,52 @@ TEST_F(PhoneBookTest, APictureWaitingForItsUploadFollowsItsContactAndARefusalDro
     EXPECT_EQ(storedContact("3001")->HeadImg, "");
 }
 
+// Once the upload's reply has come, the own row shows what the store holds: the picture at the path
+// an accepted upload named, else the row's own picture, whatever the reply's Code.
+TEST_F(PhoneBookTest, AfterTheUploadsReplyTheRowShowsWhatIsStored) {
+    const struct {
+        const char* name;
+        std::optional<std::string> resultText; // none: the service's own answer
+        const char* message;
+        bool stored;
+    } cases[] = {
+        {"accepted with its path", std::nullopt, "Picture saved", true},
+        {"accepted without a path", R"({"Code": 1, "Message": "Saved, no path"})", "Saved, no path", false},
+        {"accepted with an empty path", R"({"Code": 1, "Message": "Saved, empty path", "HeadImg": ""})",
+         "Saved, empty path", false},
+        {"refused", R"({"Code": 3, "Message": "The picture was refused"})", "The picture was refused", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto book = openBookWithTheOwnRowAsAUser();
+        DataManager::shareInstance().updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "HeadImg",
+                                                                                   "", std::string("3001"));
+        book->viewWillAppear(false);
+        service.setResultText("EditHeadImg", c.resultText);
+        tapRow(*book, 1);
+        harness.cancelActionSheet();
+        ASSERT_TRUE(waitForAction("EditHeadImg", [&] {
+            book->cropperDidFinishCroppingImage(gfx::Image::filled({120, 80}, 1.0, gfx::Color::white()));
+        }));
+        ASSERT_TRUE(waitFor([&] { return harness.lastToast() == c.message; }));
+        const std::string path = storedContact("3001")->HeadImg.value_or("");
+        EXPECT_EQ(!path.empty(), c.stored);
+        if (c.stored) {
+            EXPECT_TRUE(waitFor([&] {
+                const auto head = cell(*book, 1)->headImage()->image();
+                return head && head->name().empty() && (head->pixelARGB(0, 0) >> 24) == 0;
+            })) << "the rounded picture from the file server";
+        } else {
+            const auto head = cell(*book, 1)->headImage()->image();
+            ASSERT_TRUE(head);
+            EXPECT_EQ(head->name(), "head_1") << "the row's own picture";
+        }
+        service.setResultText("EditHeadImg", std::nullopt);
+        navigation->popToViewController(navigation->viewControllers().at(1).get(), false);
+        harness.settle();
+    }
+}
+
 TEST_F(PhoneBookTest, TheOwnRowsPictureIsPickedFromTheAlbumAndCropped) {
     photoLibraryWith("garden.jpg", simulator::jpegPicture(400, 300, 7));
     auto book = openBookWithTheOwnRowAsAUser();
