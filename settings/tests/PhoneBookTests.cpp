@@ -245,6 +245,29 @@ TEST_F(PhoneBookTest, AddsAContactThroughTheRelationScreen) {
     EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Contact added"), toasts.end());
 }
 
+// The adding screen sends both numbers as typed, without the dialogs' rules: an empty short number
+// goes as the empty text (the dialog sends "-1" for it), a short number with a letter goes as it is.
+TEST_F(PhoneBookTest, TheAddingScreenSendsTheShortNumberAsTyped) {
+    const struct {
+        const char* phone;
+        const char* shortNumber;
+    } cases[] = {{"13911112222", ""}, {"13911112223", "66a"}};
+    auto book = openBook();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shortNumber);
+        auto adding = openAddingScreen();
+        ASSERT_TRUE(adding);
+        harness.type(*adding->phoneLabel(), c.phone);
+        if (*c.shortNumber)
+            harness.type(*adding->phoneshortLabel(), c.shortNumber);
+        ASSERT_TRUE(waitForAction("AddContact", [&] { harness.tap(core::localized("save")); }));
+        EXPECT_EQ(sent("AddContact", "phoneNum"), c.phone);
+        EXPECT_EQ(sent("AddContact", "phoneShort"), c.shortNumber);
+        ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == book; }));
+        harness.settle();
+    }
+}
+
 TEST_F(PhoneBookTest, AddingStopsAtFiftyRowsThePendingRowIncluded) {
     for (int i = 0; i < 46; ++i)
         DataManager::shareInstance().addContactTable(
