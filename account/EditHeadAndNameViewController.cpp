@@ -45,7 +45,10 @@ const std::array<EditHeadAndNameViewController::Relation, 7> EditHeadAndNameView
 }};
 
 EditHeadAndNameViewController::EditHeadAndNameViewController()
-    : requestedWatch_(defaults().string("NODeviceID")), requestingUser_(defaults().string("NOUseID")) {}
+    : requestedWatch_(defaults().string("NODeviceID")), requestingUser_(defaults().string("NOUseID")) {
+    // Its title, whoever opens it: an opener with a title of its own sets it after this.
+    setTitle(core::localized("edit_image_name"));
+}
 
 EditHeadAndNameViewController::~EditHeadAndNameViewController() {
     core::NotificationCenter::shared().removeObserver(this);

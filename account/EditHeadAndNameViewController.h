@@ -25,8 +25,8 @@ class ScrollView;
 // parent's request ("LinkDeviceConfirm"), changing a phone-book entry's relation ("EditRelation"), or
 // handing the relation on to the contact screen. When the watch's administrator must approve first,
 // it waits behind the overlay (ApprovalWait); after a binding it stores the account's watch list and
-// leaves for the root container as resignType says. Main thread only; failed requests are not
-// reported.
+// leaves for the root container as resignType says. It is titled "edit_image_name" unless its opener
+// gives it another title. Main thread only; failed requests are not reported.
 class EditHeadAndNameViewController : public ui::ViewController,
                                       public WebServiceProtocol,
                                       public ui::TextFieldDelegate,

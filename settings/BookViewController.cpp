@@ -452,11 +452,11 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
         PhoneBookImport::replace(sentBindNumber(request), reply);
         break;
     case kHeadImgTag:
-        if (const auto path = net::jsonText(reply, "HeadImg"); path && !path->empty()) {
+        if (const auto path = net::jsonText(reply, "HeadImg"); path && !path->empty())
             manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "HeadImg", path, contactId);
-            if (shownHead_ && shownHead_->contactId == contactId)
-                shownHead_.reset();
-        }
+        // Accepted, the row shows what is stored: the new path, or without one the picture it had.
+        if (shownHead_ && shownHead_->contactId == contactId)
+            shownHead_.reset();
         break;
     default:
         return;

@@ -37,8 +37,8 @@ class BookTwoTableViewCell;
 // The own row's picture: the photo-source menu opens the image picker on the camera or the album
 // (a source that is not available opens nothing), then the cropper on the picked picture, whose
 // square enters through cropperDidFinishCroppingImage. The square shows on that contact's row (by
-// its id, wherever a refresh puts the row) until the service's path for it is stored; a refused or
-// failed upload drops it.
+// its id, wherever a refresh puts the row) until the upload's reply; from then on the row shows what
+// is stored: the path an accepted upload's reply gave, else the picture the row had.
 class BookViewController : public ui::ViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,

@@ -169,6 +169,8 @@ void FriendListViewController::WebServiceGetCompleted(WebService& request) {
     case 1:
         if (request.tag() == kListTag)
             storeList(request, reply->object);
+        else if (request.tag() == kRenameTag)
+            storeRename(request);
         break;
     case 0:
         returnToSignIn(*this);
@@ -184,6 +186,14 @@ void FriendListViewController::WebServiceGetCompleted(WebService& request) {
     }
     if (!reply->message.empty())
         ui::kit::Toast::show(reply->message, kMessageSeconds, kToastOffset);
+}
+
+void FriendListViewController::storeRename(const WebService& request) {
+    // The name the service accepted, for the friend and the watch the request named.
+    DataManager::shareInstance().renameFriendListItem(
+        sentParameter(request, "DeviceFriendId"), sentBindNumber(request), sentParameter(request, "Name"));
+    readStore();
+    tableView_->reloadData();
 }
 
 void FriendListViewController::storeList(const WebService& request, const nlohmann::json& reply) {

@@ -16,8 +16,9 @@
 // The other watches the current watch is friends with, as the service lists them: shown from the
 // store at each appearance and replaced by the service's list when it answers. A parent renames or
 // deletes a friendship from the row's menu; both act on the friend that was tapped, whatever is
-// drawn afterwards. Every reply shows the service's Message as it comes, for 1 s. Main thread only;
-// failed requests are not reported.
+// drawn afterwards. An accepted rename is stored and shows in its row at once; a deleted friendship
+// stays until the next list. Every reply shows the service's Message as it comes, for 1 s. Main
+// thread only; failed requests are not reported.
 class FriendListViewController : public ui::ViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate,
@@ -56,6 +57,7 @@ private:
     std::shared_ptr<WebServiceProtocol> asDelegate();
     void readStore();
     void storeList(const WebService& request, const nlohmann::json& reply);
+    void storeRename(const WebService& request);
 
     std::shared_ptr<ui::TableView> tableView_;
     std::optional<DeviceModel> deviceModel_;

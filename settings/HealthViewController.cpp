@@ -146,14 +146,13 @@ HealthViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::
     if (index >= rows_.size())
         return cell;
     const Row row = rows_[index];
-    const DeviceSetModel settings = modelset_.value_or(DeviceSetModel{});
     const HealthState& state = HealthState::shared();
     cell->titleLabel()->setText(setArray_[static_cast<std::size_t>(row)]);
     switch (row) {
     case Row::Step:
         cell->listLabel()->setText(core::localized("watch_step_num") +
                                    (state.healthStepCount.empty() ? "0" : state.healthStepCount));
-        cell->OnOff()->setOn(settings.StepCalculate.value_or("") == "1");
+        cell->OnOff()->setOn(strStepOnoff_ == "1");
         cell->OnOff()->setTag(kStepSwitchTag);
         break;
     case Row::Sleep:
@@ -163,7 +162,7 @@ HealthViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::
         break;
     case Row::Heart:
         cell->listLabel()->setText(state.healthHeartRate + " " + core::localized("watch_heart_mon"));
-        cell->OnOff()->setOn(settings.HrCalculate.value_or("") == "1");
+        cell->OnOff()->setOn(strHeartOnoff_ == "1");
         cell->OnOff()->setTag(kHeartSwitchTag);
         break;
     }
@@ -212,8 +211,14 @@ void HealthViewController::ONOFF(ui::Switch& toggle) {
     const int tag = toggle.tag();
     if (tag < kStepSwitchTag || tag > kHeartSwitchTag)
         return;
+    changeSwitch(tag, toggle.isOn());
+    // The rows show what the menu holds now: a switch as set, a reading cleared with its switch.
+    tableView_->reloadData();
+}
+
+void HealthViewController::changeSwitch(int tag, bool on) {
     HealthState& state = HealthState::shared();
-    if (!toggle.isOn()) {
+    if (!on) {
         defaults().set(settingOf(tag), "0");
         if (tag == kStepSwitchTag) {
             strStepOnoff_ = "0";

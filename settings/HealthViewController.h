@@ -21,7 +21,9 @@ class Switch;
 
 // The health menu: step counting, sleep monitoring and heart-rate measurement, each a row with its
 // reading and a switch, as far as the watch's firmware offers them. Switching off sends at once;
-// switching on asks first and sends after the answer, unless the stored states already match.
+// switching on asks first and sends after the answer, unless the stored states already match. The
+// rows show what the menu holds: each switch as last set, each reading as the health state has it
+// (switching step counting off clears the count, here as on the step screen).
 // A store column changes only after "Code" 1, and only the one its request sent. Filling the
 // health state (HealthState) for the step, heart-rate and sleep screens it opens. Main thread only;
 // failed requests are not reported.
@@ -67,6 +69,8 @@ public:
 
 private:
     void readWatch();
+    // The switch's new state in the menu and the health state; off sends at once, on asks first.
+    void changeSwitch(int tag, bool on);
     void send(ServiceActions::HealthCalculation calculation, const std::string& value);
     std::shared_ptr<WebServiceProtocol> asDelegate();
 

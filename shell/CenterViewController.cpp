@@ -24,6 +24,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
+#include "shell/CurrentWatchChange.h"
 #include "shell/HomePoll.h"
 #include "shell/HomeScreenTexts.h"
 #include "shell/WatchCapabilities.h"
@@ -204,9 +205,7 @@ void CenterViewController::viewDidLoad() {
         post("poptoroot");
 
     const std::weak_ptr<CenterViewController> weak = self();
-    observers_.observe<CenterViewController>(
-        weak, "changeHeadImage",
-        [](CenterViewController& screen, const core::Notification&) { screen.ChangeHead(); });
+    CurrentWatchChange::observe<CenterViewController>(observers_, weak, &CenterViewController::ChangeHead);
     observers_.observe<CenterViewController>(
         weak, "refreshBook",
         [](CenterViewController& screen, const core::Notification&) { screen.getContant(); });
@@ -269,11 +268,8 @@ void CenterViewController::showWatchHead(const DeviceModel& watch) {
     }
 }
 
-void CenterViewController::ChangeHead() {
-    auto watches = DataManager::shareInstance().isSelect(settings().string("binnumber"));
-    if (watches.empty())
-        return; // no current watch: the screen keeps what it shows
-    DeviceModel watch = watches.front();
+void CenterViewController::ChangeHead(const DeviceModel& current) {
+    DeviceModel watch = current;
     poll_->withState([&watch](HomeScreenState& state) { state.deviceModel = watch; });
     applyCapabilities(watch, false);
     showWatchHead(watch);

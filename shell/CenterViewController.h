@@ -69,8 +69,8 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
-    // Observer of changeHeadImage: reloads the current watch.
-    void ChangeHead();
+    // Observer of changeHeadImage (CurrentWatchChange): shows the current watch.
+    void ChangeHead(const DeviceModel& watch);
     // Shows the current watch's stored position, read from the store.
     void getLocation();
     // True outside the box in which the phone's coordinate shift applies.

@@ -1,6 +1,5 @@
 #include "shell/LeftViewController.h"
 
-#include "platform/core/DispatchQueue.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/images/RemoteImage.h"
 #include "service/IFile.h"
+#include "shell/CurrentWatchChange.h"
 #include "shell/LeftTableViewCell.h"
 #include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
@@ -17,7 +17,6 @@
 namespace {
 
 constexpr double kRowHeight = 40.0;
-constexpr double kChangeDelaySeconds = 0.5;
 
 struct RowText {
     LeftViewController::RowKind kind;
@@ -96,11 +95,9 @@ void LeftViewController::viewDidLoad() {
         showPicture();
     }
 
-    observers_.observe<LeftViewController>(
-        std::static_pointer_cast<LeftViewController>(shared_from_this()), "changeHeadImage",
-        [](LeftViewController& self, const core::Notification&) { self.ChangeHead(); });
-
     const auto dataSource = std::static_pointer_cast<LeftViewController>(shared_from_this());
+    CurrentWatchChange::observe<LeftViewController>(observers_, dataSource, &LeftViewController::ChangeHead);
+
     tableView_->setDataSource(dataSource);
     tableView_->setDelegate(dataSource);
     tableView_->setRowHeight(kRowHeight);
@@ -196,25 +193,14 @@ void LeftViewController::showPicture() {
     }
 }
 
-void LeftViewController::ChangeHead() {
-    DataManager& manager = DataManager::shareInstance();
-    dataArray_ = manager.getAllFavourie();
-    const std::vector<DeviceModel> current = manager.isSelect(defaults().string("binnumber"));
-    if (current.empty())
-        return;
-    const DeviceModel chosen = current.front();
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    core::DispatchQueue::main().after(kChangeDelaySeconds, [weakSelf, chosen] {
-        const auto self = std::static_pointer_cast<LeftViewController>(weakSelf.lock());
-        if (!self)
-            return;
-        self->model_ = chosen;
-        self->showPicture();
-        self->computeFlags();
-        self->showSwitchCaption();
-        self->buildRows();
-        self->tableView_->reloadData();
-    });
+void LeftViewController::ChangeHead(const DeviceModel& watch) {
+    dataArray_ = DataManager::shareInstance().getAllFavourie();
+    model_ = watch;
+    showPicture();
+    computeFlags();
+    showSwitchCaption();
+    buildRows();
+    tableView_->reloadData();
 }
 
 void LeftViewController::selectBaby() {

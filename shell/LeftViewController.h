@@ -41,9 +41,9 @@ public:
     ~LeftViewController() override;
 
     void viewDidLoad() override;
-    // Observer of changeHeadImage, reached on the main thread whichever thread posts: the stored
-    // watches are read at once, the rows and the picture follow 0.5 s later.
-    void ChangeHead();
+    // Observer of changeHeadImage (CurrentWatchChange), on the main thread whichever thread posts:
+    // the picture, the caption and the rows show the current watch at once.
+    void ChangeHead(const DeviceModel& watch);
     void selectBaby();
     void addWatch();
 

@@ -104,6 +104,12 @@ void SideslipViewController::viewWillAppear(bool) {
         navigation->setNavigationBarHidden(true);
         navigation->interactivePopGestureRecognizer().setEnabled(false);
     }
+    // Whatever opened the screen the parent comes back from (a menu row, a menu button), the home
+    // screen is back in full, so that the next tap reaches the button it lands on, not the menu.
+    closeLayout();
+    scalef_ = 0;
+    defaults().set("showRight", "0");
+    defaults().set("showLeft", "0");
 }
 
 void SideslipViewController::viewDidAppear(bool) {

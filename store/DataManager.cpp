@@ -371,6 +371,12 @@ bool DataManager::deleFriendListItem(const Text& deviceFriendId, const Text& bin
                    deviceFriendId, bindNumber);
 }
 
+bool DataManager::renameFriendListItem(const Text& deviceFriendId, const Text& bindNumber, const Text& name) {
+    return execute("renameFriendListItem",
+                   "update friendlist_tal set Name=? where DeviceFriendId=? and BindNumber=?", name,
+                   deviceFriendId, bindNumber);
+}
+
 // audio_table
 
 bool DataManager::createAudioTable() {

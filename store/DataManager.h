@@ -96,6 +96,8 @@ public:
     bool deleFriendListItem(const Text& deviceFriendId);
     // The friend of one watch only: two watches can share a friend with one DeviceFriendId.
     bool deleFriendListItem(const Text& deviceFriendId, const Text& bindNumber);
+    // The Name of that one watch's friend.
+    bool renameFriendListItem(const Text& deviceFriendId, const Text& bindNumber, const Text& name);
 
     // audio_table
     bool createAudioTable();

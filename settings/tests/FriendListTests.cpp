@@ -101,17 +101,32 @@ TEST_F(FriendListTest, OnlyAListReplacesTheRowsAndOnlyThisWatchsRowsGo) {
     ASSERT_TRUE(waitFor([&] { return friends->friendArray().empty(); }));
     EXPECT_EQ(friends->tableView()->numberOfRowsInSection(0), 0);
 
-    service.setResultText("GetBabyFriendList", R"({"Code": 2, "Message": "nothing here"})");
-    navigation->popViewController(false);
-    const std::size_t before = harness.toasts().size();
-    open<FriendListViewController>("showFriendList");
-    ASSERT_TRUE(waitFor([&] { return harness.toasts().size() >= before + 2; }));
-    const auto toasts = harness.toasts();
-    EXPECT_EQ(toasts[before], core::localized("数据为空"));
-    EXPECT_EQ(toasts[before + 1], "nothing here");
+    // The codes that tell of no list say so first, then the service's Message; nothing is stored.
+    const struct {
+        int code;
+        const char* text;
+    } refusals[] = {{2, "数据为空"}, {3, "未取到数据"}};
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.code);
+        service.setResultText("GetBabyFriendList", R"({"Code": )" + std::to_string(refusal.code) +
+                                                       R"(, "Message": "nothing here", "friendList": [{}]})");
+        navigation->popViewController(false);
+        const std::size_t before = harness.toasts().size();
+        friends = open<FriendListViewController>("showFriendList");
+        ASSERT_TRUE(waitFor([&] { return harness.toasts().size() >= before + 2; }));
+        const auto toasts = harness.toasts();
+        EXPECT_EQ(toasts[before], core::localized(refusal.text));
+        EXPECT_EQ(toasts[before + 1], "nothing here");
+        EXPECT_TRUE(friends->friendArray().empty()) << "the empty list stored before stays";
+    }
 }
 
 TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
+    // Another watch with a friend of the same id, whom the rename leaves as it was.
+    DataManager::shareInstance()
+        .addFriendListTableAndDeviceFriendIdAndPhoneAndFriendDevicedIdAndRelationshipAndName(
+            std::string("860000000000002"), std::string("5001"), std::string("1"), std::string("2005"),
+            std::string("friend"), std::string("Zoe"));
     auto friends = openFriends();
     harness.selectRow(*friends->tableView(), {0, 0});
     ASSERT_EQ(harness.actionSheet()->title(), "Max");
@@ -127,6 +142,12 @@ TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
         lastParameters("UpdateBabyFriendName"),
         (std::vector<std::pair<std::string, std::string>>{
             {"loginId", "1001"}, {"deviceId", "2001"}, {"DeviceFriendId", "5001"}, {"Name", "Maximilian"}}));
+    // Accepted: the row shows the new name at once, and the store keeps it for this watch only.
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == "Friend renamed"; }));
+    EXPECT_EQ(friends->friendArray()[0].Name, "Maximilian");
+    EXPECT_NE(harness.findText("Maximilian"), nullptr);
+    EXPECT_EQ(harness.findText("Max"), nullptr);
+    EXPECT_EQ(stored("860000000000002").front().Name, "Zoe");
 
     harness.selectRow(*friends->tableView(), {0, 1});
     friends->tableView()->reloadData();

@@ -142,6 +142,54 @@ TEST_F(HealthScreensTest, OffSendsAtOnceOnAfterOkAndOnlyTheSentColumnIsStored) {
     EXPECT_EQ(settings().StepCalculate, "1");
 }
 
+// A switch turned off: its row stays off and shows the reading its detail screen shows, before and
+// after the service accepts the change.
+TEST_F(HealthScreensTest, ASwitchTurnedOffShowsOnTheMenuWhatItsScreenShows) {
+    setFirmware("K3_1895");
+    setStored("SleepCalculate", "1|00:00-08:00|13:00-14:00");
+    setStored("HrCalculate", "1");
+    struct Case {
+        const char* name;
+        int row;
+        std::string menuReading;
+        std::vector<std::string> screen; // the detail screen's values, or the sleep screen's result
+    };
+    const std::string unit = " " + core::localized("watch_heart_mon");
+    const Case cases[] = {
+        {"steps",
+         0,
+         core::localized("watch_step_num") + "0",
+         {"0" + core::localized("step_number"), "0.0" + core::localized("step_nengliang"),
+          "0.000" + core::localized("step_juli")}},
+        {"sleep", 1, "00:00-08:00|13:00-14:00", {core::localized("sleep_jieguo1")}},
+        {"heart rate", 2, "72" + unit, {"72" + unit, core::localized("正常")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto menu = open<HealthViewController>("showHealthManagement");
+        ASSERT_EQ(menu->rows().size(), 3u);
+        ASSERT_TRUE(row(*menu, c.row)->OnOff()->isOn());
+        const std::size_t replies = harness.toasts().size();
+        ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(*row(*menu, c.row)->OnOff()); }));
+        EXPECT_EQ(row(*menu, c.row)->listLabel()->text(), c.menuReading) << "at once";
+        EXPECT_FALSE(row(*menu, c.row)->OnOff()->isOn());
+        ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > replies; }));
+        EXPECT_EQ(row(*menu, c.row)->listLabel()->text(), c.menuReading) << "once accepted";
+        EXPECT_FALSE(row(*menu, c.row)->OnOff()->isOn());
+
+        harness.selectRow(*menu->tableView(), {0, c.row});
+        if (auto sleep = top<SleepViewController>()) {
+            EXPECT_EQ(std::vector<std::string>{sleep->jieguo2Label()->text()}, c.screen);
+        } else {
+            auto detail = top<HealthDetailViewController>();
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(values(*detail), c.screen);
+        }
+        navigation->popToViewController(navigation->viewControllers()[1].get(), false);
+        harness.settle();
+    }
+}
+
 TEST_F(HealthScreensTest, TheConfirmationSendsNothingWhenTheStoredStatesAlreadyMatch) {
     setStored("StepCalculate", "0");
     auto menu = open<HealthViewController>("showHealthManagement");

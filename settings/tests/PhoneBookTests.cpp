@@ -245,6 +245,29 @@ TEST_F(PhoneBookTest, AddsAContactThroughTheRelationScreen) {
     EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Contact added"), toasts.end());
 }
 
+// The adding screen sends both numbers as typed, without the dialogs' rules: an empty short number
+// goes as the empty text (the dialog sends "-1" for it), a short number with a letter goes as it is.
+TEST_F(PhoneBookTest, TheAddingScreenSendsTheShortNumberAsTyped) {
+    const struct {
+        const char* phone;
+        const char* shortNumber;
+    } cases[] = {{"13911112222", ""}, {"13911112223", "66a"}};
+    auto book = openBook();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shortNumber);
+        auto adding = openAddingScreen();
+        ASSERT_TRUE(adding);
+        harness.type(*adding->phoneLabel(), c.phone);
+        if (*c.shortNumber)
+            harness.type(*adding->phoneshortLabel(), c.shortNumber);
+        ASSERT_TRUE(waitForAction("AddContact", [&] { harness.tap(core::localized("save")); }));
+        EXPECT_EQ(sent("AddContact", "phoneNum"), c.phone);
+        EXPECT_EQ(sent("AddContact", "phoneShort"), c.shortNumber);
+        ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == book; }));
+        harness.settle();
+    }
+}
+
 TEST_F(PhoneBookTest, AddingStopsAtFiftyRowsThePendingRowIncluded) {
     for (int i = 0; i < 46; ++i)
         DataManager::shareInstance().addContactTable(
@@ -406,6 +429,52 @@ TEST_F(PhoneBookTest, APictureWaitingForItsUploadFollowsItsContactAndARefusalDro
     EXPECT_EQ(headOf(2), "head_1") << "refused: the contact's own picture again";
     EXPECT_EQ(headOf(1), "head_2");
     EXPECT_EQ(storedContact("3001")->HeadImg, "");
+}
+
+// Once the upload's reply has come, the own row shows what the store holds: the picture at the path
+// an accepted upload named, else the row's own picture, whatever the reply's Code.
+TEST_F(PhoneBookTest, AfterTheUploadsReplyTheRowShowsWhatIsStored) {
+    const struct {
+        const char* name;
+        std::optional<std::string> resultText; // none: the service's own answer
+        const char* message;
+        bool stored;
+    } cases[] = {
+        {"accepted with its path", std::nullopt, "Picture saved", true},
+        {"accepted without a path", R"({"Code": 1, "Message": "Saved, no path"})", "Saved, no path", false},
+        {"accepted with an empty path", R"({"Code": 1, "Message": "Saved, empty path", "HeadImg": ""})",
+         "Saved, empty path", false},
+        {"refused", R"({"Code": 3, "Message": "The picture was refused"})", "The picture was refused", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto book = openBookWithTheOwnRowAsAUser();
+        DataManager::shareInstance().updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "HeadImg",
+                                                                                   "", std::string("3001"));
+        book->viewWillAppear(false);
+        service.setResultText("EditHeadImg", c.resultText);
+        tapRow(*book, 1);
+        harness.cancelActionSheet();
+        ASSERT_TRUE(waitForAction("EditHeadImg", [&] {
+            book->cropperDidFinishCroppingImage(gfx::Image::filled({120, 80}, 1.0, gfx::Color::white()));
+        }));
+        ASSERT_TRUE(waitFor([&] { return harness.lastToast() == c.message; }));
+        const std::string path = storedContact("3001")->HeadImg.value_or("");
+        EXPECT_EQ(!path.empty(), c.stored);
+        if (c.stored) {
+            EXPECT_TRUE(waitFor([&] {
+                const auto head = cell(*book, 1)->headImage()->image();
+                return head && head->name().empty() && (head->pixelARGB(0, 0) >> 24) == 0;
+            })) << "the rounded picture from the file server";
+        } else {
+            const auto head = cell(*book, 1)->headImage()->image();
+            ASSERT_TRUE(head);
+            EXPECT_EQ(head->name(), "head_1") << "the row's own picture";
+        }
+        service.setResultText("EditHeadImg", std::nullopt);
+        navigation->popToViewController(navigation->viewControllers().at(1).get(), false);
+        harness.settle();
+    }
 }
 
 TEST_F(PhoneBookTest, TheOwnRowsPictureIsPickedFromTheAlbumAndCropped) {

@@ -1,8 +1,10 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
 #include "account/QRCodeViewController.h"
+#include "messages/MessageRecordViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/RemoteNotifications.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
 #include "shell/AppDelegate.h"
@@ -297,5 +300,79 @@ TEST_F(SignedInAppDelegateTest, TheEndOfTheRunStopsAndJoinsEveryPollBeforeThePro
     harness.advance(12.0);
     EXPECT_EQ(polls(), before) << "no poll asks anything after the end";
 }
+
+// Every way a parent reaches the relation screen gives it its title: the push's alert about an
+// association request, the home screen's alert about one the poll brought, the message record's row
+// of one, and the scanner of the left menu for a watch that someone administers.
+class RelationScreenTitleTest : public SignedInAppDelegateTest {
+public:
+    void answerThePushsAlert() {
+        push(payload({"2", "2001", "1002,New parent"}));
+        harness.answerAlert(core::localized("OK"));
+    }
+    void answerTheHomeScreensAlert() {
+        ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+        const std::size_t polls = countOf("GetNotification");
+        harness.advance(HomePoll::kPollSeconds);
+        ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls && harness.alert(); }));
+        harness.answerAlert(core::localized("OK"));
+    }
+    void answerTheMessageRecordsRow() {
+        ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+        ASSERT_TRUE(service.recordMessage("2001", 2, "1002,New parent", "New parent asks to follow Lily"));
+        core::NotificationCenter::shared().post("showMessageRecord");
+        harness.settle();
+        const auto record =
+            std::dynamic_pointer_cast<MessageRecordViewController>(navigation->topViewController());
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !record->messageArray().empty(); }));
+        harness.selectRow(*record->tableView(), {0, 0});
+        harness.answerAlert(core::localized("OK"));
+    }
+    void scanAWatchSomeoneAdministers() {
+        harness.tap(*harness.findImage("home_menu"));
+        harness.settle();
+        harness.tap(*harness.findImage("left_add_watch"));
+        harness.settle();
+        const auto scanner = std::dynamic_pointer_cast<QRCodeViewController>(navigation->topViewController());
+        ASSERT_NE(scanner, nullptr);
+        scan(*scanner, "860000000000003");
+        ASSERT_TRUE(waitFor([&] {
+            return std::dynamic_pointer_cast<EditHeadAndNameViewController>(
+                       navigation->topViewController()) != nullptr;
+        }));
+    }
+};
+
+struct RelationOpener {
+    const char* name;
+    void (RelationScreenTitleTest::*open)();
+};
+
+void PrintTo(const RelationOpener& opener, std::ostream* out) {
+    *out << opener.name;
+}
+
+class RelationOpenersTest : public RelationScreenTitleTest,
+                            public ::testing::WithParamInterface<RelationOpener> {};
+
+TEST_P(RelationOpenersTest, TheRelationScreenHasItsTitle) {
+    (this->*GetParam().open)();
+    harness.settle();
+    const auto relation =
+        std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController());
+    ASSERT_NE(relation, nullptr);
+    EXPECT_EQ(relation->title(), core::localized("edit_image_name"));
+    EXPECT_NE(harness.findText(core::localized("edit_image_name")), nullptr) << "shown on its bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, RelationOpenersTest,
+    ::testing::Values(
+        RelationOpener{"ThePushsAlert", &RelationScreenTitleTest::answerThePushsAlert},
+        RelationOpener{"TheHomeScreensAlert", &RelationScreenTitleTest::answerTheHomeScreensAlert},
+        RelationOpener{"TheMessageRecordsRow", &RelationScreenTitleTest::answerTheMessageRecordsRow},
+        RelationOpener{"TheScannerOfTheLeftMenu", &RelationScreenTitleTest::scanAWatchSomeoneAdministers}),
+    [](const ::testing::TestParamInfo<RelationOpener>& test) { return std::string(test.param.name); });
 
 } // namespace

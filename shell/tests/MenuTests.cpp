@@ -258,31 +258,44 @@ protected:
     std::shared_ptr<LeftViewController> menu;
 };
 
-TEST_F(LeftMenuChangeTest, TheRowsFollowHalfASecondAfterTheChange) {
+TEST_F(LeftMenuChangeTest, TheRowsAndTheCaptionFollowTheChangeAtOnce) {
     ASSERT_EQ(labels().size(), 7u);
     core::NotificationCenter::shared().post("changeHeadImage");
-    harness.advance(0.4);
-    EXPECT_EQ(labels().size(), 7u) << "the previous watch's rows stay a moment";
-    EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch"));
-    harness.advance(0.1);
     EXPECT_EQ(labels().size(), 9u);
     EXPECT_EQ(labels()[1], localized("watch_setting_k4"));
     EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch_k4"));
 }
 
 // The poll posts the change on its own thread: the menu reads and changes its rows on the main
-// thread only (the thread sanitizer checks it).
+// thread only (the thread sanitizer checks it), as soon as the post reaches it there.
 TEST_F(LeftMenuChangeTest, AChangePostedOnAnotherThreadChangesTheRowsOnTheMainThread) {
-    std::thread poller([] { core::NotificationCenter::shared().post("changeHeadImage"); });
-    core::NotificationCenter::shared().post("changeHeadImage"); // a screen of the main thread, meanwhile
-    const std::vector<std::string> during = labels();
-    poller.join();
-    EXPECT_EQ(during.size(), 7u);
-    harness.advance(0.5);
+    std::thread([] { core::NotificationCenter::shared().post("changeHeadImage"); }).join();
+    EXPECT_EQ(labels().size(), 7u) << "not yet: the rows change on the main thread";
+    harness.runPending();
     EXPECT_EQ(labels().size(), 9u);
     EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch_k4"));
     ASSERT_TRUE(menu->headView()->image());
     EXPECT_EQ(menu->headView()->image()->name(), "user_head_normal");
+}
+
+// The same while a screen of the main thread posts it meanwhile.
+TEST_F(LeftMenuChangeTest, PostsOnTwoThreadsAtOnceChangeTheRowsOnTheMainThread) {
+    std::thread poller([] { core::NotificationCenter::shared().post("changeHeadImage"); });
+    core::NotificationCenter::shared().post("changeHeadImage");
+    const std::vector<std::string> during = labels();
+    poller.join();
+    EXPECT_EQ(during.size(), 9u) << "the main thread's post shows at once";
+    harness.runPending();
+    EXPECT_EQ(labels().size(), 9u);
+    EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch_k4"));
+}
+
+// A post while binnumber names no stored watch leaves the menu as it was.
+TEST_F(LeftMenuChangeTest, AChangeWithoutAStoredCurrentWatchChangesNothing) {
+    defaults().set("binnumber", "860000000000009");
+    core::NotificationCenter::shared().post("changeHeadImage");
+    EXPECT_EQ(labels().size(), 7u);
+    EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch"));
 }
 
 // The right menu.

@@ -28,6 +28,7 @@
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
+#include <functional>
 #include <typeinfo>
 
 namespace {
@@ -142,10 +143,10 @@ TEST_F(SideslipViewControllerTest, EveryLeftMenuRowOpensItsScreenWithItsTitle) {
     ui::TableView& table = *container->leftControl()->tableView();
     ASSERT_EQ(table.numberOfRowsInSection(0), static_cast<int>(rows.size()));
 
-    core::NotificationCenter::shared().post("showLeft");
-    harness.settle();
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(rows[row].title);
+        core::NotificationCenter::shared().post("showLeft"); // closed again on coming back
+        harness.settle();
         harness.selectRow(table, {0, static_cast<int>(row)});
         harness.settle();
         const auto top = navigation->topViewController();
@@ -154,6 +155,51 @@ TEST_F(SideslipViewControllerTest, EveryLeftMenuRowOpensItsScreenWithItsTitle) {
         EXPECT_EQ(top->title(), core::localized(rows[row].title));
         navigation->popViewController(false);
         harness.settle();
+    }
+}
+
+// Whatever the menu opened, the home screen the parent comes back to fills the screen again: its
+// buttons are where they were, and the next tap reaches the one tapped (here the map type).
+TEST_F(SideslipViewControllerTest, ComingBackFromWhatTheLeftMenuOpenedLeavesTheMenuClosed) {
+    struct Opening {
+        const char* name;
+        std::function<void(ui::testing::Harness&)> open;
+    };
+    const auto row = [](const char* key) {
+        return [key](ui::testing::Harness& person) { person.tap(core::localized(key)); };
+    };
+    const auto button = [](const char* image) {
+        return [image](ui::testing::Harness& person) { person.tap(*person.findImage(image)); };
+    };
+    const std::vector<Opening> openings{{"babyinfo", row("babyinfo")},
+                                        {"watch_setting", row("watch_setting")},
+                                        {"health_management", row("health_management")},
+                                        {"about_watch", row("about_watch")},
+                                        {"mail_list", row("mail_list")},
+                                        {"fence", row("fence")},
+                                        {"history_track", row("history_track")},
+                                        {"watch_album", row("watch_album")},
+                                        {"APP_setting", row("APP_setting")},
+                                        {"the watch list", button("left_switch_watch")},
+                                        {"the scanner", button("left_add_watch")}};
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.name);
+        harness.tap(*harness.findImage("home_menu"));
+        harness.settle();
+        ASSERT_EQ(defaults().string("showLeft"), "1");
+        opening.open(harness);
+        harness.settle();
+        ASSERT_EQ(navigation->viewControllers().size(), 3u);
+        harness.tap(*harness.findImage("back_normal"));
+        harness.settle();
+        ASSERT_EQ(navigation->topViewController(), container);
+        EXPECT_TRUE(mainView().transform().isIdentity());
+        EXPECT_EQ(mainView().frame(), container->view()->bounds());
+        EXPECT_EQ(defaults().string("showLeft"), "0");
+        const std::string shown = harness.findImage("satellite_maps") ? "satellite_maps" : "planar_map";
+        ASSERT_NO_THROW(harness.tap(*harness.findImage(shown)));
+        EXPECT_NE(harness.findImage(shown == "satellite_maps" ? "planar_map" : "satellite_maps"), nullptr)
+            << "the map type button took the tap";
     }
 }
 

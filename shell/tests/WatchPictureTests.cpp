@@ -1,3 +1,5 @@
+#include "account/BabySelectViewController.h"
+#include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
 #include "platform/core/UserSettings.h"
@@ -5,6 +7,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Transition.h"
 #include "service/IFile.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
@@ -12,12 +15,12 @@
 #include "shell/tests/ScreenTest.h"
 #include "simulator/SimulatorStore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr const char* kPictureWatch = "2001";               // the demo watch with a portrait
-constexpr const char* kOtherBindNumber = "860000000000002"; // the demo watch without one
+constexpr const char* kPictureWatch = "2001"; // the demo watch with a portrait
 
 class WatchPictureTest : public ScreenTest {
 protected:
@@ -110,17 +113,80 @@ TEST_F(WatchPictureTest,
     EXPECT_FALSE(pictureRequests().empty());
 }
 
-TEST_F(WatchPictureTest, AfterAChangeOfWatchBothScreensShowTheNewWatchsPicture) {
+// A change of the current watch, made as a person makes it: the home screen and the left menu show
+// the new watch's picture as soon as the home screen is back, and the menu open again shows it too.
+class WatchChangeTest : public WatchPictureTest {
+public:
+    void openLeftMenu() {
+        harness.tap(*harness.findImage("home_menu"));
+        harness.settle();
+    }
+    // Chooses the watch of the child in the watch list; the list is closing when this returns.
+    void chooseInTheList(const std::string& babyName) {
+        openLeftMenu();
+        harness.tap(*harness.findImage("left_switch_watch"));
+        harness.settle();
+        ASSERT_NE(std::dynamic_pointer_cast<BabySelectViewController>(navigation->topViewController()),
+                  nullptr);
+        harness.tap(babyName);
+    }
+    // Releases the current watch on its information screen; the screen is closing when this returns.
+    void releaseTheCurrentWatch() {
+        openLeftMenu();
+        harness.tap(core::localized("about_watch"));
+        harness.settle();
+        harness.tap(core::localized("unbound"));
+        const std::string released = core::UserSettings::shared().string("binnumber").value_or("");
+        harness.answerAlert(core::localized("OK"));
+        ASSERT_TRUE(waitFor([&] { return core::UserSettings::shared().string("binnumber") != released; }));
+    }
+};
+
+struct WatchChange {
+    const char* name;
+    std::function<void(WatchChangeTest&)> before;
+    std::function<void(WatchChangeTest&)> change;
+    bool portrait; // the new current watch is the one with a picture
+};
+
+void PrintTo(const WatchChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class WatchChangesTest : public WatchChangeTest, public ::testing::WithParamInterface<WatchChange> {};
+
+TEST_P(WatchChangesTest, BothScreensShowTheNewWatchsPictureAsSoonAsTheHomeScreenIsBack) {
     signInToTheHomeScreen();
     ASSERT_TRUE(waitFor([&] { return showsPortrait(homePicture()) && showsPortrait(menuPicture()); }));
-
-    core::UserSettings::shared().set("binnumber", kOtherBindNumber);
-    core::NotificationCenter::shared().post("changeHeadImage");
-    harness.runPending();
-    EXPECT_EQ(shownName(homePicture()), "user_head_normal");
-    EXPECT_TRUE(showsPortrait(menuPicture())) << "the menu follows half a second later";
-    harness.advance(0.5);
-    EXPECT_EQ(shownName(menuPicture()), "user_head_normal");
+    GetParam().before(*this);
+    harness.settle();
+    GetParam().change(*this);
+    harness.advance(ui::Transition::kNavigationDuration);
+    ASSERT_EQ(navigation->topViewController(), container);
+    if (GetParam().portrait) {
+        EXPECT_TRUE(waitFor([&] { return showsPortrait(homePicture()) && showsPortrait(menuPicture()); }));
+    } else {
+        EXPECT_EQ(shownName(homePicture()), "user_head_normal");
+        EXPECT_EQ(shownName(menuPicture()), "user_head_normal");
+    }
+    openLeftMenu();
+    if (GetParam().portrait)
+        EXPECT_TRUE(showsPortrait(menuPicture()));
+    else
+        EXPECT_EQ(shownName(menuPicture()), "user_head_normal");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WatchChangesTest,
+    ::testing::Values(WatchChange{"ChosenInTheList", [](WatchChangeTest&) {},
+                                  [](WatchChangeTest& test) { test.chooseInTheList("Tom"); }, false},
+                      WatchChange{"ChosenBack", [](WatchChangeTest& test) { test.chooseInTheList("Tom"); },
+                                  [](WatchChangeTest& test) { test.chooseInTheList("Lily"); }, true},
+                      WatchChange{"ReleasedForTheWatchWithoutAPicture", [](WatchChangeTest&) {},
+                                  [](WatchChangeTest& test) { test.releaseTheCurrentWatch(); }, false},
+                      WatchChange{"ReleasedForTheWatchWithAPicture",
+                                  [](WatchChangeTest& test) { test.chooseInTheList("Tom"); },
+                                  [](WatchChangeTest& test) { test.releaseTheCurrentWatch(); }, true}),
+    [](const ::testing::TestParamInfo<WatchChange>& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -226,6 +226,9 @@ TEST_F(DataManagerOperationsTest, ColumnUpdatesChangeOneColumnOfTheKeyedRows) {
              s.updataSQLAndTypeAndValueAndDevicePhotoId("photo_table", "Address", "Road 1", "K");
          },
          "photo_table", "Address", "Road 1"},
+        {"a friend's name, by friend and watch",
+         [](DataManager& s) { s.renameFriendListItem("K", "K", "Max B"); }, "friendlist_tal", "Name",
+         "Max B"},
         {"the password is never kept",
          [](DataManager& s) {
              s.updataSQLAndTypeAndValueAndDevice("favourite_info", "Password", "secret", "K");
@@ -266,6 +269,7 @@ TEST_F(DataManagerOperationsTest, ColumnUpdatesChangeOneColumnOfTheKeyedRows) {
         store_.createDeviceTable();
         store_.createDeviceSetTable();
         store_.createContactTable();
+        store_.createFriendListTable();
         store_.createPhoto();
         ASSERT_TRUE(file_.execute("delete from " + c.table));
         const auto columns = file_.query("select name from pragma_table_info(?)", {c.table});
@@ -277,7 +281,7 @@ TEST_F(DataManagerOperationsTest, ColumnUpdatesChangeOneColumnOfTheKeyedRows) {
                 const std::string name = *column.column(0);
                 names += (names.empty() ? "" : ", ") + name;
                 const bool isKey = name == "BindNumber" || name == "DeviceID" || name == "DeviceContactId" ||
-                                   name == "DevicePhotoId";
+                                   name == "DevicePhotoId" || name == "DeviceFriendId";
                 values.emplace_back(isKey ? std::string(key) : name + " before");
             }
             std::string placeholders;
@@ -353,6 +357,7 @@ void everyOperation(DataManager& store, std::vector<std::size_t>& answers) {
     store.addLocationDeviceID(LocationModel{.Device = key});
     store.addPhotoPhotoId(PhotoModel{.DeviceID = key});
     store.updataSQLAndTypeAndValueAndBindle("favourite_info", "BabyName", "x", key);
+    store.renameFriendListItem(key, key, key);
     answers = {store.isSelect(key).size(),
                store.isSelectFaWithDevice(key).size(),
                store.getAllFavourie().size(),
