@@ -1,12 +1,13 @@
 // What the application keeps resident once a person has signed in and left it a minute on the home
 // screen, polling: the application as main() starts it (fonts, places, the launch, the push
-// channel), its window drawn as the desktop host draws it (every frame, into one frame of the
-// window's pixels, only no display to show it on), signed in as the demo account through its
-// sign-in screen, then its main loop on the running clock for 60 s. It runs in a process of its own,
-// forked before any thread starts, against the simulated service (the library) on loopback in the
-// benchmark's process, so that what is counted is the application's alone. Counters, in MiB: the
-// resident size at the end, its peak, what the allocator has handed out and what it holds free
-// (mallinfo2, every arena).
+// channel), its window drawn every frame (desktopHost:0, by the renderer into one frame of the
+// window's pixels; desktopHost:1, by the desktop host itself, on SDL's dummy video driver when no
+// display is named), signed in as the demo account through its sign-in screen, then its main loop on
+// the running clock for 60 s. It runs in a process of its own, forked before any thread starts,
+// against the simulated service (the library) on loopback in the benchmark's process, so that what
+// is counted is the application's alone. Counters, in MiB: the resident size at the end and its
+// anonymous part (what is not mapped from files), its peak, what the allocator has handed out and
+// what it holds free (mallinfo2, every arena).
 #include "account/LoginViewController.h"
 #include "app/tour/TourGuide.h"
 #include "platform/core/Paths.h"
@@ -53,6 +54,7 @@ constexpr int kChildBoundMilliseconds = 150'000;
 
 struct Figures {
     double residentMiB = 0;
+    double anonymousMiB = 0; // of the resident size: the heap, stacks, pixels
     double peakMiB = 0;
     double heapInUseMiB = 0;
     double heapFreeMiB = 0;
@@ -74,7 +76,8 @@ double statusMiB(const std::string& field) {
 Figures measureHere() {
     const struct mallinfo2 heap = mallinfo2();
     constexpr double kMiB = 1024.0 * 1024.0;
-    return {statusMiB("VmRSS"), statusMiB("VmHWM"), static_cast<double>(heap.uordblks + heap.hblkhd) / kMiB,
+    return {statusMiB("VmRSS"), statusMiB("RssAnon"), statusMiB("VmHWM"),
+            static_cast<double>(heap.uordblks + heap.hblkhd) / kMiB,
             static_cast<double>(heap.fordblks) / kMiB};
 }
 
@@ -110,9 +113,14 @@ bool signIn(TourGuide& guide) {
     return core::RunLoop::main().runUntil([&] { return guide.atHome(); }, kSignInBound);
 }
 
+// How the window reaches the screen: drawn into a frame by the renderer alone, or by the desktop
+// host itself (its renderer, texture and presentation) on the display the environment names, else
+// on SDL's dummy video driver.
+enum class Frames { Renderer = 0, DesktopHost = 1 };
+
 // The application's side, in the forked process: its settings point at the service named on the
 // first line read; its figures are the line written back.
-[[noreturn]] void runApplication(int fromService, int toBenchmark) {
+[[noreturn]] void runApplication(int fromService, int toBenchmark, Frames frames) {
     const std::optional<std::string> endpoints = readLine(fromService, kChildBoundMilliseconds);
     std::istringstream words(endpoints.value_or(""));
     std::string endpoint, files, pushes;
@@ -126,6 +134,12 @@ bool signIn(TourGuide& guide) {
         map::PlaceProvider::install(std::move(places));
     auto app = std::make_shared<AppDelegate>();
     app->setWindow(std::make_shared<ui::Window>(ui::Screen::shared().bounds()));
+    std::unique_ptr<ui::render::DesktopHost> host;
+    if (frames == Frames::DesktopHost) {
+        if (!ui::render::DesktopHost::hasDisplay())
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        host = std::make_unique<ui::render::DesktopHost>(app->window());
+    }
     app->applicationDidFinishLaunchingWithOptions(std::nullopt);
     const auto channel = device::PushChannel::create(device::RemoteNotifications::shared());
     channel->start();
@@ -135,19 +149,23 @@ bool signIn(TourGuide& guide) {
         CAIRO_FORMAT_ARGB32, static_cast<int>(points.width * scale), static_cast<int>(points.height * scale));
     ui::render::ScreenshotOptions framing;
     framing.backdrop = ui::Color::black();
-    const auto frames =
+    const bool shown = !host || host->open();
+    const auto drawing =
         core::Timer::scheduledTimer(ui::render::DesktopHost::kFrameInterval, true, [&](core::Timer&) {
-            ui::render::Screenshot::drawInto(*app->window(), frame, framing);
+            if (host)
+                host->frame();
+            else
+                ui::render::Screenshot::drawInto(*app->window(), frame, framing);
         });
 
     TourGuide guide(app);
-    std::string answer = "not signed in";
-    if (!endpoint.empty() && signIn(guide)) {
+    std::string answer = shown ? "not signed in" : "SDL's dummy video did not open";
+    if (shown && !endpoint.empty() && signIn(guide)) {
         core::RunLoop::main().runFor(std::chrono::duration_cast<core::Duration>(kOnTheHomeScreen));
         const Figures figures = measureHere();
         std::ostringstream line;
-        line << figures.residentMiB << ' ' << figures.peakMiB << ' ' << figures.heapInUseMiB << ' '
-             << figures.heapFreeMiB;
+        line << figures.residentMiB << ' ' << figures.anonymousMiB << ' ' << figures.peakMiB << ' '
+             << figures.heapInUseMiB << ' ' << figures.heapFreeMiB;
         answer = guide.atHome() ? line.str() : "left the home screen";
     }
     answer += '\n';
@@ -177,7 +195,7 @@ private:
 
 // One run: a fresh home, the application forked, the service started for it; the application's
 // figures, or the reason there are none.
-std::variant<Figures, std::string> oneRun() {
+std::variant<Figures, std::string> oneRun(Frames frames) {
     const TemporaryHome folder;
     ::setenv("QUORVANE_HOME", folder.home().c_str(), 1);
     int toApplication[2], fromApplication[2];
@@ -189,7 +207,7 @@ std::variant<Figures, std::string> oneRun() {
     if (child == 0) {
         ::close(toApplication[1]);
         ::close(fromApplication[0]);
-        runApplication(toApplication[0], fromApplication[1]);
+        runApplication(toApplication[0], fromApplication[1], frames);
     }
     ::close(toApplication[0]);
     ::close(fromApplication[1]);
@@ -214,7 +232,8 @@ std::variant<Figures, std::string> oneRun() {
         return std::string("the application did not answer");
     Figures figures;
     std::istringstream numbers(*answer);
-    if (!(numbers >> figures.residentMiB >> figures.peakMiB >> figures.heapInUseMiB >> figures.heapFreeMiB))
+    if (!(numbers >> figures.residentMiB >> figures.anonymousMiB >> figures.peakMiB >> figures.heapInUseMiB >>
+          figures.heapFreeMiB))
         return *answer;
     return figures;
 }
@@ -222,23 +241,31 @@ std::variant<Figures, std::string> oneRun() {
 void ResidentAfterSignInAndAMinuteAtHome(benchmark::State& state) {
     Figures sum;
     for (auto _ : state) {
-        const auto run = oneRun();
+        const auto run = oneRun(static_cast<Frames>(state.range(0)));
         if (const auto* problem = std::get_if<std::string>(&run)) {
             state.SkipWithError(problem->c_str());
             return;
         }
         const Figures& figures = std::get<Figures>(run);
         sum.residentMiB += figures.residentMiB;
+        sum.anonymousMiB += figures.anonymousMiB;
         sum.peakMiB += figures.peakMiB;
         sum.heapInUseMiB += figures.heapInUseMiB;
         sum.heapFreeMiB += figures.heapFreeMiB;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["resident (MiB)"] = sum.residentMiB / runs;
+    state.counters["of it anonymous (MiB)"] = sum.anonymousMiB / runs;
     state.counters["peak resident (MiB)"] = sum.peakMiB / runs;
     state.counters["heap in use (MiB)"] = sum.heapInUseMiB / runs;
     state.counters["heap free, kept (MiB)"] = sum.heapFreeMiB / runs;
 }
-BENCHMARK(ResidentAfterSignInAndAMinuteAtHome)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ResidentAfterSignInAndAMinuteAtHome)
+    ->ArgName("desktopHost")
+    ->Arg(static_cast<int>(Frames::Renderer))
+    ->Arg(static_cast<int>(Frames::DesktopHost))
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
