@@ -4,6 +4,7 @@
 #include "platform/ui/render/SdlLibrary.h"
 
 #include <memory>
+#include <mutex>
 
 using ui::render::SdlLibrary;
 
@@ -90,20 +91,64 @@ private:
     SDL_AudioDeviceID device_ = 0;
 };
 
+// SDL's audio, initialised at the first voice recorded or played (it starts threads of its own and the
+// sound server's), once; remove() takes it down again when it was.
+class SdlAudio {
+public:
+    static SdlAudio& shared() {
+        static auto* audio = new SdlAudio(); // never destroyed: a voice may still end at exit
+        return *audio;
+    }
+    bool started(const SdlLibrary& sdl) {
+        std::lock_guard lock(mutex_);
+        if (!tried_) {
+            tried_ = true;
+            started_ = sdl.InitSubSystem(SDL_INIT_AUDIO) == 0;
+        }
+        return started_;
+    }
+    void stop(const SdlLibrary& sdl) {
+        std::lock_guard lock(mutex_);
+        if (started_)
+            sdl.QuitSubSystem(SDL_INIT_AUDIO);
+        tried_ = started_ = false;
+    }
+
+private:
+    std::mutex mutex_;
+    bool tried_ = false;
+    bool started_ = false;
+};
+
+// Without SDL's audio the defaults come back: the recording is a generated tone, the speaker silent.
+void useDefaults() {
+    media::AudioDevices::setInputFactory(nullptr);
+    media::AudioDevices::setOutputFactory(nullptr);
+}
+
 } // namespace
 
 bool SdlAudioDevices::install() {
     const SdlLibrary* sdl = SdlLibrary::load();
-    if (!sdl || sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!sdl)
         return false;
-    media::AudioDevices::setInputFactory([sdl] { return std::make_unique<SdlAudioInput>(*sdl); });
-    media::AudioDevices::setOutputFactory([sdl] { return std::make_unique<SdlAudioOutput>(*sdl); });
+    media::AudioDevices::setInputFactory([sdl]() -> std::unique_ptr<media::AudioInput> {
+        if (SdlAudio::shared().started(*sdl))
+            return std::make_unique<SdlAudioInput>(*sdl);
+        useDefaults();
+        return media::AudioDevices::makeInput();
+    });
+    media::AudioDevices::setOutputFactory([sdl]() -> std::unique_ptr<media::AudioOutput> {
+        if (SdlAudio::shared().started(*sdl))
+            return std::make_unique<SdlAudioOutput>(*sdl);
+        useDefaults();
+        return media::AudioDevices::makeOutput();
+    });
     return true;
 }
 
 void SdlAudioDevices::remove() {
-    media::AudioDevices::setInputFactory(nullptr);
-    media::AudioDevices::setOutputFactory(nullptr);
+    useDefaults();
     if (const SdlLibrary* sdl = SdlLibrary::load())
-        sdl->QuitSubSystem(SDL_INIT_AUDIO);
+        SdlAudio::shared().stop(*sdl);
 }

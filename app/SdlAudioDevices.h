@@ -7,7 +7,8 @@
 // Installed on the main thread when the application runs in a window; removed before SDL goes.
 class SdlAudioDevices {
 public:
-    // Installs the backends when SDL's audio opens; false (the defaults stay) without it.
+    // Installs the backends when SDL2 is there; false (the defaults stay) without it. SDL's audio
+    // starts with the first recording or playback; when it does not, the defaults come back then.
     static bool install();
     static void remove();
 };

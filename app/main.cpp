@@ -94,9 +94,11 @@ int main(int argc, char** argv) {
     if (desktop) {
         host = std::make_unique<ui::render::DesktopHost>(app->window());
         device::UrlOpener::shared().setOpensOnDesktop(true);
-        sounds = SdlSystemSoundPlayer::open(); // none without a sound device: the sounds are only recorded
+        // Both open SDL's audio at their first sound or voice, not before the first screen. Without a
+        // sound device the sounds are only recorded, and the chat records a tone and plays silently.
+        sounds = SdlSystemSoundPlayer::make();
         device::SystemSounds::shared().setPlayer(sounds);
-        SdlAudioDevices::install(); // without SDL's audio the chat records a tone and plays silently
+        SdlAudioDevices::install();
     }
     if (options.launchPush)
         device::RemoteNotifications::shared().setLaunchRemoteNotification(options.launchPush);

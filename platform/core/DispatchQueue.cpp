@@ -12,14 +12,16 @@ namespace {
 constexpr unsigned kGlobalThreads = 4;
 }
 
-DispatchQueue::DispatchQueue(std::string label) : label_(std::move(label)) {
-    threads_.push_back(std::make_unique<Thread>(label_, nullptr, Thread::Lifetime::UntilStopped));
-}
+DispatchQueue::DispatchQueue(std::string label) : DispatchQueue(std::move(label), 1) {}
 
-DispatchQueue::DispatchQueue(MainTag) : label_("main") {}
+DispatchQueue::DispatchQueue(std::string label, unsigned threads)
+    : label_(std::move(label)), threadCount_(threads) {}
 
 DispatchQueue::~DispatchQueue() {
     assert(!isCurrent() && "a queue destroyed from its own work would have to join its own thread");
+    if (!started_.load(std::memory_order_acquire)) {
+        return;
+    }
     for (auto& thread : threads_) {
         thread->loop().post([] { RunLoop::current().stop(); }); // after the work already given
         thread->join();
@@ -27,34 +29,40 @@ DispatchQueue::~DispatchQueue() {
 }
 
 DispatchQueue& DispatchQueue::main() {
-    static auto* queue = new DispatchQueue(MainTag{});
+    static auto* queue = new DispatchQueue("main", 0);
     return *queue;
 }
 
 DispatchQueue& DispatchQueue::global() {
     // Never destroyed: its threads may still run work while the program exits.
-    static auto* queue = [] {
-        auto* pool = new DispatchQueue(MainTag{});
-        pool->label_ = "global";
-        for (unsigned i = 0; i < kGlobalThreads; ++i) {
-            pool->threads_.push_back(
-                std::make_unique<Thread>("global-" + std::to_string(i), nullptr, Thread::Lifetime::UntilStopped));
-        }
-        return pool;
-    }();
+    static auto* queue = new DispatchQueue("global", kGlobalThreads);
     return *queue;
 }
 
+void DispatchQueue::startThreads() {
+    std::call_once(startOnce_, [this] {
+        for (unsigned i = 0; i < threadCount_; ++i) {
+            const std::string name = threadCount_ == 1 ? label_ : label_ + "-" + std::to_string(i);
+            threads_.push_back(std::make_unique<Thread>(name, nullptr, Thread::Lifetime::UntilStopped));
+        }
+        started_.store(true, std::memory_order_release);
+    });
+}
+
 RunLoop& DispatchQueue::pickLoop() {
-    if (threads_.empty()) {
+    if (threadCount_ == 0) {
         return RunLoop::main();
     }
+    startThreads();
     return threads_[nextThread_.fetch_add(1) % threads_.size()]->loop();
 }
 
 bool DispatchQueue::isCurrent() const {
-    if (threads_.empty()) {
+    if (threadCount_ == 0) {
         return RunLoop::isMainThread();
+    }
+    if (!started_.load(std::memory_order_acquire)) {
+        return false; // no thread yet, so no caller runs on one
     }
     for (const auto& thread : threads_) {
         if (thread->id() == std::this_thread::get_id()) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ class RunLoop;
 class Thread;
 
 // Serial queues on threads of their own, the main queue over the main run loop, and a global queue.
+// A queue's threads start with the first work given to it, so that a queue made early (the image
+// loader's, the global one) costs no thread until something uses it.
 //
 // Threads: async, after and sync may be called from any thread (sync not from the queue's own work).
 // Destruction: a serial queue belongs to whoever created it, who destroys it from any thread but the
@@ -50,12 +53,15 @@ public:
     const std::string& label() const { return label_; }
 
 private:
-    struct MainTag {};
-    DispatchQueue(MainTag);
+    DispatchQueue(std::string label, unsigned threads);
     RunLoop& pickLoop();
+    void startThreads();
 
     std::string label_;
-    std::vector<std::unique_ptr<Thread>> threads_; // empty for the main queue
+    const unsigned threadCount_; // 0 for the main queue
+    std::once_flag startOnce_;
+    std::vector<std::unique_ptr<Thread>> threads_; // filled once, before started_ is set
+    std::atomic<bool> started_{false};
     std::atomic<unsigned> nextThread_{0};
 };
 

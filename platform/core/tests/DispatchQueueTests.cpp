@@ -5,10 +5,52 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace core {
 namespace {
+
+// How many threads of the process carry the name (the kernel's 15 characters of it).
+int threadsNamed(const std::string& name) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        count += std::getline(comm, line) && line == name.substr(0, 15);
+    }
+    return count;
+}
+
+// A queue made at start-up costs no thread until work is given to it; destroyed unused, it has none
+// to join. The global queue's four start together with its first work.
+TEST(DispatchQueueTest, ThreadsStartWithTheFirstWork) {
+    {
+        DispatchQueue unused("never-used");
+        EXPECT_EQ(threadsNamed("never-used"), 0);
+        EXPECT_FALSE(unused.isCurrent());
+    }
+    DispatchQueue queue("first-use");
+    EXPECT_EQ(threadsNamed("first-use"), 0);
+    bool ranOnQueue = false;
+    queue.sync([&] { ranOnQueue = queue.isCurrent(); });
+    EXPECT_TRUE(ranOnQueue);
+    EXPECT_EQ(threadsNamed("first-use"), 1);
+    queue.async([] {});
+    queue.sync([] {});
+    EXPECT_EQ(threadsNamed("first-use"), 1) << "one thread for the queue's whole life";
+
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 8; ++i)
+        DispatchQueue::global().async([&] { ++ran; });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return ran.load() == 8; }));
+    int globalThreads = 0;
+    for (int i = 0; i < 4; ++i)
+        globalThreads += threadsNamed("global-" + std::to_string(i));
+    EXPECT_EQ(globalThreads, 4);
+}
 
 TEST(DispatchQueueTest, SyncFromAnotherThreadReturnsAfterTheWorkRan) {
     DispatchQueue queue("store");

@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 #include <cstdlib>
+#include <optional>
 
 namespace ui::render {
 
@@ -37,11 +38,27 @@ double fittingZoom(const SdlLibrary* sdl, Size points) {
     return 1;
 }
 
+// The cairo format that reads the window framebuffer's pixels as they lie; none for a framebuffer
+// of another layout.
+std::optional<cairo_format_t> cairoFormatOf(const SDL_Surface& surface) {
+    switch (surface.format->format) {
+    case SDL_PIXELFORMAT_RGB888:
+        return CAIRO_FORMAT_RGB24;
+    case SDL_PIXELFORMAT_ARGB8888:
+        return CAIRO_FORMAT_ARGB32;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 struct DesktopHost::Desktop {
     const SdlLibrary* sdl = nullptr;
     SDL_Window* window = nullptr;
+    // The frame is drawn into the window's own framebuffer; without one, through the renderer, its
+    // texture and a frame of its own.
+    bool drawsIntoWindow = false;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     cairo_surface_t* frame = nullptr;
@@ -104,6 +121,10 @@ bool DesktopHost::open() {
     }
     sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     sdl->SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The frame is drawn on the CPU: the window's own framebuffer (shared memory with the X server)
+    // takes it as it is, where a renderer would map a 3D driver (without a graphics card, Mesa's
+    // software one and LLVM: 90 MB) and keep two more copies of the frame.
+    sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -111,28 +132,43 @@ bool DesktopHost::open() {
     desktop->sdl = sdl;
     const Size points = window_->bounds().size;
     desktop->zoom = options_.zoom > 0 ? options_.zoom : fittingZoom(sdl, points);
-    desktop->window =
-        sdl->CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          static_cast<int>(points.width * desktop->zoom),
-                          static_cast<int>(points.height * desktop->zoom), SDL_WINDOW_ALLOW_HIGHDPI);
+    auto createWindow = [&] {
+        return sdl->CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 static_cast<int>(points.width * desktop->zoom),
+                                 static_cast<int>(points.height * desktop->zoom), SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    desktop->window = createWindow();
     if (!desktop->window) {
         return false;
     }
-    desktop->renderer = sdl->CreateRenderer(desktop->window, -1, 0);
-    if (!desktop->renderer) {
-        desktop->renderer = sdl->CreateRenderer(desktop->window, -1, SDL_RENDERER_SOFTWARE);
+    if (const SDL_Surface* framebuffer = sdl->GetWindowSurface(desktop->window)) {
+        desktop->drawsIntoWindow = cairoFormatOf(*framebuffer).has_value();
+        if (!desktop->drawsIntoWindow) { // a window that has had a framebuffer takes no renderer
+            sdl->DestroyWindow(desktop->window);
+            desktop->window = createWindow();
+            if (!desktop->window) {
+                return false;
+            }
+        }
     }
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    if (!desktop->renderer || sdl->GetRendererOutputSize(desktop->renderer, &pixelWidth, &pixelHeight) != 0) {
-        return false;
-    }
-    // Cairo's ARGB32 is SDL's ARGB8888 on this machine's byte order: the frame goes over as it is.
-    desktop->texture = sdl->CreateTexture(desktop->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
-    desktop->frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
-    if (!desktop->texture || cairo_surface_status(desktop->frame) != CAIRO_STATUS_SUCCESS) {
-        return false;
+    if (!desktop->drawsIntoWindow) {
+        desktop->renderer = sdl->CreateRenderer(desktop->window, -1, 0);
+        if (!desktop->renderer) {
+            desktop->renderer = sdl->CreateRenderer(desktop->window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        if (!desktop->renderer ||
+            sdl->GetRendererOutputSize(desktop->renderer, &pixelWidth, &pixelHeight) != 0) {
+            return false;
+        }
+        // Cairo's ARGB32 is SDL's ARGB8888 on this machine's byte order: the frame goes over as it is.
+        desktop->texture = sdl->CreateTexture(desktop->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
+        desktop->frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+        if (!desktop->texture || cairo_surface_status(desktop->frame) != CAIRO_STATUS_SUCCESS) {
+            return false;
+        }
     }
     TextLayout::installAsFontMeasurer();
     sdl->StartTextInput();
@@ -234,12 +270,38 @@ void DesktopHost::frame() {
     }
     ScreenshotOptions options;
     options.backdrop = Color::black();
+    if (desktop_->drawsIntoWindow) {
+        drawIntoWindow(options);
+        return;
+    }
     Screenshot::drawInto(*window_, desktop_->frame, options);
     sdl->UpdateTexture(desktop_->texture, nullptr, cairo_image_surface_get_data(desktop_->frame),
                        cairo_image_surface_get_stride(desktop_->frame));
     sdl->RenderClear(desktop_->renderer);
     sdl->RenderCopy(desktop_->renderer, desktop_->texture, nullptr, nullptr);
     sdl->RenderPresent(desktop_->renderer);
+}
+
+void DesktopHost::drawIntoWindow(const ScreenshotOptions& options) {
+    const SdlLibrary* sdl = desktop_->sdl;
+    SDL_Surface* framebuffer = sdl->GetWindowSurface(desktop_->window); // made anew after a resize
+    if (!framebuffer) {
+        return;
+    }
+    const std::optional<cairo_format_t> format = cairoFormatOf(*framebuffer);
+    const bool locks = SDL_MUSTLOCK(framebuffer);
+    if (!format || (locks && sdl->LockSurface(framebuffer) != 0)) {
+        return;
+    }
+    cairo_surface_t* pixels =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(framebuffer->pixels), *format,
+                                            framebuffer->w, framebuffer->h, framebuffer->pitch);
+    Screenshot::drawInto(*window_, pixels, options);
+    cairo_surface_destroy(pixels);
+    if (locks) {
+        sdl->UnlockSurface(framebuffer);
+    }
+    sdl->UpdateWindowSurface(desktop_->window);
 }
 
 void DesktopHost::close() {

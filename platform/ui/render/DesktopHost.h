@@ -11,6 +11,8 @@ class Window;
 
 namespace ui::render {
 
+struct ScreenshotOptions;
+
 struct DesktopHostOptions {
     std::string title = "Quorvane";
     // Desktop points per phone point; 0: the largest of 2, 1.5 and 1 at which the window fits the
@@ -20,7 +22,8 @@ struct DesktopHostOptions {
 
 // A phone-sized desktop window (SDL2) that shows a ui::Window and takes its input: the main run
 // loop runs as usual while a repeating timer of the real clock polls the desktop's events about 60
-// times a second, hands them to an InputMapper and draws the tree. Closing the window ends run().
+// times a second, hands them to an InputMapper and draws the tree, straight into the window's own
+// framebuffer where it has one (X11), else through a renderer. Closing the window ends run().
 class DesktopHost {
 public:
     static constexpr double kFrameInterval = 1.0 / 60;
@@ -49,6 +52,7 @@ public:
 
 private:
     struct Desktop;
+    void drawIntoWindow(const ScreenshotOptions& options);
 
     std::shared_ptr<Window> window_;
     DesktopHostOptions options_;

@@ -21,6 +21,10 @@ struct SdlLibrary {
     X(SDL_, CreateWindow)                                                                                    \
     X(SDL_, DestroyWindow)                                                                                   \
     X(SDL_, GetWindowSize)                                                                                   \
+    X(SDL_, GetWindowSurface)                                                                                \
+    X(SDL_, UpdateWindowSurface)                                                                             \
+    X(SDL_, LockSurface)                                                                                     \
+    X(SDL_, UnlockSurface)                                                                                   \
     X(SDL_, CreateRenderer)                                                                                  \
     X(SDL_, DestroyRenderer)                                                                                 \
     X(SDL_, GetRendererOutputSize)                                                                           \

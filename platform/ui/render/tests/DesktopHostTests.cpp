@@ -70,6 +70,39 @@ TEST_F(DesktopHostTest, ClicksAtTheWindowsZoomBecomeTapsAndKeysBecomeTyping) {
     EXPECT_FALSE(host.isOpen());
 }
 
+// The desktop window the host opened, found by its title.
+SDL_Window* windowTitled(const char* title) {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (window && std::strcmp(SDL_GetWindowTitle(window), title) == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+// A frame goes straight into the window's own framebuffer, at the window's zoom: no renderer, no
+// texture and no second copy of the frame's pixels.
+TEST_F(DesktopHostTest, FramesAreDrawnIntoTheWindowsOwnFramebuffer) {
+    add(std::make_shared<View>(Rect{100, 200, 40, 40}))->setBackgroundColor(Color{1, 0, 0, 1});
+    DesktopHost host(harness_.window(), {"framebuffer", 2.0});
+    ASSERT_TRUE(host.open());
+    host.frame();
+    SDL_Window* window = windowTitled("framebuffer");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SDL_GetRenderer(window), nullptr);
+    const SDL_Surface* framebuffer = SDL_GetWindowSurface(window);
+    ASSERT_NE(framebuffer, nullptr);
+    ASSERT_EQ(framebuffer->format->BytesPerPixel, 4);
+    auto rgb = [&](int x, int y) {
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, static_cast<const char*>(framebuffer->pixels) + y * framebuffer->pitch + 4 * x, 4);
+        return pixel & 0xffffff;
+    };
+    EXPECT_EQ(rgb(240, 440), 0xff0000u) << "(120, 220) in points, inside the red view";
+    EXPECT_EQ(rgb(190, 390), 0xffffffu) << "(95, 195) in points, the white window beside it";
+    host.close();
+}
+
 TEST_F(DesktopHostTest, RunEndsWhenTheWindowIsClosed) {
     DesktopHost host(harness_.window(), {"test", 1.0});
     ASSERT_TRUE(host.open());
