@@ -183,7 +183,7 @@ void FriendListViewController::WebServiceGetCompleted(WebService& request) {
         break;
     }
     if (!reply->message.empty())
-        ui::kit::Toast::show(reply->message, kMessageSeconds, kToastOffset);
+        ui::kit::Toast::show(reply->shownMessage(), kMessageSeconds, kToastOffset);
 }
 
 void FriendListViewController::storeList(const WebService& request, const nlohmann::json& reply) {

@@ -16,7 +16,7 @@
 // The other watches the current watch is friends with, as the service lists them: shown from the
 // store at each appearance and replaced by the service's list when it answers. A parent renames or
 // deletes a friendship from the row's menu; both act on the friend that was tapped, whatever is
-// drawn afterwards. Every reply shows the service's Message as it comes, for 1 s. Main thread only;
+// drawn afterwards. Every reply shows the service's Message, localised, for 1 s. Main thread only;
 // failed requests are not reported.
 class FriendListViewController : public ui::ViewController,
                                  public ui::TableViewDataSource,
