@@ -2,7 +2,6 @@
 
 #include "simulator/AssociationRequest.h"
 #include "simulator/ChatMessages.h"
-#include "simulator/JpegPicture.h"
 #include "simulator/actions/WatchPhotos.h"
 #include "simulator/MessageRecords.h"
 
@@ -84,6 +83,10 @@ std::filesystem::path SimulatedService::demoFixtureFile() {
 
 std::filesystem::path SimulatedService::demoPicturesFolder() {
     return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "pictures";
+}
+
+std::filesystem::path SimulatedService::demoHelpFolder() {
+    return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "help";
 }
 
 std::filesystem::path SimulatedService::demoVoiceFile() {
@@ -200,17 +203,19 @@ std::string SimulatedService::fileServerHost() const {
     return "127.0.0.1:" + std::to_string(filesPort_);
 }
 
-std::optional<std::string> SimulatedService::helpPicture(const std::string& target) {
-    // Each picture is encoded once, when first asked for: it never changes.
-    if (target == kK4HelpPath) {
-        static const std::string picture = jpegPicture(640, 1800, 4);
-        return picture;
-    }
-    if (target == kK5HelpPath) {
-        static const std::string picture = jpegPicture(640, 1800, 5);
-        return picture;
-    }
-    return std::nullopt;
+bool SimulatedService::isHelpPicture(const std::string& target) {
+    const std::string_view path = net::targetPath(target);
+    return path == kK4HelpPath || path == kK5HelpPath;
+}
+
+std::optional<std::string> SimulatedService::helpPicture(const std::string& target) const {
+    // The file's name is made of known parts only, never of the request's text.
+    const std::string family = net::targetPath(target) == kK4HelpPath ? "k4" : "k5";
+    const std::string asked = net::queryValue(target, "language").value_or("");
+    const std::string language = asked == "zh-Hans" || asked == "zh-Hant" ? asked : "en";
+    if (options_.helpFolder.empty())
+        return std::nullopt;
+    return core::readFile(options_.helpFolder / (family + "_app_help." + language + ".jpg"));
 }
 
 void SimulatedService::useAsServiceEndpoint() const {
@@ -472,9 +477,15 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
                                     });
         return;
     }
-    if (const auto help = helpPicture(request.url); help && request.method == "GET") {
+    if (isHelpPicture(request.url) && request.method == "GET") {
+        std::optional<std::string> help = helpPicture(request.url);
+        if (!help)
+            record.problem = "no such picture";
         keepRecord(std::move(record));
-        exchange->respond({200, {{"Content-Type", "image/jpeg"}}, *help});
+        if (help)
+            exchange->respond({200, {{"Content-Type", "image/jpeg"}}, std::move(*help)});
+        else
+            exchange->respond({404, {}, {}});
         return;
     }
     if (request.url != kServicePath || request.method != "POST") {
