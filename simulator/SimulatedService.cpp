@@ -16,6 +16,7 @@
 #include "simulator/PushChannelServer.h"
 #include "simulator/PushDemo.h"
 #include "simulator/PushPayload.h"
+#include "simulator/ServiceWording.h"
 #include "simulator/SoapReplyWriter.h"
 #include "simulator/SoapRequestReader.h"
 #include "simulator/actions/ActionClock.h"
@@ -307,8 +308,7 @@ void SimulatedService::addPicture(const std::string& serverPath, std::string byt
 
 std::string SimulatedService::watchName(const std::string& deviceId) {
     const auto watch = store_->device(deviceId);
-    const std::string name = watch ? net::jsonText(*watch, "BabyName").value_or("") : std::string();
-    return name.empty() ? "The watch" : name;
+    return watch ? net::jsonText(*watch, "BabyName").value_or("") : std::string();
 }
 
 void SimulatedService::announce(const Announcement& announcement, bool pushOnly) {
@@ -354,7 +354,8 @@ bool SimulatedService::approveAssociation(const std::string& deviceId, const std
         !store_->takeAssociationRequest(deviceId, requesterLoginId))
         return false;
     store_->bindDevice(requesterLoginId, deviceId);
-    announce({requesterLoginId, 3, deviceId, "", watchName(deviceId) + " has joined your watch list"});
+    announce({requesterLoginId, 3, deviceId, "",
+              worded(*store_, requesterLoginId, wordings::kJoined, "", watchName(deviceId))});
     return true;
 }
 
@@ -368,7 +369,8 @@ bool SimulatedService::changeWatch(const std::string& deviceId, const json& fiel
         return false; // a watch keeps its id
     store_->saveDevice(*watch);
     for (const std::string& loginId : store_->accountsOf(deviceId))
-        announce({loginId, 3, deviceId, "", watchName(deviceId) + "'s details have changed"});
+        announce({loginId, 3, deviceId, "",
+                  worded(*store_, loginId, wordings::kDetailsChanged, "", watchName(deviceId))});
     return true;
 }
 
@@ -376,7 +378,8 @@ bool SimulatedService::removeBinding(const std::string& loginId, const std::stri
     std::lock_guard lock(mutex_);
     if (!store_ || !store_->unbindDevice(loginId, deviceId))
         return false;
-    announce({loginId, 9, deviceId, "", watchName(deviceId) + " is no longer bound to this account"});
+    announce(
+        {loginId, 9, deviceId, "", worded(*store_, loginId, wordings::kUnbound, "", watchName(deviceId))});
     return true;
 }
 

@@ -209,6 +209,7 @@ private:
     // Under mutex_: the poll entry (unless pushOnly) and the push, handed to the service's thread.
     void announce(const Announcement& announcement, bool pushOnly = false);
     void deliver(std::string loginId, std::optional<std::string> token, nlohmann::json payload);
+    // The watch's "BabyName"; empty when it has none (the wordings then say "the watch").
     std::string watchName(const std::string& deviceId);
 
     Options options_;
