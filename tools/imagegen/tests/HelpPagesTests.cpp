@@ -12,6 +12,14 @@
 #include <set>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps the patterns it has matched for the life of the process where the leak checker
+// cannot see them; their amount is bounded by the fonts asked for, not by the pages drawn.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace imagegen {
 namespace {
 
