@@ -1,6 +1,5 @@
 #include "account/AccountForm.h"
 
-#include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
@@ -65,6 +64,6 @@ double topBelowRaisedBar(double raisedY) { return kBarBottom - raisedY + kBelowB
 
 void toast(const std::string& text, double seconds) { ui::kit::Toast::show(text, seconds, kToastOffset); }
 
-void toastMessage(const ServiceReply& reply) { toast(core::localized(reply.message)); }
+void toastMessage(const ServiceReply& reply) { toast(reply.shownMessage()); }
 
 } // namespace AccountForm

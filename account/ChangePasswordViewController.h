@@ -45,7 +45,7 @@ public:
 private:
     void buildForm();
     void toggle(ui::TextField& field, ui::Button& eye, bool& shown);
-    // Toasts the first text, returns to the sign-in screen, then toasts the service's message as it stands.
+    // Toasts the first text, returns to the sign-in screen, then toasts the service's message.
     void leaveForSignIn(const std::string& firstToast, double firstSeconds, const std::string& message);
 
     std::shared_ptr<ui::TextField> oldPasswordTextField_;

@@ -389,7 +389,7 @@ void ElectronicMapViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply)
         return;
     if (reply->code != ServiceReply::kSuccess) {
-        ui::kit::Toast::show(core::localized(reply->message), kToastSeconds, kToastOffset);
+        ui::kit::Toast::show(reply->shownMessage(), kToastSeconds, kToastOffset);
         return;
     }
     // The parent may have gone on to another screen meanwhile: the editor closes once back on top.

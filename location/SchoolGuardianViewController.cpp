@@ -179,13 +179,14 @@ SchoolGuardianViewController::cellForRowAtIndexPath(ui::TableView& tableView,
         warning = expandable = true;
         const GuardEventContent stay = GuardEventContent::lastRoadStay(content);
         const std::string time = GuardEventContent::lastRoadStayTime(reportValue(keys.timeKey));
-        text = stay.position ? time + "  " + stay.text + "  " + shownRoadAddress(stay) + "\n"
-                             : time + " " + stay.text;
+        // The service's event texts are keys of the tables, as its replies' messages are.
+        const std::string said = core::localized(stay.text);
+        text = stay.position ? time + "  " + said + "  " + shownRoadAddress(stay) + "\n" : time + " " + said;
     } else if (!content.empty()) {
         const GuardEventContent event = GuardEventContent::read(content);
         warning = !event.isNormal();
         expandable = warning || (row != 0 && !event.text.empty());
-        text = reportValue(keys.timeKey) + " " + event.text;
+        text = reportValue(keys.timeKey) + " " + core::localized(event.text);
     }
     cell->schoolGuarImage()->setImage(gfx::Image::named(warning ? "jinggao_" : "school_guardian"));
     cell->buwanImage()->setImage(gfx::Image::named(warning ? "wan_yellow_bg" : "wan_gray_bg"));
@@ -275,7 +276,7 @@ void SchoolGuardianViewController::WebServiceGetCompleted(WebService& request) {
     // Code 0 included: this screen has no way back to the sign-in screen.
     if (reply->code != ServiceReply::kSuccess) {
         if (!reply->message.empty())
-            ui::kit::Toast::show(core::localized(reply->message), 2.0, kToastOffset);
+            ui::kit::Toast::show(reply->shownMessage(), 2.0, kToastOffset);
         return;
     }
     if (request.tag() == kReportTag)

@@ -36,7 +36,7 @@ bool serviceReplyConvention(const WebService& request, ui::ViewController& scree
         break;
     default:
         if (refusals == Refusals::Toasted)
-            ui::kit::Toast::show(core::localized(reply->message), kMessageToastSeconds, kToastOffset);
+            ui::kit::Toast::show(reply->shownMessage(), kMessageToastSeconds, kToastOffset);
         break;
     }
     return true;

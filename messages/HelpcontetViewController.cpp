@@ -2,6 +2,7 @@
 
 #include "platform/core/Configuration.h"
 #include "platform/core/DispatchQueue.h"
+#include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/NavigationController.h"
@@ -13,8 +14,11 @@ constexpr double kTopInset = 64;
 } // namespace
 
 std::string HelpcontetViewController::helpPictureUrl(const DeviceModel& watch) {
+    // The picture's words are in the language of the screens; the URL names it, so that a picture
+    // kept in the loader's caches is never shown in another language.
     return "http://" + core::Configuration::current().helpPageHost() +
-           (watch.DeviceType.value_or("") == "2" ? kK4Picture : kK5Picture);
+           (watch.DeviceType.value_or("") == "2" ? kK4Picture : kK5Picture) +
+           "?language=" + core::Localization::language();
 }
 
 void HelpcontetViewController::viewDidLoad() {

@@ -9,9 +9,10 @@
 #include <string>
 
 // The help page: the help picture of the current watch's family ("/download/k4_app_help.jpg" for a
-// DeviceType "2" watch, else "/download/k5_app_help.jpg") from the help-page server (the
-// configuration's helpPageServer; by default the file server's host on the protocol's default
-// port), scrolling up and down only. Without a stored current watch it asks for the sign-in screen
+// DeviceType "2" watch, else "/download/k5_app_help.jpg") in the language of the screens (the query
+// value "language": "en", "zh-Hans" or "zh-Hant") from the help-page server (the configuration's
+// helpPageServer; by default the file server's host on the protocol's default port), scrolling up
+// and down only. Without a stored current watch it asks for the sign-in screen
 // (poptoroot) once its own push is over, and shows the k5 picture meanwhile. Opened by the
 // application settings. Main thread only.
 class HelpcontetViewController : public ui::ViewController,
@@ -27,7 +28,7 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
     const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
-    // The URL of the help picture for the watch.
+    // The URL of the help picture for the watch, in the language of the tables.
     static std::string helpPictureUrl(const DeviceModel& watch);
 
 private:

@@ -14,7 +14,7 @@ class Switch;
 // The account's three notification preferences: receiving pushes, their sound and their vibration.
 // Saving sends "UpdateNotification"; only its Code 1 writes the settings Notification,
 // NotificationSound and NotificationVibration (which the push handling reads) and closes the screen.
-// Every parsed reply then shows its Message as it stands. No error callback: a failed request
+// Every parsed reply then shows its Message, localised. No error callback: a failed request
 // changes nothing. Main thread only.
 class MessageNotiViewController : public ui::ViewController, public WebServiceProtocol {
 public:

@@ -1,5 +1,6 @@
 #include "service/ServiceReply.h"
 
+#include "platform/core/Localization.h"
 #include "platform/net/Json.h"
 
 std::optional<ServiceReply> ServiceReply::read(const std::optional<std::string>& resultText) {
@@ -13,4 +14,8 @@ std::optional<ServiceReply> ServiceReply::read(const std::optional<std::string>&
     reply.message = net::jsonText(*object, "Message").value_or("");
     reply.object = std::move(*object);
     return reply;
+}
+
+std::string ServiceReply::shownMessage() const {
+    return core::localized(message);
 }

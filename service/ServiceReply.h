@@ -15,6 +15,11 @@ struct ServiceReply {
     long long code = 0;
     std::string message;
 
+    // The Message as a person reads it: its text in the localisation table, or the Message itself
+    // when it is no key of the table (a ready text). Every screen shows a reply's Message so, since
+    // the service answers with keys.
+    std::string shownMessage() const;
+
     // Nothing for a missing or empty text, for text that is no JSON and for JSON that is no object.
     static std::optional<ServiceReply> read(const std::optional<std::string>& resultText);
 };

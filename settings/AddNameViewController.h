@@ -16,7 +16,7 @@ class Label;
 // The last step of adding a phone-book entry: after the relation screen (headType and Chenghu in the
 // user settings) the parent types the phone number (required) and the short number, the entry is
 // sent as typed ("AddContact"), the phone book fetched again and stored, and the stack goes back to
-// the phone book. Every reply shows the service's Message as it comes, for 1 s. Main thread only;
+// the phone book. Every reply shows the service's Message, localised, for 1 s. Main thread only;
 // failed requests are not reported.
 class AddNameViewController : public ui::ViewController,
                               public ui::TextFieldDelegate,

@@ -29,7 +29,7 @@ class BookTwoTableViewCell;
 // entry's relation (through the relation screen), its numbers (two dialogs), deletes it, gives the
 // own row a picture, adds an entry (relation screen, then AddNameViewController; at most 50 rows),
 // refreshes the book by pulling or on refreshBook, and answers the pending association row. Every
-// reply but the refresh's shows the service's Message as it comes, for 3 s; a store row changes
+// reply but the refresh's shows the service's Message, localised, for 3 s; a store row changes
 // only after "Code" 1, with the values the request itself carried. Main thread only; failed
 // requests are not reported, but every reply and every failure ends a pull's refreshing, so that
 // the next pull asks again.

@@ -17,7 +17,7 @@
 // store at each appearance and replaced by the service's list when it answers. A parent renames or
 // deletes a friendship from the row's menu; both act on the friend that was tapped, whatever is
 // drawn afterwards. An accepted rename is stored and shows in its row at once; a deleted friendship
-// stays until the next list. Every reply shows the service's Message as it comes, for 1 s. Main
+// stays until the next list. Every reply shows the service's Message, localised, for 1 s. Main
 // thread only; failed requests are not reported.
 class FriendListViewController : public ui::ViewController,
                                  public ui::TableViewDataSource,

@@ -18,5 +18,5 @@ void answerSaveReply(ui::ViewController& screen, const ServiceReply& reply,
     else
         ui::kit::Toast::show(core::localized("save_fail"), 3.0, kToastOffset);
     if (!reply.message.empty())
-        ui::kit::Toast::show(core::localized(reply.message), 2.0, kToastOffset);
+        ui::kit::Toast::show(reply.shownMessage(), 2.0, kToastOffset);
 }

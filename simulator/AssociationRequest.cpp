@@ -2,6 +2,7 @@
 
 #include "platform/net/Json.h"
 #include "simulator/MessageRecords.h"
+#include "simulator/ServiceWording.h"
 #include "simulator/actions/BoundDevice.h"
 
 namespace simulator {
@@ -25,8 +26,7 @@ std::optional<AssociationRequest> AssociationRequest::ask(SimulatorStore& store,
     const std::string name = net::jsonText(requester->record, "Name").value_or("");
     const std::string babyName = net::jsonText(*watch, "BabyName").value_or("");
     AssociationRequest request{*administrator, userId + "," + name,
-                               (name.empty() ? "Someone" : name) + " asks to be associated with " +
-                                   (babyName.empty() ? "the watch" : babyName)};
+                               worded(store, *administrator, wordings::kAssociationRequest, name, babyName)};
     MessageRecords(store).addFor(request.administrator, deviceId, kBindingRequest, request.content,
                                  request.message);
     return request;

@@ -6,7 +6,7 @@
 
 namespace simulator {
 
-// Our own JPEG pictures for what the simulated service serves (watch photos, help pages): a
+// Our own JPEG pictures for what the simulated service serves (the watches' photos): a
 // gradient with bands whose colours follow the seed, so that two pictures differ. Baseline JPEG,
 // quality 85.
 std::string jpegPicture(std::uint32_t width, std::uint32_t height, std::uint32_t seed);

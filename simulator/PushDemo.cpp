@@ -3,6 +3,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Timer.h"
 #include "platform/net/Json.h"
+#include "simulator/ServiceWording.h"
 #include "simulator/SimulatedService.h"
 #include "simulator/SimulatorStore.h"
 
@@ -38,18 +39,30 @@ void PushDemo::accountSignedIn(const std::string& loginId) {
     });
     at(22, "the first watch raises an alarm in the message record", [this, loginId] {
         const std::string watch = firstWatchOf(loginId);
-        return !watch.empty() &&
-               service_.recordMessage(watch, 120, "22.54-114.05", "SOS alarm from the watch");
+        return !watch.empty() && service_.recordMessage(watch, 120, "22.54-114.05",
+                                                        wordedFor(loginId, wordings::kSosAlarm, watch));
     });
     at(25, "watch 2003 joins the watch list", [this, loginId] {
         return service_.requestAssociation(kOfferedWatch, loginId) &&
                service_.approveAssociation(kOfferedWatch, loginId);
     });
     at(40, "a notice about watch 2003", [this, loginId] {
-        return service_.sendPush(loginId, 4, kOfferedWatch, "", "Max's watch battery is low");
+        return service_.sendPush(loginId, 4, kOfferedWatch, "",
+                                 wordedFor(loginId, wordings::kBatteryLow, kOfferedWatch));
     });
     at(55, "watch 2003 is unbound again",
        [this, loginId] { return service_.removeBinding(loginId, kOfferedWatch); });
+}
+
+std::string PushDemo::wordedFor(const std::string& loginId, const Wording& wording,
+                                const std::string& deviceId) {
+    std::string sentence;
+    service_.withStore([&](SimulatorStore& store) {
+        const auto watch = store.device(deviceId);
+        sentence =
+            worded(store, loginId, wording, "", watch ? net::jsonText(*watch, "BabyName").value_or("") : "");
+    });
+    return sentence;
 }
 
 std::string PushDemo::firstWatchOf(const std::string& loginId) {

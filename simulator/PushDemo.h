@@ -13,6 +13,7 @@ class Timer;
 namespace simulator {
 
 class SimulatedService;
+struct Wording;
 
 // The timeline of pushes that `quorvane-simulator --push-demo` plays once, for the first account
 // that signs in with a push token, so that a person trying the application sees each kind arrive:
@@ -27,6 +28,7 @@ class SimulatedService;
 //   +55 s  type 9: 2003's binding to the account is removed again (the application returns to
 //          sign-in when 2003 is its current watch).
 // The ids are the demo fixture's; a step that does not apply to the state is reported as skipped.
+// The service's own sentences are in the language the account signed in with.
 // Runs on the service's thread, on its clock.
 class PushDemo {
 public:
@@ -40,6 +42,8 @@ public:
 private:
     void at(double seconds, std::string description, std::function<bool()> step);
     std::string firstWatchOf(const std::string& loginId);
+    // The sentence about the watch, in the account's language.
+    std::string wordedFor(const std::string& loginId, const Wording& wording, const std::string& deviceId);
 
     SimulatedService& service_;
     std::ostream& log_;

@@ -2,7 +2,6 @@
 
 #include "simulator/AssociationRequest.h"
 #include "simulator/ChatMessages.h"
-#include "simulator/JpegPicture.h"
 #include "simulator/actions/WatchPhotos.h"
 #include "simulator/MessageRecords.h"
 
@@ -17,6 +16,7 @@
 #include "simulator/PushChannelServer.h"
 #include "simulator/PushDemo.h"
 #include "simulator/PushPayload.h"
+#include "simulator/ServiceWording.h"
 #include "simulator/SoapReplyWriter.h"
 #include "simulator/SoapRequestReader.h"
 #include "simulator/actions/ActionClock.h"
@@ -84,6 +84,10 @@ std::filesystem::path SimulatedService::demoFixtureFile() {
 
 std::filesystem::path SimulatedService::demoPicturesFolder() {
     return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "pictures";
+}
+
+std::filesystem::path SimulatedService::demoHelpFolder() {
+    return std::filesystem::path(QUORVANE_SOURCE_DIR) / "simulator" / "fixtures" / "help";
 }
 
 std::filesystem::path SimulatedService::demoVoiceFile() {
@@ -200,17 +204,19 @@ std::string SimulatedService::fileServerHost() const {
     return "127.0.0.1:" + std::to_string(filesPort_);
 }
 
-std::optional<std::string> SimulatedService::helpPicture(const std::string& target) {
-    // Each picture is encoded once, when first asked for: it never changes.
-    if (target == kK4HelpPath) {
-        static const std::string picture = jpegPicture(640, 1800, 4);
-        return picture;
-    }
-    if (target == kK5HelpPath) {
-        static const std::string picture = jpegPicture(640, 1800, 5);
-        return picture;
-    }
-    return std::nullopt;
+bool SimulatedService::isHelpPicture(const std::string& target) {
+    const std::string_view path = net::targetPath(target);
+    return path == kK4HelpPath || path == kK5HelpPath;
+}
+
+std::optional<std::string> SimulatedService::helpPicture(const std::string& target) const {
+    // The file's name is made of known parts only, never of the request's text.
+    const std::string family = net::targetPath(target) == kK4HelpPath ? "k4" : "k5";
+    const std::string asked = net::queryValue(target, "language").value_or("");
+    const std::string language = asked == "zh-Hans" || asked == "zh-Hant" ? asked : "en";
+    if (options_.helpFolder.empty())
+        return std::nullopt;
+    return core::readFile(options_.helpFolder / (family + "_app_help." + language + ".jpg"));
 }
 
 void SimulatedService::useAsServiceEndpoint() const {
@@ -302,8 +308,7 @@ void SimulatedService::addPicture(const std::string& serverPath, std::string byt
 
 std::string SimulatedService::watchName(const std::string& deviceId) {
     const auto watch = store_->device(deviceId);
-    const std::string name = watch ? net::jsonText(*watch, "BabyName").value_or("") : std::string();
-    return name.empty() ? "The watch" : name;
+    return watch ? net::jsonText(*watch, "BabyName").value_or("") : std::string();
 }
 
 void SimulatedService::announce(const Announcement& announcement, bool pushOnly) {
@@ -349,7 +354,8 @@ bool SimulatedService::approveAssociation(const std::string& deviceId, const std
         !store_->takeAssociationRequest(deviceId, requesterLoginId))
         return false;
     store_->bindDevice(requesterLoginId, deviceId);
-    announce({requesterLoginId, 3, deviceId, "", watchName(deviceId) + " has joined your watch list"});
+    announce({requesterLoginId, 3, deviceId, "",
+              worded(*store_, requesterLoginId, wordings::kJoined, "", watchName(deviceId))});
     return true;
 }
 
@@ -363,7 +369,8 @@ bool SimulatedService::changeWatch(const std::string& deviceId, const json& fiel
         return false; // a watch keeps its id
     store_->saveDevice(*watch);
     for (const std::string& loginId : store_->accountsOf(deviceId))
-        announce({loginId, 3, deviceId, "", watchName(deviceId) + "'s details have changed"});
+        announce({loginId, 3, deviceId, "",
+                  worded(*store_, loginId, wordings::kDetailsChanged, "", watchName(deviceId))});
     return true;
 }
 
@@ -371,7 +378,8 @@ bool SimulatedService::removeBinding(const std::string& loginId, const std::stri
     std::lock_guard lock(mutex_);
     if (!store_ || !store_->unbindDevice(loginId, deviceId))
         return false;
-    announce({loginId, 9, deviceId, "", watchName(deviceId) + " is no longer bound to this account"});
+    announce(
+        {loginId, 9, deviceId, "", worded(*store_, loginId, wordings::kUnbound, "", watchName(deviceId))});
     return true;
 }
 
@@ -472,9 +480,15 @@ void SimulatedService::handle(std::shared_ptr<net::HttpExchange> exchange) {
                                     });
         return;
     }
-    if (const auto help = helpPicture(request.url); help && request.method == "GET") {
+    if (isHelpPicture(request.url) && request.method == "GET") {
+        std::optional<std::string> help = helpPicture(request.url);
+        if (!help)
+            record.problem = "no such picture";
         keepRecord(std::move(record));
-        exchange->respond({200, {{"Content-Type", "image/jpeg"}}, *help});
+        if (help)
+            exchange->respond({200, {{"Content-Type", "image/jpeg"}}, std::move(*help)});
+        else
+            exchange->respond({404, {}, {}});
         return;
     }
     if (request.url != kServicePath || request.method != "POST") {

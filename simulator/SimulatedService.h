@@ -57,7 +57,9 @@ public:
     // The file server's read of a chat message's file (an AMR voice or a text body) by server path.
     // setFaults(kAmrPath, ...) delays or stalls these reads (the other faults do not apply).
     static constexpr const char* kAmrPath = "/IFile/GetAMR";
-    // The help pictures of the two watch families (our own JPEGs), served by GET on the service's port.
+    // The help pictures of the two watch families, served by GET on the service's port in the language
+    // of the query value "language" ("en", "zh-Hans" or "zh-Hant"; English for any other): the files
+    // "<k4|k5>_app_help.<language>.jpg" of the help folder, whose words tools/imagegen draws.
     static constexpr const char* kK4HelpPath = "/download/k4_app_help.jpg";
     static constexpr const char* kK5HelpPath = "/download/k5_app_help.jpg";
     // The largest request envelope read, inflated (and the largest body taken): far above the
@@ -76,6 +78,8 @@ public:
         std::filesystem::path fixtureFile = demoFixtureFile();
         // The file server's pictures by server path (see PictureFolder); empty: none.
         std::filesystem::path picturesFolder = demoPicturesFolder();
+        // The help pictures (see kK4HelpPath); empty: none.
+        std::filesystem::path helpFolder = demoHelpFolder();
         // Plays the demo's timeline of pushes after the first sign-in with a push token (PushDemo).
         bool pushDemo = false;
         // What requests() keeps: the newest requests, at most this many, and older ones only while
@@ -91,6 +95,7 @@ public:
 
     static std::filesystem::path demoFixtureFile();
     static std::filesystem::path demoPicturesFolder();
+    static std::filesystem::path demoHelpFolder();
     // The voice the demo's watch sends (an AMR file).
     static std::filesystem::path demoVoiceFile();
 
@@ -185,7 +190,9 @@ private:
     };
 
     void handle(std::shared_ptr<net::HttpExchange> exchange);
-    static std::optional<std::string> helpPicture(const std::string& target);
+    static bool isHelpPicture(const std::string& target);
+    // The help picture the target asks for; none when its file is missing.
+    std::optional<std::string> helpPicture(const std::string& target) const;
     // Under mutex_: keeps the request, and lets the oldest go past the limits.
     void keepRecord(RecordedRequest request);
     Answer answer(RecordedRequest& record, const std::string& body);
@@ -202,6 +209,7 @@ private:
     // Under mutex_: the poll entry (unless pushOnly) and the push, handed to the service's thread.
     void announce(const Announcement& announcement, bool pushOnly = false);
     void deliver(std::string loginId, std::optional<std::string> token, nlohmann::json payload);
+    // The watch's "BabyName"; empty when it has none (the wordings then say "the watch").
     std::string watchName(const std::string& deviceId);
 
     Options options_;

@@ -8,6 +8,7 @@
 #include "account/WatchListImport.h"
 #include "account/tests/AccountScreenTest.h"
 #include "platform/core/Localization.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/TextLayout.h"
@@ -90,6 +91,40 @@ TEST_F(AccountTextsTest, EveryFormThatFollowsTheKeyboardStaysWholeWhenRaised) {
             navigation->popToRootViewController(false);
             harness.settle();
         }
+    }
+}
+
+// A phone-number field brings up the keys for a number, as the window and its picture show them.
+TEST_F(AccountTextsTest, PhoneNumberFieldsBringUpTheKeysForANumber) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    const auto registration = std::make_shared<ResignOneViewController>();
+    const auto recovery = std::make_shared<ForgetOneViewController>();
+    const struct {
+        const char* name;
+        std::shared_ptr<ui::ViewController> screen;
+        std::function<ui::TextField&()> field;
+        ui::KeyboardType keys;
+    } cases[] = {
+        {"reg_number", registration,
+         [&]() -> ui::TextField& { return *registration->phoneNumberTextField(); },
+         ui::KeyboardType::NumberPad},
+        {"reg_number_again", registration,
+         [&]() -> ui::TextField& { return *registration->phoneNumberTwoTextField(); },
+         ui::KeyboardType::NumberPad},
+        {"forget_password_number", recovery,
+         [&]() -> ui::TextField& { return *recovery->phoneNumberTextField(); }, ui::KeyboardType::NumberPad},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(c.screen);
+        harness.tap(c.field());
+        harness.settle();
+        ASSERT_TRUE(ui::Keyboard::isVisible());
+        EXPECT_EQ(ui::Keyboard::type(), c.keys);
+        savePicture(std::string(c.name) + "_keyboard");
+        c.screen->view()->endEditing(true);
+        navigation->popToRootViewController(false);
+        harness.settle();
     }
 }
 

@@ -113,7 +113,8 @@ TEST_F(PasswordScreensTest, ASuccessReturnsToSignInWithBothToastsAndOnlyTheNewPa
     const auto toasts = harness.toasts();
     ASSERT_GE(toasts.size(), 2u);
     EXPECT_EQ(toasts[toasts.size() - 2], core::localized("edit_suc"));
-    EXPECT_EQ(toasts.back(), "Please sign in with your new password") << "the service's text, as it stands";
+    EXPECT_EQ(toasts.back(), core::localized("edit_suc_login"))
+        << "the service's message, in the tables' words";
     EXPECT_EQ(defaults().integer("loginType"), 0);
     EXPECT_FALSE(device::Keychain::get(LoginViewController::kPasswordItem)) << "the old password is forgotten";
     auto login = top<LoginViewController>();
@@ -127,7 +128,7 @@ TEST_F(PasswordScreensTest, ARefusalShowsTheServicesTextAndKeepsTheScreen) {
     auto screen = openChangePassword();
     typePasswords(*screen, "wrong", "fresh", "fresh");
     tapAndWaitForRequest(core::localized("finish"));
-    ASSERT_TRUE(waitForToast("old_pwd_error")) << "verbatim, not looked up";
+    ASSERT_TRUE(waitForToast(core::localized("old_pwd_error"))) << "the service's key, in the tables' words";
     EXPECT_EQ(top<ChangePasswordViewController>(), screen);
     EXPECT_TRUE(device::Keychain::get(LoginViewController::kPasswordItem));
 }

@@ -78,7 +78,7 @@ TEST_F(SchoolGuardianTest, TheDemoReportEndToEndWithItsAddressAndTheSwitch) {
     EXPECT_EQ(lookupsAt("22.5460"), 0u);
     const std::string address = defaults().string("roadAddress").value_or("");
     EXPECT_NE(address.find("深南大道"), std::string::npos);
-    EXPECT_EQ(row(*screen, 2)->contentLabel()->text(), "17:30  Stayed 20 minutes  " + address + "\n");
+    EXPECT_EQ(row(*screen, 2)->contentLabel()->text(), "17:30  Stayed on the way  " + address + "\n");
     EXPECT_EQ(row(*screen, 3)->contentLabel()->text(), "18:20 Arrived home");
     EXPECT_EQ(row(*screen, 3)->timeLabel()->text(), "18:30");
 
@@ -152,15 +152,22 @@ struct ReportCase {
 };
 
 // Scrolled to its end, the list keeps its cards within its own frame: none runs under the switch
-// button or over the class times and the home-by time above the list.
+// button or over the class times and the home-by time above the list. The service's event texts
+// read in the language of the screen.
 TEST_F(SchoolGuardianTest, TheScrolledReportKeepsItsCardsWithinTheListInEachLanguage) {
-    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+    const struct {
+        const char* language;
+        const char* arrival;
+    } languages[] = {
+        {"en", "08:10 Arrived late at school"}, {"zh-Hans", "08:10 到校迟到"}, {"zh-Hant", "08:10 到校遲到"}};
+    for (const auto& [language, arrival] : languages) {
         SCOPED_TRACE(language);
         core::Localization::setLanguage(language);
         const auto screen = openReport();
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(roadAddressFor("22.5432,114.0580"));
         harness.settle();
+        EXPECT_EQ(row(*screen, 0)->contentLabel()->text(), arrival);
         ui::TableView& table = *screen->tableView();
         EXPECT_LE(table.frame().maxY(), screen->closeBtn()->frame().minY());
         EXPECT_LE(screen->laterTime()->frame().maxY(), table.frame().minY());

@@ -214,7 +214,7 @@ TEST_F(AppSettingsTest, SignOutOutcomes) {
     }
 }
 
-TEST_F(AppSettingsTest, PreferencesAreStoredOnCodeOneOnlyAndTheMessageIsShownAsItStands) {
+TEST_F(AppSettingsTest, PreferencesAreStoredOnCodeOneOnlyAndTheMessageIsShownInTheTablesWords) {
     const auto settings = openSettings();
     ASSERT_NE(settings, nullptr);
     defaults().set("Notification", "1");
@@ -256,7 +256,7 @@ TEST_F(AppSettingsTest, PreferencesAreStoredOnCodeOneOnlyAndTheMessageIsShownAsI
         EXPECT_EQ(defaults().string(key), "0") << key;
     const auto toasts = harness.toasts();
     EXPECT_EQ(toasts[before], core::localized("edit_suc"));
-    EXPECT_EQ(toasts[before + 1], "Preferences saved");
+    EXPECT_EQ(toasts[before + 1], core::localized("preferences_saved"));
     harness.settle();
     EXPECT_EQ(navigation->topViewController(), settings);
     service.withStore([](simulator::SimulatorStore& store) {

@@ -4,6 +4,8 @@
 #include "messages/tests/MessagesTest.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Localization.h"
+#include "platform/core/Paths.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "store/DataManager.h"
@@ -14,10 +16,20 @@ namespace {
 
 class HelpPageTest : public MessagesTest {
 protected:
-    bool served(const std::string& path) const {
+    void TearDown() override {
+        core::Localization::setLanguage("en");
+        MessagesTest::TearDown();
+    }
+    bool served(const std::string& target) const {
         const auto requests = service.requests();
-        return std::any_of(requests.begin(), requests.end(),
-                           [&](const simulator::RecordedRequest& request) { return request.target == path; });
+        return std::any_of(requests.begin(), requests.end(), [&](const simulator::RecordedRequest& request) {
+            return request.target == target && request.problem.empty();
+        });
+    }
+    std::shared_ptr<HelpcontetViewController> openHelp(APPSetViewController& settings) {
+        harness.selectRow(*settings.tableView(), ui::IndexPath{0, APPSetViewController::Help});
+        harness.settle();
+        return std::dynamic_pointer_cast<HelpcontetViewController>(navigation->topViewController());
     }
 };
 
@@ -33,14 +45,13 @@ TEST_F(HelpPageTest, EachWatchFamilyGetsItsOwnPicture) {
         SCOPED_TRACE(c.deviceType);
         DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
             "favourite_info", "DeviceType", std::string(c.deviceType), defaults().string("binnumber"));
-        harness.selectRow(*settings->tableView(), ui::IndexPath{0, APPSetViewController::Help});
-        harness.settle();
-        const auto help = std::dynamic_pointer_cast<HelpcontetViewController>(navigation->topViewController());
+        const auto help = openHelp(*settings);
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->title(), core::localized("Help_str"));
-        EXPECT_EQ(help->webView()->requestedUrl(), "http://" + service.fileServerHost() + c.picture);
+        const std::string target = std::string(c.picture) + "?language=en";
+        EXPECT_EQ(help->webView()->requestedUrl(), "http://" + service.fileServerHost() + target);
         ASSERT_TRUE(waitFor([&] { return !help->webView()->isLoading(); }));
-        EXPECT_TRUE(served(c.picture));
+        EXPECT_TRUE(served(target));
         ASSERT_NE(help->webView()->image(), nullptr);
         EXPECT_DOUBLE_EQ(help->webView()->contentSize().width, help->webView()->bounds().width());
         EXPECT_GT(help->webView()->contentSize().height, help->webView()->bounds().height());
@@ -51,6 +62,35 @@ TEST_F(HelpPageTest, EachWatchFamilyGetsItsOwnPicture) {
         EXPECT_DOUBLE_EQ(help->webView()->contentOffset().y, 100);
         if (c.deviceType == std::string("2"))
             savePicture("help");
+        navigation->popViewController(false);
+        harness.settle();
+    }
+}
+
+// The picture's words are in the language of the screens: each language asks for its own picture,
+// which the loader's caches keep apart.
+TEST_F(HelpPageTest, ThePictureIsInTheLanguageOfTheScreens) {
+    auto settings = std::dynamic_pointer_cast<APPSetViewController>(openFromRootContainer("showSet"));
+    ASSERT_NE(settings, nullptr);
+    for (const char* language : {"zh-Hans", "zh-Hant", "en"}) {
+        SCOPED_TRACE(language);
+        core::Localization::setLanguage(language);
+        const auto help = openHelp(*settings);
+        ASSERT_NE(help, nullptr);
+        const std::string target =
+            std::string(HelpcontetViewController::kK5Picture) + "?language=" + language;
+        EXPECT_EQ(help->webView()->requestedUrl(), "http://" + service.fileServerHost() + target);
+        ASSERT_TRUE(waitFor([&] { return !help->webView()->isLoading(); }));
+        EXPECT_TRUE(served(target));
+        const auto shown = help->webView()->image();
+        const auto file = core::readFile(simulator::SimulatedService::demoHelpFolder() /
+                                         ("k5_app_help." + std::string(language) + ".jpg"));
+        ASSERT_TRUE(file);
+        const auto picture = gfx::decodeImage(*file, 4096);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(shown->pixelHeight(), picture->pixelHeight()) << "the picture of this language";
+        savePicture(std::string("help_") + language);
         navigation->popViewController(false);
         harness.settle();
     }

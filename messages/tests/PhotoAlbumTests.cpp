@@ -256,7 +256,7 @@ TEST_F(PhotoAlbumTest, ALongPressDeletesThePressedPhotoWhateverThePreviewAndARef
     EXPECT_EQ(map->image(), "/Photo/11.jpg");
 }
 
-TEST_F(PhotoAlbumTest, CodesOtherThanOneAndTwoShowTheRawMessageAndStay) {
+TEST_F(PhotoAlbumTest, CodesOtherThanOneAndTwoShowTheMessageAndStay) {
     const auto album = openAlbum();
     ASSERT_NE(album, nullptr);
     for (const char* reply : {R"({"Code":0,"Message":"session ended"})", R"({"Code":4,"Message":"edit_fail"})"}) {
@@ -265,7 +265,9 @@ TEST_F(PhotoAlbumTest, CodesOtherThanOneAndTwoShowTheRawMessageAndStay) {
         const std::size_t toasts = harness.toasts().size();
         ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
         ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
-        EXPECT_EQ(harness.lastToast(), nlohmann::json::parse(reply)["Message"]);
+        // A key shows its text, a ready text itself.
+        const std::string message = nlohmann::json::parse(reply)["Message"];
+        EXPECT_EQ(harness.lastToast(), core::localized(message));
         EXPECT_EQ(navigation->topViewController(), album);
     }
 }

@@ -7,6 +7,7 @@ namespace ui {
 
 namespace {
 bool visible = false;
+KeyboardType shownType = KeyboardType::Default;
 
 Rect offScreen() {
     const Rect screen = Screen::shared().bounds();
@@ -23,7 +24,12 @@ Rect Keyboard::frame() {
     return {0, screen.height() - kHeight, screen.width(), kHeight};
 }
 
-void Keyboard::show() {
+KeyboardType Keyboard::type() {
+    return shownType;
+}
+
+void Keyboard::show(KeyboardType type) {
+    shownType = type;
     if (visible) {
         return;
     }
@@ -45,6 +51,7 @@ void Keyboard::hide() {
 
 void Keyboard::reset() {
     visible = false;
+    shownType = KeyboardType::Default;
 }
 
 } // namespace ui

@@ -4,6 +4,19 @@
 
 namespace ui {
 
+// The keys a field asks for: the keyboard shows them while that field has it.
+enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    NamePhonePad,
+    EmailAddress,
+    DecimalPad
+};
+
 // What the keyboard notifications carry (as their object).
 struct KeyboardInfo {
     Rect frameBegin;
@@ -13,7 +26,9 @@ struct KeyboardInfo {
 };
 
 // The on-screen keyboard: it comes up when a text field becomes first responder and goes when no
-// field is; each change is announced on the default notification centre (will, then did).
+// field is; each change is announced on the default notification centre (will, then did). It shows
+// the keys of the field that has it: moving from one field to another changes the keys, not the
+// frame, and announces nothing.
 class Keyboard {
 public:
     static constexpr const char* kWillShowNotification = "KeyboardWillShow";
@@ -23,10 +38,12 @@ public:
     static constexpr double kHeight = 216;
 
     static bool isVisible();
-    static void show();
+    static void show(KeyboardType type = KeyboardType::Default);
     static void hide();
     // The keyboard's frame on the screen while shown.
     static Rect frame();
+    // The keys shown, or last shown.
+    static KeyboardType type();
     static void reset();
 };
 

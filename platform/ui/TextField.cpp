@@ -104,7 +104,7 @@ bool TextField::becomeFirstResponder() {
     }
     core::NotificationCenter::shared().post(kTextDidBeginEditingNotification,
                                                    std::static_pointer_cast<TextField>(shared_from_this()));
-    Keyboard::show();
+    Keyboard::show(keyboardType_);
     return true;
 }
 

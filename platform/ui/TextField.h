@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Keyboard.h"
 
 #include <optional>
 #include <string>
@@ -9,17 +10,6 @@ namespace ui {
 
 class TextField;
 
-enum class KeyboardType {
-    Default,
-    ASCIICapable,
-    NumbersAndPunctuation,
-    URL,
-    NumberPad,
-    PhonePad,
-    NamePhonePad,
-    EmailAddress,
-    DecimalPad
-};
 enum class ReturnKeyType { Default, Go, Next, Done, Search, Send };
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 

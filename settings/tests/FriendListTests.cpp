@@ -167,6 +167,25 @@ TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
     EXPECT_EQ(countOf("UpdateBabyFriendName"), renames);
 }
 
+// The service answers with keys of the tables: its messages read in the language of the screen.
+TEST_F(FriendListTest, TheServicesMessagesReadInTheLanguageOfTheScreen) {
+    core::Localization::setLanguage("zh-Hans");
+    auto friends = openFriends();
+    ASSERT_TRUE(friends);
+    harness.selectRow(*friends->tableView(), {0, 0});
+    harness.chooseInActionSheet(0);
+    ui::AlertView& dialog = harness.requireAlert();
+    harness.clear(*dialog.textFieldAtIndex(0));
+    harness.type(*dialog.textFieldAtIndex(0), "Maximilian");
+    ASSERT_TRUE(waitForAction("UpdateBabyFriendName", [&] { harness.answerAlert(core::localized("OK")); }));
+    EXPECT_TRUE(waitFor([&] { return harness.lastToast() == "好友名称已修改"; })) << harness.lastToast();
+
+    harness.selectRow(*friends->tableView(), {0, 1});
+    harness.chooseInActionSheet(1);
+    ASSERT_TRUE(waitForAction("DeleteBabyFriend", [&] { harness.answerAlert(core::localized("OK")); }));
+    EXPECT_TRUE(waitFor([&] { return harness.lastToast() == "好友已删除"; })) << harness.lastToast();
+}
+
 // An ended sign-in leaves the list with the service's Message alone, and keeps the stored friends.
 TEST_F(FriendListTest, CodeZeroLeavesWithTheServicesMessageOnly) {
     service.setResultText("GetBabyFriendList",

@@ -138,7 +138,8 @@ TEST_F(PhoneBookTest, EditsANumberFromTheMenuAndShowsTheServicesMessage) {
                   {"loginId", "1001"}, {"deviceContactId", "3001"}, {"phoneNumber", "13912345678"}}));
     ASSERT_TRUE(waitFor([&] { return storedContact("3001")->PhoneNumber == "13912345678"; }));
     EXPECT_EQ(cell(*book, 1)->phoneLabel()->text(), "13912345678");
-    EXPECT_EQ(harness.lastToast(), "Contact changed") << "the Message as it came";
+    EXPECT_EQ(harness.lastToast(), core::localized("contact_changed"))
+        << "the service's message, in the tables' words";
 
     // Clearing the short number sends "-1"; the row shows the prompt to add one.
     tapRow(*book, 1);
@@ -242,7 +243,7 @@ TEST_F(PhoneBookTest, AddsAContactThroughTheRelationScreen) {
     EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 4);
     EXPECT_EQ(cell(*book, 3)->nameLabel()->text(), "Aunt ") << "the first five characters";
     const auto toasts = harness.toasts();
-    EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Contact added"), toasts.end());
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), core::localized("contact_added")), toasts.end());
 }
 
 // The adding screen sends both numbers as typed, without the dialogs' rules: an empty short number

@@ -198,7 +198,7 @@ TEST_F(HomeScreenFindTest, TheAlertAsksFirstAndOnlyOKSendsTheFindCommand) {
 struct FindReply {
     const char* name;
     std::function<void(simulator::SimulatedService&)> prepare;
-    std::optional<std::string> toast; // the reply's "Message" as received
+    std::optional<std::string> toast; // the reply's "Message", shown through the tables
     bool stillPolling;
     bool backToSignIn;
 };
@@ -218,7 +218,7 @@ TEST_P(HomeScreenFindReplyTest, TheReplyDecidesWhatFollows) {
     ASSERT_EQ(sent("SendDeviceCommand").size(), 1u);
     if (GetParam().toast) {
         ASSERT_EQ(ui::kit::Toast::shown().size(), 1u);
-        EXPECT_EQ(ui::kit::Toast::shown().back().text, *GetParam().toast);
+        EXPECT_EQ(ui::kit::Toast::shown().back().text, localized(*GetParam().toast));
         EXPECT_DOUBLE_EQ(ui::kit::Toast::shown().back().duration, 3.0);
         EXPECT_DOUBLE_EQ(ui::kit::Toast::shown().back().bottomOffset, 50.0);
     } else {

@@ -55,7 +55,7 @@ json updateNotification(const ServiceCall& call, SimulatorStore& store) {
     }
     if (!store.updateAccountRecord(call.value("loginId"), fields))
         return reply(2, "edit_fail");
-    return reply(1, "Preferences saved");
+    return reply(1, "preferences_saved");
 }
 
 } // namespace

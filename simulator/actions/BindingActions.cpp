@@ -1,6 +1,7 @@
 #include "platform/net/Json.h"
 #include "simulator/ActionRegistry.h"
 #include "simulator/AssociationRequest.h"
+#include "simulator/ServiceWording.h"
 #include "simulator/SimulatorStore.h"
 #include "simulator/actions/ActionFamilies.h"
 #include "simulator/actions/BoundDevice.h"
@@ -107,7 +108,8 @@ json linkDevice(const ServiceCall& call, SimulatorStore& store) {
         watch->operator[]("BabyName") = name;
     store.saveDevice(*watch);
     store.bindDevice(loginId, deviceId);
-    leaveEntry(store, loginId, 3, deviceId, "", text(*watch, "BabyName") + " has joined your watch list");
+    leaveEntry(store, loginId, 3, deviceId, "",
+               worded(store, loginId, wordings::kJoined, "", text(*watch, "BabyName")));
     return reply(1, "bind_success");
 }
 
@@ -122,7 +124,7 @@ json linkDeviceConfirm(const ServiceCall& call, SimulatorStore& store) {
     store.saveDevice(*watch);
     store.bindDevice(requester->loginId, deviceId);
     leaveEntry(store, requester->loginId, 3, deviceId, "",
-               text(*watch, "BabyName") + " has joined your watch list");
+               worded(store, requester->loginId, wordings::kJoined, "", text(*watch, "BabyName")));
     return reply(1);
 }
 

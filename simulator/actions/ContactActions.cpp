@@ -45,7 +45,7 @@ std::optional<ContactPlace> findContact(const ServiceCall& call, SimulatorStore&
 }
 
 json noSuchContact() {
-    return reply(3, "No such contact");
+    return reply(3, "contact_not_found");
 }
 
 void saveContact(SimulatorStore& store, ContactPlace& place, const json& contact) {
@@ -75,14 +75,14 @@ json editNumber(const ServiceCall& call, SimulatorStore& store) {
     const bool phone = call.has("phoneNumber");
     const auto value = numberValue(call.value(phone ? "phoneNumber" : "phoneShort"));
     if (!value)
-        return reply(2, "Not a phone number");
+        return reply(2, "phone_number_invalid");
     auto place = findContact(call, store);
     if (!place)
         return noSuchContact();
     json contact = phoneBook(place->watch)[place->index];
     contact[phone ? "PhoneNumber" : "PhoneShort"] = *value;
     saveContact(store, *place, contact);
-    return reply(1, "Contact changed");
+    return reply(1, "contact_changed");
 }
 
 json deleteContact(const ServiceCall& call, SimulatorStore& store) {
@@ -93,7 +93,7 @@ json deleteContact(const ServiceCall& call, SimulatorStore& store) {
     contacts.erase(contacts.begin() + static_cast<std::ptrdiff_t>(place->index));
     place->watch["ContactArr"] = std::move(contacts);
     store.saveDevice(place->watch);
-    return reply(1, "Contact deleted");
+    return reply(1, "contact_deleted");
 }
 
 bool isLowercaseHexPng(const std::string& hex) {
@@ -105,7 +105,7 @@ bool isLowercaseHexPng(const std::string& hex) {
 json editHeadImg(const ServiceCall& call, SimulatorStore& store) {
     const std::string& hex = call.value("headImg");
     if (!isLowercaseHexPng(hex))
-        return reply(2, "Not a PNG picture");
+        return reply(2, "photo_unusable");
     auto place = findContact(call, store);
     if (!place)
         return noSuchContact();
@@ -113,7 +113,7 @@ json editHeadImg(const ServiceCall& call, SimulatorStore& store) {
     const std::string path = store.savePicture("/Head", "Contact" + text(contact, "DeviceContactId"), hex);
     contact["HeadImg"] = path;
     saveContact(store, *place, contact);
-    json answer = reply(1, "Picture saved");
+    json answer = reply(1, "contact_picture_saved");
     answer["HeadImg"] = path;
     return answer;
 }
@@ -123,10 +123,10 @@ json addContact(const ServiceCall& call, SimulatorStore& store) {
     if (!watch)
         return reply(2, "device_not_found");
     if (call.value("type") != "1" || call.value("phoneNum").empty())
-        return reply(3, "Enter a phone number");
+        return reply(3, "watch_number_null");
     json contacts = phoneBook(*watch);
     if (contacts.size() >= kPhoneBookLimit)
-        return reply(4, "The phone book is full");
+        return reply(4, "addressbook_limit");
     long long nextId = 3001;
     for (const json& contact : contacts)
         nextId = std::max(nextId, net::jsonInteger(contact, "DeviceContactId") + 1);
@@ -140,7 +140,7 @@ json addContact(const ServiceCall& call, SimulatorStore& store) {
                         {"HeadImg", ""}});
     (*watch)["ContactArr"] = std::move(contacts);
     store.saveDevice(*watch);
-    return reply(1, "Contact added");
+    return reply(1, "contact_added");
 }
 
 std::vector<std::string> deviceIdsOf(const ServiceCall& call, SimulatorStore& store) {
@@ -164,9 +164,9 @@ json deleteBabyFriend(const ServiceCall& call, SimulatorStore& store) {
     const std::string& friendId = call.value("DeviceFriendId");
     const auto owner = store.friendshipOwner(deviceIdsOf(call, store), friendId);
     if (!owner)
-        return reply(3, "No such friend");
+        return reply(3, "friend_not_found");
     store.removeFriend(*owner, friendId);
-    return reply(1, "Friend deleted");
+    return reply(1, "friend_deleted");
 }
 
 json updateBabyFriendName(const ServiceCall& call, SimulatorStore& store) {
@@ -174,11 +174,11 @@ json updateBabyFriendName(const ServiceCall& call, SimulatorStore& store) {
         return reply(2, "device_not_found");
     const std::string& friendId = call.value("DeviceFriendId");
     if (!store.friendshipOwner({call.value("deviceId")}, friendId))
-        return reply(3, "No such friend");
+        return reply(3, "friend_not_found");
     if (call.value("Name").empty())
-        return reply(4, "Enter a name");
+        return reply(4, "Set_Friend_Name");
     store.renameFriend(call.value("deviceId"), friendId, call.value("Name"));
-    return reply(1, "Friend renamed");
+    return reply(1, "friend_renamed");
 }
 
 } // namespace

@@ -50,17 +50,17 @@ struct Event {
 // An event of the day judged against its reference time: normal (2) when the check passes or there is
 // nothing to check against, a warning (1) otherwise.
 Event judged(const json& day, const char* key, std::optional<int> reference, bool mustBeEarlier,
-             const char* normalText, const char* warningText) {
+             ServiceText normalText, ServiceText warningText) {
     const std::string time = text(day, key);
     const auto at = minutesOfDay(time);
     if (!at)
         return {};
     const bool normal = !reference || (mustBeEarlier ? *at <= *reference : *at >= *reference);
-    return {std::string(normal ? "2," : "1,") + (normal ? normalText : warningText), time};
+    return {std::string(normal ? "2," : "1,") + std::string((normal ? normalText : warningText).key()), time};
 }
 
-// Every stay on the way is a warning; its position goes with it when the form can carry it (a
-// negative coordinate cannot: "-" separates the entries).
+// Every stay on the way is a warning, told by the day's own text or else the service's; its position
+// goes with it when the form can carry it (a negative coordinate cannot: "-" separates the entries).
 Event roadStays(const json& day) {
     std::vector<std::string> entries;
     std::vector<std::string> times;
@@ -70,7 +70,8 @@ Event roadStays(const json& day) {
         if (!minutesOfDay(time))
             continue;
         const std::string said = text(stay, "Text");
-        std::string entry = "1," + fieldText(said.empty() ? "Stayed on the way" : said);
+        constexpr ServiceText stayed = "guard_stayed_on_the_way";
+        std::string entry = "1," + fieldText(said.empty() ? std::string(stayed.key()) : said);
         const std::string lat = text(stay, "Lat");
         const std::string lng = text(stay, "Lng");
         const auto latitude = strictDecimal(lat);
@@ -88,12 +89,12 @@ json report(const json& device, const std::optional<json>& day) {
     Event arrive, leave, road, home;
     if (day && core::leadingInteger(text(device, "IsGuard")) != 0) {
         arrive = judged(*day, "SchoolArrive", periodEnd(device, "ClassDisabled1", true), true,
-                        "Arrived at school", "Arrived late at school");
-        leave = judged(*day, "SchoolLeave", periodEnd(device, "ClassDisabled2", false), false, "Left school",
-                       "Left school early");
+                        "guard_arrived_school", "guard_arrived_school_late");
+        leave = judged(*day, "SchoolLeave", periodEnd(device, "ClassDisabled2", false), false,
+                       "guard_left_school", "guard_left_school_early");
         road = roadStays(*day);
-        home = judged(*day, "HomeBack", minutesOfDay(text(device, "LatestTime")), true, "Arrived home",
-                      "Arrived home late");
+        home = judged(*day, "HomeBack", minutesOfDay(text(device, "LatestTime")), true, "guard_arrived_home",
+                      "guard_arrived_home_late");
     }
     answer["SchoolArriveContent"] = arrive.content;
     answer["SchoolArriveTime"] = arrive.time;

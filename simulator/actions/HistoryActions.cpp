@@ -20,7 +20,7 @@ using nlohmann::json;
 constexpr const char* kTimePattern = "yyyy/MM/dd HH:mm:ss";
 
 json refused() {
-    return reply(4, "Invalid history request");
+    return reply(4, "parameter_error");
 }
 
 // A positive decimal number without sign or blanks.

@@ -76,7 +76,7 @@ json changePassword(const ServiceCall& call, SimulatorStore& store) {
     if (call.value("newPassword").empty())
         return reply(3, "pwd_cannot_null");
     store.setPassword(loginId, call.value("newPassword"));
-    return reply(1, "Please sign in with your new password");
+    return reply(1, "edit_suc_login");
 }
 
 // "ForgotCheck": the first form names the account and a watch bound to it (the scanned code) and

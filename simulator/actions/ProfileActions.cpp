@@ -69,7 +69,7 @@ json updateProfile(const ServiceCall& call, SimulatorStore& store) {
         return reply(2, "device_not_found");
     const std::string& photo = call.value("photo");
     if (!photo.empty() && !isAcceptablePicture(photo))
-        return reply(3, "Not a PNG picture within 1024 pixels and 4 MiB");
+        return reply(3, "photo_not_accepted");
     const bool details = call.has("gender");
     if (details && (!isOneOf(call.value("gender"), 1, 2) || !isOneOf(call.value("grade"), 1, 12)))
         return reply(3, "edit_fail");

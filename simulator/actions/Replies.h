@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/Json.h"
+#include "simulator/actions/ServiceTexts.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,8 +12,8 @@ namespace simulator {
 inline constexpr const char* kProject = "Tallomir";
 
 // The reply object every action answers: its "Code" and "Message", to which the action adds its own keys.
-inline nlohmann::json reply(int code, const std::string& message = "") {
-    return nlohmann::json{{"Code", code}, {"Message", message}};
+inline nlohmann::json reply(int code, ServiceText message = {}) {
+    return nlohmann::json{{"Code", code}, {"Message", std::string(message.key())}};
 }
 
 // A field of a request's or an entry's object as text; empty when it is missing.

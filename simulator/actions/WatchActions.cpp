@@ -67,18 +67,6 @@ json refreshDeviceState(const ServiceCall& call, SimulatorStore& store) {
     return reply(1);
 }
 
-// What a carried-out command answers, in the language the account signed in with ("2" simplified
-// Chinese, "3" traditional Chinese, English otherwise): the screens show it as it comes.
-std::string commandSentText(SimulatorStore& store, const std::string& loginId) {
-    const auto account = store.account(loginId);
-    const std::string language = account ? account->language : "";
-    if (language == "2")
-        return "指令已发送到手表";
-    if (language == "3")
-        return "指令已發送到手錶";
-    return "The command was sent to the watch";
-}
-
 json sendDeviceCommand(const ServiceCall& call, SimulatorStore& store) {
     if (!boundDevice(call, store))
         return noSuchDevice();
@@ -88,7 +76,7 @@ json sendDeviceCommand(const ServiceCall& call, SimulatorStore& store) {
             continue;
         if (command == std::string_view("TakePhoto"))
             scheduleWatchPhoto(store, call.value("deviceId"));
-        return reply(1, commandSentText(store, call.value("loginId")));
+        return reply(1, "command_sent");
     }
     return reply(3, "unknown_command");
 }

@@ -28,14 +28,16 @@ TEST_F(GuardActionsTest, TheDemoDayGivesTodaysReport) {
     const json report = call(ServiceActions::schoolGuardian(std::string("2001")));
     EXPECT_EQ(report["Code"], 1);
     // Class from 08:00: 08:10 is late. Class until 16:30 and home by 18:30: both in time.
-    EXPECT_EQ(report["SchoolArriveContent"], "1,Arrived late at school");
+    EXPECT_EQ(report["SchoolArriveContent"], "1,guard_arrived_school_late");
     EXPECT_EQ(report["SchoolArriveTime"], "08:10");
-    EXPECT_EQ(report["SchoolLeaveContent"], "2,Left school");
+    EXPECT_EQ(report["SchoolLeaveContent"], "2,guard_left_school");
     EXPECT_EQ(report["SchoolLeaveTime"], "16:35");
+    // The demo's stays carry no text of their own: the service says "stayed on the way".
+    const std::string stay = "1,guard_stayed_on_the_way";
     EXPECT_EQ(report["RoadStayContent"],
-              "1,Stayed 12 minutes,22.5460,114.0600-1,Stayed 8 minutes-1,Stayed 20 minutes,22.5432,114.0580");
+              stay + ",22.5460,114.0600-" + stay + "-" + stay + ",22.5432,114.0580");
     EXPECT_EQ(report["RoadStayTime"], "16:50-17:05-17:30");
-    EXPECT_EQ(report["HomeBackContent"], "2,Arrived home");
+    EXPECT_EQ(report["HomeBackContent"], "2,guard_arrived_home");
     EXPECT_EQ(report["HomeBackTime"], "18:20");
     // A watch without a day has no events; one of another account is none of this one's business.
     const json quiet = call(ServiceActions::schoolGuardian(std::string("2002")));
@@ -58,27 +60,27 @@ TEST_F(GuardActionsTest, EachEventIsJudgedAgainstItsReferenceTime) {
          {{"SchoolArrive", "08:00"}},
          json::object(),
          "SchoolArriveContent",
-         "2,Arrived at school"},
+         "2,guard_arrived_school"},
         {"left before class end",
          {{"SchoolLeave", "16:29"}},
          json::object(),
          "SchoolLeaveContent",
-         "1,Left school early"},
+         "1,guard_left_school_early"},
         {"home after the latest time",
          {{"HomeBack", "18:31"}},
          json::object(),
          "HomeBackContent",
-         "1,Arrived home late"},
+         "1,guard_arrived_home_late"},
         {"no latest time set",
          {{"HomeBack", "23:00"}},
          {{"LatestTime", "(null)"}},
          "HomeBackContent",
-         "2,Arrived home"},
+         "2,guard_arrived_home"},
         {"no class times set",
          {{"SchoolArrive", "09:00"}},
          {{"DeviceSet", {{"ClassDisabled1", ""}}}},
          "SchoolArriveContent",
-         "2,Arrived at school"},
+         "2,guard_arrived_school"},
         {"a malformed time is no event", {{"SchoolArrive", "8:00"}}, json::object(), "SchoolArriveTime", ""},
         {"a negative coordinate is left out",
          {{"RoadStays",

@@ -96,10 +96,10 @@ protected:
         service.stop();
         TemporaryHome::TearDown();
     }
-    std::shared_ptr<Body> get(const std::string& serverPath) {
+    std::shared_ptr<Body> get(const std::string& serverPath) { return getUrl(IFile::imageUrl(serverPath)); }
+    std::shared_ptr<Body> getUrl(const std::string& url) {
         auto body = std::make_shared<Body>();
-        EXPECT_TRUE(
-            net::HttpConnection::connectionWithRequest({"GET", IFile::imageUrl(serverPath), {}, {}}, body));
+        EXPECT_TRUE(net::HttpConnection::connectionWithRequest({"GET", url, {}, {}}, body));
         EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return body->ended; }));
         return body;
     }
@@ -140,6 +140,45 @@ TEST_F(FileServerTest, AnAddedPictureComesFirstAndAPathOutsideTheFolderIsNotFoun
     EXPECT_EQ(service.requests().front().problem, "not a picture path");
     EXPECT_EQ(get("/Head/none.png")->status, 404);
     EXPECT_EQ(service.requests().back().problem, "no such picture");
+}
+
+// The help pictures come in the language the page asks for, English for any other, and only from
+// the files of the help folder whatever the request says.
+TEST_F(FileServerTest, HelpPicturesComeInTheLanguageAskedAndEnglishOtherwise) {
+    const struct {
+        const char* target;
+        const char* file;
+    } cases[] = {
+        {"/download/k4_app_help.jpg?language=en", "k4_app_help.en.jpg"},
+        {"/download/k4_app_help.jpg?language=zh-Hans", "k4_app_help.zh-Hans.jpg"},
+        {"/download/k5_app_help.jpg?language=zh-Hant", "k5_app_help.zh-Hant.jpg"},
+        {"/download/k5_app_help.jpg", "k5_app_help.en.jpg"},
+        {"/download/k5_app_help.jpg?language=fr", "k5_app_help.en.jpg"},
+        {"/download/k4_app_help.jpg?language=..%2F..%2FCMakeLists.txt", "k4_app_help.en.jpg"},
+    };
+    const std::string host = "http://127.0.0.1:" + std::to_string(service.port());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto picture = getUrl(host + c.target);
+        EXPECT_EQ(picture->status, 200);
+        EXPECT_TRUE(std::string_view(picture->bytes).starts_with("\xFF\xD8\xFF"));
+        EXPECT_EQ(picture->bytes, core::readFile(simulator::SimulatedService::demoHelpFolder() / c.file));
+    }
+    EXPECT_NE(getUrl(host + "/download/k4_app_help.jpg?language=zh-Hans")->bytes,
+              getUrl(host + "/download/k4_app_help.jpg?language=zh-Hant")->bytes);
+}
+
+TEST_F(FileServerTest, WithoutItsFolderAHelpPictureIsNotFound) {
+    simulator::SimulatedService::Options options;
+    options.helpFolder = home() / "no help here";
+    simulator::SimulatedService bare(options);
+    ASSERT_TRUE(bare.start()) << bare.problem();
+    const auto picture =
+        getUrl("http://127.0.0.1:" + std::to_string(bare.port()) + "/download/k5_app_help.jpg");
+    EXPECT_EQ(picture->status, 404);
+    ASSERT_EQ(bare.requestCount(), 1u);
+    EXPECT_EQ(bare.requests().front().problem, "no such picture");
+    bare.stop();
 }
 
 } // namespace

@@ -195,6 +195,39 @@ TEST_F(SimulatedPushTest, AChangedWatchIsListedChangedAndPushedToEveryAccountBou
     EXPECT_TRUE(phone->hasNothingWaiting());
 }
 
+// The service writes its own sentences, names put in, in the language each account signed in with:
+// the screens show them as they come.
+TEST_F(SimulatedPushTest, EachAnnouncementIsWordedInTheLanguageItsAccountSignedInWith) {
+    const struct {
+        const char* language;
+        std::vector<std::string> alerts;
+    } cases[] = {
+        {"1",
+         {"New parent asks to be associated with Lily", "Lily has joined your watch list",
+          "Lily is no longer bound to this account", "The watch's details have changed"}},
+        {"2",
+         {"New parent申请关注Lily", "Lily已加入您的手表列表", "Lily已与本账号解除绑定", "手表的资料已更改"}},
+        {"3",
+         {"New parent申請關注Lily", "Lily已加入您的手錶列表", "Lily已與本帳號解除綁定", "手錶的資料已更改"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        core::UserSettings::shared().set("currentLanguage_phone", c.language);
+        for (const char* phoneNumber : {"13800000001", "13800000002"})
+            signInFromPhone(phoneNumber, std::string("phone-") + phoneNumber);
+        const std::size_t before = active->sentPushes().size();
+        ASSERT_TRUE(active->requestAssociation("2001", "1002"));
+        ASSERT_TRUE(active->approveAssociation("2001", "1002"));
+        ASSERT_TRUE(active->removeBinding("1002", "2001"));
+        ASSERT_TRUE(active->changeWatch("2002", {{"BabyName", ""}}));
+        ASSERT_TRUE(waitForPushes(before + c.alerts.size()));
+        const auto pushes = active->sentPushes();
+        for (std::size_t i = 0; i < c.alerts.size(); ++i)
+            EXPECT_EQ(pushes[before + i].payload["aps"]["alert"], c.alerts[i]) << i;
+        ASSERT_TRUE(active->changeWatch("2002", {{"BabyName", "Tom"}}));
+    }
+}
+
 TEST_F(SimulatedPushTest, PushesGoToThePhoneTheAccountSignedInOnLast) {
     signInFromPhone("13800000001", "phone-a");
     auto phoneA = connect("phone-a");

@@ -54,24 +54,21 @@ TEST_F(WatchActionsTest, FindAndVersion) {
     EXPECT_EQ(net::jsonInteger(call(ServiceActions::checkAppVersion()), "AppleVersion"), 10000);
 }
 
-// The watch settings show a command's Message as the service words it, in the account's language.
-TEST_F(WatchActionsTest, ACarriedOutCommandIsToldInTheLanguageTheAccountSignedInWith) {
-    const std::string english = "The command was sent to the watch";
+// A carried-out command answers the key of its text whatever language the account signed in with:
+// the watch settings show the text of the person's own table.
+TEST_F(WatchActionsTest, ACarriedOutCommandAnswersTheKeyOfItsTextInEveryLanguage) {
     EXPECT_EQ(call(ServiceActions::sendDeviceCommand(std::string("2001"),
                                                      ServiceActions::DeviceCommand::Monitor))["Message"],
-              english)
+              "command_sent")
         << "before any sign-in";
-    const struct {
-        const char* language;
-        std::string message;
-    } cases[] = {{"1", english}, {"2", "指令已发送到手表"}, {"3", "指令已發送到手錶"}};
-    for (const auto& c : cases) {
-        core::UserSettings::shared().set("currentLanguage_phone", c.language);
+    for (const char* language : {"1", "2", "3"}) {
+        core::UserSettings::shared().set("currentLanguage_phone", language);
         ASSERT_EQ(call(ServiceActions::login(std::string("13800000001"), std::string("123456")))["Code"], 1);
-        for (const auto command : {ServiceActions::DeviceCommand::PowerOff, ServiceActions::DeviceCommand::TakePhoto}) {
+        for (const auto command :
+             {ServiceActions::DeviceCommand::PowerOff, ServiceActions::DeviceCommand::TakePhoto}) {
             const json answer = call(ServiceActions::sendDeviceCommand(std::string("2001"), command));
             EXPECT_EQ(answer["Code"], 1);
-            EXPECT_EQ(answer["Message"], c.message) << c.language;
+            EXPECT_EQ(answer["Message"], "command_sent") << language;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
+#include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -14,7 +15,10 @@ namespace ui::kit {
 
 namespace {
 
-constexpr const char* kWeekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+// The header's weekday names, Sunday first, in the language of the tables.
+constexpr const char* kWeekdayKeys[7] = {"ui_weekday_sun", "ui_weekday_mon", "ui_weekday_tue",
+                                         "ui_weekday_wed", "ui_weekday_thu", "ui_weekday_fri",
+                                         "ui_weekday_sat"};
 constexpr double kWeekdayRowHeight = 20;
 constexpr double kMarkSize = 4;
 // Deep enough that white reads on them and they on white (4.5:1).
@@ -93,7 +97,7 @@ void MonthCalendar::build() {
     grid_ = std::make_shared<View>(Rect{0, 0, 300, 240});
     for (int i = 0; i < 7; ++i) {
         weekdays_[i] = std::make_shared<Label>();
-        weekdays_[i]->setText(kWeekdayNames[i]);
+        weekdays_[i]->setText(core::localized(kWeekdayKeys[i]));
         weekdays_[i]->setFont(Font::systemFont(11));
         weekdays_[i]->setTextAlignment(TextAlignment::Center);
         weekdays_[i]->setTextColor(kSecondaryText);

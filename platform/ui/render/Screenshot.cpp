@@ -24,7 +24,7 @@ void drawTree(View& view, cairo_t* cr, const ScreenshotOptions& options) {
     ViewRenderer renderer(options.mediaTime.value_or(currentMediaTime()), options.withTextsAndIcons);
     renderer.drawRoot(cr, view);
     if (dynamic_cast<Window*>(&view) && Keyboard::isVisible()) {
-        paintKeyboard(cr, Keyboard::frame());
+        paintKeyboard(cr, Keyboard::frame(), Keyboard::type());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Dates.h"
+#include "platform/core/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/MonthCalendar.h"
@@ -44,6 +45,7 @@ protected:
         calendar_->placeIn(menu_, grid_);
         harness_.runPending();
     }
+    void TearDown() override { core::Localization::setLanguage("en"); }
 
     ui::testing::Harness harness_;
     std::shared_ptr<ui::ViewController> screen_ = std::make_shared<ui::ViewController>();
@@ -80,6 +82,35 @@ TEST_F(MonthCalendarTest, ItOpensOnTodaysMonthWithTodaySelectedAndTheSourcesMark
     const auto sixth = calendar_->cellForDay(6)->frame();
     EXPECT_GT(first.minX(), sixth.minX());
     EXPECT_GT(sixth.minY(), first.minY());
+}
+
+TEST_F(MonthCalendarTest, TheWeekdayHeaderIsInTheLanguageOfTheTablesSundayFirst) {
+    const struct {
+        const char* language;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"en", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}},
+        {"zh-Hans", {"日", "一", "二", "三", "四", "五", "六"}},
+        {"zh-Hant", {"日", "一", "二", "三", "四", "五", "六"}},
+    };
+    for (const auto& c : cases) {
+        core::Localization::setLanguage(c.language);
+        const auto menu = std::make_shared<ui::View>(ui::Rect{10, 80, 300, 40});
+        const auto grid = std::make_shared<ui::View>(ui::Rect{10, 120, 300, 260});
+        screen_->view()->addSubview(menu);
+        screen_->view()->addSubview(grid);
+        MonthCalendar calendar;
+        calendar.placeIn(menu, grid);
+        double previousX = -1;
+        for (const std::string& name : c.names) {
+            const ui::View* label = harness_.findText(name, calendar.gridView().get());
+            ASSERT_NE(label, nullptr) << c.language << ": " << name;
+            EXPECT_GT(label->frame().minX(), previousX) << c.language << ": " << name;
+            previousX = label->frame().minX();
+        }
+        menu->removeFromSuperview();
+        grid->removeFromSuperview();
+    }
 }
 
 TEST_F(MonthCalendarTest, TappingADayOfAnotherMonthSelectsItAndTellsTheDelegate) {
