@@ -1,6 +1,7 @@
 #include "platform/gfx/Image.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/PngEncoder.h"
 
 #include <algorithm>
@@ -54,12 +55,11 @@ std::map<std::string, ImagePtr>& cache() {
 } // namespace
 
 // Pixels made (decoded or drawn) by one thread, whose layout that thread reads before they are
-// shared. Cairo never draws from their surface: each drawing wraps the pixels in a surface of its
-// own (setAsSource).
+// shared, so that other threads can read them without touching their surface.
 struct Image::Pixels {
-    // Takes over the surface; a crop's surface views rows of `within`, which it keeps.
-    explicit Pixels(cairo_surface_t* made, std::shared_ptr<const Pixels> within = nullptr)
-        : surface(flushed(made)), viewed(std::move(within)), data(cairo_image_surface_get_data(surface)),
+    // Takes over the surface.
+    explicit Pixels(cairo_surface_t* made)
+        : surface(flushed(made)), data(cairo_image_surface_get_data(surface)),
           width(cairo_image_surface_get_width(surface)), height(cairo_image_surface_get_height(surface)),
           stride(cairo_image_surface_get_stride(surface)) {}
     ~Pixels() { cairo_surface_destroy(surface); }
@@ -71,24 +71,39 @@ struct Image::Pixels {
         return made;
     }
 
-    // Makes the pixels cairo's source through a surface of the drawing's own, which holds them for
-    // as long as cairo holds it.
-    static void setAsSource(cairo_t* cr, std::shared_ptr<const Pixels> pixels) {
+    // A surface over these pixels (or a part of them, from `first`), which holds them for as long
+    // as cairo holds it.
+    static cairo_surface_t* surfaceOver(std::shared_ptr<const Pixels> pixels, unsigned char* first, int width,
+                                        int height) {
         static const cairo_user_data_key_t kHeldPixels{};
-        cairo_surface_t* own = cairo_image_surface_create_for_data(
-            pixels->data, CAIRO_FORMAT_ARGB32, pixels->width, pixels->height, pixels->stride);
+        cairo_surface_t* over =
+            cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, width, height, pixels->stride);
         auto* held = new std::shared_ptr<const Pixels>(std::move(pixels));
-        if (cairo_surface_set_user_data(own, &kHeldPixels, held, [](void* holder) {
+        if (cairo_surface_set_user_data(over, &kHeldPixels, held, [](void* holder) {
                 delete static_cast<std::shared_ptr<const Pixels>*>(holder);
             }) != CAIRO_STATUS_SUCCESS) {
             delete held;
         }
+        return over;
+    }
+
+    // Makes the pixels cairo's source. The main thread, which draws the frames, reads their own
+    // surface; any other thread (the picture loader making a copy) reads them through a surface of
+    // its own, so that no surface is ever drawn from on two threads.
+    static void setAsSource(cairo_t* cr, std::shared_ptr<const Pixels> pixels) {
+        if (core::RunLoop::isMainThread()) {
+            cairo_set_source_surface(cr, pixels->surface, 0, 0);
+            return;
+        }
+        unsigned char* const first = pixels->data;
+        const int width = pixels->width;
+        const int height = pixels->height;
+        cairo_surface_t* own = surfaceOver(std::move(pixels), first, width, height);
         cairo_set_source_surface(cr, own, 0, 0);
         cairo_surface_destroy(own);
     }
 
     cairo_surface_t* const surface;
-    const std::shared_ptr<const Pixels> viewed;
     unsigned char* const data;
     const int width;
     const int height;
@@ -138,6 +153,11 @@ std::shared_ptr<const Image::Pixels> Image::fullPixels() const {
 
 cairo_surface_t* Image::surface() const {
     return fullPixels()->surface;
+}
+
+Image::Rows Image::pixelRows() const {
+    const std::shared_ptr<const Pixels> pixels = fullPixels();
+    return {pixels->data, pixels->stride};
 }
 
 void Image::setAsSource(cairo_t* cr) const {
@@ -223,13 +243,12 @@ ImagePtr Image::cropped(const ImagePtr& image, const PixelRect& rect, double sca
     std::shared_ptr<const Pixels> pixels = image->fullPixels();
     unsigned char* first = pixels->data + static_cast<std::ptrdiff_t>(top) * pixels->stride +
                            static_cast<std::ptrdiff_t>(left) * 4;
-    cairo_surface_t* view = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, right - left,
-                                                                bottom - top, pixels->stride);
+    cairo_surface_t* view = Pixels::surfaceOver(std::move(pixels), first, right - left, bottom - top);
     if (cairo_surface_status(view) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(view);
         return nullptr;
     }
-    return ImagePtr(new Image(std::make_shared<const Pixels>(view, std::move(pixels)), scale, {}));
+    return ImagePtr(new Image(std::make_shared<const Pixels>(view), scale, {}));
 }
 
 ImagePtr Image::adoptSurface(cairo_surface_t* surface, double scale, std::string name) {
@@ -344,8 +363,8 @@ std::uint32_t Image::pixelARGB(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) {
         return 0;
     }
-    const std::shared_ptr<const Pixels> pixels = fullPixels();
-    const unsigned char* row = pixels->data + static_cast<std::ptrdiff_t>(y) * pixels->stride;
+    const Rows pixels = pixelRows();
+    const unsigned char* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride;
     std::uint32_t pixel;
     std::memcpy(&pixel, row + 4 * x, sizeof pixel);
     return pixel;

@@ -44,8 +44,9 @@ struct PixelRect {
 //
 // Any thread. Cairo keeps state in a surface it draws from (its pixman image, snapshots, mime
 // data), so a surface read as a source on two threads at once is a race even though nobody writes
-// its pixels: every drawing (setAsSource) reads the picture's pixels through a surface of its own,
-// and no cairo object of a picture is ever drawn from by two threads.
+// its pixels: a picture's own surface is read by the main thread alone, which draws the frames,
+// and any other thread reads the pixels through a surface of its own (setAsSource) or as rows
+// (pixelRows).
 class Image {
 public:
     // Where a picture's undecoded pixels come from.
@@ -104,14 +105,20 @@ public:
     // One pixel as a colour (not premultiplied).
     Color pixelColor(int x, int y) const;
 
-    // The pixels at full size (decoded now if they were not yet), for reading them; a drawing takes
-    // them through setAsSource.
+    // The pixels at full size (decoded now if they were not yet), on the main thread.
     cairo_surface_t* surface() const;
-    // Makes the picture cairo's source for a user space in the picture's pixels: a surface of this
-    // drawing's own over the picture's pixels (no copy), which keeps them while cairo holds it. Where
-    // one of its pixels covers at most half a device pixel and it is not decoded at full size yet,
-    // the source is the picture decoded a half, a quarter or an eighth as large, mapped onto the
-    // same place.
+    // The same pixels as rows of premultiplied 0xAARRGGBB, `stride` bytes apart, for reading them on
+    // any thread; they last as long as the picture.
+    struct Rows {
+        const unsigned char* data;
+        int stride;
+    };
+    Rows pixelRows() const;
+    // Makes the picture cairo's source for a user space in the picture's pixels: off the main
+    // thread, a surface of this drawing's own over the picture's pixels (no copy), which keeps them
+    // while cairo holds it. Where one of its pixels covers at most half a device pixel and it is not
+    // decoded at full size yet, the source is the picture decoded a half, a quarter or an eighth as
+    // large, mapped onto the same place.
     void setAsSource(cairo_t* cr) const;
     // The reduction (1, 2, 4 or 8) setAsSource decodes at where one of the picture's pixels covers
     // `coverage` device pixels: the most reduced decode whose pixels each cover at most one.

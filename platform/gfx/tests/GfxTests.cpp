@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -156,9 +157,10 @@ public:
 };
 
 // Cairo keeps state in a surface it draws from, so a surface read on two threads at once (a frame
-// and the picture loader's scaled copy of the same picture) is a race: each drawing reads the
-// picture's pixels, uncopied, through a surface of its own, which holds them while cairo does.
-TEST(Image, EachDrawingReadsThePixelsThroughASurfaceOfItsOwnThatHoldsThem) {
+// and the picture loader's scaled copy of the same picture) is a race: the main thread draws a
+// picture from its own surface, any other thread through a surface of its own over the same pixels
+// (no copy), which holds them while cairo does.
+TEST(Image, OffTheMainThreadAPictureIsDrawnThroughASurfaceOfItsOwnThatHoldsItsPixels) {
     struct Case {
         const char* name;
         gfx::ImagePtr picture;
@@ -179,20 +181,22 @@ TEST(Image, EachDrawingReadsThePixelsThroughASurfaceOfItsOwnThatHoldsThem) {
         cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
         cairo_t* frame = cairo_create(target);
         cairo_t* copy = cairo_create(target);
-        for (cairo_t* drawing : {frame, copy}) {
-            cairo_scale(drawing, 0.25, 0.25);
-            c.picture->setAsSource(drawing);
-        }
-        EXPECT_NE(sourceOf(frame), sourceOf(copy));
-        EXPECT_EQ(cairo_image_surface_get_data(sourceOf(frame)), cairo_image_surface_get_data(sourceOf(copy)))
+        cairo_scale(frame, 0.25, 0.25);
+        cairo_scale(copy, 0.25, 0.25);
+        c.picture->setAsSource(frame);
+        std::thread([&] { c.picture->setAsSource(copy); }).join();
+        EXPECT_NE(sourceOf(copy), sourceOf(frame));
+        EXPECT_EQ(cairo_image_surface_get_data(sourceOf(copy)), cairo_image_surface_get_data(sourceOf(frame)))
             << "no copy of the pixels";
 
-        // The full-size pixels replace a reduced decode, and the picture goes, while a drawing
-        // still holds what it was given.
-        EXPECT_NE(c.picture->surface(), sourceOf(frame));
+        // The full-size pixels replace a reduced decode, and the picture goes, while the other
+        // thread's drawing still holds what it was given.
+        EXPECT_NE(c.picture->surface(), sourceOf(copy));
         c.picture.reset();
-        cairo_paint(frame);
-        cairo_surface_flush(target);
+        std::thread([&] {
+            cairo_paint(copy);
+            cairo_surface_flush(target);
+        }).join();
         std::uint32_t pixel = 0;
         std::memcpy(&pixel,
                     cairo_image_surface_get_data(target) + 8 * cairo_image_surface_get_stride(target) + 8 * 4,
