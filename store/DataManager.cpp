@@ -89,7 +89,7 @@ DataManager::DataManager() : database_("store.database") {}
 DataManager::~DataManager() = default;
 
 bool DataManager::createDataBaseAndTable() {
-    return database_.open(core::Paths::documents() / "vesk.data");
+    return database_.openSettingDamagedFileAside(core::Paths::documents() / "vesk.data");
 }
 
 template <class Work> bool DataManager::withConnection(Work& work) {

@@ -40,9 +40,11 @@ public:
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
 
-    // Opens documents/"vesk.data", creating the file when missing; it creates no table. Until it
-    // has run, and for good when the file cannot be opened (false), writes do nothing and queries
-    // answer empty lists.
+    // Opens documents/"vesk.data", creating the file when missing; it creates no table. A file
+    // SQLite finds damaged is set aside as "vesk.data.unreadable" with its log (kept, never
+    // deleted) and an empty store starts in its place, for the next sign-in to fill from the
+    // service; one that is only busy or locked is left as it is. Until it has run, and for good
+    // when the file cannot be opened (false), writes do nothing and queries answer empty lists.
     bool createDataBaseAndTable();
 
     // Runs the work on the store's queue as one transaction: the operations it calls (on this

@@ -85,6 +85,16 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+fs::path withSuffix(fs::path path, std::string_view suffix) {
+    path += suffix;
+    return path;
+}
+
+bool isTaken(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
 void syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -216,6 +226,37 @@ std::optional<std::string> readFile(const fs::path& path, std::uintmax_t maxByte
     }
     ::close(fd);
     return bytes;
+}
+
+std::optional<fs::path> setAside(const fs::path& file,
+                                 std::initializer_list<std::string_view> companionSuffixes) {
+    const auto isFree = [&](const fs::path& aside) {
+        if (isTaken(aside))
+            return false;
+        for (const std::string_view suffix : companionSuffixes) {
+            if (isTaken(withSuffix(aside, suffix)))
+                return false;
+        }
+        return true;
+    };
+    fs::path aside = withSuffix(file, ".unreadable");
+    for (int number = 2; !isFree(aside); ++number)
+        aside = withSuffix(file, ".unreadable." + std::to_string(number));
+    const auto move = [](const fs::path& from, const fs::path& to) {
+        if (::rename(from.c_str(), to.c_str()) == 0)
+            return true;
+        std::cerr << "quorvane: cannot set " << from << " aside: " << std::strerror(errno) << '\n';
+        return false;
+    };
+    for (const std::string_view suffix : companionSuffixes) {
+        const fs::path companion = withSuffix(file, suffix);
+        if (isTaken(companion) && !move(companion, withSuffix(aside, suffix)))
+            return std::nullopt;
+    }
+    if (!move(file, aside))
+        return std::nullopt;
+    syncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    return aside;
 }
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -41,5 +42,13 @@ bool writeFileInPlace(const std::filesystem::path& path, std::string_view bytes)
 // reading, and again as it is read, should the file grow meanwhile).
 std::optional<std::string> readFile(const std::filesystem::path& path,
                                     std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
+// Moves a file (or folder) that cannot be read out of the way, with its companions (its name
+// followed by each suffix, those that exist), so that what starts afresh in its place destroys
+// nothing and a person can still look at it: to "<name>.unreadable", else ".unreadable.2", ".3",
+// ..., the first free for all of them; an earlier one set aside is never replaced. The companions
+// go first: none is left beside a new file. Answers where the file went; none, with the reason
+// on standard error, when it or a companion could not be moved (the file then stays).
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& file,
+                                              std::initializer_list<std::string_view> companionSuffixes = {});
 
 } // namespace core

@@ -79,12 +79,9 @@ long long truncatedInteger(double number) {
 }
 
 // A file that cannot be read is kept aside, so that the next save does not destroy what is in it.
-void setAside(const std::filesystem::path& file) {
-    std::error_code error;
-    std::filesystem::path aside = file;
-    aside += ".unreadable";
-    std::filesystem::rename(file, aside, error);
-    std::cerr << "quorvane: settings in " << file << " cannot be read; kept as " << aside << '\n';
+void keepAside(const std::filesystem::path& file) {
+    if (const auto aside = setAside(file))
+        std::cerr << "quorvane: settings in " << file << " cannot be read; kept as " << *aside << '\n';
 }
 
 } // namespace
@@ -120,7 +117,7 @@ void UserSettings::load() {
         return;
     const json document = json::parse(*text, nullptr, false);
     if (!document.is_object()) {
-        setAside(file_);
+        keepAside(file_);
         return;
     }
     for (const auto& [key, item] : document.items()) {

@@ -30,6 +30,13 @@ private:
     Statement& statement_;
 };
 
+// SQLite's verdict that a file is damaged; every other failure (busy, locked, read-only, a full
+// disk, an I/O error) may pass.
+bool isDamage(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 bool isInMemory(const std::filesystem::path& file) {
     return file.empty() || file == ":memory:";
 }
@@ -56,26 +63,50 @@ bool preparePrivateFile(const std::filesystem::path& file) {
 } // namespace
 
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) {
-    if (!isInMemory(file) && !preparePrivateFile(file))
-        return nullptr;
+    return openFile(file, busyTimeoutMilliseconds, false).connection;
+}
+
+Connection::Opening Connection::openChecked(const std::filesystem::path& file, int busyTimeout) {
+    return openFile(file, busyTimeout, true);
+}
+
+Connection::Opening Connection::openFile(const std::filesystem::path& file, int busyTimeout, bool checked) {
+    if (!isInMemory(file) && !preparePrivateFile(file)) {
+        std::error_code error;
+        return {nullptr, std::filesystem::is_directory(file, error)};
+    }
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "quorvane: db: cannot open %s: %s\n", file.c_str(),
                      handle ? sqlite3_errmsg(handle) : "out of memory");
+        const bool damaged = handle && isDamage(sqlite3_errcode(handle));
         sqlite3_close(handle);
-        return nullptr;
+        return {nullptr, damaged};
     }
-    sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
+    sqlite3_busy_timeout(handle, busyTimeout);
     std::unique_ptr<Connection> connection(new Connection(handle));
+    if (checked) {
+        // Nothing writes the file before the verdict, so that a damaged one is kept as found: the
+        // journal mode would write its header, and a connection closing on a failed open would
+        // checkpoint its log into it and delete the log.
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (connection->checkFindsDamage()) {
+            std::fprintf(stderr, "quorvane: db: %s is damaged: %s\n", file.c_str(),
+                         connection->lastError().c_str());
+            return {nullptr, true};
+        }
+    }
+    const auto unusable = [&] {
+        std::fprintf(stderr, "quorvane: db: cannot use %s: %s\n", file.c_str(),
+                     connection->lastError().c_str());
+        return Opening{nullptr, connection->lastErrorIsDamage_};
+    };
     // SQLite reads the file lazily: the journal mode is where a file that is no database, or
     // cannot be written, shows.
     const auto mode = connection->query("PRAGMA journal_mode=WAL");
-    if (!mode || mode->empty()) {
-        std::fprintf(stderr, "quorvane: db: cannot use %s: %s\n", file.c_str(),
-                     connection->lastError().c_str());
-        return nullptr;
-    }
+    if (!mode || mode->empty())
+        return unusable();
     const auto journal = mode->front().column(0).value_or("");
     const bool inWal = journal == "wal";
     if (!inWal && !isInMemory(file))
@@ -84,12 +115,25 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) 
                      file.c_str(), journal.c_str());
     // NORMAL is durable enough only with the write-ahead log; a rollback journal needs FULL.
     if (!connection->execute(inWal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL") ||
-        !connection->query("SELECT count(*) FROM sqlite_master")) {
-        std::fprintf(stderr, "quorvane: db: cannot use %s: %s\n", file.c_str(),
-                     connection->lastError().c_str());
-        return nullptr;
+        !connection->query("SELECT count(*) FROM sqlite_master"))
+        return unusable();
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {std::move(connection), false};
+}
+
+bool Connection::checkFindsDamage() {
+    const auto verdict = query("PRAGMA quick_check");
+    if (!verdict) {
+        if (!lastErrorIsDamage_)
+            std::fprintf(stderr, "quorvane: db: the check of the file could not run: %s\n",
+                         lastError_.c_str());
+        return lastErrorIsDamage_;
     }
-    return connection;
+    if (verdict->size() == 1 && verdict->front().column(0) == "ok")
+        return false;
+    failed(verdict->empty() ? std::string("the check answered nothing")
+                            : verdict->front().column(0).value_or("the check found damage"));
+    return true;
 }
 
 Connection::~Connection() {
@@ -99,10 +143,12 @@ Connection::~Connection() {
 
 void Connection::failed() {
     lastError_ = sqlite3_errmsg(handle_);
+    lastErrorIsDamage_ = isDamage(sqlite3_errcode(handle_));
 }
 
 void Connection::failed(std::string reason) {
     lastError_ = std::move(reason);
+    lastErrorIsDamage_ = false;
 }
 
 Statement* Connection::statementFor(std::string_view sql) {

@@ -30,6 +30,17 @@ public:
     // the reason on standard error, when the file cannot be used.
     static std::unique_ptr<Connection> open(const std::filesystem::path& file);
     static constexpr int busyTimeoutMilliseconds = 5000;
+
+    // What openChecked found: a connection, or none and whether the file is damaged.
+    struct Opening {
+        std::unique_ptr<Connection> connection;
+        bool damaged = false;
+    };
+    // Opens as open() does, then has SQLite check the file's pages (PRAGMA quick_check). Damaged is
+    // SQLite's own verdict alone: the file is no database or is corrupt (at the open or in the
+    // check), or it is a folder. A file that is busy or locked past the time-out, cannot be written
+    // or sits on a full disk is not damaged, only unusable now; a check that cannot run says nothing.
+    static Opening openChecked(const std::filesystem::path& file, int busyTimeout = busyTimeoutMilliseconds);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -66,6 +77,9 @@ private:
     };
 
     explicit Connection(sqlite3* handle) : handle_(handle) {}
+    static Opening openFile(const std::filesystem::path& file, int busyTimeout, bool checked);
+    // Whether quick_check finds the file damaged.
+    bool checkFindsDamage();
     // A prepared statement for the text, reused between calls; null when it does not compile.
     Statement* statementFor(std::string_view sql);
     void failed();
@@ -74,6 +88,7 @@ private:
     sqlite3* handle_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
     std::string lastError_;
+    bool lastErrorIsDamage_ = false; // the last failure was SQLite's SQLITE_CORRUPT or SQLITE_NOTADB
 };
 
 } // namespace db

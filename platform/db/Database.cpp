@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "platform/core/Paths.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +27,25 @@ bool Database::open(const std::filesystem::path& file) {
     runOnQueue([&] {
         connection_.reset();
         connection_ = Connection::open(file);
+        opened = connection_ != nullptr;
+    });
+    return opened;
+}
+
+bool Database::openSettingDamagedFileAside(const std::filesystem::path& file, int busyTimeoutMilliseconds) {
+    bool opened = false;
+    runOnQueue([&] {
+        connection_.reset();
+        Connection::Opening opening = Connection::openChecked(file, busyTimeoutMilliseconds);
+        if (opening.damaged) {
+            const auto aside = core::setAside(file, {"-wal", "-shm"});
+            if (!aside)
+                return;
+            std::fprintf(stderr, "quorvane: db: %s was damaged; kept as %s, starting afresh\n", file.c_str(),
+                         aside->c_str());
+            opening = Connection::openChecked(file, busyTimeoutMilliseconds);
+        }
+        connection_ = std::move(opening.connection);
         opened = connection_ != nullptr;
     });
     return opened;

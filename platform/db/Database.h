@@ -32,6 +32,12 @@ public:
     // Opens the file (creating it when missing), closing the one open before; false when it cannot
     // be used, and then the database stays closed.
     bool open(const std::filesystem::path& file);
+    // Opens the file after SQLite's own check that it is sound (Connection::openChecked). One found
+    // damaged is set aside with its -wal and -shm (core::setAside: kept, never deleted) and an
+    // empty database started in its place. A file that is busy, locked or cannot be written is
+    // left as it is, and then, as when the new one cannot be made, the database stays closed.
+    bool openSettingDamagedFileAside(const std::filesystem::path& file,
+                                     int busyTimeoutMilliseconds = Connection::busyTimeoutMilliseconds);
     void close();
     bool isOpen();
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/Image.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/PngEncoder.h"
 
 #include <algorithm>
@@ -53,77 +54,131 @@ std::map<std::string, ImagePtr>& cache() {
 
 } // namespace
 
+// Pixels made (decoded or drawn) by one thread, whose layout that thread reads before they are
+// shared, so that other threads can read them without touching their surface.
+struct Image::Pixels {
+    // Takes over the surface.
+    explicit Pixels(cairo_surface_t* made)
+        : surface(flushed(made)), data(cairo_image_surface_get_data(surface)),
+          width(cairo_image_surface_get_width(surface)), height(cairo_image_surface_get_height(surface)),
+          stride(cairo_image_surface_get_stride(surface)) {}
+    ~Pixels() { cairo_surface_destroy(surface); }
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+
+    static cairo_surface_t* flushed(cairo_surface_t* made) {
+        cairo_surface_flush(made);
+        return made;
+    }
+
+    // A surface over these pixels (or a part of them, from `first`), which holds them for as long
+    // as cairo holds it.
+    static cairo_surface_t* surfaceOver(std::shared_ptr<const Pixels> pixels, unsigned char* first, int width,
+                                        int height) {
+        static const cairo_user_data_key_t kHeldPixels{};
+        cairo_surface_t* over =
+            cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, width, height, pixels->stride);
+        auto* held = new std::shared_ptr<const Pixels>(std::move(pixels));
+        if (cairo_surface_set_user_data(over, &kHeldPixels, held, [](void* holder) {
+                delete static_cast<std::shared_ptr<const Pixels>*>(holder);
+            }) != CAIRO_STATUS_SUCCESS) {
+            delete held;
+        }
+        return over;
+    }
+
+    // Makes the pixels cairo's source. The main thread, which draws the frames, reads their own
+    // surface; any other thread (the picture loader making a copy) reads them through a surface of
+    // its own, so that no surface is ever drawn from on two threads.
+    static void setAsSource(cairo_t* cr, std::shared_ptr<const Pixels> pixels) {
+        if (core::RunLoop::isMainThread()) {
+            cairo_set_source_surface(cr, pixels->surface, 0, 0);
+            return;
+        }
+        unsigned char* const first = pixels->data;
+        const int width = pixels->width;
+        const int height = pixels->height;
+        cairo_surface_t* own = surfaceOver(std::move(pixels), first, width, height);
+        cairo_set_source_surface(cr, own, 0, 0);
+        cairo_surface_destroy(own);
+    }
+
+    cairo_surface_t* const surface;
+    unsigned char* const data;
+    const int width;
+    const int height;
+    const int stride;
+};
+
 // The undecoded part of a source, and the most detailed decode of it made so far (a coarser one is
-// replaced when a finer one is wanted; the full-size one, once made, stays).
+// replaced when a finer one is wanted, and lives on while a drawing still holds it; the full-size
+// one, once made, stays).
 struct Image::Deferred {
     std::shared_ptr<const PixelSource> source;
     PixelRect part;
     std::mutex mutex;
-    cairo_surface_t* finest = nullptr;
+    std::shared_ptr<const Pixels> finest;
     int finestReduction = 0;
 
     Deferred(std::shared_ptr<const PixelSource> from, const PixelRect& within)
         : source(std::move(from)), part(within) {}
-    ~Deferred() {
-        if (finest) {
-            cairo_surface_destroy(finest);
-        }
-    }
-    Deferred(const Deferred&) = delete;
-    Deferred& operator=(const Deferred&) = delete;
 
     // A decode at this reduction or a finer one. Under the mutex.
-    cairo_surface_t* decodedAt(int reduction) {
+    const std::shared_ptr<const Pixels>& decodedAt(int reduction) {
         if (!finest || finestReduction > reduction) {
-            cairo_surface_t* made = source->decode(part, reduction);
-            cairo_surface_flush(made);
-            if (finest) {
-                cairo_surface_destroy(finest);
-            }
-            finest = made;
+            finest = std::make_shared<const Pixels>(source->decode(part, reduction));
             finestReduction = reduction;
         }
         return finest;
     }
 };
 
-Image::Image(cairo_surface_t* surface, double scale, std::string name, ImagePtr owner)
-    : surface_(surface), owner_(std::move(owner)), width_(cairo_image_surface_get_width(surface)),
-      height_(cairo_image_surface_get_height(surface)), scale_(scale > 0 ? scale : 1.0),
-      name_(std::move(name)) {}
+Image::Image(std::shared_ptr<const Pixels> pixels, double scale, std::string name)
+    : pixels_(std::move(pixels)), width_(pixels_->width), height_(pixels_->height),
+      scale_(scale > 0 ? scale : 1.0), name_(std::move(name)) {}
 
 Image::Image(std::shared_ptr<Deferred> deferred, double scale)
-    : surface_(nullptr), deferred_(std::move(deferred)), width_(deferred_->part.width),
-      height_(deferred_->part.height), scale_(scale > 0 ? scale : 1.0) {}
+    : deferred_(std::move(deferred)), width_(deferred_->part.width), height_(deferred_->part.height),
+      scale_(scale > 0 ? scale : 1.0) {}
 
-Image::~Image() {
-    if (surface_) {
-        cairo_surface_destroy(surface_);
-    }
-}
+Image::~Image() = default;
 
-cairo_surface_t* Image::surface() const {
+std::shared_ptr<const Image::Pixels> Image::fullPixels() const {
     if (!deferred_) {
-        return surface_;
+        return pixels_;
     }
     std::lock_guard lock(deferred_->mutex);
     return deferred_->decodedAt(1);
 }
 
+cairo_surface_t* Image::surface() const {
+    return fullPixels()->surface;
+}
+
+Image::Rows Image::pixelRows() const {
+    const std::shared_ptr<const Pixels> pixels = fullPixels();
+    return {pixels->data, pixels->stride};
+}
+
 void Image::setAsSource(cairo_t* cr) const {
     if (!deferred_) {
-        cairo_set_source_surface(cr, surface_, 0, 0);
+        Pixels::setAsSource(cr, pixels_);
         return;
     }
     double xx = 1, xy = 0, yx = 0, yy = 1;
     cairo_user_to_device_distance(cr, &xx, &xy);
     cairo_user_to_device_distance(cr, &yx, &yy);
     const int reduction = reductionFor(std::max(std::hypot(xx, xy), std::hypot(yx, yy)));
-    std::lock_guard lock(deferred_->mutex);
-    cairo_set_source_surface(cr, deferred_->decodedAt(reduction), 0, 0);
+    std::shared_ptr<const Pixels> decoded;
+    int made = 1;
+    {
+        std::lock_guard lock(deferred_->mutex);
+        decoded = deferred_->decodedAt(reduction);
+        made = deferred_->finestReduction;
+    }
+    Pixels::setAsSource(cr, std::move(decoded));
     // Reduced pixel (i, j) covers the picture's pixels from (i, j) times the reduction, counted from
     // the whole reduced pixel where the part begins.
-    const int made = deferred_->finestReduction;
     const PixelRect& part = deferred_->part;
     cairo_matrix_t toPixels;
     cairo_matrix_init_scale(&toPixels, 1.0 / made, 1.0 / made);
@@ -154,8 +209,7 @@ ImagePtr Image::fromSource(std::shared_ptr<const PixelSource> source, int width,
         cairo_surface_destroy(decoded);
         return nullptr;
     }
-    cairo_surface_flush(decoded);
-    image->deferred_->finest = decoded;
+    image->deferred_->finest = std::make_shared<const Pixels>(decoded);
     image->deferred_->finestReduction = reduction;
     return image;
 }
@@ -186,17 +240,15 @@ ImagePtr Image::cropped(const ImagePtr& image, const PixelRect& rect, double sca
         }
     }
     // The crop's rows are the picture's rows, read at an offset.
-    cairo_surface_t* pixels = image->surface();
-    const int stride = cairo_image_surface_get_stride(pixels);
-    unsigned char* first = cairo_image_surface_get_data(pixels) + static_cast<std::ptrdiff_t>(top) * stride +
+    std::shared_ptr<const Pixels> pixels = image->fullPixels();
+    unsigned char* first = pixels->data + static_cast<std::ptrdiff_t>(top) * pixels->stride +
                            static_cast<std::ptrdiff_t>(left) * 4;
-    cairo_surface_t* view =
-        cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, right - left, bottom - top, stride);
+    cairo_surface_t* view = Pixels::surfaceOver(std::move(pixels), first, right - left, bottom - top);
     if (cairo_surface_status(view) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(view);
         return nullptr;
     }
-    return ImagePtr(new Image(view, scale, {}, image));
+    return ImagePtr(new Image(std::make_shared<const Pixels>(view), scale, {}));
 }
 
 ImagePtr Image::adoptSurface(cairo_surface_t* surface, double scale, std::string name) {
@@ -207,9 +259,7 @@ ImagePtr Image::adoptSurface(cairo_surface_t* surface, double scale, std::string
         }
         return nullptr;
     }
-    surface = asARGB32(surface);
-    cairo_surface_flush(surface);
-    return ImagePtr(new Image(surface, scale, std::move(name)));
+    return ImagePtr(new Image(std::make_shared<const Pixels>(asARGB32(surface)), scale, std::move(name)));
 }
 
 ImagePtr Image::fromPNGData(std::string_view bytes, double scale) {
@@ -313,9 +363,8 @@ std::uint32_t Image::pixelARGB(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) {
         return 0;
     }
-    cairo_surface_t* pixels = surface();
-    const unsigned char* row =
-        cairo_image_surface_get_data(pixels) + y * cairo_image_surface_get_stride(pixels);
+    const Rows pixels = pixelRows();
+    const unsigned char* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride;
     std::uint32_t pixel;
     std::memcpy(&pixel, row + 4 * x, sizeof pixel);
     return pixel;

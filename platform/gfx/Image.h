@@ -40,7 +40,13 @@ struct PixelRect {
 // decoded when first read, and a drawing that shows the picture smaller takes it decoded at a half,
 // a quarter or an eighth of its size (setAsSource), so that a photo of a camera's size shown as
 // a thumbnail or scaled to an upload's size never exists at full size. A crop shares its picture's
-// pixels, or its undecoded source, instead of copying them. Any thread.
+// pixels, or its undecoded source, instead of copying them.
+//
+// Any thread. Cairo keeps state in a surface it draws from (its pixman image, snapshots, mime
+// data), so a surface read as a source on two threads at once is a race even though nobody writes
+// its pixels: a picture's own surface is read by the main thread alone, which draws the frames,
+// and any other thread reads the pixels through a surface of its own (setAsSource) or as rows
+// (pixelRows).
 class Image {
 public:
     // Where a picture's undecoded pixels come from.
@@ -99,25 +105,36 @@ public:
     // One pixel as a colour (not premultiplied).
     Color pixelColor(int x, int y) const;
 
-    // The pixels at full size (decoded now if they were not yet).
+    // The pixels at full size (decoded now if they were not yet), on the main thread.
     cairo_surface_t* surface() const;
-    // Makes the picture cairo's source for a user space in the picture's pixels. Where one of its
-    // pixels covers at most half a device pixel and it is not decoded at full size yet, the source
-    // is the picture decoded a half, a quarter or an eighth as large, mapped onto the same place.
+    // The same pixels as rows of premultiplied 0xAARRGGBB, `stride` bytes apart, for reading them on
+    // any thread; they last as long as the picture.
+    struct Rows {
+        const unsigned char* data;
+        int stride;
+    };
+    Rows pixelRows() const;
+    // Makes the picture cairo's source for a user space in the picture's pixels: off the main
+    // thread, a surface of this drawing's own over the picture's pixels (no copy), which keeps them
+    // while cairo holds it. Where one of its pixels covers at most half a device pixel and it is not
+    // decoded at full size yet, the source is the picture decoded a half, a quarter or an eighth as
+    // large, mapped onto the same place.
     void setAsSource(cairo_t* cr) const;
     // The reduction (1, 2, 4 or 8) setAsSource decodes at where one of the picture's pixels covers
     // `coverage` device pixels: the most reduced decode whose pixels each cover at most one.
     static int reductionFor(double coverage);
 
 private:
+    struct Pixels;
     struct Deferred;
 
-    Image(cairo_surface_t* surface, double scale, std::string name, ImagePtr owner = nullptr);
+    Image(std::shared_ptr<const Pixels> pixels, double scale, std::string name);
     Image(std::shared_ptr<Deferred> deferred, double scale);
+    // The pixels at full size (decoded now if they were not yet).
+    std::shared_ptr<const Pixels> fullPixels() const;
 
-    cairo_surface_t* surface_;
+    std::shared_ptr<const Pixels> pixels_; // none while deferred
     std::shared_ptr<Deferred> deferred_;
-    ImagePtr owner_; // the picture whose pixels a crop shares
     int width_;
     int height_;
     double scale_;

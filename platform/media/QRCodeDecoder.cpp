@@ -3,7 +3,6 @@
 #include "platform/media/ZbarLibrary.h"
 
 #include <algorithm>
-#include <cairo.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -44,10 +43,11 @@ std::vector<std::string> QRCodeDecoder::decode(const gfx::Image& image, const gf
     if (width <= 0 || height <= 0 || scanner_->scanner == nullptr) {
         return {};
     }
-    cairo_surface_t* surface = image.surface();
-    cairo_surface_flush(surface);
-    const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    // The capture thread reads a frame the main thread may be drawing as the preview: as rows, never
+    // through its surface.
+    const gfx::Image::Rows rows = image.pixelRows();
+    const unsigned char* pixels = rows.data;
+    const int stride = rows.stride;
 
     // zbar reads 8-bit luminance ("Y800"); the copy belongs to zbar's image until it is destroyed.
     auto* grey = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(width) * height));

@@ -6,7 +6,9 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
+#include "platform/db/Database.h"
 #include "platform/device/RemoteNotifications.h"
 #include "platform/device/SystemSounds.h"
 #include "platform/ui/Application.h"
@@ -24,6 +26,10 @@
 #include "store/DataManager.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -146,6 +152,107 @@ TEST_F(AppDelegateTest, AStartFromATypeNinePushShowsNothing) {
     EXPECT_EQ(defaults().string("NoType"), "9");
     EXPECT_EQ(harness.alert(), nullptr);
 }
+
+// A store file that SQLite finds damaged, made from a sound one of the earlier run (of several
+// pages) in its place.
+struct DamagedStore {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> damage;
+};
+
+std::string noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::mt19937 random(11);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+// What a person finds there: the size and digest of a file's bytes, or of each file in a folder by
+// its name; none for a file that is missing.
+std::map<std::string, std::string> contentsOf(const std::filesystem::path& path) {
+    const auto digest = [](const std::filesystem::path& file) {
+        const auto bytes = core::readFile(file);
+        return bytes ? std::to_string(bytes->size()) + " bytes, " + core::md5Hex(*bytes) : "none";
+    };
+    if (!std::filesystem::is_directory(path))
+        return {{"", digest(path)}};
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        files.emplace(entry.path().filename().string(), digest(entry.path()));
+    return files;
+}
+
+class DamagedStoreAppDelegateTest : public AppDelegateTest,
+                                    public ::testing::WithParamInterface<DamagedStore> {
+protected:
+    static void writeEarlierStore(const std::filesystem::path& file) {
+        db::Database earlier("earlier.run");
+        ASSERT_TRUE(earlier.open(file));
+        ASSERT_TRUE(
+            earlier.execute("create table favourite_info (BabyName varchar(500), BindNumber varchar(200))"));
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(earlier.execute("insert into favourite_info values (?, ?)",
+                                        {std::string(1000, 'L'), std::to_string(i)}));
+        }
+    }
+};
+
+// The start keeps the damaged file as it is beside a fresh, empty store (so sign-in comes first),
+// the sign-in's import fills the store from the service, and the next start keeps it.
+TEST_P(DamagedStoreAppDelegateTest, TheStartSetsItAsideAndTheSignInFillsAFreshStore) {
+    // The store set-up opened lets go of the file first, as the earlier run's end would.
+    const auto home = core::Paths::home();
+    core::Paths::setHome(home / "tmp" / "elsewhere");
+    DataManager::shareInstance().createDataBaseAndTable();
+    core::Paths::setHome(home);
+    const auto documents = core::Paths::documents();
+    writeEarlierStore(documents / "vesk.data");
+    GetParam().damage(documents / "vesk.data");
+    const auto damaged = contentsOf(documents / "vesk.data");
+
+    launch();
+    DataManager& store = DataManager::shareInstance();
+    EXPECT_TRUE(store.getAllFavourie().empty());
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(contentsOf(documents / "vesk.data.unreadable"), damaged);
+
+    signInAsDemo();
+    EXPECT_EQ(store.getAllFavourie().size(), 2u);
+    EXPECT_EQ(store.isSelectDeviceSetTable("860000000000001").size(), 1u);
+    EXPECT_EQ(store.isSelectContactTable("860000000000001").size(), 2u);
+    EXPECT_EQ(store.isSelectLocationTable("2002").size(), 1u);
+
+    ASSERT_TRUE(store.createDataBaseAndTable()) << "the next start";
+    EXPECT_EQ(store.getAllFavourie().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(documents / "vesk.data.unreadable.2"));
+    EXPECT_EQ(contentsOf(documents / "vesk.data.unreadable"), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DamagedFiles, DamagedStoreAppDelegateTest,
+    ::testing::Values(
+        DamagedStore{"RandomBytes",
+                     [](const std::filesystem::path& file) {
+                         ASSERT_TRUE(core::writeFileInPlace(file, noise(16384)));
+                     }},
+        DamagedStore{"CutToOnePage",
+                     [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096); }},
+        // The first page, with the schema, stays: only SQLite's check of the pages finds the others.
+        DamagedStore{"OverwrittenPages",
+                     [](const std::filesystem::path& file) {
+                         std::fstream pages(file, std::ios::in | std::ios::out | std::ios::binary);
+                         pages.seekp(4096);
+                         const std::string bytes = noise(8192);
+                         pages.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                         ASSERT_TRUE(pages.good());
+                     }},
+        DamagedStore{"AFolder",
+                     [](const std::filesystem::path& file) {
+                         std::filesystem::remove(file);
+                         ASSERT_TRUE(core::writeFileInPlace(file / "notes.txt", "kept"));
+                     }}),
+    [](const ::testing::TestParamInfo<DamagedStore>& kind) { return std::string(kind.param.name); });
 
 class SignedInAppDelegateTest : public AppDelegateTest {
 protected:

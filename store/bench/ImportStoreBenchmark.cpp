@@ -3,10 +3,12 @@
 // watch its row, its settings, its phone book of ten entries and its position. Beside it, the same rows
 // written with raw sqlite3 in one transaction, as a floor. Each reports the CPU of every thread of the
 // process per import ("cpu_us"), since the store does its work on its own queue; "Time" is what the calling
-// thread waits.
+// thread waits. Then the next start's open of the store such an import left, with SQLite's check of
+// its pages as the start makes it and without, "cpu_us" per open.
 
 #include "tools/benchsupport/ThreadCpu.h"
 #include "platform/core/Paths.h"
+#include "platform/db/Database.h"
 #include "store/DataManager.h"
 #include "store/Schema.h"
 
@@ -185,5 +187,34 @@ void ImportRawInOneTransaction(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 BENCHMARK(ImportRawInOneTransaction)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The open at a start, of the file a sign-in of that many watches left: checked (range 1) as the
+// store opens it, or not. Each open closes the one before, as a start follows the last run's end.
+void OpenAtTheNextStart(benchmark::State& state) {
+    const auto home = benchmarkHome("open");
+    core::Paths::setHome(home);
+    {
+        DataManager store;
+        store.createDataBaseAndTable();
+        importThroughStore(store, watchList(state.range(0)));
+    }
+    const auto file = core::Paths::documents() / "vesk.data";
+    const bool checked = state.range(1) != 0;
+    db::Database database("bench.open");
+    const double cpuAtStart = processCpuSeconds();
+    for (auto _ : state) {
+        const bool opened = checked ? database.openSettingDamagedFileAside(file) : database.open(file);
+        benchmark::DoNotOptimize(opened);
+    }
+    state.counters["cpu_us"] =
+        (processCpuSeconds() - cpuAtStart) * 1e6 / static_cast<double>(state.iterations());
+    state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(file)) / 1024;
+    database.close();
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(OpenAtTheNextStart)
+    ->ArgNames({"watches", "checked"})
+    ->ArgsProduct({{1, 20, 200}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

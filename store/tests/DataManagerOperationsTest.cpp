@@ -380,9 +380,11 @@ TEST_F(DataManagerOperationsTest, AStoreWithoutDatabaseAnswersEmptyLists) {
     everyOperation(neverOpened, answers);
     EXPECT_EQ(answers, std::vector<std::size_t>(14, 0));
 
-    // A file that cannot be opened leaves the store without a database too.
+    // A file that cannot be opened leaves the store without a database too: here its folder is a
+    // file.
     const auto folder = home_ / "elsewhere";
-    std::filesystem::create_directories(folder / "Documents" / "vesk.data");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(core::writeFileInPlace(folder / "Documents", "not a folder"));
     core::Paths::setHome(folder);
     DataManager unopenable;
     unopenable.createDataBaseAndTable();

@@ -121,5 +121,28 @@ TEST_F(PathsTest, AFileOverTheCapIsNotRead) {
     EXPECT_EQ(readFile(home() / "missing", 4), std::nullopt);
 }
 
+TEST_F(PathsTest, ASetAsideFileTakesItsCompanionsAndNeverReplacesAnEarlierOne) {
+    const fs::path file = home() / "store.data";
+    ASSERT_TRUE(writeFileInPlace(file, "first"));
+    ASSERT_TRUE(writeFileInPlace(home() / "store.data-log", "its log"));
+    EXPECT_EQ(setAside(file, {"-log", "-index"}), home() / "store.data.unreadable");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(home() / "store.data-log"));
+    EXPECT_EQ(readFile(home() / "store.data.unreadable"), std::optional<std::string>("first"));
+    EXPECT_EQ(readFile(home() / "store.data.unreadable-log"), std::optional<std::string>("its log"));
+    EXPECT_FALSE(fs::exists(home() / "store.data.unreadable-index")) << "a missing companion is not made";
+
+    // The second goes where neither it nor a companion would take an earlier name: a stray log of
+    // the second name keeps it too.
+    ASSERT_TRUE(writeFileInPlace(home() / "store.data.unreadable.2-index", "stray"));
+    fs::create_directories(file / "inside");
+    EXPECT_EQ(setAside(file, {"-log", "-index"}), home() / "store.data.unreadable.3");
+    EXPECT_TRUE(fs::is_directory(home() / "store.data.unreadable.3" / "inside")) << "a folder moves whole";
+    EXPECT_EQ(readFile(home() / "store.data.unreadable"), std::optional<std::string>("first"));
+    EXPECT_EQ(readFile(home() / "store.data.unreadable.2-index"), std::optional<std::string>("stray"));
+
+    EXPECT_EQ(setAside(home() / "missing"), std::nullopt);
+}
+
 } // namespace
 } // namespace core

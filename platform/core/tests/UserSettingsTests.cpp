@@ -144,6 +144,14 @@ TEST_F(UserSettingsTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
     aside += ".unreadable";
     EXPECT_EQ(readFile(aside), std::optional<std::string>("{ not json"));
     EXPECT_EQ(UserSettings(file).string("fresh"), std::optional<std::string>("1"));
+
+    // One found unreadable later is kept beside the first, which stays as it was.
+    ASSERT_TRUE(writeFileAtomically(file, "[1, 2"));
+    EXPECT_FALSE(UserSettings(file).contains("fresh"));
+    auto second = file;
+    second += ".unreadable.2";
+    EXPECT_EQ(readFile(second), std::optional<std::string>("[1, 2"));
+    EXPECT_EQ(readFile(aside), std::optional<std::string>("{ not json"));
 }
 
 TEST_F(UserSettingsTest, ValuesOfUnknownKindsAreSkipped) {

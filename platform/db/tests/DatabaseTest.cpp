@@ -1,9 +1,13 @@
 #include "platform/db/Database.h"
 
+#include "platform/core/Paths.h"
+
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace db {
 namespace {
@@ -117,6 +121,63 @@ TEST_F(DatabaseTest, ClosedOrUnopenableDatabaseDoesNothing) {
 
     EXPECT_TRUE(database_.open(file())) << "reopening keeps the data";
     EXPECT_TRUE(database_.query("SELECT * FROM t"));
+}
+
+TEST_F(DatabaseTest, ADamagedFileIsSetAsideWithItsLogAndAFreshOneStarts) {
+    database_.close();
+    std::string noise(8192, '\0');
+    std::mt19937 random(7);
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    const std::vector<std::pair<std::string, std::string>> files{{"", noise},
+                                                                 {"-wal", "a log of another file"}};
+    for (const auto& [suffix, bytes] : files)
+        ASSERT_TRUE(core::writeFileInPlace(file().string() + suffix, bytes));
+    ASSERT_TRUE(core::writeFileInPlace(file().string() + "-shm", "its index"));
+
+    ASSERT_TRUE(database_.openSettingDamagedFileAside(file()));
+    EXPECT_TRUE(all().empty()) << "the fresh file has no table t";
+    EXPECT_TRUE(database_.execute("CREATE TABLE t (a varchar(3), b varchar(3))"));
+    EXPECT_TRUE(database_.execute("INSERT INTO t (a) VALUES (?)", {"new"}));
+    for (const auto& [suffix, bytes] : files) {
+        const auto kept = core::readFile(file().string() + ".unreadable" + suffix);
+        EXPECT_TRUE(kept == bytes) << suffix << " kept " << (kept ? kept->size() : 0) << " bytes";
+    }
+    // The -shm is SQLite's index of the log, which any reader builds again.
+    EXPECT_TRUE(std::filesystem::exists(file().string() + ".unreadable-shm"));
+}
+
+// Only SQLite's verdict of damage sets a file aside: one another connection holds locked past the
+// time-out stays closed and untouched, and opens whole once let go.
+TEST_F(DatabaseTest, ALockedFileIsNotDamaged) {
+    ASSERT_TRUE(database_.execute("INSERT INTO t (a) VALUES (?)", {"kept"}));
+    database_.close();
+    struct Case {
+        const char* lock;
+        std::vector<const char*> statements;
+    };
+    const std::vector<Case> cases{
+        {"held in exclusive locking mode",
+         {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "INSERT INTO t (a) VALUES ('mid')"}},
+        {"written with a rollback journal",
+         {"PRAGMA journal_mode=DELETE", "BEGIN EXCLUSIVE", "INSERT INTO t (a) VALUES ('mid')"}},
+    };
+    for (const Case& locked : cases) {
+        {
+            const auto holder = Connection::open(file());
+            ASSERT_TRUE(holder);
+            for (const char* statement : locked.statements)
+                ASSERT_TRUE(holder->query(statement)) << locked.lock << ": " << statement;
+            EXPECT_FALSE(database_.openSettingDamagedFileAside(file(), 20)) << locked.lock;
+            EXPECT_FALSE(database_.isOpen());
+            EXPECT_FALSE(std::filesystem::exists(file().string() + ".unreadable")) << locked.lock;
+            ASSERT_TRUE(holder->execute("ROLLBACK"));
+        }
+        ASSERT_TRUE(database_.openSettingDamagedFileAside(file(), 20)) << locked.lock;
+        const std::vector<std::vector<Text>> expected{{"kept", std::nullopt}};
+        EXPECT_EQ(all(), expected) << locked.lock;
+        database_.close();
+    }
 }
 
 TEST(DatabaseDeathTest, CallingInFromItsOwnQueueAborts) {

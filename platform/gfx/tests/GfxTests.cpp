@@ -6,7 +6,10 @@
 #include <cairo.h>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -135,6 +138,74 @@ TEST(Image, ACropSharesThePicturesPixelsAndOutlivesIt) {
     EXPECT_EQ(corner->pixelARGB(0, 0), 0xff0000ffu);
     EXPECT_EQ(gfx::Image::cropped(crop, {100, 0, 10, 10}, 1.0), nullptr) << "nothing of the picture";
     EXPECT_EQ(gfx::Image::cropped(crop, {0, 0, 100, 100}, 1.0), crop) << "all of it";
+}
+
+// Decodes a flat picture, blue at full size and green reduced, as a JPEG decoded when drawn would
+// decode its pixels.
+class FlatSource final : public gfx::Image::PixelSource {
+public:
+    cairo_surface_t* decode(const gfx::PixelRect& part, int reduction) const override {
+        cairo_surface_t* pixels =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (part.width + reduction - 1) / reduction,
+                                       (part.height + reduction - 1) / reduction);
+        cairo_t* cr = cairo_create(pixels);
+        cairo_set_source_rgb(cr, 0, reduction == 1 ? 0 : 1, reduction == 1 ? 1 : 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return pixels;
+    }
+};
+
+// Cairo keeps state in a surface it draws from, so a surface read on two threads at once (a frame
+// and the picture loader's scaled copy of the same picture) is a race: the main thread draws a
+// picture from its own surface, any other thread through a surface of its own over the same pixels
+// (no copy), which holds them while cairo does.
+TEST(Image, OffTheMainThreadAPictureIsDrawnThroughASurfaceOfItsOwnThatHoldsItsPixels) {
+    struct Case {
+        const char* name;
+        gfx::ImagePtr picture;
+        std::uint32_t drawn;
+    };
+    const std::vector<Case> cases{
+        {"decoded", gfx::Image::filled({64, 64}, 1, gfx::Color::fromRGB255(0, 0, 255)), 0xff0000ffu},
+        {"decoded when drawn, at a quarter", gfx::Image::fromSource(std::make_shared<FlatSource>(), 64, 64),
+         0xff00ff00u},
+    };
+    const auto sourceOf = [](cairo_t* cr) {
+        cairo_surface_t* source = nullptr;
+        cairo_pattern_get_surface(cairo_get_source(cr), &source);
+        return source;
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+        cairo_t* frame = cairo_create(target);
+        cairo_t* copy = cairo_create(target);
+        cairo_scale(frame, 0.25, 0.25);
+        cairo_scale(copy, 0.25, 0.25);
+        c.picture->setAsSource(frame);
+        std::thread([&] { c.picture->setAsSource(copy); }).join();
+        EXPECT_NE(sourceOf(copy), sourceOf(frame));
+        EXPECT_EQ(cairo_image_surface_get_data(sourceOf(copy)), cairo_image_surface_get_data(sourceOf(frame)))
+            << "no copy of the pixels";
+
+        // The full-size pixels replace a reduced decode, and the picture goes, while the other
+        // thread's drawing still holds what it was given.
+        EXPECT_NE(c.picture->surface(), sourceOf(copy));
+        c.picture.reset();
+        std::thread([&] {
+            cairo_paint(copy);
+            cairo_surface_flush(target);
+        }).join();
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    cairo_image_surface_get_data(target) + 8 * cairo_image_surface_get_stride(target) + 8 * 4,
+                    sizeof pixel);
+        EXPECT_EQ(pixel, c.drawn);
+        cairo_destroy(copy);
+        cairo_destroy(frame);
+        cairo_surface_destroy(target);
+    }
 }
 
 TEST(BitmapContext, PicturesStayUprightWhicheverWayYPoints) {
