@@ -27,6 +27,12 @@ Byte byteOf(char c) {
     return kBytes[static_cast<unsigned char>(c)];
 }
 
+// In an element's text: all but "&" and the control characters XML refuses.
+bool standsForItself(char c) {
+    const Byte byte = byteOf(c);
+    return byte == Byte::Plain || byte == Byte::Markup;
+}
+
 bool isXmlCharacter(std::uint32_t code) {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
@@ -83,92 +89,113 @@ std::size_t writeUtf8(std::uint32_t code, char* out) {
     return 4;
 }
 
-// The reference at the start of the text (its "&" included): how long it is and the character it
-// stands for, written in UTF-8 into `decoded` (at most four bytes). Nothing when XML refuses it.
+// A reference read: how long it is, and how many bytes the character it stands for took.
 struct Reference {
-    std::size_t length = 0;
-    std::size_t decodedLength = 0;
+    std::size_t length = 0; // zero when XML refuses it
+    std::size_t written = 0;
 };
 
-std::optional<Reference> readReference(std::string_view text, char* decoded) {
-    if (text.substr(1, 1) == "#") {
-        const bool hexadecimal = text.substr(2, 1) == "x";
-        const std::size_t start = hexadecimal ? 3 : 2;
-        const auto digits = readDigits(text.substr(start), hexadecimal);
-        const std::size_t end = digits ? start + digits->end : 0;
-        if (!digits || text.substr(end, 1) != ";" || !isXmlCharacter(digits->value))
-            return std::nullopt;
-        return Reference{end + 1, writeUtf8(digits->value, decoded)};
-    }
-    static constexpr struct {
-        std::string_view name;
-        char character;
-    } kEntities[] = {{"quot;", '"'}, {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"apos;", '\''}};
-    for (const auto& entity : kEntities) {
-        if (text.substr(1, entity.name.size()) == entity.name) {
-            decoded[0] = entity.character;
-            return Reference{entity.name.size() + 1, 1};
+// Reads the reference at `in` (its "&"), before `end`, and writes the character it stands for at
+// `out` in UTF-8 (at most four bytes, never more than the reference is long).
+Reference decodeReference(const char* in, const char* end, char* out) {
+    const std::size_t left = static_cast<std::size_t>(end - in);
+    const auto is = [&](std::string_view rest) {
+        if (left <= rest.size())
+            return false;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (in[1 + i] != rest[i])
+                return false;
         }
+        return true;
+    };
+    if (left > 1 && in[1] == '#') {
+        const bool hexadecimal = left > 2 && in[2] == 'x';
+        const std::size_t start = hexadecimal ? 3 : 2;
+        const auto digits = readDigits(std::string_view(in + start, left - start), hexadecimal);
+        const std::size_t semicolon = digits ? start + digits->end : 0;
+        if (!digits || semicolon >= left || in[semicolon] != ';' || !isXmlCharacter(digits->value))
+            return {};
+        return {semicolon + 1, writeUtf8(digits->value, out)};
     }
-    return std::nullopt;
+    // The five standard entities.
+    const auto entity = [out](char character, std::size_t length) {
+        *out = character;
+        return Reference{length, 1};
+    };
+    switch (left > 1 ? in[1] : '\0') {
+    case 'q':
+        if (is("quot;"))
+            return entity('"', 6);
+        break;
+    case 'a':
+        if (is("amp;"))
+            return entity('&', 5);
+        if (is("apos;"))
+            return entity('\'', 6);
+        break;
+    case 'l':
+        if (is("lt;"))
+            return entity('<', 4);
+        break;
+    case 'g':
+        if (is("gt;"))
+            return entity('>', 4);
+        break;
+    default:
+        break;
+    }
+    return {};
 }
 
 } // namespace
 
 std::optional<std::size_t> decodeCharacterDataInPlace(char* text, std::size_t size) {
-    const char* in = text;
+    // Up to the first reference nothing moves; from there on each character moves down by what the
+    // references before it saved.
+    std::size_t unmoved = 0;
+    while (unmoved < size && standsForItself(text[unmoved]))
+        ++unmoved;
+    char* out = text + unmoved;
+    const char* in = out;
     const char* const end = text + size;
-    char* out = text;
     while (in < end) {
-        // A run of characters that stand for themselves, moved down by what references saved.
-        const char* const run = in;
-        while (in < end && (byteOf(*in) == Byte::Plain || byteOf(*in) == Byte::Markup))
-            ++in;
-        if (out != run)
-            std::memmove(out, run, static_cast<std::size_t>(in - run));
-        out += in - run;
-        if (in == end)
-            break;
-        if (byteOf(*in) == Byte::Refused)
+        if (standsForItself(*in)) {
+            *out++ = *in++;
+            continue;
+        }
+        if (*in != '&')
             return std::nullopt;
-        char decoded[4];
-        const auto reference =
-            readReference(std::string_view(in, static_cast<std::size_t>(end - in)), decoded);
-        if (!reference)
+        // A reply's JSON text quotes every key and value: its quotes are most of its references.
+        if (end - in >= 6 && std::memcmp(in, "&quot;", 6) == 0) {
+            *out++ = '"';
+            in += 6;
+            continue;
+        }
+        const Reference reference = decodeReference(in, end, out);
+        if (reference.length == 0)
             return std::nullopt;
-        std::memcpy(out, decoded, reference->decodedLength);
-        out += reference->decodedLength;
-        in += reference->length;
+        in += reference.length;
+        out += reference.written;
     }
     return static_cast<std::size_t>(out - text);
 }
 
 bool isXmlCdata(std::string_view text) {
-    for (const char c : text) {
-        if (byteOf(c) == Byte::Refused)
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(text, [](char c) { return byteOf(c) != Byte::Refused; });
 }
 
 bool isXmlAttributeValue(std::string_view value) {
     char decoded[4];
-    for (std::size_t i = 0; i < value.size();) {
-        switch (byteOf(value[i])) {
-        case Byte::Plain:
-            ++i;
-            break;
-        case Byte::Reference: {
-            const auto reference = readReference(value.substr(i), decoded);
-            if (!reference)
-                return false;
-            i += reference->length;
-            break;
+    const char* const end = value.data() + value.size();
+    for (const char* in = value.data(); in < end;) {
+        if (byteOf(*in) == Byte::Plain) {
+            ++in;
+            continue;
         }
-        case Byte::Refused:
-        case Byte::Markup:
-            return false;
-        }
+        const std::size_t length = *in == '&' ? decodeReference(in, end, decoded).length : 0;
+        if (length == 0)
+            return false; // a "<", a control character, or a reference XML refuses
+        in += length;
     }
     return true;
 }
