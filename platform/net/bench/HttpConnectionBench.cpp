@@ -22,13 +22,16 @@ std::string replyOf(std::int64_t size) {
     return body;
 }
 
+// Appends the body to a buffer kept from one request to the next, as the bare call's is.
 class Collector final : public net::HttpConnectionDelegate {
 public:
+    explicit Collector(std::string& kept) : body(kept) { body.clear(); }
+
     void connectionDidReceiveData(net::HttpConnection&, std::string_view data) override { body.append(data); }
     void connectionDidFinishLoading(net::HttpConnection&) override { done = true; }
     void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override { failed = true; }
 
-    std::string body;
+    std::string& body;
     bool done = false;
     bool failed = false;
 };
@@ -84,8 +87,9 @@ void HttpConnectionRoundTrip(benchmark::State& state) {
         {{"Content-Type", "application/x-gzip"}, {"Content-Length", std::to_string(kRequestBody.size())}},
         kRequestBody};
     BareCurlPost bare(request);
+    std::string body;
     const auto throughTheConnection = [&] {
-        auto collector = std::make_shared<Collector>();
+        auto collector = std::make_shared<Collector>(body);
         net::HttpConnection::connectionWithRequest(request, collector);
         core::RunLoop::current().runUntil([&] { return collector->done || collector->failed; });
         return collector->done && collector->body.size() == size;
