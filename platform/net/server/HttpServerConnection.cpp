@@ -56,11 +56,14 @@ std::string_view trimmed(std::string_view text) {
 // or replace those bytes within a field; they are refused, so that no request is read with a NUL
 // or a line break inside its target or a field.
 bool hasOnlyLineEndsAsControls(std::string_view head) {
-    constexpr std::string_view kBreaking("\0\r\n", 3);
-    for (std::size_t at = head.find_first_of(kBreaking); at != std::string_view::npos;
-         at = head.find_first_of(kBreaking, at + 2)) {
-        if (head.substr(at, 2) != "\r\n")
+    for (std::size_t at = 0; at < head.size(); ++at) {
+        const auto c = static_cast<unsigned char>(head[at]);
+        if (c > '\r')
+            continue; // NUL, LF and CR all lie below
+        if (c == '\0' || c == '\n' || (c == '\r' && head.substr(at, 2) != "\r\n"))
             return false;
+        if (c == '\r')
+            ++at; // past its LF
     }
     return true;
 }
