@@ -4,8 +4,6 @@
 #include <cassert>
 #include <climits>
 #include <libdeflate.h>
-#include <mutex>
-#include <vector>
 #include <zlib.h>
 
 namespace net {
@@ -24,76 +22,23 @@ uInt chunkOf(std::size_t left) {
     return static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
 }
 
-// libdeflate's compressors and decompressors, shared by the process's threads: the one given back
-// last is handed out first. Requests sent one after the other from different threads (the poll's,
-// then the main thread's) so touch one compressor's tables (some hundred kilobytes, cleared for each
-// stream) while the caches still hold them, rather than one per thread, each gone cold in the
-// seconds between two of its requests. More are made only while calls overlap; a few are kept.
-template <class Coder> class SharedCoders {
-public:
-    using Make = Coder* (*)();
-    using Free = void (*)(Coder*);
-
-    // One coder for the length of a call; null when libdeflate has no memory for one.
-    class Lease {
-    public:
-        explicit Lease(SharedCoders& coders) : coders_(coders), coder_(coders.take()) {}
-        ~Lease() { coders_.giveBack(coder_); }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        Coder* get() const { return coder_; }
-
-    private:
-        SharedCoders& coders_;
-        Coder* coder_;
+// Each thread keeps one compressor, so that a body costs no allocation of its own.
+libdeflate_compressor* compressorForThread() {
+    struct Kept {
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(kCompressionLevel);
+        ~Kept() { libdeflate_free_compressor(compressor); }
     };
-
-    SharedCoders(Make make, Free free) : make_(make), free_(free) {}
-
-private:
-    static constexpr std::size_t kKept = 4;
-
-    Coder* take() {
-        {
-            std::lock_guard lock(mutex_);
-            if (!idle_.empty()) {
-                Coder* coder = idle_.back();
-                idle_.pop_back();
-                return coder;
-            }
-        }
-        return make_();
-    }
-    void giveBack(Coder* coder) {
-        if (coder == nullptr)
-            return;
-        {
-            std::lock_guard lock(mutex_);
-            if (idle_.size() < kKept) {
-                idle_.push_back(coder);
-                return;
-            }
-        }
-        free_(coder);
-    }
-
-    Make make_;
-    Free free_;
-    std::mutex mutex_;
-    std::vector<Coder*> idle_;
-};
-
-// Process-wide and never destroyed: threads may still compress at exit.
-SharedCoders<libdeflate_compressor>& compressors() {
-    static auto* const coders = new SharedCoders<libdeflate_compressor>(
-        [] { return libdeflate_alloc_compressor(kCompressionLevel); }, &libdeflate_free_compressor);
-    return *coders;
+    thread_local Kept kept;
+    return kept.compressor;
 }
 
-SharedCoders<libdeflate_decompressor>& decompressors() {
-    static auto* const coders = new SharedCoders<libdeflate_decompressor>(&libdeflate_alloc_decompressor,
-                                                                          &libdeflate_free_decompressor);
-    return *coders;
+libdeflate_decompressor* decompressorForThread() {
+    struct Kept {
+        libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+        ~Kept() { libdeflate_free_decompressor(decompressor); }
+    };
+    thread_local Kept kept;
+    return kept.decompressor;
 }
 
 constexpr std::size_t kGzipHeaderAndTrailer = 18;
@@ -111,16 +56,14 @@ std::optional<std::string> inflateGzip(std::string_view data, std::size_t limit)
     const auto* trailer = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
     const std::size_t size = std::size_t{trailer[0]} | std::size_t{trailer[1]} << 8 |
                              std::size_t{trailer[2]} << 16 | std::size_t{trailer[3]} << 24;
-    if (size > limit || size > data.size() * kMaxInflateRatio)
-        return std::nullopt;
-    const SharedCoders<libdeflate_decompressor>::Lease decompressor(decompressors());
-    if (decompressor.get() == nullptr)
+    libdeflate_decompressor* decompressor = decompressorForThread();
+    if (size > limit || size > data.size() * kMaxInflateRatio || decompressor == nullptr)
         return std::nullopt;
     std::string out(size, '\0');
     std::size_t read = 0;
     std::size_t written = 0;
-    const libdeflate_result result = libdeflate_gzip_decompress_ex(
-        decompressor.get(), data.data(), data.size(), out.data(), out.size(), &read, &written);
+    const libdeflate_result result = libdeflate_gzip_decompress_ex(decompressor, data.data(), data.size(),
+                                                                   out.data(), out.size(), &read, &written);
     if (result != LIBDEFLATE_SUCCESS || read != data.size() || written != size)
         return std::nullopt;
     return out;
@@ -153,8 +96,7 @@ private:
 } // namespace
 
 std::string compress(std::string_view data, CompressionFormat format) {
-    const SharedCoders<libdeflate_compressor>::Lease lease(compressors());
-    libdeflate_compressor* const compressor = lease.get();
+    libdeflate_compressor* compressor = compressorForThread();
     assert(compressor != nullptr);
     const bool gzip = format == CompressionFormat::Gzip;
     std::string out(gzip ? libdeflate_gzip_compress_bound(compressor, data.size())
