@@ -10,6 +10,9 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,21 +34,14 @@ ServerThread sizedBodyServer() {
     });
 }
 
-// The body and where and how one request ended.
+// Where and how one request ended.
 class Outcome final : public net::HttpConnectionDelegate {
 public:
-    void connectionDidReceiveData(net::HttpConnection&, std::string_view data) override { body.append(data); }
-    void connectionDidFinishLoading(net::HttpConnection& connection) override {
-        const std::string gathered = connection.takeBody();
-        if (!gathered.empty())
-            body = gathered;
-        end(true);
-    }
+    void connectionDidFinishLoading(net::HttpConnection&) override { end(true); }
     void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override { end(false); }
 
     bool ended() const { return ended_.load(); }
 
-    std::string body;
     bool finished = false;
     std::thread::id thread;
     std::function<void()> atEnd; // on the thread that hears the end
@@ -62,9 +58,9 @@ private:
     std::atomic<bool> ended_{false};
 };
 
-std::shared_ptr<Outcome> get(const std::string& url, net::BodyDelivery delivery = net::BodyDelivery::Pieces) {
+std::shared_ptr<Outcome> get(const std::string& url) {
     auto outcome = std::make_shared<Outcome>();
-    if (!net::HttpConnection::connectionWithRequest({"GET", url, {}, ""}, outcome, delivery))
+    if (!net::HttpConnection::connectionWithRequest({"GET", url, {}, ""}, outcome))
         return nullptr;
     return outcome;
 }
