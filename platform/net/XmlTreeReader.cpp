@@ -1,7 +1,10 @@
 #include "platform/net/XmlTreeReader.h"
 
+#include "platform/net/XmlCharacterData.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <pugixml.hpp>
@@ -10,11 +13,12 @@
 namespace net {
 namespace {
 
-// Character data, whitespace included, CDATA sections, line ends normalised, the standard entities
-// decoded; the document type kept as a node only so that it can be refused; no processing
-// instructions, comments or declarations.
+// Character data, whitespace included, CDATA sections, line ends normalised; the document type kept
+// as a node only so that it can be refused; no processing instructions, comments or declarations.
+// References are left as written: the walk decodes them, refusing those XML refuses, which pugixml
+// would pass (XmlCharacterData).
 constexpr unsigned kParseOptions =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata | pugi::parse_doctype;
+    pugi::parse_cdata | pugi::parse_eol | pugi::parse_ws_pcdata | pugi::parse_doctype;
 
 // Only what the document needs kept beyond this after a parse, so that one large reply does not stay
 // in a thread's memory.
@@ -153,11 +157,32 @@ pugi::xml_node deepestOpenElement(const pugi::xml_document& tree, const char* bu
     return ended < path.size() ? path[path.size() - 1 - ended] : pugi::xml_node();
 }
 
+// Reports an element's start, unless XML refuses one of its attributes: the reading stops there, as
+// a parser's would inside the start tag.
+bool startElement(pugi::xml_node element, XmlTreeEvents& events) {
+    for (const pugi::xml_attribute attribute : element.attributes()) {
+        if (!isXmlAttributeValue(attribute.value()))
+            return false;
+    }
+    return events.didStartElement(element.name());
+}
+
+// Reports a text node. Its references are decoded where the text lies, in the document's buffer
+// (pugixml reads in place, and its nodes' values point into that buffer); a text that XML refuses
+// stops the reading before it.
+bool reportText(pugi::xml_node text, XmlTreeEvents& events) {
+    if (text.type() == pugi::node_cdata)
+        return isXmlCdata(text.value()) && events.foundCharacters(text.value());
+    char* const value = const_cast<char*>(text.value());
+    const auto decoded = decodeCharacterDataInPlace(value, std::strlen(value));
+    return decoded && events.foundCharacters(std::string_view(value, *decoded));
+}
+
 // Reports one element and everything in it, without recursion. Answers false when stopped.
 bool walk(pugi::xml_node top, pugi::xml_node open, XmlTreeEvents& events) {
     std::size_t depth = 1;
     pugi::xml_node node = top;
-    if (!events.didStartElement(node.name()))
+    if (!startElement(node, events))
         return false;
     for (;;) {
         if (pugi::xml_node child = node.first_child()) {
@@ -180,12 +205,12 @@ bool walk(pugi::xml_node top, pugi::xml_node open, XmlTreeEvents& events) {
         }
         switch (node.type()) {
         case pugi::node_element:
-            if (++depth > XmlTreeReader::kMaxDepth || !events.didStartElement(node.name()))
+            if (++depth > XmlTreeReader::kMaxDepth || !startElement(node, events))
                 return false;
             break;
         case pugi::node_pcdata:
         case pugi::node_cdata:
-            if (!events.foundCharacters(node.value()))
+            if (!reportText(node, events))
                 return false;
             break;
         default:

@@ -1,8 +1,8 @@
 // One request's round trip against the simulated service on loopback, beside a bare libcurl POST of
 // the same bytes to the same server; the round trip of reply documents of 1 KiB, 32 KiB and 1 MiB
-// from a server that answers a prepared body, beside the same work with bare libcurl, libdeflate and
-// pugixml; and the CPU cost of one envelope (build, compress, inflate, read), beside the same bare
-// libraries.
+// from a server that answers a prepared body, paired in each iteration with the same work done with
+// bare libcurl, libdeflate and pugixml; and the CPU cost of one envelope (build, compress, inflate,
+// read), beside the same bare libraries.
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
@@ -17,6 +17,7 @@
 #include "simulator/SoapReplyWriter.h"
 #include "tools/benchsupport/AllThreadsCpu.h"
 #include "tools/benchsupport/BareSoapClient.h"
+#include "tools/benchsupport/PairedTimes.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -175,51 +176,46 @@ void pointServiceAt(const std::string& endpoint) {
     core::Configuration::set(configuration);
 }
 
+// One request through the service client, and the same work with bare libraries, in each iteration
+// against one server: the envelope compressed on every call at the client's level, one libcurl easy
+// handle reused, the reply inflated by libdeflate and read in place by pugixml.
 void ReplyRoundTrip(benchmark::State& state) {
     const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
     const std::string body = gzipReply(document);
     net::bench::PreparedReplyServer server(body);
-    pointServiceAt(server.url());
-    const benchsupport::AllThreadsCpu cpu;
-    for (auto _ : state) {
+    const std::string url = server.url();
+    pointServiceAt(url);
+    const std::string envelope = ServiceEnvelope::text("GetDeviceList", kParameters, url, "tempuri.org");
+    benchsupport::BareSoapClient client(url, net::kCompressionLevel);
+    const auto throughTheClient = [] {
         auto completion = std::make_shared<Completion>();
         auto request = WebService::newWithWebServiceActionAndDelegate("GetDeviceList", completion);
         request->setWebServiceParameter(kParameters);
         request->getWebServiceResult("GetDeviceListResult");
         request.reset();
         core::RunLoop::current().runUntil([&] { return completion->done || completion->failed; });
-        if (!completion->done)
-            state.SkipWithError("the request did not complete");
-    }
-    cpu.report(state);
-    reportSizes(state, document, body);
-}
-BENCHMARK(ReplyRoundTrip)->RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
-
-// The same request with bare libraries: the envelope compressed on every call at the client's level,
-// one libcurl easy handle reused, the reply inflated by libdeflate and read in place by pugixml.
-void BareReplyRoundTrip(benchmark::State& state) {
-    const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
-    const std::string body = gzipReply(document);
-    net::bench::PreparedReplyServer server(body);
-    const std::string url = server.url();
-    const std::string envelope = ServiceEnvelope::text("GetDeviceList", kParameters, url, "tempuri.org");
-    benchsupport::BareSoapClient client(url, net::kCompressionLevel);
-    const benchsupport::AllThreadsCpu cpu;
-    for (auto _ : state) {
+        return completion->done;
+    };
+    const auto bare = [&] {
         const auto result = client.call(envelope, "GetDeviceListResult");
-        if (!result) {
-            state.SkipWithError("the POST failed");
+        benchmark::DoNotOptimize(result);
+        return result && !result->empty();
+    };
+    benchsupport::PairedTimes times;
+    for (auto _ : state) {
+        if (!times.run(state, throughTheClient, bare)) {
+            state.SkipWithError("a request did not complete");
             break;
         }
-        if (result->empty())
-            state.SkipWithError("no result");
-        benchmark::DoNotOptimize(result->data());
     }
-    cpu.report(state);
+    times.report(state);
     reportSizes(state, document, body);
 }
-BENCHMARK(BareReplyRoundTrip)->RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReplyRoundTrip)
+    ->RangeMultiplier(32)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 void EnvelopeCpu(benchmark::State& state) {
     const std::string replyBody = demoReplyBody();

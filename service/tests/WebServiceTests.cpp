@@ -101,6 +101,17 @@ TEST_F(WebServiceTest, RepliesWithoutAReadableResultEndInTimeOutAfterTwentySecon
         {"a document type bomb",
          {.forgedBody = net::compress("<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
                                       "<GetDeviceListResult>&b;</GetDeviceListResult>")}},
+        {"a \"<\" in an attribute value before the result",
+         {.forgedBody = net::compress("<r a=\"<\">" + result + "</r>")}},
+        {"a reference to U+0000 in the result",
+         {.forgedBody =
+              net::compress("<r><GetDeviceListResult>{&quot;Code&quot;:1}&#0;</GetDeviceListResult></r>")}},
+        {"a reference to U+0001 in the result",
+         {.forgedBody = net::compress("<r><GetDeviceListResult>{}&#1;</GetDeviceListResult></r>")}},
+        {"an entity never declared in the result",
+         {.forgedBody = net::compress("<r><GetDeviceListResult>{}&nbsp;</GetDeviceListResult></r>")}},
+        {"a control character in the result",
+         {.forgedBody = net::compress("<r><GetDeviceListResult>{}\x01</GetDeviceListResult></r>")}},
         {"a gzip bomb",
          {.forgedBody = net::compress(result + std::string(WebService::kReplyLimit + 1, ' '))}},
         {"a body over the limit", {.forgedBody = std::string(WebService::kReplyLimit + 1, 'x')}},
@@ -119,14 +130,25 @@ TEST_F(WebServiceTest, RepliesWithoutAReadableResultEndInTimeOutAfterTwentySecon
 
 TEST_F(WebServiceTest, AReplyThatBreaksOffOrTurnsMalformedAfterTheResultElementsEndCompletesAtOnce) {
     using End = FaultMode::DocumentEnd;
-    for (const End end :
-         {End::CutAfterResult, End::CutAfterBody, End::StrayEndTagAfterResult, End::TrailingJunk}) {
+    const std::string result = "<GetDeviceListResult>{&quot;Code&quot;:1}</GetDeviceListResult>";
+    const struct {
+        const char* name;
+        FaultMode faults;
+    } cases[] = {
+        {"cut after the result", {.documentEnd = End::CutAfterResult}},
+        {"cut after the body", {.documentEnd = End::CutAfterBody}},
+        {"a stray end tag", {.documentEnd = End::StrayEndTagAfterResult}},
+        {"trailing junk", {.documentEnd = End::TrailingJunk}},
+        {"what XML refuses after the result",
+         {.forgedBody = net::compress("<r>" + result + "<x a=\"<\"/>&#0;&nbsp;</r>")}},
+    };
+    for (const auto& item : cases) {
         delegate = std::make_shared<RecordingDelegate>();
-        service.setFaults("GetDeviceList", {.documentEnd = end});
+        service.setFaults("GetDeviceList", item.faults);
         sendGetDeviceList();
-        ASSERT_TRUE(runUntilEvents(1)) << static_cast<int>(end);
-        EXPECT_EQ(delegate->whats(), std::vector<std::string>{"completed"}) << static_cast<int>(end);
-        EXPECT_EQ(replyCode(delegate->events()[0]), "1") << static_cast<int>(end);
+        ASSERT_TRUE(runUntilEvents(1)) << item.name;
+        EXPECT_EQ(delegate->whats(), std::vector<std::string>{"completed"}) << item.name;
+        EXPECT_EQ(replyCode(delegate->events()[0]), "1") << item.name;
     }
 }
 

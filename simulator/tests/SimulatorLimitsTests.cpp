@@ -52,6 +52,15 @@ TEST_F(SimulatorLimitsTest, TwoRequestsPipelinedOnOneConnectionAreBothAnswered) 
     EXPECT_EQ(service.requestCount(), 2u);
 }
 
+TEST_F(SimulatorLimitsTest, ARequestWithANulInAHeaderIsRefusedAndNotRecorded) {
+    const std::string body = compressedEnvelope("GetDeviceList", {{"loginId", "1001"}});
+    std::string request = post(body, true);
+    request.insert(request.find("127.0.0.1") + 3, 1, '\0');
+    EXPECT_TRUE(exchange(service.port(), request).starts_with("HTTP/1.1 400 ")) << request.substr(0, 60);
+    EXPECT_EQ(service.requestCount(), 0u);
+    EXPECT_TRUE(exchange(service.port(), post(body, true)).starts_with("HTTP/1.1 200 "));
+}
+
 TEST_F(SimulatorLimitsTest, AnEnvelopeLargerThanTheLimitIsRefusedCheaplyAndTheServiceServesOn) {
     // A few kilobytes that would inflate to more than the limit.
     const std::string oversized =

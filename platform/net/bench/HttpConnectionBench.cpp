@@ -1,13 +1,15 @@
 // One POST's round trip on loopback through HttpConnection, for bodies of 1 KiB to 1 MiB from a
-// server that answers a prepared body, beside a bare libcurl POST (one easy handle, reused) of the
-// same request to the same server. The CPU of every thread is counted.
+// server that answers a prepared body, paired in each iteration with a bare libcurl POST (one easy
+// handle, reused) of the same request to the same server.
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpConnection.h"
 #include "platform/net/bench/PreparedReplyServer.h"
-#include "tools/benchsupport/AllThreadsCpu.h"
+#include "tools/benchsupport/PairedTimes.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -20,74 +22,95 @@ std::string replyOf(std::int64_t size) {
     return body;
 }
 
+// Appends the body to a buffer kept from one request to the next, as the bare call's is.
 class Collector final : public net::HttpConnectionDelegate {
 public:
+    explicit Collector(std::string& kept) : body(kept) { body.clear(); }
+
     void connectionDidReceiveData(net::HttpConnection&, std::string_view data) override { body.append(data); }
     void connectionDidFinishLoading(net::HttpConnection&) override { done = true; }
     void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override { failed = true; }
 
-    std::string body;
+    std::string& body;
     bool done = false;
     bool failed = false;
 };
-
-void HttpConnectionRoundTrip(benchmark::State& state) {
-    net::bench::PreparedReplyServer server(replyOf(state.range(0)));
-    const net::HttpRequest request{
-        "POST",
-        server.url(),
-        {{"Content-Type", "application/x-gzip"}, {"Content-Length", std::to_string(kRequestBody.size())}},
-        kRequestBody};
-    const benchsupport::AllThreadsCpu cpu;
-    for (auto _ : state) {
-        auto collector = std::make_shared<Collector>();
-        net::HttpConnection::connectionWithRequest(request, collector);
-        core::RunLoop::current().runUntil([&] { return collector->done || collector->failed; });
-        if (!collector->done || collector->body.size() != static_cast<std::size_t>(state.range(0))) {
-            state.SkipWithError("the request did not complete");
-            break;
-        }
-    }
-    cpu.report(state);
-}
-BENCHMARK(HttpConnectionRoundTrip)
-    ->RangeMultiplier(32)
-    ->Range(1 << 10, 1 << 20)
-    ->Unit(benchmark::kMicrosecond);
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* body) {
     static_cast<std::string*>(body)->append(data, size * count);
     return size * count;
 }
 
-void BareCurlRoundTrip(benchmark::State& state) {
+// A bare libcurl POST: one easy handle, reused.
+class BareCurlPost {
+public:
+    explicit BareCurlPost(const net::HttpRequest& request) : easy_(curl_easy_init()) {
+        for (const net::HttpHeader& header : request.headers)
+            headers_ = curl_slist_append(headers_, (header.name + ": " + header.value).c_str());
+        headers_ = curl_slist_append(headers_, "Accept:");
+        headers_ = curl_slist_append(headers_, "Expect:");
+        curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &reply_);
+    }
+    ~BareCurlPost() {
+        curl_easy_cleanup(easy_);
+        curl_slist_free_all(headers_);
+    }
+    BareCurlPost(const BareCurlPost&) = delete;
+    BareCurlPost& operator=(const BareCurlPost&) = delete;
+
+    // The reply's body; absent when the POST failed.
+    std::optional<std::string_view> post() {
+        reply_.clear();
+        if (curl_easy_perform(easy_) != CURLE_OK)
+            return std::nullopt;
+        return reply_;
+    }
+
+private:
+    CURL* easy_;
+    curl_slist* headers_ = nullptr;
+    std::string reply_;
+};
+
+// Each iteration posts once through HttpConnection and once with bare libcurl, to one server.
+void HttpConnectionRoundTrip(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
     net::bench::PreparedReplyServer server(replyOf(state.range(0)));
-    curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/x-gzip");
-    headers = curl_slist_append(headers, ("Content-Length: " + std::to_string(kRequestBody.size())).c_str());
-    headers = curl_slist_append(headers, "Accept:");
-    headers = curl_slist_append(headers, "Expect:");
-    CURL* easy = curl_easy_init();
-    std::string reply;
-    const std::string url = server.url();
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kRequestBody.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(kRequestBody.size()));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
-    const benchsupport::AllThreadsCpu cpu;
+    const net::HttpRequest request{
+        "POST",
+        server.url(),
+        {{"Content-Type", "application/x-gzip"}, {"Content-Length", std::to_string(kRequestBody.size())}},
+        kRequestBody};
+    BareCurlPost bare(request);
+    std::string body;
+    const auto throughTheConnection = [&] {
+        auto collector = std::make_shared<Collector>(body);
+        net::HttpConnection::connectionWithRequest(request, collector);
+        core::RunLoop::current().runUntil([&] { return collector->done || collector->failed; });
+        return collector->done && collector->body.size() == size;
+    };
+    const auto bareCurl = [&] {
+        const auto reply = bare.post();
+        return reply && reply->size() == size;
+    };
+    benchsupport::PairedTimes times;
     for (auto _ : state) {
-        reply.clear();
-        if (curl_easy_perform(easy) != CURLE_OK || reply.size() != static_cast<std::size_t>(state.range(0))) {
-            state.SkipWithError("the POST failed");
+        if (!times.run(state, throughTheConnection, bareCurl)) {
+            state.SkipWithError("a request did not complete");
             break;
         }
     }
-    cpu.report(state);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    times.report(state);
 }
-BENCHMARK(BareCurlRoundTrip)->RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HttpConnectionRoundTrip)
+    ->RangeMultiplier(32)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 } // namespace

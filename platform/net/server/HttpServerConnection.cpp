@@ -52,6 +52,22 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// Whether the only NUL, CR and LF bytes of a head are its lines' CRLF ends. A recipient must refuse
+// or replace those bytes within a field; they are refused, so that no request is read with a NUL
+// or a line break inside its target or a field.
+bool hasOnlyLineEndsAsControls(std::string_view head) {
+    for (std::size_t at = 0; at < head.size(); ++at) {
+        const auto c = static_cast<unsigned char>(head[at]);
+        if (c > '\r')
+            continue; // NUL, LF and CR all lie below
+        if (c == '\0' || c == '\n' || (c == '\r' && head.substr(at, 2) != "\r\n"))
+            return false;
+        if (c == '\r')
+            ++at; // past its LF
+    }
+    return true;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -204,6 +220,10 @@ bool HttpServerConnection::takeHead() {
     const std::string head(pending.substr(0, end));
     consume(end + 4);
     request_ = HttpRequest{};
+    if (!hasOnlyLineEndsAsControls(head)) {
+        refuse(400);
+        return false;
+    }
 
     std::size_t lineEnd = head.find("\r\n");
     const std::string_view requestLine = std::string_view(head).substr(0, lineEnd);

@@ -1,6 +1,9 @@
 #include "platform/net/Compression.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,26 @@ TEST(Compression, ABombLargerThanTheLimitGivesNothing) {
     EXPECT_LT(bomb.size(), std::size_t{10} << 10);
     EXPECT_FALSE(net::inflateStream(bomb, zeros.size() - 1).has_value());
     EXPECT_EQ(net::inflateStream(bomb, zeros.size())->size(), zeros.size());
+}
+
+// Each thread compresses and inflates with coders of its own: streams made and inflated on several
+// threads at once each come back as they went.
+TEST(Compression, ThreadsAtOnceEachGetTheirOwnStreamsBack) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 200; ++i) {
+                const std::string text = kText + std::to_string(t) + "/" + std::to_string(i) +
+                                         std::string(static_cast<std::size_t>(i * 37 % 4000), 'x');
+                if (net::inflateStream(net::compress(text)) != text)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace

@@ -136,6 +136,76 @@ TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakAndAnElementEndsExactly
     }
 }
 
+// What XML refuses, pugixml would pass: the reading stops where a parser would, and what ended
+// before stands. Read in place and from a copy alike.
+TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterOrAnAttributeValue) {
+    const struct {
+        std::string document;
+        std::string events;
+    } cases[] = {
+        // An attribute value holding "<": the element never starts.
+        {"<r><a>1</a><R x=\"a<b\">t</R></r>", "<r><a>[1]</a>"},
+        {"<r x='<'><R>t</R></r>", ""},
+        // Character references to code points XML forbids, or not written as references are.
+        {"<r><R>a&#0;b</R></r>", "<r><R>"},
+        {"<r><R>a&#1;b</R></r>", "<r><R>"},
+        {"<r><R>&#x1F;</R></r>", "<r><R>"},
+        {"<r><R>&#xD800;</R></r>", "<r><R>"},
+        {"<r><R>&#xFFFE;</R></r>", "<r><R>"},
+        {"<r><R>&#x110000;</R></r>", "<r><R>"},
+        {"<r><R>&#99999999999999999999;</R></r>", "<r><R>"},
+        {"<r><R>&#65</R></r>", "<r><R>"},
+        {"<r><R>&#;</R></r>", "<r><R>"},
+        {"<r><R>&#x;</R></r>", "<r><R>"},
+        {"<r><R>&#x41g;</R></r>", "<r><R>"},
+        {"<r><R>&#X41;</R></r>", "<r><R>"},
+        // Entities never declared, a "&" that starts no reference, a control character as it is.
+        {"<r><R>&nbsp;</R></r>", "<r><R>"},
+        {"<r><R>a & b</R></r>", "<r><R>"},
+        {"<r><R>&amp</R></r>", "<r><R>"},
+        {"<r><R>a\x01"
+         "b</R></r>",
+         "<r><R>"},
+        {"<r><R><![CDATA[a\x02"
+         "b]]></R></r>",
+         "<r><R>"},
+        {"<r><R x=\"&#1;\">t</R></r>", "<r>"},
+        {"<r><R x=\"&bogus;\">t</R></r>", "<r>"},
+        {"<r><R x=\"a\x1b\">t</R></r>", "<r>"},
+        // After the element's end, it stands.
+        {"<r><R>t</R><x a=\"<\"/></r>", "<r><R>[t]</R>"},
+        {"<r><R>t</R>&#0;</r>", "<r><R>[t]</R>"},
+    };
+    for (const auto& item : cases) {
+        const BothWays read = readBothWays(item.document);
+        EXPECT_FALSE(read.whole) << item.document;
+        EXPECT_EQ(read.events, item.events) << item.document;
+        EXPECT_FALSE(read.wholeInPlace) << item.document;
+        EXPECT_EQ(read.eventsInPlace, item.events) << item.document;
+    }
+}
+
+TEST(XmlTreeReader, DecodesEveryReferenceXmlTakes) {
+    const struct {
+        std::string document;
+        std::string text;
+    } cases[] = {
+        {"<r>&lt;&gt;&amp;&quot;&apos;</r>", "<>&\"'"},
+        {"<r>&#9;&#xA;&#13;&#x20;&#065;&#x000042;</r>", "\t\n\r AB"},
+        {"<r>&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;</r>",
+         "\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+        {"<r>a&#x4E2D;b&#25991;c</r>", "a\u4E2Db\u6587c"},
+        {"<r>\t\x7F\xE4\xB8\xAD</r>", "\t\x7F\xE4\xB8\xAD"},
+        {"<r x=\"1 &lt; 2 &#x41;\"><![CDATA[&#0; stays]]></r>", "&#0; stays"},
+    };
+    for (const auto& item : cases) {
+        const BothWays read = readBothWays(item.document);
+        EXPECT_TRUE(read.whole) << item.document;
+        EXPECT_EQ(read.events, "<r>[" + item.text + "]</r>") << item.document;
+        EXPECT_EQ(read.eventsInPlace, read.events) << item.document;
+    }
+}
+
 TEST(XmlTreeReader, AWholeDocumentIsReadInPlaceWithoutItsOriginalText) {
     const BothWays read = readBothWays("<r><R>1 &lt; 2</R>\n</r>");
     EXPECT_TRUE(read.wholeInPlace);

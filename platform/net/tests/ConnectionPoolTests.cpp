@@ -1,0 +1,194 @@
+#include "platform/core/ManualClock.h"
+#include "platform/core/Thread.h"
+#include "platform/net/CurlClient.h"
+#include "platform/net/CurlLoopDriver.h"
+#include "platform/net/HttpConnection.h"
+#include "platform/net/tests/OpenConnections.h"
+#include "platform/net/tests/ServerThread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using net::testing::connectionsOpenTo;
+using net::testing::ServerThread;
+
+// A body as large as the path asks ("/<bytes>"), in letters that tell its pieces' order apart.
+std::string bodyOfSize(std::size_t size) {
+    std::string body(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        body[i] = static_cast<char>('a' + (i * 7919) % 26);
+    return body;
+}
+
+ServerThread sizedBodyServer() {
+    return ServerThread([](std::shared_ptr<net::HttpExchange> exchange) {
+        exchange->respond({200, {}, bodyOfSize(std::stoul(exchange->request().url.substr(1)))});
+    });
+}
+
+// Where and how one request ended.
+class Outcome final : public net::HttpConnectionDelegate {
+public:
+    void connectionDidFinishLoading(net::HttpConnection&) override { end(true); }
+    void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override { end(false); }
+
+    bool ended() const { return ended_.load(); }
+
+    bool finished = false;
+    std::thread::id thread;
+    std::function<void()> atEnd; // on the thread that hears the end
+
+private:
+    void end(bool success) {
+        finished = success;
+        thread = std::this_thread::get_id();
+        if (atEnd)
+            atEnd();
+        ended_ = true;
+    }
+
+    std::atomic<bool> ended_{false};
+};
+
+std::shared_ptr<Outcome> get(const std::string& url) {
+    auto outcome = std::make_shared<Outcome>();
+    if (!net::HttpConnection::connectionWithRequest({"GET", url, {}, ""}, outcome))
+        return nullptr;
+    return outcome;
+}
+
+class ConnectionPoolTest : public ::testing::Test {
+protected:
+    core::ManualClockScope clock;
+};
+
+TEST_F(ConnectionPoolTest, ABurstOfRequestsLeavesNoMoreThanTheKeptConnectionsOpen) {
+    const ServerThread server = sizedBodyServer();
+    for (const std::size_t burst : {16u, 64u}) {
+        std::vector<std::shared_ptr<Outcome>> outcomes;
+        for (std::size_t i = 0; i < burst; ++i)
+            outcomes.push_back(get(server.url("/100")));
+        ASSERT_TRUE(core::RunLoop::current().runUntil(
+            [&] {
+                return std::ranges::all_of(outcomes, [](const auto& outcome) { return outcome->ended(); });
+            },
+            std::chrono::seconds(60)));
+        EXPECT_TRUE(std::ranges::all_of(outcomes, [](const auto& outcome) { return outcome->finished; }));
+        EXPECT_LE(connectionsOpenTo(server.port()).size(), net::CurlClient::kKeptConnections)
+            << "after a burst of " << burst;
+    }
+}
+
+TEST_F(ConnectionPoolTest, RequestsOfDifferentThreadsGoOverOneConnection) {
+    const ServerThread server = sizedBodyServer();
+    const auto first = get(server.url("/10"));
+    ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return first->ended(); }));
+    const std::set<unsigned long> connection = connectionsOpenTo(server.port());
+    ASSERT_EQ(connection.size(), 1u);
+
+    for (const char* name : {"first worker", "second worker"}) {
+        std::shared_ptr<Outcome> outcome;
+        std::thread::id worker;
+        std::set<unsigned long> openAtItsEnd;
+        core::Thread thread(name, [&] {
+            worker = std::this_thread::get_id();
+            outcome = get(server.url("/20"));
+            outcome->atEnd = [&] { openAtItsEnd = connectionsOpenTo(server.port()); };
+        });
+        ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return thread.isFinished(); }));
+        EXPECT_TRUE(outcome->finished) << name;
+        EXPECT_EQ(outcome->thread, worker) << name;
+        EXPECT_EQ(openAtItsEnd, connection) << name << " took the connection the test's thread had used";
+    }
+}
+
+// Requests one after the other on the thread that starts the first: each one's end starts the next.
+// Bodies of the sizes given in turn, in pieces and gathered in turn; each is noted as heard whole
+// or not, with the thread that heard its end.
+class RequestChain final : public net::HttpConnectionDelegate,
+                           public std::enable_shared_from_this<RequestChain> {
+public:
+    RequestChain(std::string url, std::vector<std::size_t> sizes, int requests)
+        : url_(std::move(url)), sizes_(std::move(sizes)), requests_(requests) {}
+
+    void startNext() {
+        if (static_cast<int>(heard.size()) == requests_)
+            return;
+        const std::size_t size = sizes_[heard.size() % sizes_.size()];
+        const auto delivery = heard.size() % 2 == 0 ? net::BodyDelivery::Pieces : net::BodyDelivery::Gathered;
+        body_.clear();
+        expected_ = bodyOfSize(size);
+        if (!net::HttpConnection::connectionWithRequest({"GET", url_ + std::to_string(size), {}, ""},
+                                                        shared_from_this(), delivery))
+            heard.push_back({false, std::this_thread::get_id()});
+    }
+
+    void connectionDidReceiveData(net::HttpConnection&, std::string_view data) override {
+        body_.append(data);
+    }
+    void connectionDidFinishLoading(net::HttpConnection& connection) override {
+        const std::string gathered = connection.takeBody();
+        heard.push_back({(gathered.empty() ? body_ : gathered) == expected_, std::this_thread::get_id()});
+        startNext();
+    }
+    void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override {
+        heard.push_back({false, std::this_thread::get_id()});
+        startNext();
+    }
+
+    struct Heard {
+        bool whole = false;
+        std::thread::id thread;
+    };
+    std::vector<Heard> heard;
+
+private:
+    std::string url_;
+    std::vector<std::size_t> sizes_;
+    int requests_;
+    std::string body_;
+    std::string expected_;
+};
+
+// Requests run on several threads at once over the shared pool, small bodies and bodies past the
+// queue's budget, in pieces and gathered: each is heard whole, on the thread that started it.
+TEST_F(ConnectionPoolTest, ThreadsAtOnceEachHearTheirOwnRequestsOnTheirOwnLoop) {
+    const ServerThread server = sizedBodyServer();
+    constexpr int kThreads = 4;
+    constexpr int kRequestsEach = 24;
+    const std::vector<std::size_t> sizes = {300, net::CurlLoopDriver::kQueuedByteBudget * 3 + 7, 40000};
+
+    std::vector<std::shared_ptr<RequestChain>> chains;
+    std::vector<std::thread::id> ids;
+    std::vector<std::unique_ptr<core::Thread>> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        auto chain = std::make_shared<RequestChain>(server.url("/"), sizes, kRequestsEach);
+        chains.push_back(chain);
+        threads.push_back(
+            std::make_unique<core::Thread>("worker " + std::to_string(t), [chain] { chain->startNext(); }));
+        ids.push_back(threads.back()->id());
+    }
+    ASSERT_TRUE(core::RunLoop::current().runUntil(
+        [&] { return std::ranges::all_of(threads, [](const auto& thread) { return thread->isFinished(); }); },
+        std::chrono::seconds(120)));
+    for (int t = 0; t < kThreads; ++t) {
+        const auto& heard = chains[static_cast<std::size_t>(t)]->heard;
+        ASSERT_EQ(heard.size(), static_cast<std::size_t>(kRequestsEach)) << "thread " << t;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_TRUE(heard[i].whole) << "thread " << t << ", request " << i;
+            EXPECT_EQ(heard[i].thread, ids[static_cast<std::size_t>(t)])
+                << "thread " << t << ", request " << i;
+        }
+    }
+    EXPECT_LE(connectionsOpenTo(server.port()).size(), net::CurlClient::kKeptConnections);
+}
+
+} // namespace
