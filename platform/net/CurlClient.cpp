@@ -4,6 +4,7 @@
 #include "platform/net/CurlLoopDriver.h"
 #include "platform/net/CurlTransfer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -32,6 +33,18 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* opaque
     return size * count; // a piece for a transfer that has ended is dropped
 }
 
+// The request's body, handed out as curl sends it. No seek function goes with it: a body once begun
+// cannot be rewound, so when a reused connection closes without a reply curl sends the request
+// again on a fresh one only if none of its body had gone out; else the request fails, since the
+// peer may have acted on it (a contact added twice).
+std::size_t onUpload(char* buffer, std::size_t size, std::size_t count, void* opaque) {
+    auto* transfer = static_cast<Transfer*>(opaque);
+    const std::size_t piece = std::min(size * count, transfer->body.size() - transfer->bodySent);
+    transfer->body.copy(buffer, piece, transfer->bodySent);
+    transfer->bodySent += piece;
+    return piece;
+}
+
 int onProgress(void* opaque, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
     auto* transfer = static_cast<Transfer*>(opaque);
     if (transfer->connection)
@@ -52,6 +65,8 @@ bool configure(Transfer& transfer) {
     curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
     curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_READFUNCTION, &onUpload);
+    curl().easy_setopt(easy, CURLOPT_READDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);

@@ -87,6 +87,37 @@ TEST_F(ConnectionPoolTest, ABurstOfRequestsLeavesNoMoreThanTheKeptConnectionsOpe
     }
 }
 
+// A reused connection that closes once the peer has read a request, without a reply: the request
+// fails and is never sent again, since the peer may have acted on it. Bodies are sent whole, large
+// ones in many pieces. (Every request the application posts has a body.)
+TEST_F(ConnectionPoolTest, APostWhoseReusedConnectionClosesWithoutAReplyFailsAndIsNotSentAgain) {
+    std::atomic<int> received{0};
+    std::atomic<bool> closeNext{false};
+    const ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) {
+        ++received;
+        if (closeNext)
+            exchange->close();
+        else
+            exchange->respond({200, {}, std::to_string(exchange->request().body.size())});
+    });
+    const auto post = [&](const std::string& body) {
+        auto outcome = std::make_shared<Outcome>();
+        EXPECT_TRUE(net::HttpConnection::connectionWithRequest({"POST", server.url("/"), {}, body}, outcome));
+        EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return outcome->ended(); }));
+        return outcome;
+    };
+    for (const std::size_t size : {std::size_t{1}, std::size_t{300}, std::size_t{3'000'000}}) {
+        SCOPED_TRACE(size);
+        closeNext = false;
+        const int before = received;
+        EXPECT_TRUE(post(bodyOfSize(size))->finished);
+        ASSERT_EQ(connectionsOpenTo(server.port()).size(), 1u) << "the connection is kept for the next";
+        closeNext = true;
+        EXPECT_FALSE(post(bodyOfSize(size))->finished);
+        EXPECT_EQ(received, before + 2) << "the second request reached the peer once";
+    }
+}
+
 TEST_F(ConnectionPoolTest, RequestsOfDifferentThreadsGoOverOneConnection) {
     const ServerThread server = sizedBodyServer();
     const auto first = get(server.url("/10"));
