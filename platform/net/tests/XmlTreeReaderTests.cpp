@@ -88,6 +88,15 @@ BothWays readBothWays(const std::string& document) {
     return read;
 }
 
+// A document the reading stops in, both ways, having reported these events up to the stop.
+void expectStopsAfter(const std::string& document, const std::string& events) {
+    const BothWays read = readBothWays(document);
+    EXPECT_FALSE(read.whole) << document;
+    EXPECT_EQ(read.events, events) << document;
+    EXPECT_FALSE(read.wholeInPlace) << document;
+    EXPECT_EQ(read.eventsInPlace, events) << document;
+}
+
 TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakAndAnElementEndsExactlyWhenItsEndWasRead) {
     const std::string envelope = "<s:Envelope xmlns:s=\"urn:s\"><s:Body><AResponse><AResult>1</AResult>";
     const std::string envelopeEvents = "<s:Envelope><s:Body><AResponse><AResult>[1]</AResult>";
@@ -127,13 +136,8 @@ TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakAndAnElementEndsExactly
         {"", ""},
         {"not xml", ""},
     };
-    for (const auto& item : cases) {
-        const BothWays read = readBothWays(item.document);
-        EXPECT_FALSE(read.whole) << item.document;
-        EXPECT_EQ(read.events, item.events) << item.document;
-        EXPECT_FALSE(read.wholeInPlace) << item.document;
-        EXPECT_EQ(read.eventsInPlace, item.events) << item.document;
-    }
+    for (const auto& item : cases)
+        expectStopsAfter(item.document, item.events);
 }
 
 // What XML refuses, pugixml would pass: the reading stops where a parser would, and what ended
@@ -176,13 +180,8 @@ TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterOrAnAttributeValue) 
         {"<r><R>t</R><x a=\"<\"/></r>", "<r><R>[t]</R>"},
         {"<r><R>t</R>&#0;</r>", "<r><R>[t]</R>"},
     };
-    for (const auto& item : cases) {
-        const BothWays read = readBothWays(item.document);
-        EXPECT_FALSE(read.whole) << item.document;
-        EXPECT_EQ(read.events, item.events) << item.document;
-        EXPECT_FALSE(read.wholeInPlace) << item.document;
-        EXPECT_EQ(read.eventsInPlace, item.events) << item.document;
-    }
+    for (const auto& item : cases)
+        expectStopsAfter(item.document, item.events);
 }
 
 TEST(XmlTreeReader, DecodesEveryReferenceXmlTakes) {
