@@ -309,8 +309,10 @@ void CurlLoopDriver::reap() {
         if (ended->touched)
             touched_.erase(std::remove(touched_.begin(), touched_.end(), ended.get()), touched_.end());
         curl().multi_remove_handle(client_->multi(), ended->easy);
-        // Only a handle whose transfer ran to its end is reused; one cut off mid-way may hold state.
-        if (ended->done && !ended->paused)
+        // Only a handle whose transfer ran to a good end is reused: one cut off mid-way, or one that
+        // failed, may hold curl's state of it (a failed retry leaves the wish to rewind its body,
+        // which fails every later request on the handle).
+        if (ended->done && ended->result == CURLE_OK && !ended->paused)
             client_->keepHandle(std::move(ended));
     }
     if (running_.empty())

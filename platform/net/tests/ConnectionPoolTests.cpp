@@ -118,6 +118,40 @@ TEST_F(ConnectionPoolTest, APostWhoseReusedConnectionClosesWithoutAReplyFailsAnd
     }
 }
 
+// A peer that reads a post and goes away, connection and listener both, before it answers: curl
+// finds the reused connection dead with nothing received, tries a fresh one, is refused, and the
+// post fails. The requests after it, to a peer that is there, are sent and answered: nothing of the
+// failed one stays behind in the client (curl kept its wish to rewind that post's body with the
+// handle, and every later request on the handle failed before it was sent).
+TEST_F(ConnectionPoolTest, APostWhosePeerWentAwayLeavesTheNextRequestsWhole) {
+    const auto post = [](const std::string& url) {
+        auto outcome = std::make_shared<Outcome>();
+        EXPECT_TRUE(net::HttpConnection::connectionWithRequest({"POST", url, {}, "body"}, outcome));
+        EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return outcome->ended(); }));
+        return outcome;
+    };
+    std::atomic<bool> goAway{false};
+    ServerThread* leaving = nullptr;
+    ServerThread gone([&](std::shared_ptr<net::HttpExchange> exchange) {
+        if (goAway)
+            leaving->server().close();
+        else
+            exchange->respond({200, {}, exchange->request().body});
+    });
+    leaving = &gone;
+    ASSERT_TRUE(post(gone.url("/"))->finished);
+    goAway = true;
+    EXPECT_FALSE(post(gone.url("/"))->finished);
+
+    const ServerThread there([](std::shared_ptr<net::HttpExchange> exchange) {
+        exchange->respond({200, {}, exchange->request().body});
+    });
+    for (std::size_t request = 0; request <= net::CurlClient::kKeptHandles; ++request) {
+        SCOPED_TRACE(request);
+        EXPECT_TRUE(post(there.url("/"))->finished);
+    }
+}
+
 TEST_F(ConnectionPoolTest, RequestsOfDifferentThreadsGoOverOneConnection) {
     const ServerThread server = sizedBodyServer();
     const auto first = get(server.url("/10"));

@@ -32,6 +32,8 @@ public:
     }
 
     std::uint16_t port() const { return port_; }
+    // For the handler, on the server's thread.
+    HttpServer& server() { return *server_; }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
