@@ -18,20 +18,18 @@
 #include "settings/TimePickerPanel.h"
 #include "shell/SideslipViewController.h"
 
-#include <ctime>
-
 namespace {
 
 // Yesterday on the calendar: a whole day of track, whatever the hour of today.
 ui::kit::CalendarDate yesterday() {
-    const ui::kit::CalendarDate today = ui::kit::CalendarDate::today();
-    std::tm day{};
-    day.tm_year = today.year - 1900;
-    day.tm_mon = today.month - 1;
-    day.tm_mday = today.day - 1;
-    day.tm_hour = 12;
-    std::mktime(&day);
-    return {day.tm_year + 1900, day.tm_mon + 1, day.tm_mday};
+    ui::kit::CalendarDate day = ui::kit::CalendarDate::today();
+    if (day.day > 1) {
+        --day.day;
+        return day;
+    }
+    day = day.addingMonths(-1);
+    day.day = day.daysInMonth();
+    return day;
 }
 
 void chooseYesterday(TourGuide& guide) {

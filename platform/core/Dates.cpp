@@ -1,8 +1,9 @@
 #include "platform/core/Dates.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <span>
 #include <vector>
@@ -238,6 +239,43 @@ bool validate(Fields& fields) {
            fields.second <= 59;
 }
 
+// Days from 1970-01-01 to the day of the proleptic Gregorian calendar.
+long long daysSinceEpoch(int year, int month, int day) {
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    return std::chrono::sys_days{date}.time_since_epoch().count();
+}
+
+// 0 Sunday to 6 Saturday.
+int weekdayOf(long long daysSinceEpoch) {
+    return static_cast<int>(
+        std::chrono::weekday{std::chrono::sys_days{std::chrono::days{daysSinceEpoch}}}.c_encoding());
+}
+
+// Seconds east of UTC of the process's zone at the instant.
+long long utcOffsetAt(std::time_t instant) {
+    std::tm local{};
+    return localtime_r(&instant, &local) ? local.tm_gmtoff : 0;
+}
+
+// The instant whose local time reads `wall` (seconds of the local calendar since 1970-01-01), as
+// mktime reads a time with no daylight-saving hint: of a time the clocks passed twice, one of the
+// two; of one they skipped, the time as the offset before the change reads it. Not through mktime,
+// which reads the zone again at every call and so writes the C library's zone state from every
+// thread that reads a date.
+std::time_t instantOfLocalTime(long long wall) {
+    const long long firstOffset = utcOffsetAt(static_cast<std::time_t>(wall));
+    const auto first = static_cast<std::time_t>(wall - firstOffset);
+    const long long secondOffset = utcOffsetAt(first);
+    const auto second = static_cast<std::time_t>(wall - secondOffset);
+    if (utcOffsetAt(second) == secondOffset)
+        return second;
+    if (utcOffsetAt(first) == firstOffset)
+        return first;
+    return std::max(first, second);
+}
+
 } // namespace
 
 std::string formatDate(WallTime time, const std::string& pattern) {
@@ -293,21 +331,11 @@ std::optional<WallTime> parseDate(const std::string& text, const std::string& pa
     std::optional<Fields> fields = DateReader(text, tokens).read();
     if (!fields || !validate(*fields))
         return std::nullopt;
-    std::tm local{};
-    local.tm_year = fields->year - 1900;
-    local.tm_mon = fields->month - 1;
-    local.tm_mday = fields->day;
-    local.tm_hour = fields->hour;
-    local.tm_min = fields->minute;
-    local.tm_sec = fields->second;
-    local.tm_isdst = -1;
-    errno = 0;
-    const std::time_t seconds = std::mktime(&local);
-    if (seconds == static_cast<std::time_t>(-1) && errno != 0)
+    const long long days = daysSinceEpoch(fields->year, fields->month, fields->day);
+    if (fields->weekday >= 0 && weekdayOf(days) != fields->weekday)
         return std::nullopt;
-    if (fields->weekday >= 0 && local.tm_wday != fields->weekday)
-        return std::nullopt;
-    return WallTime(std::chrono::duration_cast<Duration>(std::chrono::seconds(seconds)));
+    const long long wall = days * 86400 + fields->hour * 3600 + fields->minute * 60 + fields->second;
+    return WallTime(std::chrono::duration_cast<Duration>(std::chrono::seconds(instantOfLocalTime(wall))));
 }
 
 } // namespace core

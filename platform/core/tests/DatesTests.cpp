@@ -111,6 +111,12 @@ TEST_F(DatesTest, FollowsTheProcessZone) {
     useZone("America/New_York");
     EXPECT_EQ(formatDate(at(march5), "yyyy-MM-dd HH:mm:ss"), "2015-03-04 20:07:03");
     EXPECT_EQ(parseDate("2015-03-04 20:07:03", "yyyy-MM-dd HH:mm:ss"), at(march5));
+    // The nights the clocks change: a time they skip reads as the offset before the change has it
+    // (02:30 EST is 03:30 EDT); a time they pass twice is one of the two.
+    EXPECT_EQ(parseDate("2015-03-08 02:30:00", "yyyy-MM-dd HH:mm:ss"), at(1425799800));
+    const auto twice = parseDate("2015-11-01 01:30:00", "yyyy-MM-dd HH:mm:ss");
+    ASSERT_TRUE(twice);
+    EXPECT_TRUE(*twice == at(1446355800) || *twice == at(1446359400));
     useZone("UTC");
     EXPECT_EQ(formatDate(at(0), "yyyy/MM/dd HH:mm:ss"), "1970/01/01 00:00:00");
     EXPECT_EQ(formatDate(at(-1), "yyyy/MM/dd HH:mm:ss"), "1969/12/31 23:59:59");
