@@ -32,21 +32,47 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
 }
 
 // PNGs without alpha decode as RGB24; the pixels are kept as ARGB32 so that readers need one layout.
+// RGB24 is ARGB32 with an unused top byte: its rows are copied with that byte opaque, rather than
+// painted, since the picture loader's thread decodes pictures and cairo's drawings on two threads
+// hand each other its pooled objects.
 cairo_surface_t* asARGB32(cairo_surface_t* surface) {
-    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format == CAIRO_FORMAT_ARGB32) {
         return surface;
     }
-    cairo_surface_t* converted = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-    cairo_t* cr = cairo_create(converted);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (format == CAIRO_FORMAT_RGB24 && cairo_surface_status(converted) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        cairo_surface_flush(converted);
+        const unsigned char* from = cairo_image_surface_get_data(surface);
+        unsigned char* to = cairo_image_surface_get_data(converted);
+        const int fromStride = cairo_image_surface_get_stride(surface);
+        const int toStride = cairo_image_surface_get_stride(converted);
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* source = from + static_cast<std::ptrdiff_t>(y) * fromStride;
+            unsigned char* target = to + static_cast<std::ptrdiff_t>(y) * toStride;
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, source + 4 * x, sizeof pixel);
+                pixel |= 0xFF000000u;
+                std::memcpy(target + 4 * x, &pixel, sizeof pixel);
+            }
+        }
+        cairo_surface_mark_dirty(converted);
+    } else {
+        cairo_t* cr = cairo_create(converted);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
     cairo_surface_destroy(surface);
     return converted;
 }
 
 std::mutex cacheMutex;
+
 std::map<std::string, ImagePtr>& cache() {
     static std::map<std::string, ImagePtr> images;
     return images;
@@ -160,6 +186,12 @@ Image::Rows Image::pixelRows() const {
     return {pixels->data, pixels->stride};
 }
 
+std::pair<std::shared_ptr<const Image::Pixels>, int> Image::decodedFor(double coverage) const {
+    const int reduction = reductionFor(coverage);
+    std::lock_guard lock(deferred_->mutex);
+    return {deferred_->decodedAt(reduction), deferred_->finestReduction};
+}
+
 void Image::setAsSource(cairo_t* cr) const {
     if (!deferred_) {
         Pixels::setAsSource(cr, pixels_);
@@ -168,14 +200,7 @@ void Image::setAsSource(cairo_t* cr) const {
     double xx = 1, xy = 0, yx = 0, yy = 1;
     cairo_user_to_device_distance(cr, &xx, &xy);
     cairo_user_to_device_distance(cr, &yx, &yy);
-    const int reduction = reductionFor(std::max(std::hypot(xx, xy), std::hypot(yx, yy)));
-    std::shared_ptr<const Pixels> decoded;
-    int made = 1;
-    {
-        std::lock_guard lock(deferred_->mutex);
-        decoded = deferred_->decodedAt(reduction);
-        made = deferred_->finestReduction;
-    }
+    auto [decoded, made] = decodedFor(std::max(std::hypot(xx, xy), std::hypot(yx, yy)));
     Pixels::setAsSource(cr, std::move(decoded));
     // Reduced pixel (i, j) covers the picture's pixels from (i, j) times the reduction, counted from
     // the whole reduced pixel where the part begins.
@@ -184,6 +209,18 @@ void Image::setAsSource(cairo_t* cr) const {
     cairo_matrix_init_scale(&toPixels, 1.0 / made, 1.0 / made);
     cairo_matrix_translate(&toPixels, part.x % made, part.y % made);
     cairo_pattern_set_matrix(cairo_get_source(cr), &toPixels);
+}
+
+Image::SourceRows Image::sourceRows(double coverage) const {
+    if (!deferred_) {
+        return {{pixels_->data, pixels_->stride}, pixels_->width, pixels_->height, 1, 0, 0, pixels_};
+    }
+    auto [decoded, made] = decodedFor(coverage);
+    const PixelRect& part = deferred_->part;
+    const Rows rows{decoded->data, decoded->stride};
+    const int width = decoded->width;
+    const int height = decoded->height;
+    return {rows, width, height, made, part.x % made, part.y % made, std::move(decoded)};
 }
 
 int Image::reductionFor(double coverage) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -46,7 +47,7 @@ struct PixelRect {
 // data), so a surface read as a source on two threads at once is a race even though nobody writes
 // its pixels: a picture's own surface is read by the main thread alone, which draws the frames,
 // and any other thread reads the pixels through a surface of its own (setAsSource) or as rows
-// (pixelRows).
+// (pixelRows, sourceRows).
 class Image {
 public:
     // Where a picture's undecoded pixels come from.
@@ -120,6 +121,19 @@ public:
     // decoded at full size yet, the source is the picture decoded a half, a quarter or an eighth as
     // large, mapped onto the same place.
     void setAsSource(cairo_t* cr) const;
+    // The pixels setAsSource makes the source where one of the picture's pixels covers `coverage`
+    // device pixels, as rows for any thread, held while `held` is: the picture's own, or decoded
+    // `reduction` times smaller, where the picture's pixel p lies at (p + offset) / reduction.
+    struct SourceRows {
+        Rows rows;
+        int width;
+        int height;
+        int reduction;
+        int offsetX;
+        int offsetY;
+        std::shared_ptr<const void> held;
+    };
+    SourceRows sourceRows(double coverage) const;
     // The reduction (1, 2, 4 or 8) setAsSource decodes at where one of the picture's pixels covers
     // `coverage` device pixels: the most reduced decode whose pixels each cover at most one.
     static int reductionFor(double coverage);
@@ -132,6 +146,8 @@ private:
     Image(std::shared_ptr<Deferred> deferred, double scale);
     // The pixels at full size (decoded now if they were not yet).
     std::shared_ptr<const Pixels> fullPixels() const;
+    // Of a deferred picture, the decode a drawing at that coverage reads, and its reduction.
+    std::pair<std::shared_ptr<const Pixels>, int> decodedFor(double coverage) const;
 
     std::shared_ptr<const Pixels> pixels_; // none while deferred
     std::shared_ptr<Deferred> deferred_;

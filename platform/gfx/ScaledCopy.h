@@ -9,9 +9,9 @@ namespace gfx {
 // A picture drawn at other pixels than its own is drawn from a copy of it scaled once to the device
 // pixels it covers. The renderer makes the copy at the first frame that shows it, the picture loader
 // ahead of that on its own thread; both through these, so that either copy is the one the other
-// would have made. Any thread: off the main thread the picture is read through a cairo surface of
-// the copy's own (Image::setAsSource), so the loader's copy shares nothing with a frame drawing the
-// same picture.
+// would have made. Any thread: the copy is scaled by pixman from the picture's rows
+// (Image::sourceRows), as a drawing's source is filtered, and never through a cairo drawing, whose
+// pooled contexts, patterns and clips would pass from the loader's thread to the frames' and back.
 
 // The pixels a copy of a picture of `picture` pixels covers, placed over `placed` points at
 // scaleX by scaleY device pixels per point (rounded to the nearest); none where the picture is

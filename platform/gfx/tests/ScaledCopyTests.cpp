@@ -3,6 +3,7 @@
 #include "platform/gfx/tests/PixelDifference.h"
 #include "simulator/JpegPicture.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -64,6 +65,46 @@ TEST(ScaledCopyTest, ACopyOfAJpegReadsTheReductionItsSizeAllowsAndShowsThePictur
             << "the copy a drawing of the picture decoded when drawn makes";
         EXPECT_LE(largestDifference(*copy, *gfx::scaledCopy(*whole, c.size, placed)), 24)
             << "and, within the smaller decode's rounding, the picture decoded whole and scaled";
+    }
+}
+
+// What a frame draws of the picture scaled into that many pixels, with no copy.
+gfx::ImagePtr drawnAt(const gfx::Image& picture, PixelSize size) {
+    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
+                                                         static_cast<int>(size.height));
+    cairo_t* cr = cairo_create(pixels);
+    cairo_scale(cr, static_cast<double>(size.width) / picture.pixelWidth(),
+                static_cast<double>(size.height) / picture.pixelHeight());
+    gfx::setAsDrawnSource(cr, picture);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return gfx::Image::adoptSurface(pixels, 1);
+}
+
+// The copy is made without cairo (so that no thread but the frames' draws with it) and shows what
+// a frame drawing the picture at that size would: the same filter, the same place, edges padded.
+TEST(ScaledCopyTest, TheCopyShowsWhatADrawingOfThePictureAtItsSizeShows) {
+    const std::string jpeg = simulator::jpegPicture(640, 480, 5);
+    const auto whole = gfx::JpegDecoder::decode(jpeg, 4096);
+    const auto whenDrawn = gfx::JpegDecoder::decodeWhenDrawn(std::make_shared<const std::string>(jpeg), 4096);
+    ASSERT_TRUE(whole && whenDrawn);
+    const auto crop = gfx::Image::cropped(whenDrawn, {37, 21, 500, 400}, 1);
+    ASSERT_TRUE(crop);
+    struct Case {
+        const char* name;
+        const gfx::Image& picture;
+        PixelSize size;
+    };
+    for (const Case& c :
+         {Case{"a half", *whole, {320, 240}}, Case{"two thirds", *whole, {427, 320}},
+          Case{"a tenth", *whole, {64, 48}}, Case{"wider only", *whole, {640, 240}},
+          Case{"larger", *whole, {960, 720}}, Case{"a quarter, decoded reduced", *whenDrawn, {160, 120}},
+          Case{"a reduced crop", *crop, {125, 100}}}) {
+        SCOPED_TRACE(c.name);
+        const gfx::Size placed{c.size.width / 2.0, c.size.height / 2.0};
+        const auto copy = gfx::scaledCopy(c.picture, c.size, placed);
+        ASSERT_TRUE(copy);
+        EXPECT_LE(largestDifference(*copy, *drawnAt(c.picture, c.size)), 2);
     }
 }
 
