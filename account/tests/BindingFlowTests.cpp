@@ -73,9 +73,21 @@ protected:
         const auto before = navigation->topViewController();
         harness.tap(core::localized("OK"));
         ASSERT_TRUE(waitFor([&] {
-            return harness.toasts().size() > toasts || navigation->topViewController() != before || harness.alert();
+            return harness.toasts().size() > toasts || navigation->topViewController() != before ||
+                   harness.alert();
         }));
         harness.settle();
+    }
+
+    // The relation screen of a direct binding of the administered watch, waiting for its approval.
+    std::shared_ptr<EditHeadAndNameViewController> relationWaitingForApproval() {
+        defaults().set("editWatch", 2);
+        defaults().set("bindNumber", kAdministeredWatch);
+        auto relation = std::make_shared<EditHeadAndNameViewController>();
+        push(relation);
+        EXPECT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+        EXPECT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
+        return relation;
     }
 
     // Lets the wait's poll run once and waits for its reply and what follows from it.
@@ -133,7 +145,8 @@ TEST(ApprovalTest, ATypeThreeEntryOfTheAwaitedWatchOrOfAnyWatchWhenNoneWasNamedT
         {"2001", json::array({{{"Type", 3}, {"DeviceID", "2001"}}}), true},
         {"2001", json::array({{{"Type", "3"}, {"DeviceID", "2001"}}}), true},
         {"2001", json::array({{{"Type", 3}, {"DeviceID", "2002"}}}), false},
-        {"2001", json::array({{{"Type", 2}, {"DeviceID", "2001"}}, {{"Type", 230}, {"DeviceID", "2001"}}}), false},
+        {"2001", json::array({{{"Type", 2}, {"DeviceID", "2001"}}, {{"Type", 230}, {"DeviceID", "2001"}}}),
+         false},
         {"", json::array({{{"Type", 230}, {"DeviceID", "2002"}}, {{"Type", 3}, {"DeviceID", "2002"}}}), true},
         {"", json::array({{{"Type", 2}, {"DeviceID", "2002"}}}), false},
         {"", json::array({7, "3", nullptr, json::array({3})}), false},
@@ -273,7 +286,8 @@ TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenL
     // The wait's overlay stands over the relation buttons on purpose: they wait with the parent.
     std::vector<ui::render::Exemption> beneath;
     for (const char* button : {"Grandma", "Grandmother", "Grandpa", "Grandfather"})
-        beneath.push_back({ui::render::Rule::Covered, button, "the wait's overlay lies over the relation buttons"});
+        beneath.push_back(
+            {ui::render::Rule::Covered, button, "the wait's overlay lies over the relation buttons"});
     savePicture("approval_wait", beneath);
     const auto shot = ui::render::Screenshot::image(*harness.window());
     EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *overlay->subviews().back()),
@@ -352,7 +366,8 @@ TEST_F(ContainerApprovalTest, OnARealClockTheHomePollsEntryEndsTheWait) {
     ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
     ASSERT_TRUE(service.approveAssociation("2001", "1002"));
     const auto realPeriod = std::chrono::milliseconds(static_cast<int>(HomePoll::kPollSeconds * 1000) + 2000);
-    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !relation->isWaitingForApproval(); }, realPeriod));
+    ASSERT_TRUE(
+        core::RunLoop::main().runUntil([&] { return !relation->isWaitingForApproval(); }, realPeriod));
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return navigation->topViewController() == container; },
                                                std::chrono::seconds(5)));
     EXPECT_FALSE(DataManager::shareInstance().isSelect(std::string(kAdministeredWatch)).empty());
@@ -362,12 +377,8 @@ TEST_F(ContainerApprovalTest, OnARealClockTheHomePollsEntryEndsTheWait) {
 // approved, the new home screen shows the bound watch, not an empty map.
 TEST_F(BindingFlowTest, AFirstBindingOnAPhoneKeepingAnotherAccountsWatchShowsTheBoundWatch) {
     defaults().set("binnumber", "860000000000006"); // Device parent's, from an earlier sign-in
-    defaults().set("editWatch", 2);
-    defaults().set("bindNumber", kAdministeredWatch);
-    const auto relation = std::make_shared<EditHeadAndNameViewController>();
-    push(relation);
-    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
-    ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
+    const auto relation = relationWaitingForApproval();
+    ASSERT_TRUE(relation->isWaitingForApproval());
     ASSERT_TRUE(service.approveAssociation("2001", "1002"));
     pollOnce();
     ASSERT_TRUE(waitFor([&] { return top<SideslipViewController>() != nullptr; }));
@@ -381,12 +392,8 @@ TEST_F(BindingFlowTest, AFirstBindingOnAPhoneKeepingAnotherAccountsWatchShowsThe
 }
 
 TEST_F(BindingFlowTest, GoingBackDuringTheWaitStopsThePoll) {
-    defaults().set("editWatch", 2);
-    defaults().set("bindNumber", kAdministeredWatch);
-    const auto relation = std::make_shared<EditHeadAndNameViewController>();
-    push(relation);
-    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
-    ASSERT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
+    const auto relation = relationWaitingForApproval();
+    ASSERT_TRUE(relation->isWaitingForApproval());
     // A second "wait" answer keeps the one overlay and poll.
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     harness.settle();
@@ -449,7 +456,7 @@ TEST_F(BindingFlowTest, TheAdministratorsConfirmationRemovesThatWatchsPendingRow
     int refreshes = 0;
     const auto owner = std::make_shared<int>();
     core::NotificationCenter::shared().addObserver(owner, "refreshBook",
-                                                          [&](const core::Notification&) { ++refreshes; });
+                                                   [&](const core::Notification&) { ++refreshes; });
     push(std::make_shared<EditHeadAndNameViewController>());
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     ASSERT_TRUE(waitFor([&] { return refreshes == 1; }));
@@ -458,7 +465,8 @@ TEST_F(BindingFlowTest, TheAdministratorsConfirmationRemovesThatWatchsPendingRow
     EXPECT_TRUE(manager.isSelectContactTable(std::string("860000000000001")).empty());
     EXPECT_EQ(manager.isSelectContactTable(std::string("860000000000002")).size(), 1u);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(lastParameters("LinkDeviceConfirm").back(), (std::pair<std::string, std::string>{"confirm", "1"}));
+    EXPECT_EQ(lastParameters("LinkDeviceConfirm").back(),
+              (std::pair<std::string, std::string>{"confirm", "1"}));
     EXPECT_EQ(watchesBoundTo("1002"), std::vector<std::string>{"2001"});
 }
 
@@ -480,9 +488,14 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
     };
     // The bindings last: the watch list they fetch replaces the stored phone book.
     const Case cases[] = {
-        {3, 0, "EditRelation", -1},        {3, 7, nullptr, -1}, {0, 0, nullptr, 5},
-        {4, 0, "LinkDeviceConfirm", -1},   {100, 0, "LinkDeviceConfirm", -1},
-        {7, 0, nullptr, -1},               {1, 0, "LinkDevice", 0}, {2, 0, "LinkDevice", 1},
+        {3, 0, "EditRelation", -1},
+        {3, 7, nullptr, -1},
+        {0, 0, nullptr, 5},
+        {4, 0, "LinkDeviceConfirm", -1},
+        {100, 0, "LinkDeviceConfirm", -1},
+        {7, 0, nullptr, -1},
+        {1, 0, "LinkDevice", 0},
+        {2, 0, "LinkDevice", 1},
     };
     for (const Case& row : cases) {
         defaults().set("editWatch", row.editWatch);
@@ -513,7 +526,8 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
     EXPECT_EQ(relation[1], (std::pair<std::string, std::string>{"photo", "1"}));
     EXPECT_EQ(relation[2], (std::pair<std::string, std::string>{"name", core::localized("father")}));
     EXPECT_EQ(relation[3], (std::pair<std::string, std::string>{"bindNumber", "860000000000005"}));
-    EXPECT_EQ(lastParameters("EditRelation").back(), (std::pair<std::string, std::string>{"deviceContactId", "3001"}));
+    EXPECT_EQ(lastParameters("EditRelation").back(),
+              (std::pair<std::string, std::string>{"deviceContactId", "3001"}));
 }
 
 TEST_F(BindingFlowTest, TheCustomNameIsCutToEightUnitsButNotDuringAComposition) {
@@ -542,7 +556,8 @@ TEST_F(BindingFlowTest, TheCustomNameIsCutToEightUnitsButNotDuringAComposition) 
     ui::TextField::setTextInputModePrimaryLanguage("en-US");
     EXPECT_EQ(core::utf16Length(defaults().string("Chenghu").value_or("")), 8u);
     EXPECT_EQ(defaults().integer("resignType"), 5);
-    EXPECT_EQ(relation->relationLabel(EditHeadAndNameViewController::kCustomTag)->text(), defaults().string("Chenghu"));
+    EXPECT_EQ(relation->relationLabel(EditHeadAndNameViewController::kCustomTag)->text(),
+              defaults().string("Chenghu"));
 
     openCustom();
     harness.answerAlert(core::localized("OK"));

@@ -64,6 +64,15 @@ protected:
         harness.settle();
         return picker;
     }
+    // Either picker, with nothing picked and the given place stored for its watch.
+    std::shared_ptr<PlacePickerViewController> openPickerOver(bool home, const std::string& stored) {
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", home ? "HomeAddress" : "SchoolAddress", stored, std::string(kBindNumber));
+        defaults().set(home ? "homeMapType" : "schoolMapType", "0");
+        if (home)
+            return openPicker<HomeViewController>();
+        return openPicker<ScoolMapViewController>();
+    }
     bool addressShown(PlacePickerViewController& picker, const std::string& address) {
         return waitFor([&] {
             harness.runPending();
@@ -207,35 +216,42 @@ TEST_F(PlacePickerTest, ALookupThatFindsNothingOrIsSupersededChangesNothing) {
 struct LateLookupCase {
     const char* name;
     bool home;
-    const char* stored;          // the watch's stored place
-    const char* shownFirst;      // the label once the picker has appeared
-    bool chooseFromList;         // else the search screen's back button
-    const char* shown;           // the label after the return, and still after the late reply
-    bool saves;                  // save is enabled and sends the shown place
-    map::Coordinate place;       // where the pin stands
+    const char* stored;     // the watch's stored place
+    const char* shownFirst; // the label once the picker has appeared
+    bool chooseFromList;    // else the search screen's back button
+    const char* shown;      // the label after the return, and still after the late reply
+    bool saves;             // save is enabled and sends the shown place
+    map::Coordinate place;  // where the pin stands
 };
 
 TEST_F(PlacePickerTest, ALookupStillUnderWayDoesNotOverwriteAPlaceShownSince) {
     const std::vector<LateLookupCase> cases = {
-        {"school: a place of the list", false, "", kCivicCentre, true, "Garden School", true, {22.54, 114.05}},
+        {"school: a place of the list",
+         false,
+         "",
+         kCivicCentre,
+         true,
+         "Garden School",
+         true,
+         {22.54, 114.05}},
         {"home: a place of the list", true, "", kCivicCentre, true, "Lotus Estate", true, {22.545, 114.06}},
-        {"school: back to the stored place", false, "花园小学", "花园小学", false, "花园小学", false,
+        {"school: back to the stored place",
+         false,
+         "花园小学",
+         "花园小学",
+         false,
+         "花园小学",
+         false,
          {22.54, 114.05}},
     };
-    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "SchoolLat",
-                                                                   std::string("22.54"), std::string(kBindNumber));
-    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "SchoolLng",
-                                                                   std::string("114.05"), std::string(kBindNumber));
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+        "favourite_info", "SchoolLat", std::string("22.54"), std::string(kBindNumber));
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+        "favourite_info", "SchoolLng", std::string("114.05"), std::string(kBindNumber));
     for (const LateLookupCase& sample : cases) {
         SCOPED_TRACE(sample.name);
         const std::string prefix = sample.home ? "home" : "school";
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
-            "favourite_info", sample.home ? "HomeAddress" : "SchoolAddress", std::string(sample.stored),
-            std::string(kBindNumber));
-        defaults().set(prefix + "MapType", "0");
-        const std::shared_ptr<PlacePickerViewController> picker =
-            sample.home ? std::shared_ptr<PlacePickerViewController>(openPicker<HomeViewController>())
-                        : openPicker<ScoolMapViewController>();
+        const auto picker = openPickerOver(sample.home, sample.stored);
         ASSERT_TRUE(addressShown(*picker, sample.shownFirst));
 
         // A tap whose address comes late, after the parent has gone to the search and back.
@@ -401,13 +417,7 @@ TEST_F(PlacePickerTest, TheEndOfASaveWaitsForTheAddressOfATapMadeSince) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string prefix = row.home ? "home" : "school";
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
-            "favourite_info", row.home ? "HomeAddress" : "SchoolAddress", std::string(),
-            std::string(kBindNumber));
-        defaults().set(prefix + "MapType", "0");
-        const std::shared_ptr<PlacePickerViewController> picker =
-            row.home ? std::shared_ptr<PlacePickerViewController>(openPicker<HomeViewController>())
-                     : openPicker<ScoolMapViewController>();
+        const auto picker = openPickerOver(row.home, "");
         ASSERT_TRUE(addressShown(*picker, kCivicCentre));
         ASSERT_TRUE(picker->saveButton()->isEnabled());
 
@@ -467,14 +477,7 @@ TEST_F(PlacePickerTest, EachPickerShowsItsFailuresForItsOwnTime) {
     };
     for (const Row& row : {Row{false, 3, 3}, Row{true, 2, 1}}) {
         SCOPED_TRACE(row.home ? "home" : "school");
-        const std::string prefix = row.home ? "home" : "school";
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
-            "favourite_info", row.home ? "HomeAddress" : "SchoolAddress", std::string(),
-            std::string(kBindNumber));
-        defaults().set(prefix + "MapType", "0");
-        const std::shared_ptr<PlacePickerViewController> picker =
-            row.home ? std::shared_ptr<PlacePickerViewController>(openPicker<HomeViewController>())
-                     : openPicker<ScoolMapViewController>();
+        const auto picker = openPickerOver(row.home, "");
         ASSERT_TRUE(addressShown(*picker, kCivicCentre));
         ui::kit::Toast::clearShown();
         picker->tapAt({10.0, 10.0});

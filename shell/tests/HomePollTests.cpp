@@ -60,14 +60,24 @@ std::optional<std::string> setting(const std::string& key) {
     return core::UserSettings::shared().string(key);
 }
 
-// The service's copy of the demo watch, changed.
-void changeServiceWatch(simulator::SimulatedService& service, const json& fields) {
+// The service's copy of one of the demo account's watches (the first by default), changed.
+void changeServiceWatch(simulator::SimulatedService& service, const json& fields,
+                        const std::string& deviceId = "2001") {
     service.withStore([&](simulator::SimulatorStore& store) {
-        auto watch = store.device("2001");
+        auto watch = store.device(deviceId);
         ASSERT_TRUE(watch);
         watch->merge_patch(fields);
         store.saveDevice(*watch);
     });
+}
+
+// The demo account's second watch as this phone stored it, under an older name.
+void storeSecondWatch(DataManager& store, const std::string& babyName) {
+    DeviceModel other;
+    other.DeviceID = "2002";
+    other.BindNumber = "860000000000002";
+    other.BabyName = babyName;
+    store.addFavourite(other);
 }
 
 // Notification entries.
@@ -338,12 +348,7 @@ TEST_F(HomeScreenTest, TheRefreshesStoreTheServicesValuesForTheNamedWatch) {
 
 TEST_F(HomeScreenTest, TheRefreshesOfTwoWatchesInOneReplyEachStoreTheirOwnWatch) {
     changeServiceWatch(service, {{"BabyName", "Rose"}});
-    service.withStore([](simulator::SimulatorStore& store) {
-        auto other = store.device("2002");
-        ASSERT_TRUE(other);
-        other->merge_patch(json{{"BabyName", "Tom"}, {"ContactArr", {{{"DeviceContactId", "88"}}}}});
-        store.saveDevice(*other);
-    });
+    changeServiceWatch(service, {{"BabyName", "Tom"}, {"ContactArr", {{{"DeviceContactId", "88"}}}}}, "2002");
     service.setResultText("GetNotification", json{{"Code", 1},
                                                   {"Notification",
                                                    {{{"Type", 230}, {"DeviceID", "2001"}},
@@ -351,13 +356,7 @@ TEST_F(HomeScreenTest, TheRefreshesOfTwoWatchesInOneReplyEachStoreTheirOwnWatch)
                                                     {{"Type", 230}, {"DeviceID", "2002"}},
                                                     {{"Type", 232}, {"DeviceID", "2002"}}}}}
                                                  .dump());
-    build([](DataManager& store) {
-        DeviceModel other;
-        other.DeviceID = "2002";
-        other.BindNumber = "860000000000002";
-        other.BabyName = "Tim";
-        store.addFavourite(other);
-    });
+    build([](DataManager& store) { storeSecondWatch(store, "Tim"); });
     tick();
     DataManager& store = DataManager::shareInstance();
     const auto first = store.isSelectFaWithDevice(std::string("2001"));
@@ -375,7 +374,8 @@ TEST_F(HomeScreenTest, TheRefreshesOfTwoWatchesInOneReplyEachStoreTheirOwnWatch)
 
 TEST_F(HomeScreenTest, OfTheWatchsStatesInOneReplyTheLastIsStoredAndShown) {
     const auto state = [](const char* deviceId, const char* latitude) {
-        return json{{"DeviceID", deviceId}, {"Latitude", latitude}, {"Longitude", "114.1"}, {"LocationType", "1"}};
+        return json{
+            {"DeviceID", deviceId}, {"Latitude", latitude}, {"Longitude", "114.1"}, {"LocationType", "1"}};
     };
     service.setResultText(
         "GetNotification",
@@ -415,24 +415,13 @@ TEST_F(HomeScreenTest, AReimportOfTheChangedWatchShowsItAsTheCurrentWatch) {
 
 TEST_F(HomeScreenTest, AReimportStoresEveryWatchItsReplyNamedAndTheLastNamedBecomesCurrent) {
     changeServiceWatch(service, {{"BabyName", "Lily Rose"}});
-    service.withStore([](simulator::SimulatorStore& store) {
-        auto other = store.device("2002");
-        ASSERT_TRUE(other);
-        other->merge_patch(json{{"BabyName", "Tommy"}});
-        store.saveDevice(*other);
-    });
+    changeServiceWatch(service, {{"BabyName", "Tommy"}}, "2002");
     service.setResultText(
         "GetNotification",
         json{{"Code", 1},
              {"Notification", {{{"Type", 3}, {"DeviceID", "2002"}}, {{"Type", 3}, {"DeviceID", "2001"}}}}}
             .dump());
-    build([](DataManager& store) {
-        DeviceModel other;
-        other.DeviceID = "2002";
-        other.BindNumber = "860000000000002";
-        other.BabyName = "Tom";
-        store.addFavourite(other);
-    });
+    build([](DataManager& store) { storeSecondWatch(store, "Tom"); });
     tick();
     EXPECT_EQ(countOf("GetDeviceList"), 1u) << "one list for both";
     DataManager& store = DataManager::shareInstance();
