@@ -27,6 +27,12 @@ void Transfer::reset() {
     curl().slist_free_all(headers);
     headers = nullptr;
     driver = nullptr;
+    body = std::string(); // a large post's body is not held by an idle handle
+    bodySent = 0;
+    // A transfer let go between its last touch and its delivery would otherwise never tell its
+    // next driver of anything (touch() asks only when it is not touched yet).
+    touched = false;
+    delivering = false;
     readingHead = false;
     head = HttpResponse{};
     events.clear();
