@@ -28,7 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The three tours at once on a loaded machine, with room: each bounds its own waits well within it.
+// Sanitized programs run several times slower (ctest's own limit is 300 s).
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kTourBound{270};
+#else
 constexpr std::chrono::seconds kTourBound{150};
+#endif
 
 std::string contents(const fs::path& file) {
     std::ifstream in(file);
