@@ -367,7 +367,7 @@ TEST_F(PlacePickerTest, TheEndOfASaveWaitsForTheAddressOfATapMadeSince) {
     struct Row {
         const char* name;
         bool home;
-        simulator::FaultMode saveFault;
+        bool saveStalls; // else its reply comes 2 s late
         std::optional<std::string> saveResult;
         double tapAfter;      // seconds after the save was sent
         double saveEndsAfter; // seconds after the tap
@@ -377,36 +377,12 @@ TEST_F(PlacePickerTest, TheEndOfASaveWaitsForTheAddressOfATapMadeSince) {
     };
     const std::string refusal = R"({"Code":2,"Message":"x"})";
     const std::vector<Row> rows = {
-        {"school: a refusal",
-         false,
-         {.delay = std::chrono::seconds(2)},
-         refusal,
-         0,
-         3,
-         5,
-         {22.5480, 114.0650},
-         kLotusRoad},
-        {"home: a refusal",
-         true,
-         {.delay = std::chrono::seconds(2)},
-         refusal,
-         0,
-         3,
-         5,
-         {22.5480, 114.0650},
-         kLotusRoad},
-        {"school: the time-out",
-         false,
-         {.stall = true},
-         std::nullopt,
-         10,
-         11,
-         15,
-         {22.5480, 114.0650},
-         kLotusRoad},
+        {"school: a refusal", false, false, refusal, 0, 3, 5, {22.5480, 114.0650}, kLotusRoad},
+        {"home: a refusal", true, false, refusal, 0, 3, 5, {22.5480, 114.0650}, kLotusRoad},
+        {"school: the time-out", false, true, std::nullopt, 10, 11, 15, {22.5480, 114.0650}, kLotusRoad},
         {"home: a refusal, then no address for the tap",
          true,
-         {.delay = std::chrono::seconds(2)},
+         false,
          refusal,
          0,
          3,
@@ -421,7 +397,9 @@ TEST_F(PlacePickerTest, TheEndOfASaveWaitsForTheAddressOfATapMadeSince) {
         ASSERT_TRUE(addressShown(*picker, kCivicCentre));
         ASSERT_TRUE(picker->saveButton()->isEnabled());
 
-        service.setFaults("UpdateDevice", row.saveFault);
+        service.setFaults("UpdateDevice", row.saveStalls
+                                              ? simulator::FaultMode{.stall = true}
+                                              : simulator::FaultMode{.delay = std::chrono::seconds(2)});
         service.setResultText("UpdateDevice", row.saveResult);
         const std::size_t saves = requestsOf("UpdateDevice").size();
         harness.tap(*picker->saveButton());
