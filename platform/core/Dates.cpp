@@ -265,14 +265,13 @@ long long utcOffsetAt(std::time_t instant) {
 // which reads the zone again at every call and so writes the C library's zone state from every
 // thread that reads a date.
 std::time_t instantOfLocalTime(long long wall) {
-    const long long firstOffset = utcOffsetAt(static_cast<std::time_t>(wall));
-    const auto first = static_cast<std::time_t>(wall - firstOffset);
-    const long long secondOffset = utcOffsetAt(first);
-    const auto second = static_cast<std::time_t>(wall - secondOffset);
-    if (utcOffsetAt(second) == secondOffset)
+    // The offset read at the wall time taken as UTC gives a first guess; the offset at that guess
+    // gives the instant, unless the wall time lies where the clocks skipped (no instant reads it).
+    const auto first = static_cast<std::time_t>(wall - utcOffsetAt(static_cast<std::time_t>(wall)));
+    const long long offset = utcOffsetAt(first);
+    const auto second = static_cast<std::time_t>(wall - offset);
+    if (utcOffsetAt(second) == offset)
         return second;
-    if (utcOffsetAt(first) == firstOffset)
-        return first;
     return std::max(first, second);
 }
 

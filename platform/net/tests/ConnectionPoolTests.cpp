@@ -65,6 +65,14 @@ std::shared_ptr<Outcome> get(const std::string& url) {
     return outcome;
 }
 
+// A post of the body, run on this thread's loop to its end.
+std::shared_ptr<Outcome> post(const std::string& url, const std::string& body) {
+    auto outcome = std::make_shared<Outcome>();
+    EXPECT_TRUE(net::HttpConnection::connectionWithRequest({"POST", url, {}, body}, outcome));
+    EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return outcome->ended(); }));
+    return outcome;
+}
+
 class ConnectionPoolTest : public ::testing::Test {
 protected:
     core::ManualClockScope clock;
@@ -100,20 +108,14 @@ TEST_F(ConnectionPoolTest, APostWhoseReusedConnectionClosesWithoutAReplyFailsAnd
         else
             exchange->respond({200, {}, std::to_string(exchange->request().body.size())});
     });
-    const auto post = [&](const std::string& body) {
-        auto outcome = std::make_shared<Outcome>();
-        EXPECT_TRUE(net::HttpConnection::connectionWithRequest({"POST", server.url("/"), {}, body}, outcome));
-        EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return outcome->ended(); }));
-        return outcome;
-    };
     for (const std::size_t size : {std::size_t{1}, std::size_t{300}, std::size_t{3'000'000}}) {
         SCOPED_TRACE(size);
         closeNext = false;
         const int before = received;
-        EXPECT_TRUE(post(bodyOfSize(size))->finished);
+        EXPECT_TRUE(post(server.url("/"), bodyOfSize(size))->finished);
         ASSERT_EQ(connectionsOpenTo(server.port()).size(), 1u) << "the connection is kept for the next";
         closeNext = true;
-        EXPECT_FALSE(post(bodyOfSize(size))->finished);
+        EXPECT_FALSE(post(server.url("/"), bodyOfSize(size))->finished);
         EXPECT_EQ(received, before + 2) << "the second request reached the peer once";
     }
 }
@@ -124,12 +126,6 @@ TEST_F(ConnectionPoolTest, APostWhoseReusedConnectionClosesWithoutAReplyFailsAnd
 // failed one stays behind in the client (curl kept its wish to rewind that post's body with the
 // handle, and every later request on the handle failed before it was sent).
 TEST_F(ConnectionPoolTest, APostWhosePeerWentAwayLeavesTheNextRequestsWhole) {
-    const auto post = [](const std::string& url) {
-        auto outcome = std::make_shared<Outcome>();
-        EXPECT_TRUE(net::HttpConnection::connectionWithRequest({"POST", url, {}, "body"}, outcome));
-        EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return outcome->ended(); }));
-        return outcome;
-    };
     std::atomic<bool> goAway{false};
     ServerThread* leaving = nullptr;
     ServerThread gone([&](std::shared_ptr<net::HttpExchange> exchange) {
@@ -139,16 +135,16 @@ TEST_F(ConnectionPoolTest, APostWhosePeerWentAwayLeavesTheNextRequestsWhole) {
             exchange->respond({200, {}, exchange->request().body});
     });
     leaving = &gone;
-    ASSERT_TRUE(post(gone.url("/"))->finished);
+    ASSERT_TRUE(post(gone.url("/"), "body")->finished);
     goAway = true;
-    EXPECT_FALSE(post(gone.url("/"))->finished);
+    EXPECT_FALSE(post(gone.url("/"), "body")->finished);
 
     const ServerThread there([](std::shared_ptr<net::HttpExchange> exchange) {
         exchange->respond({200, {}, exchange->request().body});
     });
     for (std::size_t request = 0; request <= net::CurlClient::kKeptHandles; ++request) {
         SCOPED_TRACE(request);
-        EXPECT_TRUE(post(there.url("/"))->finished);
+        EXPECT_TRUE(post(there.url("/"), "body")->finished);
     }
 }
 
