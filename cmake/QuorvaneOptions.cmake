@@ -22,8 +22,12 @@ if(QUORVANE_SANITIZE)
     add_link_options(-fsanitize=${QUORVANE_SANITIZE})
 endif()
 
-# The absolute source folder, so that tests and tools find resources/ without installing.
-add_compile_definitions(QUORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# quorvane_source_dir(target): the absolute source folder, so that the target finds resources/
+# without installing. Given only to the targets that read it, so that every other compile command is
+# the same in any checkout and ccache can share its objects between them.
+function(quorvane_source_dir target)
+    target_compile_definitions(${target} PRIVATE QUORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
 
 # quorvane_library(name SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
 # Headers are included as "<layer>/<Header>.h" relative to the project root.
