@@ -34,20 +34,21 @@ Opened opened(const std::shared_ptr<Screen>& screen, std::shared_ptr<map::MapVie
 
 class CoveredMapTest : public HistoryScreenTest {
 protected:
-    Opened push(const std::shared_ptr<ui::ViewController>& screen) {
+    void push(const std::shared_ptr<ui::ViewController>& screen) {
         navigation->pushViewController(screen, false);
         harness.settle();
-        return {screen, nullptr, std::dynamic_pointer_cast<map::MapViewDelegate>(screen)};
     }
 };
 
 // Any screen with a map can be covered (the association alert's OK pushes the relation screen over
 // whatever is shown) while things reach its map: back on top, its map stands in its view with the
-// screen as its delegate and shows a pin and a line that came meanwhile as the screen shows them.
+// screen as its delegate and shows every pin and line it holds (a pin and a line that came meanwhile,
+// unless the screen's appearance put its own in their place) as the screen shows them.
 // The rows are every screen that holds a map view, found with
 //   grep -rln "map::MapView>" account settings messages shell location --include=*.h
-// (RemovableMap.h aside, whose users, found with grep -rl RemovableMap, are among them): the location
-// and history screens take their map out while covered, the others keep it in.
+// (RemovableMap.h aside, whose users, found with grep -rl RemovableMap, are among them; the place
+// picker is the school and the home picker): the location and history screens take their map out
+// while covered, the others keep it in.
 TEST_F(CoveredMapTest, EveryMapScreenShowsWhatReachedItsMapWhileCoveredAsItShowsIt) {
     const auto root = navigation->topViewController();
     const auto container = std::dynamic_pointer_cast<SideslipViewController>(root);
