@@ -312,10 +312,14 @@ void HistoryViewController::WebServiceGetErrorError(WebService& request, const s
 }
 
 void HistoryViewController::failedLoad() {
-    // A reload of the day shown (the LBS switch turned on) keeps what it has.
-    if (shownDay_ == startTime_)
-        return;
-    showNoTrack();
+    // A reload of the day shown (the LBS switch turned on) keeps what it has; a track shown without
+    // its cell-tower fixes turns the switch off again, so that it reads what the map shows.
+    if (shownDay_ == startTime_) {
+        if (!trackMayHoldLbs_)
+            hidelbsSwitch_->setOn(false);
+    } else {
+        showNoTrack();
+    }
     ui::kit::Toast::show(core::localized("history_load_fail"), kFailureToastSeconds, kToastOffset);
 }
 

@@ -37,7 +37,8 @@ class CustomAnnotation;
 // Every outcome of the day's load, failures included, takes its loading overlay away; a reply for a
 // day no longer chosen changes nothing. A load that fails (refused, unreadable, or lost in transport)
 // leaves no other day's track on the map: the pins, the line and the replay panel go and a toast says
-// so; only a failed reload of the day already shown keeps it. The map leaves the screen's view while
+// so; only a failed reload of the day already shown keeps it, says so too, and turns the LBS switch
+// off again when the track shown lacks its cell-tower fixes. The map leaves the screen's view while
 // the screen is away and comes back when it appears again. The track lives in memory only. Main
 // thread; the replay's timer runs on the main run loop.
 class HistoryViewController : public ui::ViewController,

@@ -17,7 +17,9 @@ class View;
 // and reports to no delegate) and puts it back when the screen appears again: into the view it was
 // taken from, at its place among the other subviews, with its margins to that view's edges (the map
 // stretches with its screen, which may have been laid out anew meanwhile) and with the delegate
-// again. A screen pushed over the map screen and popped leaves no blank map behind. Main thread only.
+// again, which the map then asks about what reached it while out (pins shown with its standard view,
+// lines it could not ask a renderer for). A screen pushed over the map screen and popped leaves no
+// blank map behind and no track drawn otherwise than the screen draws it. Main thread only.
 class RemovableMap {
 public:
     RemovableMap(std::shared_ptr<map::MapView> map, std::weak_ptr<map::MapViewDelegate> delegate);

@@ -1,5 +1,6 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "location/CustomAnnotation.h"
+#include "location/HistoryAnnotationView.h"
 #include "location/HistoryAnntaionView.h"
 #include "location/ReplayTiming.h"
 #include "location/tests/HistoryScreenTest.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/MonthCalendar.h"
+#include "simulator/FaultMode.h"
 
 namespace {
 
@@ -306,15 +308,92 @@ TEST_F(HistoryReplayTest, AScreenPushedOverTheReplayAndPoppedLeavesTheMapAsItWas
     harness.tap(*screen->stopButton());
 }
 
+// What reaches the map while a screen covers it is drawn, once back, as the screen draws it: the
+// picture is the one of the same state reached uncovered.
+TEST_F(HistoryReplayTest, WhatReachedTheMapWhileCoveredIsDrawnAsTheScreenDrawsIt) {
+    const auto map = screen->mapView();
+    const auto cover = [&] {
+        navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), false);
+        harness.settle();
+        ASSERT_EQ(map->delegate(), nullptr);
+    };
+    const auto uncover = [&] {
+        navigation->popViewController(false);
+        harness.settle();
+        ASSERT_EQ(navigation->topViewController(), screen);
+    };
+    const auto expectDrawnAsTheScreenDrawsIt = [&] {
+        for (const auto& annotation : map->annotations()) {
+            const auto view = map->viewForAnnotation(annotation);
+            if (annotation == screen->marker())
+                EXPECT_NE(std::dynamic_pointer_cast<HistoryAnntaionView>(view), nullptr);
+            else
+                EXPECT_NE(std::dynamic_pointer_cast<HistoryAnnotationView>(view), nullptr);
+        }
+        for (const auto& line : map->overlays()) {
+            const auto renderer = map->rendererForOverlay(line);
+            ASSERT_NE(renderer, nullptr) << "every segment is drawn";
+            EXPECT_EQ(renderer->lineWidth(), 5);
+        }
+    };
+
+    // The replay runs on under the covering screen: ten segments drawn meanwhile.
+    harness.tap(*screen->startButton());
+    tick();
+    tick();
+    cover();
+    for (int ticks = 0; ticks < 10; ++ticks)
+        tick();
+    uncover();
+    harness.tap(*screen->startButton()); // paused: the picture stands still
+    harness.settle();
+    const long long reached = screen->index(); // the way back may take a tick or so more
+    ASSERT_GE(reached, 12);
+    ASSERT_EQ(lines(), static_cast<std::size_t>(reached - 1));
+    expectDrawnAsTheScreenDrawsIt();
+    const std::string covered = viewPicture(*map);
+    harness.tap(*screen->stopButton());
+    harness.tap(*screen->startButton());
+    while (screen->index() < reached)
+        tick();
+    harness.tap(*screen->startButton());
+    harness.settle();
+    EXPECT_EQ(viewPicture(*map), covered) << "the replay drawn under a covering screen";
+    harness.tap(*screen->stopButton());
+
+    // A day chosen just before the screen is covered: its track lands meanwhile.
+    service.setFaults("GetDeviceHistory", simulator::FaultMode{.delay = core::seconds(2.0)});
+    harness.tap(*screen->dayButton());
+    harness.tap(*screen->calendar().cellForDay(14));
+    cover();
+    harness.advance(2);
+    ASSERT_TRUE(waitFor([&] {
+        return !screen->dataArray().empty() && screen->dataArray().front().time == "2026/12/14 07:00:00";
+    }));
+    harness.runPending();
+    uncover();
+    ASSERT_GT(pinCount(*screen), 0u);
+    expectDrawnAsTheScreenDrawsIt();
+    const std::string landed = viewPicture(*map);
+    service.clearFaults();
+    const std::size_t before = countOf("GetDeviceHistory");
+    harness.tap(*screen->dayButton());
+    harness.tap(*screen->calendar().cellForDay(14));
+    ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceHistory") > before; }));
+    ASSERT_TRUE(waitForTrack(*screen));
+    harness.advance(5);
+    EXPECT_EQ(viewPicture(*map), landed) << "the day's track landed under a covering screen";
+}
+
 TEST_F(HistoryReplayTest, TheTickPeriodFollowsTheTracksLengthUpTo300Points) {
     struct Row {
         std::size_t points;
         float speed;
         float interval; // seconds between two ticks
     };
-    for (const Row& row : {Row{50, 20, 2.5f}, Row{51, 20, 0.85f}, Row{50, 10, 5.0f}, Row{100, 10, 100.0f / 30},
-                           Row{101, 10, 2.02f}, Row{300, 10, 6.0f}, Row{301, 10, 301.0f / 70},
-                           Row{5000, 20, 3.0f}, Row{0, 20, 0}}) {
+    for (const Row& row : {Row{50, 20, 2.5f}, Row{51, 20, 0.85f}, Row{50, 10, 5.0f},
+                           Row{100, 10, 100.0f / 30}, Row{101, 10, 2.02f}, Row{300, 10, 6.0f},
+                           Row{301, 10, 301.0f / 70}, Row{5000, 20, 3.0f}, Row{0, 20, 0}}) {
         SCOPED_TRACE(testing::Message() << row.points << " points at speed " << row.speed);
         screen->setDataArray(straightTrack(row.points));
         screen->speedSlider()->setValue(row.speed);

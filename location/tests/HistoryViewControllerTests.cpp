@@ -20,6 +20,7 @@
 #include "store/DataManager.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -276,6 +277,73 @@ TEST_F(HistoryViewControllerTest, TheLbsSwitchDropsAndBringsBackCellTowerFixes) 
     harness.tap(*screen->lbsSwitch());
     ASSERT_TRUE(waitFor([&] { return screen->dataArray().size() == all; }));
     EXPECT_GT(lbsPoints(screen->dataArray()), 0u);
+}
+
+// A reload of the day shown that fails keeps the track and says so; the LBS switch then reads what
+// the track holds: turned on again over a track without its cell-tower fixes, it goes back off, and
+// a tap retries.
+TEST_F(HistoryViewControllerTest, AFailedReloadSaysSoAndTheLbsSwitchReadsWhatTheTrackHolds) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    harness.tap(*screen->dayButton());
+    harness.tap(*screen->calendar().cellForDay(14));
+    ASSERT_TRUE(
+        waitFor([&] { return screen->startTime() == "2026/12/14" && lbsPoints(screen->dataArray()) > 0; }));
+    harness.settle();
+    const std::size_t all = screen->dataArray().size();
+    const std::size_t pins = pinCount(*screen);
+    struct Row {
+        const char* name;
+        simulator::FaultMode fault;
+        double wait; // virtual seconds until the failure
+        bool lbsShownBefore;
+        std::function<void()> reload;
+    };
+    const auto turnOn = [&] { harness.tap(*screen->lbsSwitch()); };
+    const auto chooseTheDayAgain = [&] {
+        harness.tap(*screen->dayButton());
+        harness.tap(*screen->calendar().cellForDay(14));
+    };
+    const std::vector<Row> rows = {
+        {"switched on, no answer: the time-out", simulator::FaultMode{.stall = true}, 21, false, turnOn},
+        {"switched on, the connection closed", simulator::FaultMode{.closeWithoutReply = true}, 0, false,
+         turnOn},
+        {"switched on, an empty result", simulator::FaultMode{.emptyResult = true}, 0, false, turnOn},
+        {"the day chosen again with its fixes shown", simulator::FaultMode{.emptyResult = true}, 0, true,
+         chooseTheDayAgain},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.lbsShownBefore)
+            harness.tap(*screen->lbsSwitch()); // off: the fixes leave the track
+        ASSERT_EQ(lbsPoints(screen->dataArray()) > 0, row.lbsShownBefore);
+        const std::size_t held = screen->dataArray().size();
+        service.setFaults("GetDeviceHistory", row.fault);
+        ui::kit::Toast::clearShown();
+        const std::size_t before = countOf("GetDeviceHistory");
+        row.reload();
+        ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceHistory") > before; }));
+        harness.advance(row.wait);
+        ASSERT_TRUE(
+            waitFor([&] { return ui::kit::LoadingOverlay::overlayForView(*screen->view()) == nullptr; }));
+        service.clearFaults();
+        harness.settle();
+
+        EXPECT_EQ(screen->dataArray().size(), held) << "the track shown stays";
+        EXPECT_EQ(pinCount(*screen), pins);
+        EXPECT_FALSE(screen->replayPanel()->isHidden());
+        EXPECT_EQ(screen->lbsSwitch()->isOn(), row.lbsShownBefore) << "the switch reads what the track holds";
+        ASSERT_FALSE(ui::kit::Toast::shown().empty());
+        EXPECT_EQ(ui::kit::Toast::shown().back().text, core::localized("history_load_fail"));
+        EXPECT_EQ(ui::kit::Toast::shown().back().duration, 3.0);
+
+        if (!row.lbsShownBefore) {
+            harness.tap(*screen->lbsSwitch()); // on again: the retry brings the fixes back
+            ASSERT_TRUE(waitFor([&] { return screen->dataArray().size() == all; }));
+            harness.settle();
+            EXPECT_TRUE(screen->lbsSwitch()->isOn());
+        }
+    }
 }
 
 TEST_F(HistoryViewControllerTest, ARefusalShowsTheMessageInTheLanguageOfTheTablesOnAnEmptyMap) {

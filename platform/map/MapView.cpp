@@ -559,9 +559,13 @@ void MapView::requestViews() {
 }
 
 void MapView::provideViews() {
+    const bool asking = static_cast<bool>(delegate());
+    const auto awaitsView = [asking](const AnnotationEntry& entry) {
+        return !entry.view || (asking && entry.standIn);
+    };
     std::vector<std::shared_ptr<Annotation>> waiting;
     for (const AnnotationEntry& entry : annotations_) {
-        if (!entry.view) {
+        if (awaitsView(entry)) {
             waiting.push_back(entry.annotation);
         }
     }
@@ -569,13 +573,24 @@ void MapView::provideViews() {
     std::size_t hint = 0;
     for (const auto& annotation : waiting) {
         // The delegate may add or remove annotations while it is asked.
-        if (const AnnotationEntry* entry = entryNear(hint, annotation.get()); !entry || entry->view) {
+        if (const AnnotationEntry* entry = entryNear(hint, annotation.get()); !entry || !awaitsView(*entry)) {
             continue;
         }
-        std::shared_ptr<AnnotationView> view = makeView(annotation);
+        const auto watcher = delegate();
+        std::shared_ptr<AnnotationView> view =
+            watcher ? watcher->mapViewViewForAnnotation(*this, annotation) : nullptr;
         AnnotationEntry* entry = entryNear(hint, annotation.get());
-        if (!entry || entry->view) {
+        if (!entry || !awaitsView(*entry)) {
             continue;
+        }
+        // A delegate that gives nothing, or the stand-in itself, keeps the standard view there is.
+        if (entry->view && (!view || view == entry->view)) {
+            entry->standIn = !watcher;
+            continue;
+        }
+        entry->standIn = !view && !watcher;
+        if (!view) {
+            view = standardView(annotation);
         }
         // A view handed out twice leaves its earlier annotation, and the reuse queue. Only a view
         // on the map can be another entry's, so new and reused views skip the search.
@@ -589,12 +604,13 @@ void MapView::provideViews() {
         for (auto& [identifier, queue] : reuseQueue_) {
             std::erase(queue, view);
         }
-        view->setAnnotation(annotation);
-        entry->view = view;
-        annotationContainer().addSubview(view);
-        placeView(*entry);
+        showView(*entry, view);
         made.push_back(view);
         if (selected_ == annotation) {
+            if (callout_) {
+                callout_->removeFromSuperview();
+                callout_.reset();
+            }
             showSelection(view, false);
         }
     }
@@ -606,15 +622,38 @@ void MapView::provideViews() {
     }
 }
 
-std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotation>& annotation) {
-    if (auto watcher = delegate()) {
-        if (auto view = watcher->mapViewViewForAnnotation(*this, annotation)) {
-            return view;
-        }
+void MapView::showView(AnnotationEntry& entry, const std::shared_ptr<AnnotationView>& view) {
+    view->setAnnotation(entry.annotation);
+    const std::shared_ptr<AnnotationView> earlier = std::exchange(entry.view, view);
+    AnnotationLayer& container = annotationContainer();
+    if (earlier && earlier->superviewPointer() == &container) {
+        // Where the stand-in stood among the views, so that the views overlap as before.
+        container.insertSubviewAbove(view, earlier.get());
+        earlier->removeFromSuperview();
+    } else {
+        container.addSubview(view);
     }
+    placeView(entry);
+}
+
+std::shared_ptr<AnnotationView> MapView::standardView(const std::shared_ptr<Annotation>& annotation) const {
     const auto kind = annotation == userLocation_ ? StandardAnnotationView::Kind::userLocation
                                                   : StandardAnnotationView::Kind::pin;
     return std::make_shared<StandardAnnotationView>(annotation, kind);
+}
+
+void MapView::setDelegate(std::weak_ptr<MapViewDelegate> delegate) {
+    delegate_ = std::move(delegate);
+    if (!delegate_.expired() && awaitsDelegate()) {
+        requestViews();
+    }
+}
+
+bool MapView::awaitsDelegate() const {
+    return std::any_of(annotations_.begin(), annotations_.end(),
+                       [](const AnnotationEntry& entry) { return entry.standIn; }) ||
+           std::any_of(overlays_.begin(), overlays_.end(),
+                       [](const OverlayEntry& entry) { return !entry.asked; });
 }
 
 AnnotationLayer& MapView::annotationContainer() {
@@ -774,25 +813,32 @@ std::shared_ptr<OverlayRenderer> MapView::rendererForOverlay(const std::shared_p
 }
 
 void MapView::provideRenderers() {
+    // Without a delegate the overlays wait for one (setDelegate).
     std::vector<std::shared_ptr<Overlay>> waiting;
-    for (OverlayEntry& entry : overlays_) {
+    for (const OverlayEntry& entry : overlays_) {
         if (!entry.asked) {
-            entry.asked = true;
             waiting.push_back(entry.overlay);
         }
     }
+    const auto entryOf = [this](const std::shared_ptr<Overlay>& overlay) {
+        return std::find_if(overlays_.begin(), overlays_.end(),
+                            [&](const OverlayEntry& entry) { return entry.overlay == overlay; });
+    };
     for (const auto& overlay : waiting) {
         auto watcher = delegate();
         if (!watcher) {
             return;
         }
+        // The delegate may add or remove overlays while it is asked.
+        if (auto at = entryOf(overlay); at == overlays_.end() || at->asked) {
+            continue;
+        }
         std::shared_ptr<OverlayRenderer> renderer = watcher->mapViewRendererForOverlay(*this, overlay);
         if (!renderer) {
             renderer = watcher->mapViewViewForOverlay(*this, overlay);
         }
-        auto at = std::find_if(overlays_.begin(), overlays_.end(),
-                               [&](const OverlayEntry& entry) { return entry.overlay == overlay; });
-        if (at != overlays_.end() && renderer) {
+        if (auto at = entryOf(overlay); at != overlays_.end() && !at->asked) {
+            at->asked = true;
             at->renderer = std::move(renderer);
         }
     }

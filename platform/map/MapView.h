@@ -62,8 +62,11 @@ public:
     explicit MapView(const ui::Rect& frame);
     ~MapView() override;
 
-    // Held weakly.
-    void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Held weakly. What the map holds that no delegate was there to be asked about (a view made
+    // while the map had none, a renderer never asked for) is asked of this one on the next turn of
+    // the main loop, so that a map left without its delegate for a while shows, once the delegate is
+    // back, what reached it meanwhile as the delegate shows it.
+    void setDelegate(std::weak_ptr<MapViewDelegate> delegate);
     std::shared_ptr<MapViewDelegate> delegate() const { return delegate_.lock(); }
 
     // The visible region. Before the view has a size, the region set is kept as it is and fitted
@@ -151,6 +154,8 @@ private:
     struct AnnotationEntry {
         std::shared_ptr<Annotation> annotation;
         std::shared_ptr<AnnotationView> view;
+        // The view is the map's standard one, made while there was no delegate to ask.
+        bool standIn = false;
     };
     struct OverlayEntry {
         std::shared_ptr<Overlay> overlay;
@@ -182,7 +187,11 @@ private:
     void enqueueForReuse(const std::shared_ptr<AnnotationView>& view);
     void requestViews();
     void provideViews();
-    std::shared_ptr<AnnotationView> makeView(const std::shared_ptr<Annotation>& annotation);
+    std::shared_ptr<AnnotationView> standardView(const std::shared_ptr<Annotation>& annotation) const;
+    // Shows the view as the entry's, in the place of the entry's earlier view if it had one.
+    void showView(AnnotationEntry& entry, const std::shared_ptr<AnnotationView>& view);
+    // Something is held that no delegate was asked about.
+    bool awaitsDelegate() const;
     void provideRenderers();
     AnnotationLayer& annotationContainer();
     void placeAnnotationViews();

@@ -24,7 +24,8 @@ public:
     virtual ~MapViewDelegate() = default;
 
     // Asked once for each added annotation, on the turn of the main loop after it was added; none
-    // gives the map's standard view (a pin, or the blue dot of the user's position).
+    // gives the map's standard view (a pin, or the blue dot of the user's position). An annotation
+    // shown while the map had no delegate is asked about again when a delegate is set.
     virtual std::shared_ptr<AnnotationView> mapViewViewForAnnotation(MapView&,
                                                                      const std::shared_ptr<Annotation>&) {
         return nullptr;
@@ -35,8 +36,9 @@ public:
     virtual void mapViewDidSelectAnnotationView(MapView&, AnnotationView&) {}
     virtual void mapViewDidDeselectAnnotationView(MapView&, AnnotationView&) {}
 
-    // Asked once for each added overlay, like the annotation views; the first operation that gives
-    // a renderer decides, and an overlay without one is not drawn.
+    // Asked once for each added overlay, like the annotation views (an overlay added while the map
+    // has no delegate, when a delegate is set); the first operation that gives a renderer decides,
+    // and an overlay without one is not drawn.
     virtual std::shared_ptr<OverlayRenderer> mapViewRendererForOverlay(MapView&,
                                                                        const std::shared_ptr<Overlay>&) {
         return nullptr;

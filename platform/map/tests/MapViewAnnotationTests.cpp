@@ -1,11 +1,14 @@
 #include "platform/gfx/BitmapContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/map/CalloutView.h"
+#include "platform/map/Polyline.h"
+#include "platform/map/PolylineRenderer.h"
 #include "platform/map/StandardAnnotationView.h"
 #include "platform/map/UserLocation.h"
 #include "platform/map/tests/MapFixture.h"
 #include "platform/ui/render/Screenshot.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace map {
@@ -90,6 +93,75 @@ TEST_F(MapViewAnnotationTest, WithoutAViewFromTheDelegateTheMapShowsAPin) {
     // The tip of the pin, at the bottom of its picture, stands on the coordinate.
     EXPECT_NEAR(pin->frame().maxY(), pointOf(kDefaultPoint).y, 1e-9);
     EXPECT_NEAR(pin->frame().midX(), pointOf(kDefaultPoint).x, 1e-9);
+}
+
+// A screen away takes its map's delegate and gives it back when it appears: what reached the map
+// in between is asked of the delegate then, and shows as the delegate shows it.
+TEST_F(MapViewAnnotationTest, WhatCameWhileTheMapHadNoDelegateIsAskedOfTheNextDelegate) {
+    delegate->makeRenderer = [](MapView&, const std::shared_ptr<Overlay>& overlay) {
+        return std::make_shared<PolylineRenderer>(std::static_pointer_cast<Polyline>(overlay));
+    };
+    delegate->makeView = [](MapView&, const std::shared_ptr<Annotation>& annotation) {
+        return std::make_shared<PhonePinView>(annotation, "phone");
+    };
+    auto before = addPin(kDefaultPoint, "before");
+    const auto beforeView = map->viewForAnnotation(before);
+    delegate->take();
+    map->setDelegate({});
+    auto during = addPin({39.909, 116.398}, "during");
+    auto later = addPin({39.910, 116.399}, "later");
+    auto line = std::make_shared<Polyline>(std::vector<Coordinate>{kDefaultPoint, {39.909, 116.398}});
+    map->addOverlay(line);
+    harness.runPending();
+    const auto standIn = map->viewForAnnotation(during);
+    EXPECT_NE(std::dynamic_pointer_cast<StandardAnnotationView>(standIn), nullptr)
+        << "without a delegate the map shows its pin";
+    EXPECT_EQ(map->rendererForOverlay(line), nullptr);
+    EXPECT_EQ(delegate->take(), Events{});
+    auto& layer = *standIn->superview();
+    layer.bringSubviewToFront(beforeView.get());
+
+    map->setDelegate(delegate);
+    EXPECT_EQ(delegate->take(), Events{}) << "asked on the next turn";
+    harness.runPending();
+    EXPECT_EQ(delegate->take(), (Events{"renderer", "view for during", "view for later", "added 2 views"}));
+    EXPECT_EQ(map->viewForAnnotation(before), beforeView) << "what the delegate gave stays";
+    const auto duringView = map->viewForAnnotation(during);
+    EXPECT_NE(std::dynamic_pointer_cast<PhonePinView>(duringView), nullptr);
+    const ui::Point spot = pointOf({39.909, 116.398});
+    EXPECT_EQ(duringView->center(), (ui::Point{spot.x, spot.y - 22})) << "placed with its offset";
+    EXPECT_FALSE(standIn->superview()) << "the stand-in is gone";
+    EXPECT_EQ(layer.subviews(),
+              (std::vector<ui::View::Ptr>{duringView, map->viewForAnnotation(later), beforeView}))
+        << "each where its stand-in stood";
+    ASSERT_NE(map->rendererForOverlay(line), nullptr);
+
+    // Selected meanwhile: the delegate's view shows the selection, with one callout.
+    map->setDelegate({});
+    auto picked = addPin({39.911, 116.40}, "picked");
+    map->selectAnnotation(picked);
+    map->setDelegate(delegate);
+    harness.runPending();
+    EXPECT_TRUE(map->viewForAnnotation(picked)->isSelected());
+    ASSERT_NE(map->calloutView(), nullptr);
+    EXPECT_EQ(
+        std::count_if(layer.subviews().begin(), layer.subviews().end(),
+                      [](const ui::View::Ptr& view) { return std::dynamic_pointer_cast<CalloutView>(view); }),
+        1);
+    delegate->take();
+
+    // A delegate that gives no view keeps the pin, which it is not asked about again.
+    delegate->makeView = nullptr;
+    map->setDelegate({});
+    auto plain = addPin({39.912, 116.40}, "plain");
+    const auto pin = map->viewForAnnotation(plain);
+    map->setDelegate(delegate);
+    harness.runPending();
+    EXPECT_EQ(delegate->take(), (Events{"view for plain"}));
+    EXPECT_EQ(map->viewForAnnotation(plain), pin);
+    map->setDelegate(delegate);
+    harness.runPending();
+    EXPECT_EQ(delegate->take(), Events{});
 }
 
 TEST_F(MapViewAnnotationTest, ARemovedAnnotationsViewIsHandedOutAgainUnderItsIdentifier) {
