@@ -2,6 +2,7 @@
 #include "account/AddWatchTextViewController.h"
 #include "account/BabyListViewController.h"
 #include "account/EditHeadAndNameViewController.h"
+#include "account/LoginViewController.h"
 #include "account/QRCodeViewController.h"
 #include "account/ResignThreeViewController.h"
 #include "location/ElectronicMapViewController.h"
@@ -91,12 +92,11 @@ protected:
 
 // Every screen that closes on a reply, found by searching the screen folders (account, location,
 // settings, messages, shell) for popViewController, popToViewController, popToFirst,
-// popToRootViewController, dismissViewController and CloseOnTop, and keeping the calls a reply
-// handler reaches (the back buttons and the pickers' dismissals are the parent's own taps; a
-// return to the sign-in screen ends the session and leaves every screen). A screen that closes the
-// scanner it opened closes it through the scanner. The sign-in screen's scanner closes as the
-// root container's does, through QRCodeViewController::closeOnTop, and needs a stack without the
-// root container, so it is not among the rows.
+// popToRootViewController, dismissViewController, CloseOnTop, closeOnTop and the calls of
+// setviewinfo() and leaveForRootContainer, and keeping those a reply handler reaches (the back
+// buttons and the pickers' dismissals are the parent's own taps; a return to the sign-in screen
+// ends the session and leaves every screen). A screen that closes the scanner it opened (the root
+// container, registration, sign-in) closes it through the scanner.
 TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScreenOnceBackOnIt) {
     struct Row {
         const char* name;
@@ -260,6 +260,19 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
              harness.tap(core::localized("unbound"));
              harness.answerAlert(core::localized("OK"));
          }},
+        // After it the session ends: an account without a watch scans from the sign-in screen.
+        {"the sign-in's scanner refused", "LinkDeviceCheck",
+         [&] {
+             const auto login = std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().at(0));
+             navigation->popToRootViewController(false);
+             harness.settle();
+             signIn(kEmptyAccount, kDemoPassword);
+             EXPECT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));
+             harness.answerAlert(core::localized("OK"));
+             harness.settle();
+             return Opened{top<QRCodeViewController>(), login};
+         },
+         scanned, kNoSuchWatch},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
