@@ -284,6 +284,8 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
         ASSERT_TRUE(waitForAction(row.action, [&] { row.send(*opened.closing); }));
         const std::size_t toasts = harness.toasts().size();
 
+        // Another screen over it while the reply is on its way, as the association alert's OK
+        // pushes the relation screen; the parent leaves it with the back button once it has landed.
         const auto cover = std::make_shared<ui::ViewController>();
         navigation->pushViewController(cover, true);
         harness.advance(4);
