@@ -46,9 +46,8 @@ bool isUsableScannedText(const std::string& text) {
     });
 }
 
-std::shared_ptr<QRCodeViewController> QRCodeViewController::openFrom(ui::ViewController& opener,
-                                                                     const std::string& title,
-                                                                     SuccessBlock success) {
+std::shared_ptr<QRCodeViewController>
+QRCodeViewController::openFrom(ui::ViewController& opener, const std::string& title, SuccessBlock success) {
     auto scanner = std::make_shared<QRCodeViewController>();
     scanner->setTitle(title);
     scanner->setQRCodeSuncessBlock(std::move(success));

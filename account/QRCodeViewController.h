@@ -47,8 +47,8 @@ public:
     // Pushes a scanner with that title onto the opener's navigation stack: the text read goes to
     // success, and a failed read or the cancel button pops the scanner again, without animation.
     // Answers the scanner, for the opener to close it on a reply.
-    static std::shared_ptr<QRCodeViewController> openFrom(ui::ViewController& opener, const std::string& title,
-                                                          SuccessBlock success);
+    static std::shared_ptr<QRCodeViewController> openFrom(ui::ViewController& opener,
+                                                          const std::string& title, SuccessBlock success);
 
     QRCodeViewController();
     ~QRCodeViewController() override;

@@ -127,7 +127,6 @@ void AddNameViewController::WebServiceGetCompleted(WebService& request) {
 void AddNameViewController::popToPhoneBook() {
     // Back past the relation screen that opened this one, once this screen is on top again: a screen
     // pushed over it meanwhile stays.
-    closing_.close(*this, [](ui::NavigationController& navigation) {
-        navigation.popToFirst<BookViewController>(true);
-    });
+    closing_.close(
+        *this, [](ui::NavigationController& navigation) { navigation.popToFirst<BookViewController>(true); });
 }

@@ -206,7 +206,8 @@ void SleepViewController::WebServiceGetCompleted(WebService& request) {
         return;
     if (reply->code == ServiceReply::kSuccess) {
         DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
-            "device_set", "sleepCalculate", sentParameter(request, "sleepCalculate"), sentBindNumber(request));
+            "device_set", "sleepCalculate", sentParameter(request, "sleepCalculate"),
+            sentBindNumber(request));
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
         closing_.pop(*this);
     } else if (reply->code == ServiceReply::kSignInInvalid) {

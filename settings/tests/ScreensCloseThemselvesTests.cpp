@@ -21,8 +21,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "settings/AddNameViewController.h"
-#include "settings/ClassTimeEditorViewController.h"
 #include "settings/BookViewController.h"
+#include "settings/ClassTimeEditorViewController.h"
 #include "settings/GotoSchoolViewController.h"
 #include "settings/HealthViewController.h"
 #include "settings/OpenAndCloseViewController.h"
@@ -102,9 +102,9 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
         const char* name;
         const char* action; // the request whose reply closes
         std::function<Opened()> open;
-        std::function<void(ui::ViewController&)> send; // the parent's step that sends it
+        std::function<void(ui::ViewController&)> send;    // the parent's step that sends it
         std::optional<std::string> answer = std::nullopt; // the service's result, when not its own
-        std::size_t toasts = 1; // how many toasts tell that the reply has landed
+        std::size_t toasts = 1;                           // how many toasts tell that the reply has landed
         std::function<bool()> landed = {}; // in place of the toasts, for a reply that shows none
     };
     const auto tapSave = [this](ui::ViewController&) { harness.tap(core::localized("save")); };
@@ -215,9 +215,11 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
              defaults().set("babyName", "Lily Rose");
              harness.tap(*dynamic_cast<BabyListViewController&>(screen).saveBtn());
          }},
-        {"the typed bind number refused", "LinkDeviceCheck", [&] { return pushed<AddWatchTextViewController>(); },
+        {"the typed bind number refused", "LinkDeviceCheck",
+         [&] { return pushed<AddWatchTextViewController>(); },
          [&](ui::ViewController& screen) {
-             harness.type(*dynamic_cast<AddWatchTextViewController&>(screen).IMEITextField(), "860000000000009");
+             harness.type(*dynamic_cast<AddWatchTextViewController&>(screen).IMEITextField(),
+                          "860000000000009");
              harness.tap(core::localized("OK"));
          },
          kNoSuchWatch},
@@ -263,7 +265,8 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
         // After it the session ends: an account without a watch scans from the sign-in screen.
         {"the sign-in's scanner refused", "LinkDeviceCheck",
          [&] {
-             const auto login = std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().at(0));
+             const auto login =
+                 std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().at(0));
              navigation->popToRootViewController(false);
              harness.settle();
              signIn(kEmptyAccount, kDemoPassword);
