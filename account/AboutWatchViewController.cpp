@@ -76,6 +76,10 @@ void AboutWatchViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
 }
 
+void AboutWatchViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void AboutWatchViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -225,7 +229,7 @@ void AboutWatchViewController::released() {
         AccountForm::toast(core::localized("unbundling_success"), 3.0);
         defaults().set("binnumber", remaining.front().BindNumber.value_or(""));
         center.post("changeHeadImage", weak_from_this());
-        setviewinfo();
+        closing_.pop(*this);
         return;
     }
     center.post("threadExit", weak_from_this());

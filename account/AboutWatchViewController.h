@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void removeBtn();
     void setviewinfo();
 
@@ -63,4 +65,5 @@ private:
     std::optional<std::string> releasing_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> removeBtn_;
+    CloseOnTop closing_;
 };

@@ -112,6 +112,10 @@ bool AddWatchTextViewController::textFieldShouldReturn(ui::TextField& textField)
     return true;
 }
 
+void AddWatchTextViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void AddWatchTextViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -204,7 +208,7 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
     case 3:
     case 4:
         BindingCheck::toastRefusal(reply->code);
-        setviewinfo();
+        closing_.pop(*this);
         break;
     case 5:
         startWaiting(reply->object);
@@ -217,5 +221,5 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
 void AddWatchTextViewController::finish(const nlohmann::json& reply) {
     BindingCompletion::storeWatchList(reply, BindingCompletion::CurrentWatch::FirstListed);
     core::NotificationCenter::shared().post("changeHeadImage", weak_from_this());
-    BindingCompletion::leaveForRootContainer(*this);
+    BindingCompletion::leaveForRootContainer(*this, closing_);
 }

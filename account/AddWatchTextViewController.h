@@ -5,6 +5,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void willMoveToParentViewController(ui::ViewController* parent) override;
     void touchesBegan(const ui::Touches& touches) override;
 
@@ -76,4 +78,5 @@ private:
     std::shared_ptr<ui::Button> ok_Btn_;
     std::shared_ptr<ui::AlertView> nameAlert_;
     ApprovalWait wait_;
+    CloseOnTop closing_;
 };

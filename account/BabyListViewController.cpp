@@ -130,6 +130,10 @@ void BabyListViewController::touchesBegan(const ui::Touches&) {
     view()->endEditing(true);
 }
 
+void BabyListViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void BabyListViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -562,6 +566,5 @@ void BabyListViewController::saved(const ServiceReply& reply) {
     pendingPicture_.reset();
     core::NotificationCenter::shared().post("changeHeadImage", shared_from_this());
     toast(core::localized("save_suc"), 2.0);
-    if (const auto navigation = navigationController())
-        navigation->popViewControllerIfTop(*this, true);
+    closing_.pop(*this);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/kit/ImageCropperViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
+#include "widgets/CloseOnTop.h"
 #include "widgets/PickerSheetViewDelegate.h"
 
 #include <memory>
@@ -59,6 +60,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void touchesBegan(const ui::Touches& touches) override;
     void setviewinfo();
 
@@ -134,4 +136,5 @@ private:
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<PickerSheetView> pickerSheet_;
     std::shared_ptr<ui::kit::ActionSheet> actionSheet_;
+    CloseOnTop closing_;
 };

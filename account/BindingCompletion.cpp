@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
+#include "widgets/CloseOnTop.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -29,16 +30,17 @@ void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch
     WatchListImport::replaceWatchList(manager, entries, false);
 }
 
-void BindingCompletion::leaveForRootContainer(ui::ViewController& screen) {
-    const auto navigation = screen.navigationController();
-    if (!navigation)
-        return;
+void BindingCompletion::leaveForRootContainer(ui::ViewController& screen, CloseOnTop& closing) {
     switch (core::UserSettings::shared().integer("resignType")) {
     case 0:
-        navigation->popToFirst<SideslipViewController>(true);
+        closing.close(screen, [](ui::NavigationController& navigation) {
+            navigation.popToFirst<SideslipViewController>(true);
+        });
         break;
     case 1:
-        navigation->pushViewController(SideslipViewController::makeSignedIn(), true);
+        closing.close(screen, [](ui::NavigationController& navigation) {
+            navigation.pushViewController(SideslipViewController::makeSignedIn(), true);
+        });
         break;
     default:
         break;

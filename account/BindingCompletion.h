@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class CloseOnTop;
 namespace ui {
 class ViewController;
 }
@@ -20,7 +21,9 @@ public:
     // without entries changes nothing.
     static void storeWatchList(const nlohmann::json& reply, CurrentWatch rule);
     // resignType 0: pops the screen's stack back to the root container in it (nothing when there is
-    // none); 1: pushes a new root container, built as at sign-in; any other value: nothing. A
-    // container is built only to be pushed, so no home screen polls unseen.
-    static void leaveForRootContainer(ui::ViewController& screen);
+    // none); 1: pushes a new root container, built as at sign-in; any other value: nothing. The
+    // screen leaves through its close, so a screen pushed over it meanwhile stays until the parent
+    // is back on it; resignType is read now. A container is built only to be pushed, so no home
+    // screen polls unseen.
+    static void leaveForRootContainer(ui::ViewController& screen, CloseOnTop& closing);
 };

@@ -129,6 +129,10 @@ bool EditHeadAndNameViewController::textFieldShouldReturn(ui::TextField& textFie
     return true;
 }
 
+void EditHeadAndNameViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void EditHeadAndNameViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -267,17 +271,17 @@ void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json&
         break;
     case kGetDeviceListTag:
         BindingCompletion::storeWatchList(reply, BindingCompletion::CurrentWatch::FirstListedIfNone);
-        BindingCompletion::leaveForRootContainer(*this);
+        BindingCompletion::leaveForRootContainer(*this, closing_);
         break;
     case kEditRelationTag:
         changeEditedRelation();
-        setviewinfo();
+        closing_.pop(*this);
         break;
     case kConfirmTag:
     case kConfirmPendingRowTag:
         removePendingRow();
         core::NotificationCenter::shared().post("refreshBook", weak_from_this());
-        setviewinfo();
+        closing_.pop(*this);
         break;
     case kApprovalPollTag:
         NotificationStream::fromApprovalWait(reply);

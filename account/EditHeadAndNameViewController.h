@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/ContactModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <array>
 #include <memory>
@@ -62,6 +63,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void willMoveToParentViewController(ui::ViewController* parent) override;
     void touchesBegan(const ui::Touches& touches) override;
 
@@ -101,4 +103,5 @@ private:
     // writes meanwhile cannot send the confirmation for that watch.
     std::optional<std::string> requestedWatch_, requestingUser_;
     ApprovalWait wait_;
+    CloseOnTop closing_;
 };

@@ -215,7 +215,7 @@ void LoginViewController::WebServiceGetCompleted(WebService& request) {
         break;
     case kLinkDeviceTag:
         loginBtn_->setEnabled(true);
-        popScanner(true);
+        closeScanner();
         if (code != 1)
             toastMessage(*reply);
         break;
@@ -287,7 +287,7 @@ void LoginViewController::handleLinkDeviceCheck(const nlohmann::json& reply, lon
         break;
     case 3:
     case 4:
-        popScanner(true);
+        closeScanner();
         break;
     default:
         break;
@@ -330,6 +330,16 @@ void LoginViewController::openScanner() {
     scanner_ = scanner;
     if (const auto navigation = navigationController())
         navigation->pushViewController(scanner, true);
+}
+
+void LoginViewController::closeScanner() {
+    const auto scanner = scanner_.lock();
+    if (!scanner)
+        return;
+    scanner->closeOnTop([weakSelf = weak_from_this()](ui::NavigationController& navigation) {
+        if (const auto self = weakSelf.lock())
+            navigation.popToViewController(self.get(), true);
+    });
 }
 
 void LoginViewController::popScanner(bool animated) {

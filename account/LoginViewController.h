@@ -72,6 +72,8 @@ private:
     void handleLinkDeviceCheck(const nlohmann::json& reply, long long code);
     void openScanner();
     void popScanner(bool animated);
+    // On a reply: back to the sign-in form once the scanner is on top again; a screen over it stays.
+    void closeScanner();
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     std::shared_ptr<ui::TextField> userTextfield_;

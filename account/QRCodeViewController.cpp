@@ -46,8 +46,8 @@ bool isUsableScannedText(const std::string& text) {
     });
 }
 
-void QRCodeViewController::openFrom(ui::ViewController& opener, const std::string& title,
-                                    SuccessBlock success) {
+std::shared_ptr<QRCodeViewController>
+QRCodeViewController::openFrom(ui::ViewController& opener, const std::string& title, SuccessBlock success) {
     auto scanner = std::make_shared<QRCodeViewController>();
     scanner->setTitle(title);
     scanner->setQRCodeSuncessBlock(std::move(success));
@@ -59,6 +59,14 @@ void QRCodeViewController::openFrom(ui::ViewController& opener, const std::strin
     scanner->setQRCodeCancleBlock(close);
     if (const auto navigation = opener.navigationController())
         navigation->pushViewController(scanner, true);
+    return scanner;
+}
+
+void QRCodeViewController::closeOnTop(CloseOnTop::Close action) {
+    if (action)
+        closing_.close(*this, std::move(action));
+    else
+        closing_.pop(*this);
 }
 
 QRCodeViewController::QRCodeViewController() = default;
@@ -85,6 +93,10 @@ void QRCodeViewController::viewWillAppear(bool) {
         navigation->setNavigationBarHidden(false, true);
     // The bar, drawn nearly opaque over it, would let the covered arrow show through faintly.
     ownBackButton_->setHidden(navigation != nullptr);
+}
+
+void QRCodeViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
 }
 
 void QRCodeViewController::willMoveToParentViewController(ui::ViewController* parent) {

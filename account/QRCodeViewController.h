@@ -3,6 +3,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/media/CaptureSessionDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "widgets/CloseOnTop.h"
 
 #include <functional>
 #include <memory>
@@ -45,7 +46,9 @@ public:
 
     // Pushes a scanner with that title onto the opener's navigation stack: the text read goes to
     // success, and a failed read or the cancel button pops the scanner again, without animation.
-    static void openFrom(ui::ViewController& opener, const std::string& title, SuccessBlock success);
+    // Answers the scanner, for the opener to close it on a reply.
+    static std::shared_ptr<QRCodeViewController> openFrom(ui::ViewController& opener,
+                                                          const std::string& title, SuccessBlock success);
 
     QRCodeViewController();
     ~QRCodeViewController() override;
@@ -54,8 +57,14 @@ public:
     void setQRCodeFailBlock(EndBlock block) { QRCodeFailBlock_ = std::move(block); }
     void setQRCodeCancleBlock(EndBlock block) { QRCodeCancleBlock_ = std::move(block); }
 
+    // The opener's close of the scanner on a reply (a refused code, a binding done): by the action,
+    // or by popping the scanner when none is given, once the scanner is the top screen, so that a
+    // screen pushed over it meanwhile stays.
+    void closeOnTop(CloseOnTop::Close action = {});
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void willMoveToParentViewController(ui::ViewController* parent) override;
 
     void startQRCodeReading();
@@ -96,6 +105,7 @@ private:
     SuccessBlock QRCodeSuncessBlock_;
     EndBlock QRCodeFailBlock_;
     EndBlock QRCodeCancleBlock_;
+    CloseOnTop closing_;
 };
 
 // Whether a scanned text can be used at all: valid UTF-8 without control characters. A code that

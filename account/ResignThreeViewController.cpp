@@ -43,7 +43,7 @@ void ResignThreeViewController::setviewinfo() {
 
 void ResignThreeViewController::qrcView() {
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    QRCodeViewController::openFrom(
+    scanner_ = QRCodeViewController::openFrom(
         *this, core::localized("scan"), [weakSelf](QRCodeViewController&, const std::string& text) {
             const auto self = std::static_pointer_cast<ResignThreeViewController>(weakSelf.lock());
             if (!self)
@@ -88,7 +88,8 @@ void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
     case 3:
     case 4:
         BindingCheck::toastRefusal(reply->code);
-        setviewinfo();
+        if (const auto scanner = scanner_.lock())
+            scanner->closeOnTop();
         break;
     default:
         // Code 5 (the watch's administrator must approve first) and any other are told, not kept silent.

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QRCodeViewController;
 namespace ui {
 class Button;
 class Label;
@@ -39,4 +40,5 @@ private:
     std::shared_ptr<ui::AlertView> alerView_;
     std::shared_ptr<ui::Label> lsit_Label_;
     std::shared_ptr<ui::Button> binding_Btn_;
+    std::weak_ptr<QRCodeViewController> scanner_;
 };

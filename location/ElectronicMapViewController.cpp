@@ -397,8 +397,7 @@ void ElectronicMapViewController::WebServiceGetCompleted(WebService& request) {
         const bool adding = defaults().string("addOrEdit").value_or("0") != "0";
         ui::kit::Toast::show(core::localized(adding ? "add_success" : "edit_success"), kToastSeconds,
                              kToastOffset);
-        closing_.close(*this,
-                       [](ui::NavigationController& navigation) { navigation.popViewController(true); });
+        closing_.pop(*this);
         return;
     }
     ui::kit::Toast::show(core::localized("del_success"), kToastSeconds, kToastOffset);

@@ -254,8 +254,7 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
             manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column + field,
                                                       sentParameter(request, prefix() + field), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
-        closing_.close(*this,
-                       [](ui::NavigationController& navigation) { navigation.popViewController(true); });
+        closing_.pop(*this);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {

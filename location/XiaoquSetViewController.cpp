@@ -167,8 +167,7 @@ void XiaoquSetViewController::WebServiceGetCompleted(WebService& request) {
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
         // The parent may have gone on to the home picker meanwhile: that one stays, and this screen
         // closes once it is back on top.
-        closing_.close(*this,
-                       [](ui::NavigationController& navigation) { navigation.popViewController(true); });
+        closing_.pop(*this);
         break;
     case ServiceReply::kSignInInvalid:
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);

@@ -60,6 +60,10 @@ std::shared_ptr<ui::TextField> EditPhoneViewController::addField(double y, const
     return field;
 }
 
+void EditPhoneViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void EditPhoneViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -89,5 +93,5 @@ void EditPhoneViewController::WebServiceGetCompleted(WebService& request) {
     manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "SmsBalanceKey", huafei_->text(), bindNumber);
     manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "SmsFlowKey", liuliang_->text(), bindNumber);
     ui::kit::Toast::show(core::localized("save_suc"), 2.0, 50);
-    setviewinfo();
+    closing_.pop(*this);
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ public:
     static constexpr double kKeyboardShiftY = -35;
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void setviewinfo();
     void save();
     void touchesBegan(const ui::Touches& touches) override;
@@ -41,4 +43,5 @@ private:
     std::shared_ptr<ui::TextField> yunyingshang_, huafei_, liuliang_;
     std::shared_ptr<ui::Label> Operator_Label_, query_phone_Label_, quer_nstructions_Lable_;
     std::shared_ptr<ui::Button> saveBtn_;
+    CloseOnTop closing_;
 };

@@ -58,6 +58,10 @@ std::shared_ptr<ui::Switch> MessageNotiViewController::addRow(double y, const st
     return control;
 }
 
+void MessageNotiViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void MessageNotiViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -77,7 +81,7 @@ void MessageNotiViewController::WebServiceGetCompleted(WebService& request) {
         defaults().set("NotificationVibration", switchText(*on2_));
         defaults().set("Notification", switchText(*on3_));
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
-        setviewinfo();
+        closing_.pop(*this);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
         returnToSignIn(*this);

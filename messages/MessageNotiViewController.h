@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ public:
     static constexpr int kUpdateNotificationTag = 0;
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void setviewinfo();
     void save();
 
@@ -39,4 +41,5 @@ private:
     std::shared_ptr<ui::Switch> on3_, on1_, on2_;
     std::shared_ptr<ui::Label> receive_new_message_, sound_Label_, ord_Label_;
     std::shared_ptr<ui::Button> save_Btn_;
+    CloseOnTop closing_;
 };

@@ -74,6 +74,10 @@ bool AddNameViewController::textFieldShouldReturn(ui::TextField& textField) {
     return true;
 }
 
+void AddNameViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void AddNameViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -121,6 +125,8 @@ void AddNameViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void AddNameViewController::popToPhoneBook() {
-    if (const auto navigation = navigationController())
-        navigation->popToFirst<BookViewController>(true);
+    // Back past the relation screen that opened this one, once this screen is on top again: a screen
+    // pushed over it meanwhile stays.
+    closing_.close(
+        *this, [](ui::NavigationController& navigation) { navigation.popToFirst<BookViewController>(true); });
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@ public:
     static constexpr int kGetDeviceContactTag = 1;
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void touchesBegan(const ui::Touches& touches) override;
 
     void saveButton();
@@ -48,4 +50,5 @@ private:
     std::shared_ptr<ui::TextField> phoneLabel_;
     std::shared_ptr<ui::TextField> phoneshortLabel_;
     std::shared_ptr<ui::Button> saveButton_;
+    CloseOnTop closing_;
 };

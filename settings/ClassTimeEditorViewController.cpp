@@ -231,8 +231,7 @@ void ClassTimeEditorViewController::WebServiceGetCompleted(WebService& request) 
         manager.updataSQLAndTypeAndValueAndBindle("device_set", "WeekDisabled",
                                                   sentParameter(request, "weekDisable"), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
-        closing_.close(*this,
-                       [](ui::NavigationController& navigation) { navigation.popViewController(true); });
+        closing_.pop(*this);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {

@@ -138,13 +138,16 @@ void OpenAndCloseViewController::WebServiceGetCompleted(WebService& request) {
         manager.updataSQLAndTypeAndValueAndBindle("device_set", "TimerOpen",
                                                   sentParameter(request, "timeOpen"), bindNumber);
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
-        if (const auto navigation = navigationController())
-            navigation->popViewControllerIfTop(*this, true);
+        closing_.pop(*this);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         serviceReplyConvention(request, *this, {});
     } else {
         ui::kit::Toast::show(core::localized("edit_fail"), 1.0, kToastOffset);
     }
+}
+
+void OpenAndCloseViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
 }
 
 void OpenAndCloseViewController::setviewinfo() {

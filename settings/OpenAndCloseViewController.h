@@ -4,6 +4,7 @@
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void openAction();
     void closeAction();
@@ -61,4 +63,5 @@ private:
     std::shared_ptr<ui::Label> noticeLabel_;
     std::shared_ptr<ui::Button> saveButton_;
     std::shared_ptr<TimePickerPanel> bgView_;
+    CloseOnTop closing_;
 };

@@ -146,6 +146,10 @@ void SleepViewController::viewWillAppear(bool) {
     }
 }
 
+void SleepViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
+}
+
 void SleepViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -203,9 +207,9 @@ void SleepViewController::WebServiceGetCompleted(WebService& request) {
     if (reply->code == ServiceReply::kSuccess) {
         DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
             "device_set", "sleepCalculate", sentParameter(request, "sleepCalculate"),
-            defaults().string("binnumber"));
+            sentBindNumber(request));
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
-        setviewinfo();
+        closing_.pop(*this);
     } else if (reply->code == ServiceReply::kSignInInvalid) {
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
         returnToSignIn(*this);

@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <array>
 #include <memory>
@@ -28,6 +29,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void timeSelectBtn(ui::Button& button);
     void confirmBtn();
@@ -66,4 +68,5 @@ private:
     std::shared_ptr<ui::Label> jieguo2Label_;
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::Button> saveBtn_;
+    CloseOnTop closing_;
 };

@@ -166,9 +166,12 @@ void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
             manager.updataSQLAndTypeAndValueAndBindle("device_set", key, sentParameter(request, key),
                                                       bindNumber);
         ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
-        if (const auto navigation = navigationController())
-            navigation->popViewControllerIfTop(*this, true);
+        closing_.pop(*this);
     });
+}
+
+void WatchSetAlarmViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
 }
 
 void WatchSetAlarmViewController::setviewinfo() {

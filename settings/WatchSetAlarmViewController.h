@@ -5,6 +5,7 @@
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <array>
 #include <memory>
@@ -30,6 +31,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     int numberOfRowsInSection(ui::TableView&, int) override { return 3; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
@@ -60,4 +62,5 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<ui::Label> list_Label_;
+    CloseOnTop closing_;
 };

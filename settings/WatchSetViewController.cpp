@@ -359,10 +359,13 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
             WatchSetWorkingCopies::store(DataManager::shareInstance(), *sent_, sentBindNumber(request));
             sent_.reset();
             ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
-            if (const auto navigation = navigationController())
-                navigation->popViewControllerIfTop(*this, true);
+            closing_.pop(*this);
         }
     });
+}
+
+void WatchSetViewController::viewDidAppear(bool) {
+    closing_.screenDidAppear(*this);
 }
 
 void WatchSetViewController::setviewinfo() {

@@ -8,6 +8,7 @@
 #include "settings/WatchSetWorkingCopies.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
+#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     int numberOfSections(ui::TableView&) override;
     int numberOfRowsInSection(ui::TableView&, int section) override;
@@ -87,4 +89,5 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<ui::Label> list_Label_;
+    CloseOnTop closing_;
 };

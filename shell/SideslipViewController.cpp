@@ -146,9 +146,9 @@ void SideslipViewController::push(const std::shared_ptr<ui::ViewController>& scr
         navigation->pushViewController(screen, true);
 }
 
-void SideslipViewController::popOne() {
-    if (const auto navigation = navigationController())
-        navigation->popViewController(true);
+void SideslipViewController::closeScanner() {
+    if (const auto scanner = vc_.lock())
+        scanner->closeOnTop();
 }
 
 // Geometry and gestures.
@@ -293,16 +293,16 @@ void SideslipViewController::WebServiceGetCompleted(WebService& request) {
     case 3:
     case 4:
         BindingCheck::toastRefusal(code);
-        popOne();
+        closeScanner();
         break;
     case 5:
-        popOne();
+        closeScanner();
         break;
     default:
         break;
     }
     if (tag == kLinkDeviceTag)
-        popOne();
+        closeScanner();
     if (tag != kGetDeviceListTag)
         ui::kit::Toast::show(core::localized(net::jsonText(*reply, "Message").value_or("")), 2.0,
                              kToastOffset);

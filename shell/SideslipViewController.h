@@ -81,7 +81,8 @@ public:
 private:
     void observeRoutes();
     void push(const std::shared_ptr<ui::ViewController>& screen);
-    void popOne();
+    // The scanner whose code was sent leaves once it is on top again; a screen over it stays.
+    void closeScanner();
     void storeNewWatches(const nlohmann::json& reply);
     void showNamePrompt();
     void closeLayout();

@@ -22,6 +22,10 @@ void CloseOnTop::close(ui::ViewController& screen, Close action) {
     pending_ = std::move(action);
 }
 
+void CloseOnTop::pop(ui::ViewController& screen) {
+    close(screen, [](ui::NavigationController& navigation) { navigation.popViewController(true); });
+}
+
 void CloseOnTop::screenDidAppear(ui::ViewController& screen) {
     if (!pending_)
         return;

@@ -19,6 +19,8 @@ public:
     using Close = std::function<void(ui::NavigationController&)>;
 
     void close(ui::ViewController& screen, Close action);
+    // The close that pops the editor itself, back to the screen beneath it.
+    void pop(ui::ViewController& screen);
     void screenDidAppear(ui::ViewController& screen);
     // A close waits for the editor to be on top again.
     bool isPending() const { return static_cast<bool>(pending_); }

@@ -16,6 +16,7 @@
 #include "settings/StepViewController.h"
 #include "settings/heartViewController.h"
 #include "settings/tests/ContactsScreenTest.h"
+#include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 
 namespace {
@@ -240,6 +241,30 @@ TEST_F(HealthScreensTest, SavesSleepPeriodsChosenInThePicker) {
     EXPECT_EQ(harness.lastToast(), core::localized("edit_suc"));
     EXPECT_EQ(top<HealthViewController>(), menu);
     EXPECT_EQ(HealthState::shared().sleepTime1, "21:30");
+}
+
+// The parent makes another watch current while the save is on its way: the periods are stored for
+// the watch the request was sent for, and the other watch keeps its own.
+TEST_F(HealthScreensTest, ASleepSaveIsStoredForTheWatchItWasSentForWhicheverIsCurrentWhenItLands) {
+    constexpr const char* kOther = "860000000000002";
+    const auto otherBefore = store().isSelectDeviceSetTable(std::string(kOther)).at(0).SleepCalculate;
+    auto menu = open<HealthViewController>("showHealthManagement");
+    harness.selectRow(*menu->tableView(), {0, 1});
+    auto sleep = top<SleepViewController>();
+    ASSERT_TRUE(sleep);
+    harness.tap(*sleep->timeButton(1));
+    harness.pickRow(*sleep->pickView(), 21, 0);
+    harness.pickRow(*sleep->pickView(), 30, 1);
+    harness.tap(core::localized("OK"));
+    service.setFaults("UpdateDeviceSet", simulator::FaultMode{.delay = std::chrono::seconds(3)});
+    ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(core::localized("save")); }));
+    EXPECT_EQ(sent("UpdateDeviceSet", "deviceId"), "2001");
+
+    defaults().set("binnumber", kOther);
+    harness.advance(4);
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == core::localized("edit_suc"); }));
+    EXPECT_EQ(settings().SleepCalculate, "1|21:30-08:00|13:00-14:00");
+    EXPECT_EQ(store().isSelectDeviceSetTable(std::string(kOther)).at(0).SleepCalculate, otherBefore);
 }
 
 TEST_F(HealthScreensTest, WithoutACurrentWatchOrWithMalformedTimesNothingIsSent) {
