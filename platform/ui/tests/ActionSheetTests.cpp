@@ -16,7 +16,9 @@ struct Choices : ui::kit::ActionSheetDelegate {
 
 // Whatever the scale and place of the view it is shown from (a screen shrunk and moved aside, one
 // moved down, one as it stands), the sheet covers the window, rises from its bottom edge, and each of
-// its buttons lies whole on the screen and answers a tap.
+// its buttons lies whole on the screen and answers a tap. Every screen's sheet is placed here, not by
+// the screen (a search for "showInView" finds the home screen's call sheet, the child's picture, the
+// phone book's two, the friend list's and the school guardian's), so the cases are the views' kinds.
 TEST(ActionSheet, RisesFromTheBottomOfTheWindowWhateverTheViewItIsShownFrom) {
     struct Case {
         const char* name;
