@@ -65,8 +65,11 @@ AudioTableViewCell::AudioTableViewCell(ui::TableViewCellStyle style, std::string
 }
 
 ui::Size AudioTableViewCell::textBubbleSize(const std::string& text) {
-    const ui::Size fits = gfx::Font::systemFont(kTextFont).sizeOfText(text, kTextWidth, 0);
-    return {std::clamp(fits.width + 30, 60.0, kTextWidth + 30), std::max(kBubbleHeight, fits.height + 12)};
+    const gfx::Font font = gfx::Font::systemFont(kTextFont);
+    const double width = std::clamp(font.sizeOfText(text, kTextWidth, 0).width + 30, 60.0, kTextWidth + 30);
+    // Measured again in the width it is drawn in, where it may wrap where the wider room did not.
+    const double height = font.sizeOfText(text, width - kTextMargins, 0).height;
+    return {width, std::max(kBubbleHeight, height + 12)};
 }
 
 double AudioTableViewCell::rowHeightForBubble(double bubbleHeight) {

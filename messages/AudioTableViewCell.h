@@ -21,8 +21,11 @@ public:
     static constexpr double kRowHeight = 90;
     // The room the text of a text message wraps in.
     static constexpr double kTextWidth = 200;
+    // How much narrower the text is than its bubble: the margins and the bubble's tail.
+    static constexpr double kTextMargins = 28;
 
-    // A text bubble's size for the text: the text wrapped at kTextWidth with room around it.
+    // A text bubble's size for the text: as wide as the text wrapped at kTextWidth with room around
+    // it, and as high as the text needs in the label's width within that bubble.
     static ui::Size textBubbleSize(const std::string& text);
     // The height of a row whose bubble is that high: the bubble, the time below it, kRowHeight at
     // least.

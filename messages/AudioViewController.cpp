@@ -655,7 +655,8 @@ void AudioViewController::showText(AudioTableViewCell& cell, const std::string& 
     if (cell.isOwn())
         bubble.origin.x = right - bubble.width();
     cell.setBubbleFrame(bubble);
-    cell.msgLabel()->setFrame({cell.isOwn() ? 10.0 : 18.0, 6, bubble.width() - 28, bubble.height() - 12});
+    cell.msgLabel()->setFrame({cell.isOwn() ? 10.0 : 18.0, 6, bubble.width() - AudioTableViewCell::kTextMargins,
+                               bubble.height() - 12});
     if (const auto image = chat::textBubbleImage(chat::utf16Units(text), cell.isOwn()))
         cell.listButton()->setBackgroundImage(gfx::Image::named(*image));
 }

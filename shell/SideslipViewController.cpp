@@ -177,6 +177,7 @@ void SideslipViewController::handlePan(ui::GestureRecognizer& recognizer) {
     } else if (scalef_ < -100 * speedf_) {
         const ui::Rect bounds = view()->frame();
         mainView->setFrame({0, 0, bounds.width(), bounds.height()});
+        uncoverHomeScreen();
         scalef_ = 0;
     } else {
         showMainView();
@@ -192,6 +193,7 @@ void SideslipViewController::showLeftView() {
         mainView->setTransform(ui::AffineTransform::scale(kOpenScale, kOpenScale));
         mainView->setCenter({kOpenCenterX, ui::Screen::shared().bounds().height() / 2});
     });
+    coverHomeScreen();
     defaults().set("showLeft", "1");
 }
 
@@ -215,6 +217,23 @@ void SideslipViewController::closeLayout() {
     const ui::Rect bounds = view()->frame();
     mainView->setTransform(ui::AffineTransform::identity());
     mainView->setFrame({0, 0, bounds.width(), bounds.height()});
+    uncoverHomeScreen();
+}
+
+void SideslipViewController::coverHomeScreen() {
+    const ui::View::Ptr& mainView = mainControl_->view();
+    if (!homeCover_) {
+        homeCover_ = std::make_shared<ui::View>();
+        homeCover_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    }
+    homeCover_->setFrame(mainView->bounds());
+    // Above whatever the home screen added since it was last covered.
+    mainView->addSubview(homeCover_);
+}
+
+void SideslipViewController::uncoverHomeScreen() {
+    if (homeCover_)
+        homeCover_->removeFromSuperview();
 }
 
 // Routing.

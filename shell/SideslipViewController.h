@@ -86,6 +86,10 @@ private:
     void storeNewWatches(const nlohmann::json& reply);
     void showNamePrompt();
     void closeLayout();
+    // While the menu is open the home screen is only a place to tap to close it: a cover over its
+    // controls takes the touches, and the container's recognisers on the home screen see them.
+    void coverHomeScreen();
+    void uncoverHomeScreen();
 
     std::shared_ptr<LeftViewController> leftControl_;
     std::shared_ptr<CenterViewController> mainControl_;
@@ -95,6 +99,7 @@ private:
     double scalef_ = 0;
     std::shared_ptr<ui::PanGestureRecognizer> pan_;
     std::shared_ptr<ui::TapGestureRecognizer> sideslipTapGes_;
+    std::shared_ptr<ui::View> homeCover_;
     std::optional<DeviceModel> deviceModel_;
     std::weak_ptr<QRCodeViewController> vc_;
     std::shared_ptr<ui::AlertView> alertView_;

@@ -16,6 +16,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
@@ -541,6 +542,11 @@ TEST_F(ChildProfileTest, TheSheetsShowTheirListsAndTheBirthdayIsWrittenAsTheServ
     EXPECT_EQ(profile->pickerSheet()->tag(), BabyListViewController::kGenderSheetTag);
     EXPECT_EQ(profile->pickerSheet()->titlesForComponents(),
               (std::vector<std::vector<std::string>>{{core::localized("boy"), core::localized("girl")}}));
+    // The wheel shows the other gender beside the selected one: above it, as the wheel turns round.
+    ui::PickerView& genders = *profile->pickerSheet()->pickerView();
+    EXPECT_EQ(genders.selectedRowInComponent(0), 0);
+    EXPECT_EQ(genders.rowAtOffset(-1, 0), 1);
+    savePicture("profile-gender-sheet");
     harness.tap(core::localized("ui_cancel"));
     harness.settle();
 

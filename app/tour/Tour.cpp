@@ -1,6 +1,7 @@
 #include "app/tour/Tour.h"
 
 #include "app/tour/TourChecks.h"
+#include "app/tour/TourToasts.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
@@ -14,6 +15,9 @@
 #include <sstream>
 
 namespace {
+
+// The screens' toasts last at most 3 seconds; some to spare.
+constexpr double kLongestToast = 5;
 
 std::string seconds(double duration) {
     std::ostringstream text;
@@ -50,6 +54,7 @@ void Tour::visit(const TourStop& stop, Visit& visit) {
         capture("home-not-reached", visit);
         return;
     }
+    awaitEarlierToasts();
     for (std::size_t i = 0; i < stop.steps.size(); ++i) {
         const TourStep& step = stop.steps[i];
         const std::string missed = take(step);
@@ -63,6 +68,11 @@ void Tour::visit(const TourStop& stop, Visit& visit) {
         visit.reached = true;
         capture(step.picture, visit);
     }
+}
+
+void Tour::awaitEarlierToasts() {
+    if (!waitUntilNoToastShows(guide_.person(), kLongestToast))
+        out_ << "  a toast of an earlier screen still shows after " << seconds(kLongestToast) << std::endl;
 }
 
 std::string Tour::take(const TourStep& step) {

@@ -35,6 +35,9 @@ private:
     };
 
     void visit(const TourStop& stop, Visit& visit);
+    // Toasts still shown now were raised by an earlier screen: the visit waits for them to end, so
+    // that its pictures show only what its own screen raised.
+    void awaitEarlierToasts();
     // Does the step and waits for it; answers why it did not come to pass, or nothing.
     std::string take(const TourStep& step);
     void capture(const std::string& name, Visit& visit);

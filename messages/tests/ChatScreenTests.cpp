@@ -20,6 +20,8 @@
 #include "platform/ui/render/TextFit.h"
 #include "platform/ui/render/TextLayout.h"
 #include "shell/tests/ScreenTest.h"
+#include "simulator/ChatMessages.h"
+#include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
 
 #include <filesystem>
@@ -418,6 +420,59 @@ TEST_F(ChatScreenTest, ALongTextGrowsItsRowWithTheTimeBelowAndTheMarkBesideItsBu
     savePicture("chat-long-texts");
     for (const auto& cut : ui::render::cutTexts(*harness.window()))
         ADD_FAILURE() << "\"" << cut.text << "\" is cut";
+}
+
+// A text bubble is as large as its text as drawn, on the parent's side and the watch's: emoji (drawn
+// taller than letters), line breaks of each kind, a long text and a plain one all show whole in their
+// labels, measured as the application measures them.
+TEST_F(ChatScreenTest, EveryTextShowsWholeInItsBubbleOnEitherSide) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    const std::vector<std::string> texts = {
+        "\U0001F600\U0001F44D\U0001F3FD",
+        "a\nb",
+        "a\r\nb",
+        "a\u2028b",
+        "x\n\ny",
+        "Please pick me up at the school gate after my piano lesson today",
+        "ok",
+    };
+    struct Sent {
+        std::string text;
+        bool own;
+    };
+    std::vector<Sent> sentTexts;
+    for (const bool own : {false, true}) {
+        for (const std::string& text : texts) {
+            service.withStore([&](simulator::SimulatorStore& store) {
+                simulator::ChatMessages(store).add(kWatch, own ? "1001" : "", simulator::ChatMessages::Kind::Text,
+                                                   text, static_cast<long long>(text.size()));
+            });
+            sentTexts.push_back({text, own});
+        }
+    }
+    open();
+    ASSERT_TRUE(waitForRows(sentTexts.size()));
+    ui::TableView& table = *chat->tableView();
+    for (int row = 0; row < static_cast<int>(sentTexts.size()); ++row) {
+        const Sent& expected = sentTexts[static_cast<std::size_t>(row)];
+        SCOPED_TRACE(expected.text + (expected.own ? " (own)" : " (the watch's)"));
+        table.scrollToRowAtIndexPath({0, row});
+        ASSERT_TRUE(waitFor([&] {
+            harness.runPending();
+            return cell(row) && cell(row)->msgLabel()->text() == expected.text;
+        }));
+        harness.runPending();
+        const auto shown = cell(row);
+        EXPECT_EQ(shown->isOwn(), expected.own);
+        const ui::Label& label = *shown->msgLabel();
+        const ui::Rect bubble = shown->listButton()->frame();
+        EXPECT_LE(label.frame().maxX(), bubble.width());
+        EXPECT_LE(label.frame().maxY(), bubble.height());
+        EXPECT_LE(bubble.maxY() + 6, table.rectForRowAtIndexPath({0, row}).height()) << "the time below fits";
+        for (const auto& cut : ui::render::cutTexts(*shown))
+            ADD_FAILURE() << "\"" << cut.text << "\" is cut: it needs " << cut.needed.width << " x "
+                          << cut.needed.height << " and gets " << cut.room.width << " x " << cut.room.height;
+    }
 }
 
 AudioModel storedRow(const std::string& id, const std::string& type, const std::string& objectId,

@@ -21,7 +21,15 @@ double advanceInEms(char32_t c, bool bold) {
     return bold ? 0.58 : 0.55;
 }
 
-// Decodes UTF-8 leniently: a byte that starts no valid sequence counts as one character.
+// The line breaks the drawing starts a new line at: line feed, carriage return (alone or before a
+// line feed), and the line and paragraph separators.
+constexpr char32_t kLineBreak = '\n';
+bool breaksLine(char32_t c) {
+    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
+}
+
+// Decodes UTF-8 leniently: a byte that starts no valid sequence counts as one character. Every line
+// break reaches the visitor as one kLineBreak.
 template <typename Visit> void forEachCharacter(std::string_view text, Visit visit) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -33,7 +41,10 @@ template <typename Visit> void forEachCharacter(std::string_view text, Visit vis
         for (std::size_t k = 1; k < length; ++k) {
             code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
         }
-        visit(code);
+        const bool crBeforeLf = code == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if (!crBeforeLf) {
+            visit(breaksLine(code) ? kLineBreak : code);
+        }
         i += length;
     }
 }
@@ -68,7 +79,7 @@ Size Font::sizeOfText(std::string_view text) const {
     double widest = 0;
     int lines = 1;
     forEachCharacter(text, [&](char32_t c) {
-        if (c == '\n') {
+        if (c == kLineBreak) {
             widest = std::max(widest, width);
             width = 0;
             ++lines;
@@ -92,9 +103,9 @@ Size Font::sizeOfText(std::string_view text, double width, int maxLines) const {
     int lines = 1;
     forEachCharacter(text, [&](char32_t c) {
         const double advance = advanceInEms(c, bold) * pointSize;
-        if (c == '\n' || (width > 0 && line + advance > width && line > 0)) {
+        if (c == kLineBreak || (width > 0 && line + advance > width && line > 0)) {
             widest = std::max(widest, line);
-            line = c == '\n' ? 0 : advance;
+            line = c == kLineBreak ? 0 : advance;
             ++lines;
             return;
         }

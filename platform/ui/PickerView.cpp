@@ -65,6 +65,15 @@ int PickerView::selectedRowInComponent(int component) {
     return component >= 0 && component < static_cast<int>(selected_.size()) ? selected_[component] : -1;
 }
 
+std::optional<int> PickerView::rowAtOffset(int offset, int component) {
+    const int rows = numberOfRowsInComponent(component);
+    const int selected = selectedRowInComponent(component);
+    if (rows <= 0 || selected < 0 || offset < -(rows / 2) || offset > (rows - 1) / 2) {
+        return std::nullopt;
+    }
+    return ((selected + offset) % rows + rows) % rows;
+}
+
 void PickerView::selectRow(int row, int component, bool) {
     ensureLoaded();
     if (component < 0 || component >= static_cast<int>(rows_.size()) || rows_[component] == 0) {

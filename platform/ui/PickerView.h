@@ -33,7 +33,9 @@ public:
 };
 
 // Wheels of rows side by side, 216 points high. Each column has a selected row (the first at the
-// start), or none while it has no rows. The data is read at the first use and on reload.
+// start), or none while it has no rows. The data is read at the first use and on reload. A wheel
+// turns round: the last rows lie above the first, so that the selected row shows its neighbours on
+// both sides whichever it is.
 class PickerView : public View {
 public:
     static constexpr double kHeight = 216;
@@ -54,6 +56,10 @@ public:
 
     // -1 when the column has no rows.
     int selectedRowInComponent(int component);
+    // The row the wheel shows at the offset from the selected one (negative: above), or none. Each
+    // row shows once: a column too short to fill the wheel shows the rest of its rows around the
+    // selected one, the odd one above.
+    std::optional<int> rowAtOffset(int offset, int component);
     // By code: the delegate is not told.
     void selectRow(int row, int component, bool animated = false);
     // What a turn of the wheel does: selects the row and tells the delegate.

@@ -7,6 +7,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -24,7 +26,9 @@
 #include "messages/APPSetViewController.h"
 #include "messages/PhotoViewController.h"
 #include "shell/RightViewController.h"
+#include "shell/ScreenRoutes.h"
 #include "shell/SideslipViewController.h"
+#include "shell/tests/PostedNotifications.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
@@ -105,6 +109,54 @@ TEST_F(SideslipViewControllerTest, ShowLeftOpensAndATapCloses) {
     harness.settle();
     EXPECT_EQ(defaults().string("showLeft"), "0");
     EXPECT_DOUBLE_EQ(mainView().frame().width(), container->view()->frame().width());
+}
+
+// While the menu is open the home screen beside it is only a place to close it: a tap on any of its
+// controls that shows on the screen closes the menu and does nothing of its own (no sheet, alert,
+// screen, dialling or notification). The controls are every control in the home screen's view tree
+// whose centre lies on the screen while the menu is open, found by a search of that tree (the menu,
+// call, phone and watch buttons today), so that a button added later is tapped too.
+TEST_F(SideslipViewControllerTest, ATapOnTheHomeScreenBesideTheOpenMenuOnlyClosesIt) {
+    core::NotificationCenter::shared().post("showLeft");
+    harness.settle();
+    std::vector<std::string> shownControls;
+    std::vector<ui::Point> centres;
+    for (ui::Control* control : harness.findAll<ui::Control>(&mainView())) {
+        const ui::Point centre = control->convertPointToView(
+            {control->bounds().midX(), control->bounds().midY()}, nullptr);
+        if (!harness.window()->bounds().contains(centre))
+            continue;
+        const auto* button = dynamic_cast<ui::Button*>(control);
+        const auto image = button ? button->imageForState(ui::ControlStateNormal) : nullptr;
+        shownControls.push_back(image ? image->name() : typeid(*control).name());
+        centres.push_back(centre);
+    }
+    ASSERT_GE(centres.size(), 4u) << "the menu, call, phone and watch buttons show beside the menu";
+    std::vector<std::string> routes{"showLeft", "showTelPhone", "showAddView", "poptoroot"};
+    for (const ScreenRoute& route : ScreenRoutes::pushed())
+        routes.push_back(route.notification);
+
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        SCOPED_TRACE(shownControls[i]);
+        core::NotificationCenter::shared().post("showLeft");
+        harness.settle();
+        ASSERT_EQ(defaults().string("showLeft"), "1");
+        const shell::testing::PostedNotifications posted(routes);
+        harness.tapAt(centres[i]);
+        harness.settle();
+        EXPECT_EQ(defaults().string("showLeft"), "0");
+        EXPECT_TRUE(mainView().transform().isIdentity());
+        EXPECT_EQ(mainView().frame(), container->view()->bounds());
+        EXPECT_EQ(harness.actionSheet(), nullptr);
+        EXPECT_EQ(harness.alert(), nullptr);
+        EXPECT_EQ(navigation->topViewController(), container);
+        EXPECT_TRUE(posted.names().empty()) << posted.names().front();
+        EXPECT_TRUE(device::UrlOpener::shared().opened().empty());
+    }
+    // Closed again, the home screen's buttons take their taps.
+    harness.tap(*harness.findImage("home_call"));
+    EXPECT_NE(harness.actionSheet(), nullptr);
+    harness.cancelActionSheet();
 }
 
 // The open left menu as a person reads it: the switch caption and every row's text whole, for a

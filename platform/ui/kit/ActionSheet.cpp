@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MainThread.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -69,8 +70,11 @@ void ActionSheet::showInView(const std::shared_ptr<View>& view) {
     if (!view) {
         return;
     }
-    setFrame(view->bounds());
-    view->addSubview(shared_from_this());
+    // Laid into the view itself, the sheet would take on the view's transform and offset: a shrunk,
+    // shifted screen would carry its buttons off the screen.
+    const std::shared_ptr<View> host = view->window() ? view->window()->shared_from_this() : view;
+    setFrame(host->bounds());
+    host->addSubview(shared_from_this());
     sheets().push_back(std::static_pointer_cast<ActionSheet>(shared_from_this()));
     layoutSubviews();
 }

@@ -24,7 +24,8 @@ public:
     virtual void actionSheetDidCancel(ActionSheet&) {}
 };
 
-// A sheet of choices that rises from the bottom of a view, over a dimmed backdrop.
+// A sheet of choices that rises from the bottom of the screen the person sees, over a dimmed
+// backdrop.
 class ActionSheet : public View {
 public:
     static constexpr double kButtonHeight = 50;
@@ -41,7 +42,8 @@ public:
     bool hasDestructiveButton() const { return hasDestructive_; }
     bool isVisible() const { return superview() != nullptr; }
 
-    // Covers the view and shows the sheet at its bottom.
+    // Covers the window the view is in and shows the sheet at its bottom, whatever the view's own
+    // scale and place (a view outside any window is covered itself).
     void showInView(const std::shared_ptr<View>& view);
     // What a tap on a choice or on cancel does.
     void clickChoiceAtIndex(int index);

@@ -134,19 +134,18 @@ void paintPickerView(cairo_t* cr, PickerView& picker, ViewRenderer& renderer) {
     for (int c = 0; c < components; ++c) {
         const Rect column{x, bounds.y(), widths[c], bounds.height()};
         x += widths[c] + kColumnGap;
-        const int rows = picker.numberOfRowsInComponent(c);
-        const int selected = picker.selectedRowInComponent(c);
-        if (rows <= 0 || selected < 0) {
+        if (picker.numberOfRowsInComponent(c) <= 0) {
             continue;
         }
         cairo_save(cr);
         clipTo(cr, column);
         forEachShownRow(bounds, column, picker.rowHeightForComponent(c),
                         [&](int offset, const Rect& rowRect) {
-                            const int row = selected + offset;
-                            if (row < 0 || row >= rows) {
+                            const std::optional<int> shown = picker.rowAtOffset(offset, c);
+                            if (!shown) {
                                 return;
                             }
+                            const int row = *shown;
                             const double emphasis = emphasisAt(offset);
                             if (const auto view = picker.viewForRow(row, c)) {
                                 cairo_push_group(cr);

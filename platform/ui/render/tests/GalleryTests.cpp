@@ -229,7 +229,11 @@ TEST_F(GalleryTest, RowAndDatePickers) {
     const double middle = picker->frame().midY();
     EXPECT_GT(pixelsUnlike(*picture, {10, middle - 12, 149, 24}, kWhite), 50);
     EXPECT_GT(pixelsUnlike(*picture, {161, middle - 12, 149, 24}, kWhite), 50);
-    EXPECT_EQ(pixelsUnlike(*picture, {10, middle - 90, 149, 20}, kWhite), 0); // no row above the first
+    // The wheel turns round: above the first of two rows its other row, and no more.
+    EXPECT_GT(pixelsUnlike(*picture, {10, middle - PickerView::kRowHeight - 12, 149, 24}, kWhite), 30);
+    EXPECT_EQ(pixelsUnlike(*picture, {10, middle - 90, 149, 20}, kWhite), 0);
+    EXPECT_EQ(pixelsUnlike(*picture, {10, middle + PickerView::kRowHeight - 12, 149, 24}, kWhite), 0);
+    EXPECT_GT(pixelsUnlike(*picture, {161, middle - 90, 149, 20}, kWhite), 30); // twelve rows fill the wheel
     EXPECT_GT(pixelsUnlike(*picture, {10, dates->frame().midY() - 12, 300, 24}, kWhite), 100);
 }
 
