@@ -3,6 +3,7 @@
 #include "platform/core/Paths.h"
 #include "store/Schema.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,30 @@ template <class Record> Record recordOf(db::Row&& row) {
     return record;
 }
 
+bool sameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Whether each of the store's tables that the file holds has exactly the store's columns in their
+// order: rows are written by the columns' names and read by their places, so a table of another
+// shape (a newer program's, with a column more) would refuse the writes or misplace the fields.
+// A table the file lacks is made when it is needed; a check that cannot run says nothing.
+bool tablesFitTheStore(db::Connection& connection) {
+    for (const TableSchema& table : storeTables()) {
+        const auto columns = connection.query("select name from pragma_table_info(?)", {table.name});
+        if (!columns || columns->empty())
+            continue;
+        const bool fits = std::ranges::equal(*columns, table.columns, [](const db::Row& row, std::string_view name) {
+            return sameNameIgnoringAsciiCase(row.column(0).value_or(""), name);
+        });
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
 void reportFailure(const char* operation, const std::string& reason) {
     std::fprintf(stderr, "quorvane: store: %s failed: %s\n", operation, reason.c_str());
 }
@@ -89,7 +114,8 @@ DataManager::DataManager() : database_("store.database") {}
 DataManager::~DataManager() = default;
 
 bool DataManager::createDataBaseAndTable() {
-    return database_.openSettingDamagedFileAside(core::Paths::documents() / "vesk.data");
+    return database_.openSettingDamagedFileAside(core::Paths::documents() / "vesk.data",
+                                                 db::Connection::busyTimeoutMilliseconds, &tablesFitTheStore);
 }
 
 template <class Work> bool DataManager::withConnection(Work& work) {

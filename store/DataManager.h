@@ -41,9 +41,11 @@ public:
     DataManager& operator=(const DataManager&) = delete;
 
     // Opens documents/"vesk.data", creating the file when missing; it creates no table. A file
-    // SQLite finds damaged is set aside as "vesk.data.unreadable" with its log (kept, never
-    // deleted) and an empty store starts in its place, for the next sign-in to fill from the
-    // service; one that is only busy or locked is left as it is. Until it has run, and for good
+    // SQLite finds damaged, or one holding a table of the store with other columns than the
+    // store's (a newer program's), is set aside as "vesk.data.unreadable" with its log (kept,
+    // never deleted) and an empty store starts in its place, for the next sign-in to fill from the
+    // service; a log found without its file goes aside so too. One that is only busy or locked is
+    // left as it is. Until it has run, and for good
     // when the file cannot be opened (false), writes do nothing and queries answer empty lists.
     bool createDataBaseAndTable();
 

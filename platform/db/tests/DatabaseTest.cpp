@@ -213,6 +213,50 @@ TEST_F(DatabaseTest, EveryDamagedShapeIsSetAsideWithItsLogAndIndexPrivate) {
     }
 }
 
+// SQLite starts a database afresh when its file is missing or empty, and a log left beside it
+// would go: the log is kept, set aside as a damaged file's would be.
+TEST_F(DatabaseTest, ALogLeftWithoutItsDatabaseIsSetAside) {
+    ASSERT_TRUE(database_.execute("INSERT INTO t (a) VALUES (?)", {"in the log"}));
+    const auto log = core::readFile(file().string() + "-wal");
+    ASSERT_TRUE(log && !log->empty());
+    database_.close();
+    for (const bool emptyFileLeft : {false, true}) {
+        std::filesystem::remove(file());
+        if (emptyFileLeft) {
+            ASSERT_TRUE(core::writeFileInPlace(file(), ""));
+        }
+        ASSERT_TRUE(core::writeFileInPlace(file().string() + "-wal", *log));
+
+        ASSERT_TRUE(database_.openSettingDamagedFileAside(file())) << emptyFileLeft;
+        EXPECT_TRUE(all().empty()) << "a fresh database";
+        database_.close();
+        const std::string aside = file().string() + (emptyFileLeft ? ".unreadable.2" : ".unreadable");
+        EXPECT_EQ(core::readFile(aside + "-wal"), log) << emptyFileLeft;
+        EXPECT_EQ(std::filesystem::exists(aside), emptyFileLeft);
+    }
+}
+
+TEST_F(DatabaseTest, AFileThatDoesNotFitItsUserIsSetAsideAndOneThatFitsIsKept) {
+    ASSERT_TRUE(database_.execute("INSERT INTO t (a) VALUES (?)", {"kept"}));
+    database_.close();
+    const auto hasTableT = [](Connection& connection) {
+        const auto rows = connection.query("SELECT count(*) FROM sqlite_master WHERE name = 't'");
+        return rows && rows->front().column(0) == Text("1");
+    };
+    ASSERT_TRUE(database_.openSettingDamagedFileAside(file(), Connection::busyTimeoutMilliseconds, hasTableT));
+    EXPECT_EQ(all().size(), 1u);
+    database_.close();
+    EXPECT_FALSE(std::filesystem::exists(file().string() + ".unreadable"));
+
+    const auto hasTableU = [](Connection& connection) { return connection.query("SELECT * FROM u").has_value(); };
+    ASSERT_TRUE(database_.openSettingDamagedFileAside(file(), Connection::busyTimeoutMilliseconds, hasTableU));
+    EXPECT_FALSE(database_.query("SELECT * FROM t")) << "a fresh database";
+    database_.close();
+    Database aside;
+    ASSERT_TRUE(aside.open(file().string() + ".unreadable"));
+    EXPECT_EQ(aside.query("SELECT a FROM t")->size(), 1u) << "kept whole";
+}
+
 // Only SQLite's verdict of damage sets a file aside: one another connection holds locked past the
 // time-out stays closed and untouched, and opens whole once let go.
 TEST_F(DatabaseTest, ALockedFileIsNotDamaged) {
