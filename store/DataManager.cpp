@@ -113,9 +113,9 @@ DataManager::DataManager() : database_("store.database") {}
 
 DataManager::~DataManager() = default;
 
-bool DataManager::createDataBaseAndTable() {
-    return database_.openSettingDamagedFileAside(core::Paths::documents() / "vesk.data",
-                                                 db::Connection::busyTimeoutMilliseconds, &tablesFitTheStore);
+bool DataManager::createDataBaseAndTable(int busyTimeoutMilliseconds) {
+    return database_.openSettingDamagedFileAside(core::Paths::documents() / "vesk.data", busyTimeoutMilliseconds,
+                                                 &tablesFitTheStore);
 }
 
 template <class Work> bool DataManager::withConnection(Work& work) {
@@ -136,6 +136,10 @@ template <class Statements> bool DataManager::write(const char* operation, State
     auto work = [&](db::Connection& connection) {
         if (transaction_ && !connection.isInTransaction()) {
             reason = "its transaction was rolled back before it";
+            return;
+        }
+        if (writesRefused_) {
+            reason = "the store is busy: its transaction could not begin";
             return;
         }
         succeeded = statements(connection);
@@ -161,6 +165,14 @@ DataManager::TransactionOutcome DataManager::runAsTransaction(db::Connection& co
     });
     if (!outcome.committed)
         outcome.reason = connection.lastError();
+    if (!outcome.began && connection.lastErrorIsBusy()) {
+        outcome.busy = true;
+        queueConnection_ = &connection;
+        writesRefused_ = true;
+        work();
+        writesRefused_ = false;
+        queueConnection_ = nullptr;
+    }
     return outcome;
 }
 
@@ -173,6 +185,10 @@ bool DataManager::inTransaction(const std::function<void()>& work) {
     auto run = [&](db::Connection& connection) { outcome = runAsTransaction(connection, work); };
     if (!database_.inDatabase(std::ref(run))) {
         work();
+        return false;
+    }
+    if (outcome.busy) {
+        reportFailure("a transaction", outcome.reason + "; its writes failed at once");
         return false;
     }
     if (!outcome.began) {
@@ -192,9 +208,9 @@ void DataManager::inTransactionAsync(std::function<void()> work) {
             return;
         }
         const TransactionOutcome outcome = runAsTransaction(*connection, work);
-        if (outcome.began) {
+        if (outcome.began || outcome.busy) {
             if (!outcome.committed)
-                reportFailure("a transaction", outcome.reason);
+                reportFailure("a transaction", outcome.reason + (outcome.busy ? "; its writes failed at once" : ""));
             return;
         }
         reportFailure("a transaction", outcome.reason + "; its operations run one by one");

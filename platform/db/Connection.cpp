@@ -145,11 +145,14 @@ Connection::~Connection() {
 void Connection::failed() {
     lastError_ = sqlite3_errmsg(handle_);
     lastErrorIsDamage_ = isDamage(sqlite3_errcode(handle_));
+    const int primary = sqlite3_errcode(handle_) & 0xff;
+    lastErrorIsBusy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 void Connection::failed(std::string reason) {
     lastError_ = std::move(reason);
     lastErrorIsDamage_ = false;
+    lastErrorIsBusy_ = false;
 }
 
 Statement* Connection::statementFor(std::string_view sql) {
