@@ -8,6 +8,7 @@
 #include "app/SdlSystemSoundPlayer.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/HomeLock.h"
 #include "platform/core/Paths.h"
 #include "platform/device/PushChannel.h"
 #include "platform/device/RemoteNotifications.h"
@@ -76,6 +77,18 @@ int main(int argc, char** argv) {
     Options options;
     if (const auto exit = commandLine(options).parse(argc, argv))
         return *exit;
+    // One home, one running application: a second would share the store and the settings with the
+    // first and hold the store's write lock against it.
+    const core::HomeLock homeLock(core::Paths::home());
+    if (homeLock.outcome() == core::HomeLock::Outcome::TakenByOther) {
+        std::cerr << "Quorvane is already running on the home " << core::Paths::home().string()
+                  << "; this start ends. Close the other one first, or give this one another home"
+                  << " (QUORVANE_HOME)." << std::endl;
+        return 3;
+    }
+    if (homeLock.outcome() == core::HomeLock::Outcome::Unavailable)
+        std::cerr << "Quorvane: cannot tell whether another Quorvane runs on this home: " << homeLock.reason()
+                  << std::endl;
     const core::Configuration configuration = core::Configuration::current();
     std::cout << "Quorvane: service " << configuration.serviceEndpoint << ", files "
               << configuration.fileServerHost << ", pushes " << configuration.pushChannel << ", home "

@@ -3,6 +3,7 @@
 #include "platform/core/Paths.h"
 #include "store/Schema.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,30 @@ template <class Record> Record recordOf(db::Row&& row) {
     return record;
 }
 
+bool sameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Whether each of the store's tables that the file holds has exactly the store's columns in their
+// order: rows are written by the columns' names and read by their places, so a table of another
+// shape (a newer program's, with a column more) would refuse the writes or misplace the fields.
+// A table the file lacks is made when it is needed; a check that cannot run says nothing.
+bool tablesFitTheStore(db::Connection& connection) {
+    for (const TableSchema& table : storeTables()) {
+        const auto columns = connection.query("select name from pragma_table_info(?)", {table.name});
+        if (!columns || columns->empty())
+            continue;
+        const bool fits = std::ranges::equal(*columns, table.columns, [](const db::Row& row, std::string_view name) {
+            return sameNameIgnoringAsciiCase(row.column(0).value_or(""), name);
+        });
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
 void reportFailure(const char* operation, const std::string& reason) {
     std::fprintf(stderr, "quorvane: store: %s failed: %s\n", operation, reason.c_str());
 }
@@ -88,8 +113,9 @@ DataManager::DataManager() : database_("store.database") {}
 
 DataManager::~DataManager() = default;
 
-bool DataManager::createDataBaseAndTable() {
-    return database_.openSettingDamagedFileAside(core::Paths::documents() / "vesk.data");
+bool DataManager::createDataBaseAndTable(int busyTimeoutMilliseconds) {
+    return database_.openSettingDamagedFileAside(core::Paths::documents() / "vesk.data", busyTimeoutMilliseconds,
+                                                 &tablesFitTheStore);
 }
 
 template <class Work> bool DataManager::withConnection(Work& work) {
@@ -110,6 +136,10 @@ template <class Statements> bool DataManager::write(const char* operation, State
     auto work = [&](db::Connection& connection) {
         if (transaction_ && !connection.isInTransaction()) {
             reason = "its transaction was rolled back before it";
+            return;
+        }
+        if (writesRefused_) {
+            reason = "the store is busy: its transaction could not begin";
             return;
         }
         succeeded = statements(connection);
@@ -135,6 +165,14 @@ DataManager::TransactionOutcome DataManager::runAsTransaction(db::Connection& co
     });
     if (!outcome.committed)
         outcome.reason = connection.lastError();
+    if (!outcome.began && connection.lastErrorIsBusy()) {
+        outcome.busy = true;
+        queueConnection_ = &connection;
+        writesRefused_ = true;
+        work();
+        writesRefused_ = false;
+        queueConnection_ = nullptr;
+    }
     return outcome;
 }
 
@@ -147,6 +185,10 @@ bool DataManager::inTransaction(const std::function<void()>& work) {
     auto run = [&](db::Connection& connection) { outcome = runAsTransaction(connection, work); };
     if (!database_.inDatabase(std::ref(run))) {
         work();
+        return false;
+    }
+    if (outcome.busy) {
+        reportFailure("a transaction", outcome.reason + "; its writes failed at once");
         return false;
     }
     if (!outcome.began) {
@@ -166,9 +208,9 @@ void DataManager::inTransactionAsync(std::function<void()> work) {
             return;
         }
         const TransactionOutcome outcome = runAsTransaction(*connection, work);
-        if (outcome.began) {
+        if (outcome.began || outcome.busy) {
             if (!outcome.committed)
-                reportFailure("a transaction", outcome.reason);
+                reportFailure("a transaction", outcome.reason + (outcome.busy ? "; its writes failed at once" : ""));
             return;
         }
         reportFailure("a transaction", outcome.reason + "; its operations run one by one");

@@ -41,11 +41,13 @@ public:
     DataManager& operator=(const DataManager&) = delete;
 
     // Opens documents/"vesk.data", creating the file when missing; it creates no table. A file
-    // SQLite finds damaged is set aside as "vesk.data.unreadable" with its log (kept, never
-    // deleted) and an empty store starts in its place, for the next sign-in to fill from the
-    // service; one that is only busy or locked is left as it is. Until it has run, and for good
+    // SQLite finds damaged, or one holding a table of the store with other columns than the
+    // store's (a newer program's), is set aside as "vesk.data.unreadable" with its log (kept,
+    // never deleted) and an empty store starts in its place, for the next sign-in to fill from the
+    // service; a log found without its file goes aside so too. One that is only busy or locked is
+    // left as it is. Until it has run, and for good
     // when the file cannot be opened (false), writes do nothing and queries answer empty lists.
-    bool createDataBaseAndTable();
+    bool createDataBaseAndTable(int busyTimeoutMilliseconds = db::Connection::busyTimeoutMilliseconds);
 
     // Runs the work on the store's queue as one transaction: the operations it calls (on this
     // store) run there at once, in order, and commit together, so the calling thread makes one
@@ -55,7 +57,10 @@ public:
     // it and commits nothing. Called from inside another transaction's work, the work joins it.
     // Without a database, or when the transaction cannot begin, the work runs on the calling
     // thread, each operation on its own. The work must not throw and must not wait for another
-    // thread that uses the store. Answers whether the transaction committed.
+    // thread that uses the store. When the file is busy (another connection holds its write lock)
+    // past the wait for it, the transaction fails once: the work runs on the store's queue and its
+    // writes fail at once, rather than each waiting for the file in turn. Answers whether the
+    // transaction committed.
     bool inTransaction(const std::function<void()>& work);
     // The same transaction, given to the store's queue without the caller waiting: the work runs
     // there later, after what was given before, and must own what it uses. A transaction that cannot
@@ -174,10 +179,13 @@ public:
 private:
     struct TransactionOutcome {
         bool began = false;
+        bool busy = false; // it could not begin, the file being held by another connection
         bool committed = false;
         std::string reason;
     };
-    // On the queue: the work as one transaction of the connection.
+    // On the queue: the work as one transaction of the connection. When the file is busy past the
+    // wait for it, the work runs there with its writes failing at once: each would wait as long
+    // again, and would find the file held as the begin did.
     TransactionOutcome runAsTransaction(db::Connection& connection, const std::function<void()>& work);
     // Runs the work with the connection: at once on the queue (inside this store's transaction, or
     // in work given to the queue), else by one trip to the queue. False when no database is open.
@@ -198,6 +206,9 @@ private:
 
     db::Database database_;
     db::Connection* transaction_ = nullptr; // while inTransaction's work runs; touched only on the queue
-    // While inTransactionAsync's work runs one by one, its transaction refused; only on the queue.
+    // While inTransactionAsync's work runs one by one, its transaction refused, or while the work of
+    // a transaction that found the file busy runs; only on the queue.
     db::Connection* queueConnection_ = nullptr;
+    bool writesRefused_ = false; // the file is busy: writes fail without waiting for it; on the queue
+
 };

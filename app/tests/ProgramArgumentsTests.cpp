@@ -1,3 +1,5 @@
+#include "platform/core/HomeLock.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,23 @@ TEST(ProgramArguments, HelpVersionAndErrorsAlike) {
         EXPECT_EQ(wrong.err.rfind(std::string(name) + ": unknown option '--no-such-option'\n", 0), 0u)
             << name << ": " << wrong.err;
     }
+}
+
+// One home, one running application: a start on a home another one runs says so and ends before
+// it touches the store or the settings.
+TEST(ProgramArguments, ASecondStartOnAHomeInUseSaysSoAndEnds) {
+    const auto home = std::filesystem::temp_directory_path() / ("quorvane-running-" + std::to_string(getpid()));
+    {
+        const core::HomeLock running(home);
+        ASSERT_EQ(running.outcome(), core::HomeLock::Outcome::Held);
+        const ProgramRun second =
+            run("env QUORVANE_HOME=" + home.string() + " " + QUORVANE_APP_PROGRAM, "--headless --first-screen");
+        EXPECT_EQ(second.status, 3);
+        EXPECT_NE(second.err.find("Quorvane is already running on the home " + home.string()), std::string::npos)
+            << second.err;
+        EXPECT_FALSE(std::filesystem::exists(home / "Documents")) << "nothing of the home was touched";
+    }
+    std::filesystem::remove_all(home);
 }
 
 } // namespace

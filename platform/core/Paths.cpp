@@ -248,12 +248,17 @@ std::optional<fs::path> setAside(const fs::path& file,
         std::cerr << "quorvane: cannot set " << from << " aside: " << std::strerror(errno) << '\n';
         return false;
     };
+    const bool fileIsThere = isTaken(file);
+    bool movedCompanion = false;
     for (const std::string_view suffix : companionSuffixes) {
         const fs::path companion = withSuffix(file, suffix);
-        if (isTaken(companion) && !move(companion, withSuffix(aside, suffix)))
+        if (!isTaken(companion))
+            continue;
+        if (!move(companion, withSuffix(aside, suffix)))
             return std::nullopt;
+        movedCompanion = true;
     }
-    if (!move(file, aside))
+    if ((fileIsThere || !movedCompanion) && !move(file, aside))
         return std::nullopt;
     syncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
     return aside;

@@ -46,8 +46,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path,
 // followed by each suffix, those that exist), so that what starts afresh in its place destroys
 // nothing and a person can still look at it: to "<name>.unreadable", else ".unreadable.2", ".3",
 // ..., the first free for all of them; an earlier one set aside is never replaced. The companions
-// go first: none is left beside a new file. Answers where the file went; none, with the reason
-// on standard error, when it or a companion could not be moved (the file then stays).
+// go first: none is left beside a new file. Companions found without their file go aside alone,
+// under the names they would have beside it. Answers where the file went (or would have gone);
+// none, with the reason on standard error, when it or a companion could not be moved (the file
+// then stays), or when there is nothing to move.
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& file,
                                               std::initializer_list<std::string_view> companionSuffixes = {});
 

@@ -43,20 +43,21 @@ bool isInMemory(const std::filesystem::path& file) {
 
 // The file exists and is its owner's alone before SQLite opens it: SQLite would create it 0644,
 // and it makes the -wal and -shm files with the mode of the file. Those two may be left from
-// before, with a wider mode.
+// before, with a wider mode. All three are made private first, whatever the file turns out to be
+// (a folder, a damaged file), since what is damaged is set aside as it stands.
 bool preparePrivateFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        std::fprintf(stderr, "quorvane: db: cannot open %s: %s\n", file.c_str(), std::strerror(errno));
-        return false;
-    }
-    ::close(fd);
     bool isPrivate = true;
     for (const char* suffix : {"", "-wal", "-shm"})
         isPrivate = core::keepToOwner(std::filesystem::path(file) += suffix) && isPrivate;
     if (!isPrivate)
         std::fprintf(stderr, "quorvane: db: cannot make %s private to its owner: %s\n", file.c_str(),
                      std::strerror(errno));
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        std::fprintf(stderr, "quorvane: db: cannot open %s: %s\n", file.c_str(), std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
     return true;
 }
 
@@ -144,11 +145,14 @@ Connection::~Connection() {
 void Connection::failed() {
     lastError_ = sqlite3_errmsg(handle_);
     lastErrorIsDamage_ = isDamage(sqlite3_errcode(handle_));
+    const int primary = sqlite3_errcode(handle_) & 0xff;
+    lastErrorIsBusy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 void Connection::failed(std::string reason) {
     lastError_ = std::move(reason);
     lastErrorIsDamage_ = false;
+    lastErrorIsBusy_ = false;
 }
 
 Statement* Connection::statementFor(std::string_view sql) {

@@ -69,6 +69,9 @@ public:
     // Why the last failing call failed: SQLite's message, which names tables and columns but never
     // a bound value.
     const std::string& lastError() const { return lastError_; }
+    // Whether the last failing call found the file held by another connection past the wait for it
+    // (SQLite's SQLITE_BUSY or SQLITE_LOCKED).
+    bool lastErrorIsBusy() const { return lastErrorIsBusy_; }
 
 private:
     struct TextHash {
@@ -89,6 +92,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
     std::string lastError_;
     bool lastErrorIsDamage_ = false; // the last failure was SQLite's SQLITE_CORRUPT or SQLITE_NOTADB
+    bool lastErrorIsBusy_ = false;
 };
 
 } // namespace db

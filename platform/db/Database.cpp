@@ -32,20 +32,48 @@ bool Database::open(const std::filesystem::path& file) {
     return opened;
 }
 
-bool Database::openSettingDamagedFileAside(const std::filesystem::path& file, int busyTimeoutMilliseconds) {
+namespace {
+
+// A log with frames in it and no database beside it: SQLite would start the database afresh and
+// throw the log away.
+bool isLogWithoutItsFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto log = std::filesystem::path(file) += "-wal";
+    const bool noFile = !std::filesystem::exists(file, error) ||
+                        (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == 0);
+    return noFile && std::filesystem::is_regular_file(log, error) && std::filesystem::file_size(log, error) > 0;
+}
+
+std::optional<std::filesystem::path> setAsideWithItsLog(const std::filesystem::path& file, const char* why) {
+    const auto aside = core::setAside(file, {"-wal", "-shm"});
+    if (aside)
+        std::fprintf(stderr, "quorvane: db: %s %s; kept as %s, starting afresh\n", file.c_str(), why,
+                     aside->c_str());
+    return aside;
+}
+
+} // namespace
+
+bool Database::openSettingDamagedFileAside(const std::filesystem::path& file, int busyTimeoutMilliseconds,
+                                           const Fit& fits) {
     bool opened = false;
     runOnQueue([&] {
         connection_.reset();
+        if (isLogWithoutItsFile(file) && !setAsideWithItsLog(file, "had a log without its database"))
+            return;
         Connection::Opening opening = Connection::openChecked(file, busyTimeoutMilliseconds);
-        if (opening.damaged) {
-            const auto aside = core::setAside(file, {"-wal", "-shm"});
-            if (!aside)
-                return;
-            std::fprintf(stderr, "quorvane: db: %s was damaged; kept as %s, starting afresh\n", file.c_str(),
-                         aside->c_str());
-            opening = Connection::openChecked(file, busyTimeoutMilliseconds);
+        const char* why = "was damaged";
+        if (opening.connection && fits && !fits(*opening.connection)) {
+            opening = {};
+            why = "does not hold the tables this program writes";
+        } else if (!opening.damaged) {
+            connection_ = std::move(opening.connection);
+            opened = connection_ != nullptr;
+            return;
         }
-        connection_ = std::move(opening.connection);
+        if (!setAsideWithItsLog(file, why))
+            return;
+        connection_ = Connection::openChecked(file, busyTimeoutMilliseconds).connection;
         opened = connection_ != nullptr;
     });
     return opened;

@@ -32,12 +32,18 @@ public:
     // Opens the file (creating it when missing), closing the one open before; false when it cannot
     // be used, and then the database stays closed.
     bool open(const std::filesystem::path& file);
+    // Whether an open file holds what its user reads and writes (tables with the columns it
+    // names): one that does not is as unusable to it as a damaged one.
+    using Fit = std::function<bool(Connection&)>;
     // Opens the file after SQLite's own check that it is sound (Connection::openChecked). One found
-    // damaged is set aside with its -wal and -shm (core::setAside: kept, never deleted) and an
-    // empty database started in its place. A file that is busy, locked or cannot be written is
-    // left as it is, and then, as when the new one cannot be made, the database stays closed.
+    // damaged, or sound but not fitting (`fits` answers false), is set aside with its -wal and -shm
+    // (core::setAside: kept, never deleted) and an empty database started in its place. A -wal
+    // left without its file (which SQLite would throw away at the open) is set aside so too. A
+    // file that is busy, locked or cannot be written is left as it is, and then, as when the new
+    // one cannot be made, the database stays closed.
     bool openSettingDamagedFileAside(const std::filesystem::path& file,
-                                     int busyTimeoutMilliseconds = Connection::busyTimeoutMilliseconds);
+                                     int busyTimeoutMilliseconds = Connection::busyTimeoutMilliseconds,
+                                     const Fit& fits = {});
     void close();
     bool isOpen();
 

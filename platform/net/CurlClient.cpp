@@ -33,16 +33,13 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* opaque
     return size * count; // a piece for a transfer that has ended is dropped
 }
 
-// The request's body, handed out as curl sends it. No seek function goes with it: a body once begun
-// cannot be rewound, so when a reused connection closes without a reply curl sends the request
-// again on a fresh one only if none of its body had gone out; else the request fails, since the
-// peer may have acted on it (a contact added twice).
-std::size_t onUpload(char* buffer, std::size_t size, std::size_t count, void* opaque) {
+// Called before the request goes out on a connection, fresh or reused. Curl holds the body and
+// sends a small one with the head in one write; it can rewind it, so when a reused connection closes
+// without a reply it would send the request again on another one, though the peer may have read it
+// and acted on it (a contact added twice). A second sending is refused: the request fails instead.
+int onPrerequest(void* opaque, char*, char*, int, int) {
     auto* transfer = static_cast<Transfer*>(opaque);
-    const std::size_t piece = std::min(size * count, transfer->body.size() - transfer->bodySent);
-    transfer->body.copy(buffer, piece, transfer->bodySent);
-    transfer->bodySent += piece;
-    return piece;
+    return ++transfer->sendings == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 int onProgress(void* opaque, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
@@ -65,8 +62,9 @@ bool configure(Transfer& transfer) {
     curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
     curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl().easy_setopt(easy, CURLOPT_READFUNCTION, &onUpload);
-    curl().easy_setopt(easy, CURLOPT_READDATA, &transfer);
+    // Without it a request could be sent twice: no handle is made.
+    ok = ok && curl().easy_setopt(easy, CURLOPT_PREREQFUNCTION, &onPrerequest) == CURLE_OK;
+    curl().easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);

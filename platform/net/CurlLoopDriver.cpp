@@ -52,7 +52,7 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
         return nullptr;
     CURL* easy = transfer->easy;
     transfer->body = request.body;
-    transfer->bodySent = 0;
+    transfer->sendings = 0;
     transfer->gather = gatherBody;
 
     // curl's own default headers are removed, so that exactly the caller's headers go out.
@@ -67,10 +67,12 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
     bool ok = curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
     curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     if (post) {
-        // The body goes through the read function (CurlClient), which curl cannot rewind.
-        curl().easy_setopt(easy, CURLOPT_POST, 1L);
+        // Curl holds the body (the transfer's copy, which outlives the transfer's run), so that a
+        // small one leaves with the head in one write; it is never sent twice (CurlClient).
         curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
     } else {
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr); // no pointer to a body let go
         curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     client_->setStarting(true);

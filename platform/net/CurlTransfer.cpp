@@ -28,7 +28,7 @@ void Transfer::reset() {
     headers = nullptr;
     driver = nullptr;
     body = std::string(); // a large post's body is not held by an idle handle
-    bodySent = 0;
+    sendings = 0;
     // A transfer let go between its last touch and its delivery would otherwise never tell its
     // next driver of anything (touch() asks only when it is not touched yet).
     touched = false;

@@ -52,7 +52,7 @@ struct Transfer {
     CurlLoopDriver* driver = nullptr; // the starting thread's; null while the handle is kept idle
     curl_slist* headers = nullptr;
     std::string body;
-    std::size_t bodySent = 0;                   // the bytes of `body` handed to curl
+    int sendings = 0;                           // the times curl was about to send the request
     std::shared_ptr<HttpConnection> connection; // null once ended; set and let go by `driver` only
     bool readingHead = false;
     HttpResponse head;

@@ -8,11 +8,12 @@
 namespace net {
 namespace {
 
-enum class Byte : std::uint8_t { Plain, Reference, Refused, Markup };
+enum class Byte : std::uint8_t { Plain, Reference, Refused, Markup, Close };
 
 // What a byte is in character data: "&" starts a reference, a control character other than tab,
 // line feed and carriage return is refused, "<" is markup (an element's text never holds one: the
-// parser ends the text there); anything else stands for itself.
+// parser ends the text there), ">" stands for itself but where it ends "]]>"; anything else stands
+// for itself.
 constexpr std::array<Byte, 256> kBytes = [] {
     std::array<Byte, 256> bytes{};
     for (int c = 0; c < 0x20; ++c)
@@ -20,6 +21,7 @@ constexpr std::array<Byte, 256> kBytes = [] {
     bytes['\t'] = bytes['\n'] = bytes['\r'] = Byte::Plain;
     bytes['&'] = Byte::Reference;
     bytes['<'] = Byte::Markup;
+    bytes['>'] = Byte::Close;
     return bytes;
 }();
 
@@ -27,7 +29,7 @@ Byte byteOf(char c) {
     return kBytes[static_cast<unsigned char>(c)];
 }
 
-// In an element's text: all but "&" and the control characters XML refuses.
+// In an element's text, with no look back: all but "&", ">" and the control characters XML refuses.
 bool standsForItself(char c) {
     const Byte byte = byteOf(c);
     return byte == Byte::Plain || byte == Byte::Markup;
@@ -163,6 +165,14 @@ std::optional<std::size_t> decodeCharacterDataInPlace(char* text, std::size_t si
             *out++ = *in++;
             continue;
         }
+        if (*in == '>') {
+            // The two bytes before it are still as written: once a reference has been read, the
+            // decoded text is written at least three bytes further down.
+            if (in - text >= 2 && in[-1] == ']' && in[-2] == ']')
+                return std::nullopt;
+            *out++ = *in++;
+            continue;
+        }
         if (*in != '&')
             return std::nullopt;
         // A reply's JSON text quotes every key and value: its quotes are most of its references.
@@ -188,7 +198,7 @@ bool isXmlAttributeValue(std::string_view value) {
     char decoded[4];
     const char* const end = value.data() + value.size();
     for (const char* in = value.data(); in < end;) {
-        if (byteOf(*in) == Byte::Plain) {
+        if (byteOf(*in) == Byte::Plain || byteOf(*in) == Byte::Close) {
             ++in;
             continue;
         }

@@ -10,8 +10,8 @@ namespace net {
 // characters unchecked (pugixml). XML refuses a reference that is neither one of the five standard
 // entities (no other is ever declared: a document type is refused) nor a character reference to a
 // character XML allows (tab, line feed, carriage return, and from U+0020 on but the surrogates,
-// U+FFFE and U+FFFF); a "&" that starts no reference; a control character written as it is; and a
-// "<" inside an attribute value. Characters past U+007F written as they are go unchecked.
+// U+FFFE and U+FFFF); a "&" that starts no reference; a control character written as it is; "]]>"
+// in an element's text; and a "<" inside an attribute value. Characters past U+007F written as they are go unchecked.
 
 // Decodes the references of an element's text where it lies; answers the decoded length, or
 // nothing when XML refuses the text.

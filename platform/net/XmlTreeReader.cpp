@@ -1,6 +1,7 @@
 #include "platform/net/XmlTreeReader.h"
 
 #include "platform/net/XmlCharacterData.h"
+#include "platform/net/XmlMarkup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,11 +15,13 @@ namespace net {
 namespace {
 
 // Character data, whitespace included, CDATA sections, line ends normalised; the document type kept
-// as a node only so that it can be refused; no processing instructions, comments or declarations.
+// as a node only so that it can be refused, comments so that they can be checked; declarations
+// recognised, so that one inside an element breaks the parse; no processing instructions.
 // References are left as written: the walk decodes them, refusing those XML refuses, which pugixml
-// would pass (XmlCharacterData).
-constexpr unsigned kParseOptions =
-    pugi::parse_cdata | pugi::parse_eol | pugi::parse_ws_pcdata | pugi::parse_doctype;
+// would pass (XmlCharacterData). What stands before the root element is checked on the text
+// (XmlMarkup): pugixml keeps no node of text there.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_eol | pugi::parse_ws_pcdata |
+                                   pugi::parse_doctype | pugi::parse_comments | pugi::parse_declaration;
 
 // Only what the document needs kept beyond this after a parse, so that one large reply does not stay
 // in a thread's memory.
@@ -86,6 +89,8 @@ NodeEnd endOfNode(std::string_view text, std::size_t start, pugi::xml_node_type 
         return {text.find('<', start)};
     case pugi::node_cdata:
         return {pastNext(text, start, "]]>")};
+    case pugi::node_comment:
+        return {pastNext(text, start, "-->")};
     case pugi::node_element: {
         char quote = 0;
         for (std::size_t i = start; i < text.size(); ++i) {
@@ -114,9 +119,9 @@ std::size_t endTagsFrom(std::string_view text, std::size_t at, const std::vector
         if (isSpace(text[at]))
             next = at + 1;
         else if (text.substr(at, 4) == "<!--")
-            next = pastNext(text, at + 4, "-->");
+            next = pastXmlComment(text, at);
         else if (text.substr(at, 2) == "<?")
-            next = pastNext(text, at + 2, "?>");
+            next = pastXmlProcessingInstruction(text, at);
         else if ((next = pastEndTag(text, at, open[ended])) != std::string_view::npos)
             ++ended;
         if (next == std::string_view::npos)
@@ -157,14 +162,26 @@ pugi::xml_node deepestOpenElement(const pugi::xml_document& tree, const char* bu
     return ended < path.size() ? path[path.size() - 1 - ended] : pugi::xml_node();
 }
 
-// Reports an element's start, unless XML refuses one of its attributes: the reading stops there, as
-// a parser's would inside the start tag.
+// Whether an attribute's name is written twice in its element's start tag.
+bool hasRepeatedAttribute(pugi::xml_node element) {
+    pugi::xml_attribute first = element.first_attribute();
+    if (!first || !first.next_attribute())
+        return false;
+    std::vector<std::string_view> names;
+    for (const pugi::xml_attribute attribute : element.attributes())
+        names.emplace_back(attribute.name());
+    std::ranges::sort(names);
+    return std::ranges::adjacent_find(names) != names.end();
+}
+
+// Reports an element's start, unless XML refuses one of its attributes (a value, or a name written
+// twice): the reading stops there, as a parser's would inside the start tag.
 bool startElement(pugi::xml_node element, XmlTreeEvents& events) {
     for (const pugi::xml_attribute attribute : element.attributes()) {
         if (!isXmlAttributeValue(attribute.value()))
             return false;
     }
-    return events.didStartElement(element.name());
+    return !hasRepeatedAttribute(element) && events.didStartElement(element.name());
 }
 
 // Reports a text node. Its references are decoded where the text lies, in the document's buffer
@@ -213,6 +230,10 @@ bool walk(pugi::xml_node top, pugi::xml_node open, XmlTreeEvents& events) {
             if (!reportText(node, events))
                 return false;
             break;
+        case pugi::node_comment:
+            if (!isXmlComment(node.value()))
+                return false;
+            break;
         default:
             break;
         }
@@ -259,6 +280,8 @@ bool parseAndReport(char* data, std::size_t size, XmlTreeEvents& events,
 } // namespace
 
 bool XmlTreeReader::read(std::string_view document, XmlTreeEvents& events) {
+    if (!isXmlProlog(document))
+        return false; // nothing stands before the root element, so nothing is reported
     installBoundedAllocation();
     thread_local std::string scratch;
     scratch.assign(document);
@@ -271,6 +294,8 @@ bool XmlTreeReader::read(std::string_view document, XmlTreeEvents& events) {
 }
 
 bool XmlTreeReader::readInPlace(std::string& document, XmlTreeEvents& events, const OriginalText& original) {
+    if (!isXmlProlog(document))
+        return false;
     installBoundedAllocation();
     bool complete = false;
     // The string's own terminator is the zero the parse needs; the parse writes nothing else there.

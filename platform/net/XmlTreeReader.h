@@ -30,9 +30,11 @@ public:
 //
 // A document that breaks off or is malformed is reported up to the break. An element counts as
 // ended exactly when its end was read: its end tag (or its empty-element tag) complete before the
-// break. The elements still open there never end. What XML refuses in character data and attribute
-// values (XmlCharacterData), which pugixml passes, is a break too: the reading stops before the text,
-// or before the element whose start tag holds the attribute.
+// break. The elements still open there never end. What XML refuses and pugixml passes is a break
+// too: in character data and attribute values (XmlCharacterData), the reading stops before the text,
+// or before the element whose start tag holds the attribute (or an attribute named twice); in a
+// comment, before the comment; an XML declaration inside an element breaks the parse there; and
+// text or a misplaced declaration before the root element (XmlMarkup) means nothing is reported.
 // One object per parse, on any thread.
 class XmlTreeReader {
 public:

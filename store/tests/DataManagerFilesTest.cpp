@@ -44,6 +44,45 @@ TEST_F(DataManagerFilesTest, FilesLeftOpenToOthersAreMadePrivateWhenOpened) {
     EXPECT_EQ(nextRun.getAllFavourie().size(), 1u);
 }
 
+// A newer program's store (a table with a column more, one the inserts do not fill; a table of
+// other columns) would refuse the writes or misplace the fields: it is set aside whole and a fresh
+// store serves. The store's own tables, and tables it does not know, are kept.
+TEST_F(DataManagerFilesTest, AStoreWhoseTablesHaveOtherColumnsIsSetAsideWhole) {
+    store_.createDeviceTable();
+    ASSERT_TRUE(store_.addFavourite(DeviceModel{.BindNumber = "A"}));
+    ASSERT_TRUE(file_.execute("create table newer_notes (Text varchar(10))"));
+    DataManager sameShape;
+    ASSERT_TRUE(sameShape.createDataBaseAndTable());
+    EXPECT_EQ(sameShape.getAllFavourie().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(core::Paths::documents() / "vesk.data.unreadable"));
+
+    const struct {
+        const char* change;
+        const char* aside;
+    } shapes[] = {
+        {"alter table favourite_info add column Nickname varchar(200) not null default ''", "vesk.data.unreadable"},
+        {"alter table contact_tal rename column PhoneNumber to Phone", "vesk.data.unreadable.2"},
+    };
+    for (const auto& newer : shapes) {
+        ASSERT_TRUE(file_.open(core::Paths::documents() / "vesk.data"));
+        store_.createDeviceTable();
+        store_.createContactTable();
+        ASSERT_TRUE(store_.addFavourite(DeviceModel{.BindNumber = "A"}));
+        ASSERT_TRUE(file_.execute(newer.change)) << newer.change;
+        file_.close();
+
+        DataManager nextRun;
+        ASSERT_TRUE(nextRun.createDataBaseAndTable());
+        EXPECT_TRUE(nextRun.getAllFavourie().empty()) << newer.change;
+        nextRun.createContactTable();
+        EXPECT_TRUE(nextRun.addContactTable(ContactModel{.BindNumber = "A", .PhoneNumber = "1"})) << newer.change;
+        db::Database aside;
+        ASSERT_TRUE(aside.open(core::Paths::documents() / newer.aside)) << newer.change;
+        EXPECT_EQ(aside.query("select BindNumber from favourite_info")->size(), 1u) << "kept whole";
+        store_.createDataBaseAndTable(); // the store of the next round
+    }
+}
+
 TEST_F(DataManagerFilesTest, AFailingWriteAnswersFalseAndNamesItsOperationButNoValue) {
     struct Case {
         const char* operation;

@@ -51,6 +51,42 @@ TEST_F(DataManagerTransactionTest, WithoutADatabaseTheWorkStillRunsAndItsWritesF
     EXPECT_FALSE(added);
 }
 
+// Another connection holds the file's write lock (another program on the same file): the
+// transaction waits for it once, then its writes fail at once, each without a wait of its own, and
+// its reads still answer. Given to the queue alike.
+TEST_F(DataManagerTransactionTest, ATransactionOnABusyFileFailsOnceWithItsWritesAtOnce) {
+    store_.addFavourite(DeviceModel{.BindNumber = "A"});
+    DataManager impatient;
+    ASSERT_TRUE(impatient.createDataBaseAndTable(50));
+    ASSERT_TRUE(file_.execute("BEGIN IMMEDIATE"));
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "given to the queue" : "waited for");
+        std::vector<bool> added;
+        std::size_t seen = 0;
+        const auto work = [&] {
+            for (const char* bindNumber : {"B", "C", "D"})
+                added.push_back(impatient.addFavourite(DeviceModel{.BindNumber = bindNumber}));
+            seen = impatient.getAllFavourie().size();
+        };
+        ::testing::internal::CaptureStderr();
+        if (queued) {
+            impatient.inTransactionAsync(work);
+            impatient.finishQueuedWork();
+        } else {
+            EXPECT_FALSE(impatient.inTransaction(work));
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(added, (std::vector<bool>{false, false, false}));
+        EXPECT_EQ(seen, 1u) << "reads do not wait for the write lock";
+        EXPECT_NE(said.find("its writes failed at once"), std::string::npos) << said;
+        EXPECT_EQ(said.find("addFavourite failed: database is locked"), std::string::npos)
+            << "no write waited for the file: " << said;
+    }
+    ASSERT_TRUE(file_.execute("ROLLBACK"));
+    EXPECT_TRUE(impatient.inTransaction([&] { impatient.addFavourite(DeviceModel{.BindNumber = "B"}); }));
+    EXPECT_EQ(count("favourite_info"), 2);
+}
+
 // Work given to the store's queue: the caller goes on at once, the work's operations run on the
 // queue as one transaction (or, without a database, fail there as they would on the caller's
 // thread), and finishQueuedWork returns once it has run.

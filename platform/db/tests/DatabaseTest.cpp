@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,115 @@ TEST_F(DatabaseTest, ADamagedFileIsSetAsideWithItsLogAndAFreshOneStarts) {
     }
     // The -shm is SQLite's index of the log, which any reader builds again.
     EXPECT_TRUE(std::filesystem::exists(file().string() + ".unreadable-shm"));
+}
+
+unsigned modeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+std::string noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::mt19937 random(7);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+// A sound database of several pages, written whole into its file (no log beside it).
+std::string soundDatabaseBytes(const std::filesystem::path& file) {
+    {
+        const auto connection = Connection::open(file);
+        EXPECT_TRUE(connection);
+        EXPECT_TRUE(connection->query("PRAGMA journal_mode=DELETE"));
+        EXPECT_TRUE(connection->execute("CREATE TABLE t (a varchar(3), b varchar(3))"));
+        for (int row = 0; row < 200; ++row)
+            EXPECT_TRUE(connection->execute("INSERT INTO t (a) VALUES (?)", {std::string(100, 'x')}));
+    }
+    auto bytes = core::readFile(file).value_or("");
+    std::filesystem::remove(file);
+    return bytes;
+}
+
+// Whatever a damaged file is, what is set aside with it is its owner's alone, however it was left.
+TEST_F(DatabaseTest, EveryDamagedShapeIsSetAsideWithItsLogAndIndexPrivate) {
+    database_.close();
+    const std::string sound = soundDatabaseBytes(folder_ / "sound.data");
+    ASSERT_GT(sound.size(), 4u * 4096);
+    std::string spoiledPage = sound;
+    spoiledPage.replace(2 * 4096, 4096, noise(4096));
+    const std::string spoiledSchema = sound.substr(0, 100) + noise(sound.size() - 100);
+    const struct {
+        const char* shape;
+        std::function<void(const std::filesystem::path&)> make;
+    } shapes[] = {
+        {"no database", [](const auto& file) { ASSERT_TRUE(core::writeFileInPlace(file, noise(8192))); }},
+        {"a folder", [](const auto& file) { std::filesystem::create_directories(file / "inside"); }},
+        {"a spoiled page", [&](const auto& file) { ASSERT_TRUE(core::writeFileInPlace(file, spoiledPage)); }},
+        {"a spoiled schema", [&](const auto& file) { ASSERT_TRUE(core::writeFileInPlace(file, spoiledSchema)); }},
+    };
+    for (const auto& damaged : shapes) {
+        const auto file = folder_ / damaged.shape;
+        damaged.make(file);
+        for (const char* companion : {"-wal", "-shm"}) {
+            ASSERT_TRUE(core::writeFileInPlace(file.string() + companion, "left by another run"));
+            ASSERT_EQ(::chmod((file.string() + companion).c_str(), 0644), 0);
+        }
+
+        ASSERT_TRUE(database_.openSettingDamagedFileAside(file)) << damaged.shape;
+        EXPECT_TRUE(database_.execute("CREATE TABLE t (a varchar(3), b varchar(3))")) << damaged.shape;
+        database_.close();
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable")) << damaged.shape;
+        EXPECT_EQ(modeOf(file.string() + ".unreadable") & 077, 0u) << damaged.shape;
+        EXPECT_TRUE(core::readFile(file.string() + ".unreadable-wal") == "left by another run") << damaged.shape;
+        // The -shm is SQLite's index of the log, which a reader may have written again.
+        for (const char* companion : {"-wal", "-shm"})
+            EXPECT_EQ(modeOf(file.string() + ".unreadable" + companion), 0600u) << damaged.shape << companion;
+    }
+}
+
+// SQLite starts a database afresh when its file is missing or empty, and a log left beside it
+// would go: the log is kept, set aside as a damaged file's would be.
+TEST_F(DatabaseTest, ALogLeftWithoutItsDatabaseIsSetAside) {
+    ASSERT_TRUE(database_.execute("INSERT INTO t (a) VALUES (?)", {"in the log"}));
+    const auto log = core::readFile(file().string() + "-wal");
+    ASSERT_TRUE(log && !log->empty());
+    database_.close();
+    for (const bool emptyFileLeft : {false, true}) {
+        std::filesystem::remove(file());
+        if (emptyFileLeft) {
+            ASSERT_TRUE(core::writeFileInPlace(file(), ""));
+        }
+        ASSERT_TRUE(core::writeFileInPlace(file().string() + "-wal", *log));
+
+        ASSERT_TRUE(database_.openSettingDamagedFileAside(file())) << emptyFileLeft;
+        EXPECT_TRUE(all().empty()) << "a fresh database";
+        database_.close();
+        const std::string aside = file().string() + (emptyFileLeft ? ".unreadable.2" : ".unreadable");
+        EXPECT_EQ(core::readFile(aside + "-wal"), log) << emptyFileLeft;
+        EXPECT_EQ(std::filesystem::exists(aside), emptyFileLeft);
+    }
+}
+
+TEST_F(DatabaseTest, AFileThatDoesNotFitItsUserIsSetAsideAndOneThatFitsIsKept) {
+    ASSERT_TRUE(database_.execute("INSERT INTO t (a) VALUES (?)", {"kept"}));
+    database_.close();
+    const auto hasTableT = [](Connection& connection) {
+        const auto rows = connection.query("SELECT count(*) FROM sqlite_master WHERE name = 't'");
+        return rows && rows->front().column(0) == Text("1");
+    };
+    ASSERT_TRUE(database_.openSettingDamagedFileAside(file(), Connection::busyTimeoutMilliseconds, hasTableT));
+    EXPECT_EQ(all().size(), 1u);
+    database_.close();
+    EXPECT_FALSE(std::filesystem::exists(file().string() + ".unreadable"));
+
+    const auto hasTableU = [](Connection& connection) { return connection.query("SELECT * FROM u").has_value(); };
+    ASSERT_TRUE(database_.openSettingDamagedFileAside(file(), Connection::busyTimeoutMilliseconds, hasTableU));
+    EXPECT_FALSE(database_.query("SELECT * FROM t")) << "a fresh database";
+    database_.close();
+    Database aside;
+    ASSERT_TRUE(aside.open(file().string() + ".unreadable"));
+    EXPECT_EQ(aside.query("SELECT a FROM t")->size(), 1u) << "kept whole";
 }
 
 // Only SQLite's verdict of damage sets a file aside: one another connection holds locked past the

@@ -7,12 +7,17 @@
 #include "platform/net/tests/ServerThread.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <set>
 #include <string>
 #include <thread>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -145,6 +150,77 @@ TEST_F(ConnectionPoolTest, APostWhosePeerWentAwayLeavesTheNextRequestsWhole) {
     for (std::size_t request = 0; request <= net::CurlClient::kKeptHandles; ++request) {
         SCOPED_TRACE(request);
         EXPECT_TRUE(post(there.url("/"), "body")->finished);
+    }
+}
+
+// A peer on a loopback port that reads one request whole, answers it and closes, noting how many
+// TCP segments with data carried the request: the kernel's count, which reads could not tell (two
+// writes read late come in one read).
+class SegmentCountingPeer {
+public:
+    SegmentCountingPeer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(::listen(listener_, 1), 0);
+        EXPECT_EQ(::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serveOne(); });
+    }
+    ~SegmentCountingPeer() {
+        ::shutdown(listener_, SHUT_RDWR); // ends a wait for a connection that never came
+        thread_.join();
+        ::close(listener_);
+    }
+    SegmentCountingPeer(const SegmentCountingPeer&) = delete;
+    SegmentCountingPeer& operator=(const SegmentCountingPeer&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // Once the request has been read whole.
+    std::atomic<int> dataSegments{0};
+
+private:
+    void serveOne() {
+        const int peer = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0)
+            return;
+        std::string request;
+        std::size_t whole = std::string::npos;
+        char buffer[65536];
+        while (request.size() < whole) {
+            const ssize_t read = ::recv(peer, buffer, sizeof buffer, 0);
+            if (read <= 0)
+                break;
+            request.append(buffer, static_cast<std::size_t>(read));
+            const std::size_t headEnd = request.find("\r\n\r\n");
+            const std::size_t length = request.find("Content-Length: ");
+            if (headEnd != std::string::npos && length != std::string::npos)
+                whole = headEnd + 4 + std::stoul(request.substr(length + 16));
+        }
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        if (request.size() == whole && ::getsockopt(peer, IPPROTO_TCP, TCP_INFO, &info, &size) == 0)
+            dataSegments = static_cast<int>(info.tcpi_data_segs_in);
+        const std::string_view reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+        ::send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
+        ::close(peer);
+    }
+
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+// The head and a small body leave in one write, so the peer wakes once for the request.
+TEST_F(ConnectionPoolTest, ASmallPostLeavesInOneWrite) {
+    for (const std::size_t size : {std::size_t{1}, std::size_t{1024}, std::size_t{8192}}) {
+        SCOPED_TRACE(size);
+        SegmentCountingPeer peer;
+        EXPECT_TRUE(post(peer.url(), bodyOfSize(size))->finished);
+        EXPECT_EQ(peer.dataSegments, 1);
     }
 }
 

@@ -142,7 +142,7 @@ TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakAndAnElementEndsExactly
 
 // What XML refuses, pugixml would pass: the reading stops where a parser would, and what ended
 // before stands. Read in place and from a copy alike.
-TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterOrAnAttributeValue) {
+TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterAnAttributeOrMarkup) {
     const struct {
         std::string document;
         std::string events;
@@ -176,9 +176,31 @@ TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterOrAnAttributeValue) 
         {"<r><R x=\"&#1;\">t</R></r>", "<r>"},
         {"<r><R x=\"&bogus;\">t</R></r>", "<r>"},
         {"<r><R x=\"a\x1b\">t</R></r>", "<r>"},
+        // An attribute named twice: the element never starts.
+        {"<r><R a=\"1\" a=\"2\">t</R></r>", "<r>"},
+        {"<r b='1' a='' b='2'><R>t</R></r>", ""},
+        // "]]>" in an element's text, as written, also after a reference.
+        {"<r><R>a]]>b</R></r>", "<r><R>"},
+        {"<r><R>&lt;&lt;]]></R></r>", "<r><R>"},
+        // "--" inside a comment, or a comment ending in "-".
+        {"<r><R>t<!-- a -- b --></R></r>", "<r><R>[t]"},
+        {"<r><R>t<!-- a ---></R></r>", "<r><R>[t]"},
+        // An XML declaration inside the document, in any case.
+        {"<r><R>t<?xml version=\"1.0\"?></R></r>", "<r><R>[t]"},
+        {"<r><R><?XmL version=\"1.0\"?></R></r>", "<r><R>"},
+        // Before the root element: text, a declaration not at the very start, a bad comment. Nothing
+        // is reported.
+        {"x<r><R>t</R></r>", ""},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>x<r><R>t</R></r>", ""},
+        {" <?xml version=\"1.0\"?><r><R>t</R></r>", ""},
+        {"<!-- c --><?xml version=\"1.0\"?><r><R>t</R></r>", ""},
+        {"<?xml version=\"1.0\"?><?xml version=\"1.0\"?><r><R>t</R></r>", ""},
+        {"<!-- a -- b --><r><R>t</R></r>", ""},
+        {"<?XML version=\"1.0\"?><r><R>t</R></r>", ""},
         // After the element's end, it stands.
         {"<r><R>t</R><x a=\"<\"/></r>", "<r><R>[t]</R>"},
         {"<r><R>t</R>&#0;</r>", "<r><R>[t]</R>"},
+        {"<r><R>t</R>]]><!-- -- --><x a='' a=''/><?xml version=\"1.0\"?></r>", "<r><R>[t]</R>"},
     };
     for (const auto& item : cases)
         expectStopsAfter(item.document, item.events);
@@ -202,6 +224,29 @@ TEST(XmlTreeReader, DecodesEveryReferenceXmlTakes) {
         EXPECT_TRUE(read.whole) << item.document;
         EXPECT_EQ(read.events, "<r>[" + item.text + "]</r>") << item.document;
         EXPECT_EQ(read.eventsInPlace, read.events) << item.document;
+    }
+}
+
+// What XML takes before, around and inside the root that resembles what it refuses.
+TEST(XmlTreeReader, ReadsWhatXmlTakesAroundTheRootAndInMarkup) {
+    const struct {
+        std::string document;
+        std::string events;
+    } cases[] = {
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>t</r>", "<r>[t]</r>"},
+        {"<?xml version='1.0'?> \r\n<!-- c - d --><?pi x?>\t<?xml-stylesheet href='a'?><r>t</r>", "<r>[t]</r>"},
+        {"\xEF\xBB\xBF<r>t</r>", "<r>[t]</r>"},
+        {"<r a=\"1\" b=\"1\" s:a=\"1\" xmlns:s=\"urn:s\">t</r>", "<r>[t]</r>"},
+        {"<r x=\"]]>\">]] > ]]&gt; ]&gt; ]\n]></r>", "<r>[]] > ]]> ]> ]\n]>]</r>"},
+        {"<r><![CDATA[]]]]><![CDATA[>]]></r>", "<r>[]]][>]</r>"},
+        {"<r>a<!----><!-- - -->b<?pi --?></r>", "<r>[a][b]</r>"},
+    };
+    for (const auto& item : cases) {
+        const BothWays read = readBothWays(item.document);
+        EXPECT_TRUE(read.whole) << item.document;
+        EXPECT_EQ(read.events, item.events) << item.document;
+        EXPECT_TRUE(read.wholeInPlace) << item.document;
+        EXPECT_EQ(read.eventsInPlace, item.events) << item.document;
     }
 }
 
