@@ -30,10 +30,14 @@ void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch
 }
 
 void BindingCompletion::leaveForRootContainer(ui::ViewController& screen) {
+    leaveForRootContainer(screen, core::UserSettings::shared().integer("resignType"));
+}
+
+void BindingCompletion::leaveForRootContainer(ui::ViewController& screen, long long resignType) {
     const auto navigation = screen.navigationController();
     if (!navigation)
         return;
-    switch (core::UserSettings::shared().integer("resignType")) {
+    switch (resignType) {
     case 0:
         navigation->popToFirst<SideslipViewController>(true);
         break;

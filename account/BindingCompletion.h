@@ -23,4 +23,6 @@ public:
     // none); 1: pushes a new root container, built as at sign-in; any other value: nothing. A
     // container is built only to be pushed, so no home screen polls unseen.
     static void leaveForRootContainer(ui::ViewController& screen);
+    // The same by the resignType given (the one the screen's own step left).
+    static void leaveForRootContainer(ui::ViewController& screen, long long resignType);
 };
