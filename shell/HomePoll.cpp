@@ -62,8 +62,8 @@ struct HomePoll::FollowUps {
     std::optional<std::string> noDeviceId;
     std::optional<std::string> selectDeviceId;
     std::vector<std::string> reimported; // once each, in the order the entries named them
-    // The association requests: each asked once per reply, and at most kAssociationRequestsPerReply
-    // of them; their pending rows are stored together at the reply's end.
+    // The association requests: each raised (an alert and a pending row) once per reply, and at most
+    // kAssociationRequestsPerReply of them; their pending rows are stored together at the reply's end.
     std::optional<std::string> noUseId;
     std::optional<std::string> addSuccess; // as the entries leave it; unset: the setting's
     std::set<std::pair<std::string, std::string>> requested; // by watch and requester
@@ -565,17 +565,17 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
             break;
         const std::vector<std::string> content = core::split(textOf(entry, "Content").value_or(""), ",");
         const std::string requesterId = part(content, 0);
+        followUps.noDeviceId = deviceId;
+        followUps.noUseId = requesterId;
+        followUps.addSuccess = "1";
         if (!followUps.request(deviceId, requesterId))
             break;
         shown.toScreen([message = textOf(entry, "Message").value_or(""), deviceId,
                         requesterId](HomeScreenView& screen) {
             screen.showAssociationAlert(message, deviceId, requesterId);
         });
-        followUps.noDeviceId = deviceId;
-        followUps.noUseId = requesterId;
         followUps.pendingRows.push_back(
             PendingAssociationRow::make(DataManager::shareInstance(), deviceId, requesterId, part(content, 1)));
-        followUps.addSuccess = "1";
         break;
     }
     case 9:
@@ -610,16 +610,20 @@ void HomePoll::finishNotifications(const FollowUps& followUps) {
                 store.addContactTable(row);
         });
     }
-    if (followUps.noDeviceId)
-        settings().set("NODeviceID", *followUps.noDeviceId);
-    if (followUps.noUseId)
-        settings().set("NOUseID", *followUps.noUseId);
-    if (followUps.addSuccess)
-        settings().set("addSuccess", *followUps.addSuccess);
+    // Saved together: each save of the settings file waits for the disk.
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const auto& [key, value] : {std::pair{"NODeviceID", &followUps.noDeviceId},
+                                     std::pair{"NOUseID", &followUps.noUseId},
+                                     std::pair{"addSuccess", &followUps.addSuccess},
+                                     // The re-import reads it when its reply comes: the last such entry.
+                                     std::pair{"selectDeviceID", &followUps.selectDeviceId}}) {
+        if (*value)
+            written.emplace_back(key, **value);
+    }
+    if (!written.empty())
+        settings().setTexts(written);
     if (!followUps.selectDeviceId)
         return;
-    // The re-import reads selectDeviceID when its reply comes: the reply's last such entry.
-    settings().set("selectDeviceID", *followUps.selectDeviceId);
     send(ServiceActions::getDeviceList(), kDeviceListTag,
          std::make_shared<Reimport>(*this, followUps.reimported));
 }

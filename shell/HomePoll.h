@@ -95,8 +95,8 @@ public:
 
     static constexpr double kPollSeconds = 5.0;
     static constexpr std::size_t kAddressCacheLimit = 200;
-    // The association requests one reply can raise (an alert and a pending row each): a reply
-    // of more is handled in bounded time, the others are left to the message record.
+    // The association requests one reply can raise (an alert and a pending row each), each once: a
+    // reply of more is handled in bounded time, the others are left to the message record.
     static constexpr std::size_t kAssociationRequestsPerReply = 10;
 
     explicit HomePoll(std::weak_ptr<HomeScreenView> screen);
