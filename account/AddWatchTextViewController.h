@@ -77,6 +77,9 @@ private:
     std::shared_ptr<ui::Button> cancel_Btn_;
     std::shared_ptr<ui::Button> ok_Btn_;
     std::shared_ptr<ui::AlertView> nameAlert_;
+    // The binding step (editWatch) as the scanner's opener left it when this screen was made: an
+    // association alert answered meanwhile writes another.
+    const long long editWatch_;
     ApprovalWait wait_;
     CloseOnTop closing_;
 };

@@ -31,7 +31,12 @@ void BindingCompletion::storeWatchList(const nlohmann::json& reply, CurrentWatch
 }
 
 void BindingCompletion::leaveForRootContainer(ui::ViewController& screen, CloseOnTop& closing) {
-    switch (core::UserSettings::shared().integer("resignType")) {
+    leaveForRootContainer(screen, closing, core::UserSettings::shared().integer("resignType"));
+}
+
+void BindingCompletion::leaveForRootContainer(ui::ViewController& screen, CloseOnTop& closing,
+                                              long long resignType) {
+    switch (resignType) {
     case 0:
         closing.close(screen, [](ui::NavigationController& navigation) {
             navigation.popToFirst<SideslipViewController>(true);

@@ -26,4 +26,6 @@ public:
     // is back on it; resignType is read now. A container is built only to be pushed, so no home
     // screen polls unseen.
     static void leaveForRootContainer(ui::ViewController& screen, CloseOnTop& closing);
+    // The same by the resignType given (the one the screen's own step left).
+    static void leaveForRootContainer(ui::ViewController& screen, CloseOnTop& closing, long long resignType);
 };

@@ -16,6 +16,7 @@
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/AddNameViewController.h"
+#include "settings/SentParameter.h"
 #include "shell/NotificationStream.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -32,6 +33,25 @@ constexpr double kTop = 64 + 30;
 
 core::UserSettings& defaults() { return core::UserSettings::shared(); }
 
+// The request prepareToAnswer hands to the next screen made without a step. Main thread only; never
+// destroyed.
+std::optional<AssociationRequest>& handedRequest() {
+    static auto* const handed = new std::optional<AssociationRequest>();
+    return *handed;
+}
+
+// The current watch's phone-book entry at selectIndex, if there is one.
+std::optional<ContactModel> contactAtSelectIndex() {
+    const auto contacts =
+        DataManager::shareInstance().isSelectContactTable(defaults().string("binnumber").value_or(""));
+    const long long index = defaults().integer("selectIndex");
+    if (index < 0 || static_cast<std::size_t>(index) >= contacts.size())
+        return std::nullopt;
+    return contacts[static_cast<std::size_t>(index)];
+}
+
+bool answersARequest(int editWatch) { return editWatch == 4 || editWatch == 100; }
+
 } // namespace
 
 const std::array<EditHeadAndNameViewController::Relation, 7> EditHeadAndNameViewController::kRelations = {{
@@ -45,9 +65,24 @@ const std::array<EditHeadAndNameViewController::Relation, 7> EditHeadAndNameView
 }};
 
 EditHeadAndNameViewController::EditHeadAndNameViewController()
-    : requestedWatch_(defaults().string("NODeviceID")), requestingUser_(defaults().string("NOUseID")) {
+    : EditHeadAndNameViewController(static_cast<int>(defaults().integer("editWatch"))) {
+    if (editWatch_ == 4 && handedRequest())
+        request_ = std::exchange(handedRequest(), std::nullopt);
+}
+
+EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch)
+    : editWatch_(editWatch), chenghu_(core::localized(kRelations[0].key)) {
     // Its title, whoever opens it: an opener with a title of its own sets it after this.
     setTitle(core::localized("edit_image_name"));
+    if (answersARequest(editWatch_))
+        request_ = AssociationRequest{defaults().string("NODeviceID"), defaults().string("NOUseID")};
+    if (editWatch_ == 3)
+        editedContact_ = contactAtSelectIndex();
+}
+
+EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch, AssociationRequest request)
+    : EditHeadAndNameViewController(editWatch) {
+    request_ = std::move(request);
 }
 
 EditHeadAndNameViewController::~EditHeadAndNameViewController() {
@@ -59,6 +94,7 @@ void EditHeadAndNameViewController::prepareToAnswer(const std::string& deviceId,
     defaults().set("NODeviceID", deviceId);
     defaults().set("NOUseID", requesterId);
     defaults().set("editWatch", 4);
+    handedRequest() = AssociationRequest{deviceId, requesterId};
 }
 
 std::shared_ptr<WebServiceProtocol> EditHeadAndNameViewController::asDelegate() {
@@ -76,14 +112,6 @@ void EditHeadAndNameViewController::viewDidLoad() {
     });
     buildRelations();
     choose(0);
-
-    if (defaults().integer("editWatch") == 3) {
-        const auto contacts =
-            DataManager::shareInstance().isSelectContactTable(defaults().string("binnumber").value_or(""));
-        const long long index = defaults().integer("selectIndex");
-        if (index >= 0 && static_cast<std::size_t>(index) < contacts.size())
-            editedContact_ = contacts[static_cast<std::size_t>(index)];
-    }
 }
 
 void EditHeadAndNameViewController::buildRelations() {
@@ -143,13 +171,12 @@ void EditHeadAndNameViewController::choose(int tag) {
         const Relation& relation = kRelations[other];
         buttons_[other]->setBackgroundImage(gfx::Image::named(other == tag ? relation.chosenImage : relation.normalImage));
     }
+    headType_ = tag + 1;
     if (tag == kCustomTag) {
-        defaults().set("headType", 7);
         askForCustomName();
         return;
     }
-    defaults().set("Chenghu", labels_[tag]->text());
-    defaults().set("headType", tag + 1);
+    chenghu_ = labels_[tag]->text();
 }
 
 void EditHeadAndNameViewController::edit(ui::Button& button) {
@@ -185,17 +212,38 @@ void EditHeadAndNameViewController::alertViewClickedButtonAtIndex(ui::AlertView&
         return;
     const auto field = alertView.textFieldAtIndex(0);
     const std::string name = field ? core::utf16Prefix(field->text(), kCustomNameLimit) : std::string();
-    defaults().set("Chenghu", name.empty() ? core::localized("custom") : name);
-    labels_[kCustomTag]->setText(defaults().string("Chenghu").value_or(""));
-    defaults().set("resignType", 5);
+    chenghu_ = name.empty() ? core::localized("custom") : name;
+    labels_[kCustomTag]->setText(chenghu_);
+    customNameConfirmed_ = true;
+}
+
+void EditHeadAndNameViewController::writeChoice() {
+    defaults().set("headType", headType_);
+    defaults().set("Chenghu", chenghu_);
+    if (customNameConfirmed_)
+        defaults().set("resignType", 5);
+    switch (editWatch_) {
+    case 0:
+        defaults().set("resignType", 5);
+        break;
+    case 1:
+        defaults().set("resignType", 0);
+        break;
+    case 2:
+        defaults().set("resignType", 1);
+        break;
+    default:
+        break;
+    }
+    resignType_ = defaults().integer("resignType");
 }
 
 void EditHeadAndNameViewController::showNext() {
-    const std::string photo = std::to_string(defaults().integer("headType"));
-    const std::string name = defaults().string("Chenghu").value_or("");
-    switch (defaults().integer("editWatch")) {
+    writeChoice();
+    const std::string photo = std::to_string(headType_);
+    const std::string& name = chenghu_;
+    switch (editWatch_) {
     case 0: {
-        defaults().set("resignType", 5);
         auto contact = std::make_shared<AddNameViewController>();
         contact->setTitle(core::localized("contant_phone"));
         if (const auto navigation = navigationController())
@@ -203,13 +251,11 @@ void EditHeadAndNameViewController::showNext() {
         break;
     }
     case 1:
-        defaults().set("resignType", 0);
         ServiceActions::linkDeviceWithRelation(photo, name, defaults().string("bindNumber"),
                                                ServiceActions::LanguageSource::Phone)
             .send(asDelegate(), kLinkDeviceTag);
         break;
     case 2:
-        defaults().set("resignType", 1);
         ServiceActions::linkDeviceWithRelation(photo, name, defaults().string("bindNumber"),
                                                ServiceActions::LanguageSource::Phone)
             .send(asDelegate(), kLinkDeviceFirstTag);
@@ -221,8 +267,8 @@ void EditHeadAndNameViewController::showNext() {
         break;
     case 4:
     case 100:
-        ServiceActions::linkDeviceConfirm(requestedWatch_, requestingUser_, name, photo)
-            .send(asDelegate(), defaults().integer("editWatch") == 4 ? kConfirmTag : kConfirmPendingRowTag);
+        ServiceActions::linkDeviceConfirm(request_->deviceId, request_->requesterId, name, photo)
+            .send(asDelegate(), editWatch_ == 4 ? kConfirmTag : kConfirmPendingRowTag);
         break;
     default:
         break;
@@ -239,7 +285,7 @@ void EditHeadAndNameViewController::WebServiceGetCompleted(WebService& request) 
         return;
     switch (reply->code) {
     case 1:
-        handleSuccess(static_cast<int>(request.tag()), reply->object);
+        handleSuccess(request, reply->object);
         break;
     case 2:
         startWaiting();
@@ -263,18 +309,18 @@ void EditHeadAndNameViewController::startWaiting() {
     });
 }
 
-void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json& reply) {
-    switch (tag) {
+void EditHeadAndNameViewController::handleSuccess(const WebService& request, const nlohmann::json& reply) {
+    switch (request.tag()) {
     case kLinkDeviceTag:
     case kLinkDeviceFirstTag:
         getDeviceList();
         break;
     case kGetDeviceListTag:
         BindingCompletion::storeWatchList(reply, BindingCompletion::CurrentWatch::FirstListedIfNone);
-        BindingCompletion::leaveForRootContainer(*this, closing_);
+        BindingCompletion::leaveForRootContainer(*this, closing_, resignType_);
         break;
     case kEditRelationTag:
-        changeEditedRelation();
+        changeEditedRelation(request);
         closing_.pop(*this);
         break;
     case kConfirmTag:
@@ -291,17 +337,19 @@ void EditHeadAndNameViewController::handleSuccess(int tag, const nlohmann::json&
     }
 }
 
-void EditHeadAndNameViewController::changeEditedRelation() {
+void EditHeadAndNameViewController::changeEditedRelation(const WebService& request) {
     if (!editedContact_)
         return;
+    // What the accepted request sent, whatever another relation screen has written since.
     DataManager& manager = DataManager::shareInstance();
-    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "Photo",
-                                                          std::to_string(defaults().integer("headType")),
+    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "Photo", sentParameter(request, "photo"),
                                                           editedContact_->DeviceContactId);
-    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "Relationship", defaults().string("Chenghu"),
+    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "Relationship",
+                                                          sentParameter(request, "name"),
                                                           editedContact_->DeviceContactId);
 }
 
 void EditHeadAndNameViewController::removePendingRow() {
-    PendingAssociationRow::remove(DataManager::shareInstance(), requestedWatch_.value_or(""));
+    if (request_)
+        PendingAssociationRow::remove(DataManager::shareInstance(), request_->deviceId.value_or(""));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/ApprovalWait.h"
+#include "account/AssociationRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -21,13 +22,19 @@ class ScrollView;
 } // namespace ui
 
 // The screen on which the parent says who they are to the child (father, mother, four grandparents
-// or a form of address of their own: headType 1 to 7 and Chenghu in the user settings), then takes
-// the step its opener asked for in editWatch: binding a watch ("LinkDevice"), approving another
-// parent's request ("LinkDeviceConfirm"), changing a phone-book entry's relation ("EditRelation"), or
-// handing the relation on to the contact screen. When the watch's administrator must approve first,
-// it waits behind the overlay (ApprovalWait); after a binding it stores the account's watch list and
-// leaves for the root container as resignType says. It is titled "edit_image_name" unless its opener
-// gives it another title. Main thread only; failed requests are not reported.
+// or a form of address of their own: a code 1 to 7 and a name), then takes the step its opener asked
+// for: binding a watch ("LinkDevice"), approving another parent's request ("LinkDeviceConfirm"),
+// changing a phone-book entry's relation ("EditRelation"), or handing the relation on to the contact
+// screen. When the watch's administrator must approve first, it waits behind the overlay
+// (ApprovalWait); after a binding it stores the account's watch list and leaves for the root
+// container as resignType says. It is titled "edit_image_name" unless its opener gives it another
+// title. Main thread only; failed requests are not reported.
+//
+// Any screen may be covered by another relation screen, and the poll rewrites NODeviceID while it is
+// open, so each screen keeps what it was opened for from its construction: its step (editWatch),
+// the request it answers, the contact it edits. The choice stays the screen's own until "next" is
+// tapped, which writes headType and Chenghu (the contact screen reads them then) and resignType; the
+// screen leaves after its binding by the resignType its own "next" left.
 class EditHeadAndNameViewController : public ui::ViewController,
                                       public WebServiceProtocol,
                                       public ui::TextFieldDelegate,
@@ -53,12 +60,18 @@ public:
     // By button tag (the code minus 1).
     static const std::array<Relation, 7> kRelations;
 
+    // The step editWatch names as the opener left it, taken now; for 4 and 100 the request handed
+    // over by prepareToAnswer, else the one NODeviceID and NOUseID name now.
     EditHeadAndNameViewController();
+    // The step given: 0 a new contact, 1 and 2 a binding, 3 the relation of the entry at selectIndex.
+    explicit EditHeadAndNameViewController(int editWatch);
+    // Answers the request (editWatch 4 or 100).
+    EditHeadAndNameViewController(int editWatch, AssociationRequest request);
     ~EditHeadAndNameViewController() override;
 
-    // An association request about to be answered (editWatch 4): the opener of an alert that asked
-    // about it writes it to NODeviceID and NOUseID just before it makes the screen, which takes them
-    // then, since a poll entry may have named another watch while the alert was shown.
+    // An association request about to be answered by a screen made by a route (editWatch 4): written
+    // to editWatch, NODeviceID and NOUseID, and handed to the next screen made without a step, which
+    // the poll cannot change as it can the settings.
     static void prepareToAnswer(const std::string& deviceId, const std::string& requesterId);
 
     void viewDidLoad() override;
@@ -80,6 +93,8 @@ public:
     const std::shared_ptr<ui::Button>& relationButton(int tag) const { return buttons_.at(tag); }
     const std::shared_ptr<ui::Label>& relationLabel(int tag) const { return labels_.at(tag); }
     bool isWaitingForApproval() const { return wait_.isWaiting(); }
+    int editWatch() const { return editWatch_; }
+    const std::optional<AssociationRequest>& answeredRequest() const { return request_; }
 
 private:
     void buildRelations();
@@ -87,21 +102,28 @@ private:
     void askForCustomName();
     // The wait for the administrator; once approved, the watch list is fetched.
     void startWaiting();
-    void handleSuccess(int tag, const nlohmann::json& reply);
-    void changeEditedRelation();
+    void handleSuccess(const WebService& request, const nlohmann::json& reply);
+    void changeEditedRelation(const WebService& request);
     void removePendingRow();
+    // Writes the choice for the screens that read it after "next", and resignType as the step says.
+    void writeChoice();
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::array<std::shared_ptr<ui::Button>, 7> buttons_;
     std::array<std::shared_ptr<ui::Label>, 7> labels_;
     std::shared_ptr<ui::AlertView> customAlert_;
+    const int editWatch_;
+    // editWatch 4 and 100: the association request answered.
+    std::optional<AssociationRequest> request_;
     // editWatch 3: the current watch's phone-book entry being edited, when selectIndex names one.
     std::optional<ContactModel> editedContact_;
-    // editWatch 4 and 100: the association request answered (NODeviceID and NOUseID as the opener
-    // left them just before it made the screen), so that an entry for another watch that a poll
-    // writes meanwhile cannot send the confirmation for that watch.
-    std::optional<std::string> requestedWatch_, requestingUser_;
+    // The choice: the relation's code and its name; a custom name confirmed makes resignType 5.
+    int headType_ = 1;
+    std::string chenghu_;
+    bool customNameConfirmed_ = false;
+    // The resignType "next" left, by which the screen leaves after its binding.
+    long long resignType_ = 0;
     ApprovalWait wait_;
     CloseOnTop closing_;
 };

@@ -83,7 +83,7 @@ bool resetTables(DataManager& manager, bool withFriendList) {
 // Removes the watch's profile, settings and phone book, keeping aside its pending-association rows.
 bool removeWatch(DataManager& manager, const Text& bindNumber, std::vector<ContactModel>& pending) {
     for (ContactModel& contact : manager.isSelectContactTable(bindNumber)) {
-        if (contact.DeviceContactId == PendingAssociationRow::kDeviceContactId)
+        if (PendingAssociationRow::isPending(contact))
             pending.push_back(std::move(contact));
     }
     bool removed = manager.removeFavourite(bindNumber);
@@ -172,6 +172,23 @@ WatchListImport::reimportChangedDevices(DataManager& manager, const json& reply,
         return std::nullopt;
     core::UserSettings::shared().set("binnumber", stored.front().BindNumber);
     return stored.front();
+}
+
+bool WatchListImport::removeDevice(DataManager& manager, const std::string& deviceId) {
+    const long long removed = core::leadingInteger(deviceId);
+    bool found = false;
+    manager.inTransaction([&] {
+        for (const DeviceModel& watch : manager.getAllFavourie()) {
+            if (core::leadingInteger(watch.DeviceID.value_or("")) != removed)
+                continue;
+            found = true;
+            manager.removeFavourite(watch.BindNumber);
+            manager.deleDeviceSetItem(watch.BindNumber);
+            manager.removeContactTable(watch.BindNumber);
+            manager.deleteLocationWithDeviceID(watch.DeviceID);
+        }
+    });
+    return found;
 }
 
 bool WatchListImport::resetWatchTables(DataManager& manager, bool withFriendList) {

@@ -50,6 +50,12 @@ public:
                                                              const std::vector<std::string>& changedDeviceIds,
                                                              const std::string& selectDeviceID);
 
+    // A watch whose binding to the account was removed: every stored watch whose DeviceID has the
+    // integer value of deviceId loses its profile, settings, phone book (its pending-association
+    // rows too) and last state, in one transaction, as a re-import would replace them. Answers
+    // whether a watch was stored.
+    static bool removeDevice(DataManager& manager, const std::string& deviceId);
+
     // Empties the watch tables before a full import: the profile, phone-book, (with friends, the
     // friends) and settings tables and the last-state table start empty; the voice, message,
     // short-message and address-cache tables are only created when missing.

@@ -179,8 +179,9 @@ void MessageRecordViewController::didSelectRowAtIndexPath(ui::TableView& tableVi
     const auto type = MessageRecordType::of(model_.Type, isK4Watch());
     if (type.kind == MessageRecordType::Kind::BindingRequest) {
         const std::string content = model_.Content.value_or("");
-        defaults().set("NOUseID", content.substr(0, content.find(',')));
-        defaults().set("NODeviceID", model_.AddDevice.value_or(""));
+        answering_ = AssociationRequest{model_.AddDevice.value_or(""), content.substr(0, content.find(','))};
+        defaults().set("NOUseID", answering_->requesterId);
+        defaults().set("NODeviceID", answering_->deviceId);
         auto alert = std::make_shared<ui::AlertView>(
             core::localized("prompt"), model_.Message.value_or(""),
             std::static_pointer_cast<MessageRecordViewController>(shared_from_this()),
@@ -205,11 +206,13 @@ void MessageRecordViewController::didSelectRowAtIndexPath(ui::TableView& tableVi
 }
 
 void MessageRecordViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() != kBindingAlertTag || buttonIndex != 1)
+    if (alertView.tag() != kBindingAlertTag || buttonIndex != 1 || !answering_)
         return;
     defaults().set("editWatch", kApproveBindingMode);
+    // The entry's own request, whatever the poll has written to NODeviceID while the alert asked.
+    auto relation = std::make_shared<EditHeadAndNameViewController>(kApproveBindingMode, *answering_);
     if (const auto navigation = navigationController())
-        navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+        navigation->pushViewController(relation, true);
 }
 
 void MessageRecordViewController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle,

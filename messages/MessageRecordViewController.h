@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AssociationRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/TableView.h"
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -77,6 +79,8 @@ private:
     DeviceModel deviceModel_;
     std::vector<MessageModel> messageArray_;
     MessageModel model_;
+    // The binding request of the entry tapped last, which its alert's OK answers.
+    std::optional<AssociationRequest> answering_;
     bool isShow_ = false;
     std::shared_ptr<ui::Button> rightBtn_;
     std::shared_ptr<ui::TableView> tableView_;

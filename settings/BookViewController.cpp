@@ -1,6 +1,7 @@
 #include "settings/BookViewController.h"
 
 #include "account/EditHeadAndNameViewController.h"
+#include "account/PendingAssociationRow.h"
 #include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -142,7 +143,12 @@ void BookViewController::showNext() {
 
 void BookViewController::openRelation(int editWatch) {
     defaults().set("editWatch", editWatch);
-    auto relation = std::make_shared<EditHeadAndNameViewController>();
+    // The screen takes its step, and the pending row's own request, from here: another relation
+    // screen or the poll may rewrite the settings while it is open.
+    auto relation = editWatch == kPendingRowMode && conModel_
+                        ? std::make_shared<EditHeadAndNameViewController>(
+                              editWatch, PendingAssociationRow::requestOf(DataManager::shareInstance(), *conModel_))
+                        : std::make_shared<EditHeadAndNameViewController>(editWatch);
     relation->setTitle(core::localized("edit_relat"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(relation, true);
@@ -361,7 +367,7 @@ void BookViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView,
     if (buttonIndex != 1)
         return;
     if (alertView.tag() == kPendingRowDialogTag) {
-        openRelation(100);
+        openRelation(kPendingRowMode);
         return;
     }
     const auto field = alertView.textFieldAtIndex(0);

@@ -58,6 +58,8 @@ public:
     static constexpr int kShortNumberDialogTag = 3;
     static constexpr int kPhoneDialogTag = 7;
     static constexpr int kPendingRowDialogTag = 100;
+    // The relation screen's step that answers the pending row.
+    static constexpr int kPendingRowMode = 100;
     static constexpr std::size_t kContactLimit = 50;
     static constexpr double kMessageSeconds = 3;
     static constexpr double kRefusalSeconds = 5;
@@ -104,7 +106,8 @@ private:
     void fillContactRow(BookTwoTableViewCell& cell, const ContactModel& contact) const;
     void showMenu(const BookRowMenu& menu);
     void chooseMenuButton(const std::string& key);
-    // Pushes the relation screen in the mode the setting editWatch names.
+    // Writes editWatch and pushes the relation screen for that step; the pending row's step answers
+    // the tapped row's request.
     void openRelation(int editWatch);
     void openPicker(media::ImagePickerSourceType source);
     void showNumberDialog(int tag);

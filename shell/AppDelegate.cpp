@@ -162,7 +162,8 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
         defaults().set("NOUseID", payload.requesterId());
         pushRequest_ = {payload.deviceId, payload.requesterId()};
         DataManager& manager = DataManager::shareInstance();
-        manager.addContactTable(PendingAssociationRow::make(manager, payload.deviceId, payload.requesterName()));
+        manager.addContactTable(
+            PendingAssociationRow::make(manager, payload.deviceId, payload.requesterId(), payload.requesterName()));
         break;
     }
     case 9:
@@ -171,6 +172,10 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
             defaults().set("binnumber", "");
             defaults().set("QVloginScaleKey", "0");
             core::NotificationCenter::shared().post("poptoroot", weak_from_this());
+        } else {
+            // Another watch of the account is no longer its own: it can no longer be chosen, and
+            // no request names it.
+            WatchListImport::removeDevice(DataManager::shareInstance(), payload.deviceId);
         }
         defaults().set("Type9", "0");
         break;

@@ -668,8 +668,10 @@ void CenterViewController::zoomIn() {
         return;
     theSpan_ = {span.latitudeDelta / 2, span.longitudeDelta / 2};
     mapView_->setRegion({mapView_->centerCoordinate(), theSpan_});
-    // Until a poll entry or a push has named a watch, there is no watch to ask for.
-    if (!setting("NODeviceID").empty())
+    // Until a poll entry or a push has named a watch, there is no watch to ask for; nor when the
+    // watch it named is no longer the account's (its binding removed).
+    const auto named = settings().string("NODeviceID");
+    if (named && !named->empty() && !DataManager::shareInstance().isSelectFaWithDevice(named).empty())
         getDevieSet();
 }
 

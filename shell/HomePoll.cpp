@@ -62,6 +62,20 @@ struct HomePoll::FollowUps {
     std::optional<std::string> noDeviceId;
     std::optional<std::string> selectDeviceId;
     std::vector<std::string> reimported; // once each, in the order the entries named them
+    // The association requests: each raised (an alert and a pending row) once per reply, and at most
+    // kAssociationRequestsPerReply of them; their pending rows are stored together at the reply's end.
+    std::optional<std::string> noUseId;
+    std::optional<std::string> addSuccess; // as the entries leave it; unset: the setting's
+    std::set<std::pair<std::string, std::string>> requested; // by watch and requester
+    std::vector<ContactModel> pendingRows;
+
+    bool addSuccessIsSet() const {
+        return addSuccess ? core::leadingInteger(*addSuccess) == 1 : settings().integer("addSuccess") == 1;
+    }
+    // True for a request not asked yet in this reply while there is room for one more.
+    bool request(const std::string& deviceId, const std::string& requesterId) {
+        return requested.size() < kAssociationRequestsPerReply && requested.emplace(deviceId, requesterId).second;
+    }
 
     bool holds(const std::string& deviceId) {
         if (!held) {
@@ -541,8 +555,8 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         if (!followUps.holds(deviceId))
             break;
         followUps.noDeviceId = deviceId;
-        if (settings().integer("addSuccess") == 1)
-            settings().set("addSuccess", "0");
+        if (followUps.addSuccessIsSet())
+            followUps.addSuccess = "0";
         else if (followUps.refresh(kDeviceContactTag, deviceId))
             send(ServiceActions::getDeviceContact(deviceId), kDeviceContactTag);
         break;
@@ -550,15 +564,18 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         if (settings().integer("Type2") != 1)
             break;
         const std::vector<std::string> content = core::split(textOf(entry, "Content").value_or(""), ",");
+        const std::string requesterId = part(content, 0);
+        followUps.noDeviceId = deviceId;
+        followUps.noUseId = requesterId;
+        followUps.addSuccess = "1";
+        if (!followUps.request(deviceId, requesterId))
+            break;
         shown.toScreen([message = textOf(entry, "Message").value_or(""), deviceId,
-                        requesterId = part(content, 0)](HomeScreenView& screen) {
+                        requesterId](HomeScreenView& screen) {
             screen.showAssociationAlert(message, deviceId, requesterId);
         });
-        followUps.noDeviceId = deviceId;
-        settings().set("NOUseID", part(content, 0));
-        DataManager& manager = DataManager::shareInstance();
-        manager.addContactTable(PendingAssociationRow::make(manager, deviceId, part(content, 1)));
-        settings().set("addSuccess", "1");
+        followUps.pendingRows.push_back(
+            PendingAssociationRow::make(DataManager::shareInstance(), deviceId, requesterId, part(content, 1)));
         break;
     }
     case 9:
@@ -568,6 +585,9 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
             ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds,
                                  kToastOffset);
         });
+        // Another watch of the account is gone at once, whatever the sign-in then imports.
+        if (!deviceId.empty() && deviceId != withState([](const HomeScreenState& state) { return state.deviceModel.DeviceID; }))
+            WatchListImport::removeDevice(DataManager::shareInstance(), deviceId);
         settings().set("binnumber", "");
         settings().set("QVloginScaleKey", "0");
         post("poptoroot");
@@ -583,12 +603,27 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
 }
 
 void HomePoll::finishNotifications(const FollowUps& followUps) {
-    if (followUps.noDeviceId)
-        settings().set("NODeviceID", *followUps.noDeviceId);
+    if (!followUps.pendingRows.empty()) {
+        DataManager& store = DataManager::shareInstance();
+        store.inTransaction([&] {
+            for (const ContactModel& row : followUps.pendingRows)
+                store.addContactTable(row);
+        });
+    }
+    // Saved together: each save of the settings file waits for the disk.
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const auto& [key, value] : {std::pair{"NODeviceID", &followUps.noDeviceId},
+                                     std::pair{"NOUseID", &followUps.noUseId},
+                                     std::pair{"addSuccess", &followUps.addSuccess},
+                                     // The re-import reads it when its reply comes: the last such entry.
+                                     std::pair{"selectDeviceID", &followUps.selectDeviceId}}) {
+        if (*value)
+            written.emplace_back(key, **value);
+    }
+    if (!written.empty())
+        settings().setTexts(written);
     if (!followUps.selectDeviceId)
         return;
-    // The re-import reads selectDeviceID when its reply comes: the reply's last such entry.
-    settings().set("selectDeviceID", *followUps.selectDeviceId);
     send(ServiceActions::getDeviceList(), kDeviceListTag,
          std::make_shared<Reimport>(*this, followUps.reimported));
 }
@@ -656,11 +691,13 @@ void HomePoll::handleContactsReply(const json& reply, const std::optional<std::s
         if (watches.empty())
             return;
         const auto bind = watches.front().BindNumber;
-        store.removeContactTable(bind);
+        std::vector<ContactModel> rows;
         for (const json& item : listOf(reply, "ContactArr")) {
             if (item.is_object())
-                store.addContactTable(contactRecord(bind, item));
+                rows.push_back(contactRecord(bind, item));
         }
+        // The service does not know the requests waiting for an answer: their rows stay.
+        PendingAssociationRow::replacePhoneBook(store, bind, rows);
     });
 }
 

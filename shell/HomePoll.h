@@ -52,8 +52,9 @@ struct HomeScreenState {
 // "GetNotification" passes through the NotificationStream, which hands the poll its own replies and
 // those a binding screen's wait took while the poll runs. However many entries ask for them, one
 // reply sends each refresh once per watch, and only for a watch the store holds; the re-import goes
-// once and stores every watch the reply named; NODeviceID and selectDeviceID are written once; and
-// the last of the watch's states is stored. A refresh's reply is stored for the watch its request
+// once and stores every watch the reply named; NODeviceID, NOUseID, addSuccess and selectDeviceID
+// are written once; at most kAssociationRequestsPerReply association requests are raised, each once;
+// and the last of the watch's states is stored. A refresh's reply is stored for the watch its request
 // asked about.
 //
 // Thread: it lives on the poll thread, a core::Thread whose loop carries its timer, the tick, the
@@ -94,6 +95,9 @@ public:
 
     static constexpr double kPollSeconds = 5.0;
     static constexpr std::size_t kAddressCacheLimit = 200;
+    // The association requests one reply can raise (an alert and a pending row each), each once: a
+    // reply of more is handled in bounded time, the others are left to the message record.
+    static constexpr std::size_t kAssociationRequestsPerReply = 10;
 
     explicit HomePoll(std::weak_ptr<HomeScreenView> screen);
     ~HomePoll() override;

@@ -212,11 +212,13 @@ TEST(ApprovalTest, AWaitEndsAsItStartsOnAnApprovalHeardForTheBindingUnderWay) {
 // Adding an administered watch from the root container, through the typed number and the relation
 // screen, with the home screen's poll running beneath. The service hands each poll entry out once,
 // so the approval reaches whichever of the two polls asks first; the wait ends within one poll
-// period after it either way, and the screen leaves by resignType.
+// period after it either way, and the screen leaves by the resignType its own step left, whatever
+// another screen writes there meanwhile.
 struct PollRace {
     const char* name;
     bool homePollFirst; // the home screen's poll asks first after the approval
-    int resignType;
+    int editWatch;
+    int resignType; // the one the step leaves
 };
 
 class ContainerApprovalTest : public BindingFlowTest {
@@ -242,22 +244,15 @@ protected:
         harness.advance(std::fmod(period / 2 - std::fmod(since, period) + period, period));
     }
 
-    // Waits until the relation screen has left as resignType says: back to the container (0), on to
-    // a new one (1), or it stays (any other) once no request of it is running any more: a request
-    // keeps its delegate until it has ended, so its holders are then those of a screen at rest.
-    bool waitForTheLeaving(const std::shared_ptr<EditHeadAndNameViewController>& relation, int resignType,
-                           long restingHolders) {
-        switch (resignType) {
-        case 0:
+    // Waits until the relation screen has left as resignType says: back to the container (0) or on
+    // to a new one (1).
+    bool waitForTheLeaving(int resignType) {
+        if (resignType == 0)
             return waitFor([&] { return navigation->topViewController() == container; });
-        case 1:
-            return waitFor([&] {
-                const auto shown = top<SideslipViewController>();
-                return shown && shown != container;
-            });
-        default:
-            return waitFor([&] { return relation.use_count() <= restingHolders; });
-        }
+        return waitFor([&] {
+            const auto shown = top<SideslipViewController>();
+            return shown && shown != container;
+        });
     }
 
     std::shared_ptr<SideslipViewController> container;
@@ -270,12 +265,11 @@ TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenL
     ui::render::TextLayout::installAsFontMeasurer(); // the overlay wraps its text as it is drawn
     const core::MonoTime homePollStart = pushContainer();
     const std::size_t lists = countOf("GetDeviceList");
-    defaults().set("editWatch", 1);
+    defaults().set("editWatch", race.editWatch);
     const auto typed = openTypedNumber();
     checkNumber(*typed, kAdministeredWatch);
     const auto relation = top<EditHeadAndNameViewController>();
     ASSERT_NE(relation, nullptr);
-    const long restingHolders = relation.use_count();
     // The wait's own poll then asks half a period after the home screen's.
     halfAPeriodAfterATickOf(homePollStart);
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
@@ -292,7 +286,8 @@ TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenL
     const auto shot = ui::render::Screenshot::image(*harness.window());
     EXPECT_GE(ui::render::contrastInWindowPicture(*shot, *overlay->subviews().back()),
               gfx::kBodyTextContrast);
-    defaults().set("resignType", race.resignType);
+    EXPECT_EQ(defaults().integer("resignType"), race.resignType);
+    defaults().set("resignType", 5); // as a custom name confirmed on a relation screen above writes it
 
     const double half = HomePoll::kPollSeconds / 2;
     const std::size_t pollsBefore = countOf("GetNotification");
@@ -309,21 +304,17 @@ TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenL
     EXPECT_EQ(countOf("GetNotification"), polls + 1) << "one poll took it";
     EXPECT_EQ(StatusHUDView::HUDForView(*relation->view()), nullptr);
     ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceList") > lists; }));
-    ASSERT_TRUE(waitForTheLeaving(relation, race.resignType, restingHolders));
+    ASSERT_TRUE(waitForTheLeaving(race.resignType));
     harness.settle();
     EXPECT_EQ(defaults().string("binnumber"), kAdministeredWatch);
     EXPECT_EQ(DataManager::shareInstance().isSelect(std::string(kAdministeredWatch)).size(), 1u);
-    if (race.resignType != 0 && race.resignType != 1) {
-        EXPECT_EQ(navigation->topViewController(), relation);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, ApprovalWaitTest,
-                         ::testing::Values(PollRace{"TheHomePollTakesItThenBackToTheContainer", true, 0},
-                                           PollRace{"TheWaitsPollTakesItThenBackToTheContainer", false, 0},
-                                           PollRace{"TheHomePollTakesItThenANewContainer", true, 1},
-                                           PollRace{"TheWaitsPollTakesItThenANewContainer", false, 1},
-                                           PollRace{"TheHomePollTakesItAndTheScreenStays", true, 5}),
+                         ::testing::Values(PollRace{"TheHomePollTakesItThenBackToTheContainer", true, 1, 0},
+                                           PollRace{"TheWaitsPollTakesItThenBackToTheContainer", false, 1, 0},
+                                           PollRace{"TheHomePollTakesItThenANewContainer", true, 2, 1},
+                                           PollRace{"TheWaitsPollTakesItThenANewContainer", false, 2, 1}),
                          shell::testing::caseName<PollRace>);
 
 // A parent whose request already waits for the administrator types the number again: the check
@@ -530,19 +521,24 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
               (std::pair<std::string, std::string>{"deviceContactId", "3001"}));
 }
 
+// The choice stays the screen's until "next" writes it (a step that sends nothing here).
 TEST_F(BindingFlowTest, TheCustomNameIsCutToEightUnitsButNotDuringAComposition) {
-    const auto relation = std::make_shared<EditHeadAndNameViewController>();
+    defaults().set("resignType", -1);
+    const auto relation = std::make_shared<EditHeadAndNameViewController>(7);
     push(relation);
     const auto openCustom = [&]() -> ui::TextField& {
         harness.tap(*relation->relationButton(EditHeadAndNameViewController::kCustomTag));
         return *harness.requireAlert().textFieldAtIndex(0);
     };
     ui::TextField& latin = openCustom();
-    EXPECT_EQ(defaults().integer("headType"), 7);
     harness.type(latin, "Godmother");
     EXPECT_EQ(latin.text(), "Godmothe");
     harness.answerAlert(core::localized("cancel"));
+    EXPECT_EQ(defaults().integer("resignType"), -1) << "nothing is written before next";
+    harness.tap("下一步");
+    EXPECT_EQ(defaults().integer("headType"), 7);
     EXPECT_EQ(defaults().string("Chenghu"), core::localized("father"));
+    EXPECT_EQ(defaults().integer("resignType"), -1) << "no custom name confirmed";
 
     ui::TextField::setTextInputModePrimaryLanguage("zh-Hans");
     ui::TextField& chinese = openCustom();
@@ -554,6 +550,7 @@ TEST_F(BindingFlowTest, TheCustomNameIsCutToEightUnitsButNotDuringAComposition) 
     EXPECT_EQ(core::utf16Length(chinese.text()), 8u);
     harness.answerAlert(core::localized("OK"));
     ui::TextField::setTextInputModePrimaryLanguage("en-US");
+    harness.tap("下一步");
     EXPECT_EQ(core::utf16Length(defaults().string("Chenghu").value_or("")), 8u);
     EXPECT_EQ(defaults().integer("resignType"), 5);
     EXPECT_EQ(relation->relationLabel(EditHeadAndNameViewController::kCustomTag)->text(),
@@ -561,6 +558,7 @@ TEST_F(BindingFlowTest, TheCustomNameIsCutToEightUnitsButNotDuringAComposition) 
 
     openCustom();
     harness.answerAlert(core::localized("OK"));
+    harness.tap("下一步");
     EXPECT_EQ(defaults().string("Chenghu"), core::localized("custom"));
 }
 
@@ -590,8 +588,8 @@ TEST_F(BindingFlowTest, APendingRequestIsFiledUnderTheRequestedWatchWhenItIsStor
     requested.BindNumber = "860000000000002";
     manager.addFavourite(requested);
     defaults().set("binnumber", kAdministeredWatch);
-    EXPECT_EQ(PendingAssociationRow::make(manager, "2002", "Grandma").BindNumber, "860000000000002");
-    EXPECT_EQ(PendingAssociationRow::make(manager, "2999", "Grandma").BindNumber, kAdministeredWatch);
+    EXPECT_EQ(PendingAssociationRow::make(manager, "2002", "1003", "Grandma").BindNumber, "860000000000002");
+    EXPECT_EQ(PendingAssociationRow::make(manager, "2999", "1003", "Grandma").BindNumber, kAdministeredWatch);
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "account/tests/BindingTest.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "shell/CenterViewController.h"
 #include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/TestCaseName.h"
@@ -19,6 +21,8 @@
 #include "store/DataManager.h"
 
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -114,11 +118,12 @@ protected:
 };
 
 // Entries that come while the binding waits: the wait's poll takes each (the home poll has just
-// asked), and the home screen still acts on each by its own rules.
+// asked), and the home screen still acts on each by its own rules, on its poll's thread.
 struct TakenEntry {
     const char* name;
     json entry;
     const char* followUp; // the home poll's request for it; none: the association alert
+    long long unreadMessages = 0; // instead of an entry: the service counts them for the watch
 };
 
 TEST_F(SignedInBindingTest, WhatTheWaitsPollTakesTheHomeScreenActsOn) {
@@ -133,6 +138,19 @@ TEST_F(SignedInBindingTest, WhatTheWaitsPollTakesTheHomeScreenActsOn) {
         {"association request",
          {{"Type", 2}, {"DeviceID", "2001"}, {"Content", "1005,Aunt Rose"}, {"Message", "Aunt Rose asks"}},
          nullptr},
+        {"unread messages", nullptr, nullptr, 2},
+    };
+    // The posting thread of each refreshMessage, which the home poll posts on its own thread.
+    std::mutex postsMutex;
+    std::vector<std::thread::id> messagePosts;
+    const auto observer = std::make_shared<int>();
+    core::NotificationCenter::shared().addObserver(observer, "refreshMessage", [&](const core::Notification&) {
+        const std::lock_guard lock(postsMutex);
+        messagePosts.push_back(std::this_thread::get_id());
+    });
+    const auto postedMessages = [&] {
+        const std::lock_guard lock(postsMutex);
+        return messagePosts;
     };
     service.withStore([](simulator::SimulatorStore& store) {
         auto watch = store.device("2001");
@@ -145,10 +163,28 @@ TEST_F(SignedInBindingTest, WhatTheWaitsPollTakesTheHomeScreenActsOn) {
     for (const TakenEntry& taken : entries) {
         SCOPED_TRACE(taken.name);
         halfAPeriodWithAPoll(); // the home screen's, before the entry
-        leaveEntry(taken.entry);
+        const std::size_t postsBefore = postedMessages().size();
+        if (taken.unreadMessages > 0) {
+            // Of both watches: the watch-list entry above made the other one current.
+            service.withStore([&](simulator::SimulatorStore& store) {
+                for (const char* watch : {"2001", "2002"})
+                    store.setUnread("1001", {watch, 0, taken.unreadMessages, 0, 0});
+            });
+        } else {
+            leaveEntry(taken.entry);
+        }
         const std::size_t before = taken.followUp ? countOf(taken.followUp) : 0;
         halfAPeriodWithAPoll(); // the wait's, which takes it
-        if (taken.followUp) {
+        if (taken.unreadMessages > 0) {
+            EXPECT_TRUE(waitFor([&] { return postedMessages().size() > postsBefore; }));
+            service.withStore([](simulator::SimulatorStore& store) {
+                for (const char* watch : {"2001", "2002"})
+                    store.setUnread("1001", {watch, 0, 0, 0, 0});
+            });
+            const auto threads = postedMessages();
+            for (std::size_t i = postsBefore; i < threads.size(); ++i)
+                EXPECT_EQ(threads[i], container->mainControl()->pollThreadId()) << "not on the main thread";
+        } else if (taken.followUp) {
             EXPECT_TRUE(waitFor([&] { return countOf(taken.followUp) > before; }));
         } else {
             EXPECT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));

@@ -225,6 +225,20 @@ void UserSettings::store(const std::string& key, Value value) {
 void UserSettings::set(const std::string& key, std::string value) {
     store(key, std::move(value));
 }
+
+void UserSettings::setTexts(const std::vector<std::pair<std::string, std::string>>& values) {
+    const std::lock_guard lock(mutex_);
+    bool changed = !saved_;
+    for (const auto& [key, value] : values) {
+        const auto found = values_.find(key);
+        if (found != values_.end() && found->second == Value(value))
+            continue;
+        values_.insert_or_assign(key, Value(value));
+        changed = true;
+    }
+    if (changed)
+        save();
+}
 void UserSettings::set(const std::string& key, long long value) {
     store(key, value);
 }

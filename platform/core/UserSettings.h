@@ -5,7 +5,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace core {
 
@@ -44,6 +46,8 @@ public:
     void set(const std::string& key, int value) { set(key, static_cast<long long>(value)); }
     void set(const std::string& key, double value);
     void set(const std::string& key, bool value);
+    // Several texts in one change, saved once (nothing is written when each is kept as it is).
+    void setTexts(const std::vector<std::pair<std::string, std::string>>& values);
     // An absent optional removes the key.
     void set(const std::string& key, const std::optional<std::string>& value);
     void remove(const std::string& key);

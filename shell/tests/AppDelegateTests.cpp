@@ -1,7 +1,9 @@
+#include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
 #include "account/QRCodeViewController.h"
 #include "messages/MessageRecordViewController.h"
+#include "settings/BookViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
@@ -12,6 +14,7 @@
 #include "platform/device/RemoteNotifications.h"
 #include "platform/device/SystemSounds.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -347,6 +350,64 @@ TEST_F(SignedInAppDelegateTest, RemovalOfTheCurrentWatchReturnsToSignIn) {
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
+// The removal of another watch's binding leaves the current watch as it is and removes the other
+// one: it can no longer be chosen, and neither the zoom-in (which asks about the last push's watch)
+// nor the poll's entries ask about it.
+TEST_F(SignedInAppDelegateTest, RemovalOfAnotherWatchRemovesItFromTheStoreTheChooserAndTheRequests) {
+    constexpr const char* kRemoved = "860000000000002";
+    DataManager& manager = DataManager::shareInstance();
+    ASSERT_EQ(manager.isSelect(std::string(kRemoved)).size(), 1u);
+    push(payload({9, "2002"}));
+    harness.advance(3.5); // the banner
+    harness.settle();
+    EXPECT_EQ(defaults().string("binnumber"), "860000000000001");
+    EXPECT_EQ(navigation->viewControllers().size(), 2u) << "still at home";
+    EXPECT_TRUE(manager.isSelect(std::string(kRemoved)).empty());
+    EXPECT_TRUE(manager.isSelectDeviceSetTable(std::string(kRemoved)).empty());
+    EXPECT_TRUE(manager.isSelectContactTable(std::string(kRemoved)).empty());
+    EXPECT_TRUE(manager.isSelectLocationTable(std::string("2002")).empty());
+    EXPECT_EQ(manager.isSelect(std::string("860000000000001")).size(), 1u);
+
+    core::NotificationCenter::shared().post("selectBaby");
+    harness.settle();
+    const auto chooser = std::dynamic_pointer_cast<BabySelectViewController>(navigation->topViewController());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->addd().size(), 1u);
+    EXPECT_EQ(chooser->addd().front().DeviceID, "2001");
+    navigation->popViewController(false);
+    harness.settle();
+
+    // The push left its watch in NODeviceID; a zoom-in then asks nothing. Named by a poll entry
+    // after it, the current watch is asked about.
+    const std::size_t settingsBefore = countOf("GetDeviceSet");
+    ASSERT_EQ(defaults().string("NODeviceID"), "2002");
+    harness.tap(*harness.findImage("home_zoom_in"));
+    service.withStore([](simulator::SimulatorStore& store) {
+        for (const char* watch : {"2002", "2001"}) {
+            for (const int type : {230, 231, 232})
+                store.addNotification("1001", {{"Type", type}, {"DeviceID", watch}});
+        }
+    });
+    const std::size_t polls = countOf("GetNotification");
+    harness.advance(HomePoll::kPollSeconds);
+    ASSERT_TRUE(waitFor([&] {
+        return countOf("GetNotification") > polls && countOf("GetDeviceDetail") >= 1 &&
+               countOf("GetDeviceContact") >= 1 && countOf("GetDeviceSet") > settingsBefore;
+    }));
+    harness.settle();
+    harness.tap(*harness.findImage("home_zoom_in"));
+    ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceSet") > settingsBefore + 1; }));
+    for (const auto& request : service.requests()) {
+        if (request.action != "GetDeviceSet" && request.action != "GetDeviceDetail" &&
+            request.action != "GetDeviceContact")
+            continue;
+        EXPECT_EQ(std::find(request.parameters.begin(), request.parameters.end(),
+                            std::pair<std::string, std::string>{"deviceId", "2002"}),
+                  request.parameters.end())
+            << request.action << " names the removed watch";
+    }
+}
+
 TEST_F(SignedInAppDelegateTest, AChangedWatchListIsReimportedInPlace) {
     service.withStore([](simulator::SimulatorStore& store) {
         json watch = *store.device("2002");
@@ -481,5 +542,165 @@ INSTANTIATE_TEST_SUITE_P(
         RelationOpener{"TheMessageRecordsRow", &RelationScreenTitleTest::answerTheMessageRecordsRow},
         RelationOpener{"TheScannerOfTheLeftMenu", &RelationScreenTitleTest::scanAWatchSomeoneAdministers}),
     [](const ::testing::TestParamInfo<RelationOpener>& test) { return std::string(test.param.name); });
+
+// Each relation screen answers what its opener handed it, with the relation chosen on it, whatever
+// a poll entry naming another watch writes while it is open, and whatever a second relation screen
+// opened over it chooses and writes. The openers were found by
+//   grep -rn 'EditHeadAndNameViewController>(\|showEditHeadAndName' --include=*.cpp account shell settings messages
+// : the push's alert (AppDelegate), the home screen's alert (CenterViewController, through the
+// route), the phone book's pending row and its add and edit steps (BookViewController), the message
+// record (MessageRecordViewController) and the binding screens (BindingCheck). Those that answer a
+// request, and a binding, are here; the phone book's other steps send no request of their own
+// (TheNextStepFollowsEditWatch).
+class RelationScreenOpenedTest : public RelationScreenTitleTest {
+public:
+    void answerTheRequestThePushToldOf() {
+        ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+        answerThePushsAlert();
+        afterThePushsBanner();
+    }
+    // The banner of a push lies over the top of the screen for its time.
+    void afterThePushsBanner() {
+        harness.advance(3.5);
+        harness.settle();
+    }
+    void answerThePendingRow() {
+        ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+        pollOnce();
+        core::NotificationCenter::shared().post("showBook");
+        harness.settle();
+        const auto book = std::dynamic_pointer_cast<BookViewController>(navigation->topViewController());
+        ASSERT_NE(book, nullptr);
+        const auto& rows = book->conArray();
+        const auto pending = std::find_if(rows.begin(), rows.end(), [](const ContactModel& row) {
+            return row.DeviceContactId == std::optional<std::string>("100000000");
+        });
+        ASSERT_NE(pending, rows.end());
+        const int row = static_cast<int>(pending - rows.begin()) + 1; // below the watch's own row
+        book->tableView()->scrollToRowAtIndexPath({0, row});
+        harness.runPending();
+        harness.selectRow(*book->tableView(), {0, row});
+        harness.answerAlert(core::localized("OK"));
+    }
+
+    // One tick of the home poll; an alert it raised for a request already being answered is
+    // cancelled.
+    void pollOnce() {
+        const std::size_t polls = countOf("GetNotification");
+        harness.advance(HomePoll::kPollSeconds);
+        ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls; }));
+        harness.advance(0.5);
+        harness.settle();
+        while (harness.alert())
+            harness.answerAlert(core::localized("cancel"));
+    }
+    std::shared_ptr<EditHeadAndNameViewController> relationOnTop() const {
+        return std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController());
+    }
+};
+
+struct RelationRequest {
+    const char* name;
+    void (RelationScreenOpenedTest::*open)();
+    const char* action; // what "next" sends
+    std::vector<std::pair<std::string, std::string>> named; // the parameters that name what it answers
+};
+
+struct RelationRace {
+    RelationRequest opener;
+    bool anotherWatchsEntry;
+    bool secondScreenOver;
+};
+
+void PrintTo(const RelationRace& race, std::ostream* out) {
+    *out << race.opener.name << (race.anotherWatchsEntry ? ", another watch's entry" : "")
+         << (race.secondScreenOver ? ", a second screen over it" : "");
+}
+
+class RelationScreenRaceTest : public RelationScreenOpenedTest,
+                               public ::testing::WithParamInterface<RelationRace> {};
+
+TEST_P(RelationScreenRaceTest, NextSendsWhatTheOpenerHandedWithTheRelationChosenThere) {
+    const RelationRace& race = GetParam();
+    (this->*race.opener.open)();
+    harness.settle();
+    const auto first = relationOnTop();
+    ASSERT_NE(first, nullptr);
+    harness.tap(*first->relationButton(2)); // grandpa
+
+    if (race.anotherWatchsEntry) {
+        service.withStore([](simulator::SimulatorStore& store) {
+            store.addNotification("1001", {{"Type", 230}, {"DeviceID", "2002"}});
+        });
+        pollOnce();
+        ASSERT_EQ(defaults().string("NODeviceID"), "2002");
+    }
+    if (race.secondScreenOver) {
+        ASSERT_TRUE(service.requestAssociation("2002", "1003"));
+        push(payload({"2", "2002", "1003,Grandma"}));
+        harness.answerAlert(core::localized("OK"));
+        afterThePushsBanner();
+        const auto second = relationOnTop();
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(second, first);
+        harness.tap(*second->relationButton(1)); // mother
+        ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+        ASSERT_TRUE(waitFor([&] { return relationOnTop() == first; })) << "the second one answered";
+        const auto answered = lastRequest("LinkDeviceConfirm");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->parameters[1], (std::pair<std::string, std::string>{"deviceId", "2002"}));
+        EXPECT_EQ(answered->parameters[4], (std::pair<std::string, std::string>{"photo", "2"}));
+    }
+
+    const std::size_t sent = countOf(race.opener.action);
+    harness.tap("下一步");
+    ASSERT_TRUE(waitFor([&] { return countOf(race.opener.action) > sent; }));
+    const auto request = lastRequest(race.opener.action);
+    ASSERT_TRUE(request);
+    for (const auto& parameter : race.opener.named) {
+        EXPECT_NE(std::find(request->parameters.begin(), request->parameters.end(), parameter),
+                  request->parameters.end())
+            << parameter.first;
+    }
+    for (const auto& chosen : std::vector<std::pair<std::string, std::string>>{
+             {"photo", "3"}, {"name", core::localized("grandpa")}}) {
+        EXPECT_NE(std::find(request->parameters.begin(), request->parameters.end(), chosen),
+                  request->parameters.end())
+            << chosen.first;
+    }
+    EXPECT_EQ(defaults().integer("headType"), 3) << "written by next, for the contact screen";
+    EXPECT_EQ(defaults().string("Chenghu"), core::localized("grandpa"));
+}
+
+const RelationRequest kRelationRequests[] = {
+    {"ThePushsAlert", &RelationScreenOpenedTest::answerTheRequestThePushToldOf, "LinkDeviceConfirm",
+     {{"deviceId", "2001"}, {"userId", "1002"}}},
+    {"TheHomeScreensAlert", &RelationScreenOpenedTest::answerTheHomeScreensAlert, "LinkDeviceConfirm",
+     {{"deviceId", "2001"}, {"userId", "1002"}}},
+    {"ThePendingRow", &RelationScreenOpenedTest::answerThePendingRow, "LinkDeviceConfirm",
+     {{"deviceId", "2001"}, {"userId", "1002"}}},
+    {"TheMessageRecordsRow", &RelationScreenOpenedTest::answerTheMessageRecordsRow, "LinkDeviceConfirm",
+     {{"deviceId", "2001"}, {"userId", "1002"}}},
+    {"TheScannerOfTheLeftMenu", &RelationScreenOpenedTest::scanAWatchSomeoneAdministers, "LinkDevice",
+     {{"bindNumber", "860000000000003"}}},
+};
+
+std::vector<RelationRace> relationRaces() {
+    std::vector<RelationRace> races;
+    for (const RelationRequest& opener : kRelationRequests) {
+        for (const bool entry : {false, true}) {
+            for (const bool second : {false, true})
+                races.push_back({opener, entry, second});
+        }
+    }
+    return races;
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, RelationScreenRaceTest, ::testing::ValuesIn(relationRaces()),
+                         [](const ::testing::TestParamInfo<RelationRace>& test) {
+                             return std::string(test.param.opener.name) +
+                                    (test.param.anotherWatchsEntry ? "_AnotherWatchsEntry" : "") +
+                                    (test.param.secondScreenOver ? "_ASecondScreenOver" : "");
+                         });
 
 } // namespace

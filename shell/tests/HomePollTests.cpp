@@ -280,10 +280,12 @@ TEST_F(HomeScreenTest, AnAssociationRequestAsksAndAddsThePendingRowForTheCurrent
     const auto rows = DataManager::shareInstance().isSelectContactTable(kBindNumber);
     ASSERT_EQ(rows.size(), 2u);
     const char* const requesters[] = {"", "Grandma"};
+    const char* const accounts[] = {"3002", "3001"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].DeviceContactId, "100000000");
         EXPECT_EQ(rows[i].Relationship, requesters[i]) << "the requester's name";
+        EXPECT_EQ(rows[i].ObjectId, accounts[i]) << "the requester's account";
         EXPECT_EQ(rows[i].Photo, "8");
         EXPECT_EQ(rows[i].PhoneNumber, localized("to_agree_with_associated_equipment"));
         EXPECT_FALSE(rows[i].PhoneShort.has_value());
@@ -319,6 +321,11 @@ TEST_F(HomeScreenTest, TheRefreshesStoreTheServicesValuesForTheNamedWatch) {
         old.BindNumber = kBindNumber;
         old.DeviceContactId = "1";
         store.addContactTable(old);
+        ContactModel pending;
+        pending.BindNumber = kBindNumber;
+        pending.DeviceContactId = "100000000";
+        pending.ObjectId = "3001";
+        store.addContactTable(pending);
     });
     tick();
 
@@ -340,10 +347,12 @@ TEST_F(HomeScreenTest, TheRefreshesStoreTheServicesValuesForTheNamedWatch) {
     EXPECT_EQ(settings.front().Language, "");
 
     const auto contacts = store.isSelectContactTable(kBindNumber);
-    ASSERT_EQ(contacts.size(), 1u) << "the phone book is replaced, not added to";
+    ASSERT_EQ(contacts.size(), 2u) << "the phone book is replaced, not added to";
     EXPECT_EQ(contacts.front().DeviceContactId, "77");
     EXPECT_EQ(contacts.front().Relationship, "Dad");
     EXPECT_EQ(contacts.front().PhoneNumber, "13900000077");
+    EXPECT_EQ(contacts.back().DeviceContactId, "100000000") << "the request still waits for its answer";
+    EXPECT_EQ(contacts.back().ObjectId, "3001");
 }
 
 TEST_F(HomeScreenTest, TheRefreshesOfTwoWatchesInOneReplyEachStoreTheirOwnWatch) {

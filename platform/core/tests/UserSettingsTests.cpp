@@ -118,6 +118,21 @@ TEST_F(UserSettingsTest, AValueSetAgainAsItIsWritesNothingUnlessTheLastSaveFaile
     EXPECT_EQ(UserSettings(file).string("Type2"), std::optional<std::string>("1"));
 }
 
+TEST_F(UserSettingsTest, SeveralTextsSetTogetherAreSavedOnce) {
+    const auto file = home() / "together.json";
+    const auto inode = [&] { return std::filesystem::exists(file) ? readInode(file) : 0; };
+    UserSettings settings(file);
+    settings.set("NOUseID", 7);
+    const auto before = inode();
+    settings.setTexts({{"NODeviceID", "2001"}, {"NOUseID", "3001"}, {"addSuccess", "1"}});
+    const auto together = inode();
+    EXPECT_NE(together, before);
+    EXPECT_EQ(nlohmann::json::parse(*readFile(file)),
+              (nlohmann::json{{"NODeviceID", "2001"}, {"NOUseID", "3001"}, {"addSuccess", "1"}}));
+    settings.setTexts({{"NODeviceID", "2001"}, {"addSuccess", "1"}});
+    EXPECT_EQ(inode(), together) << "each as it is kept: nothing written";
+}
+
 TEST_F(UserSettingsTest, ExtremeNumbersKeepTheirValues) {
     const auto file = home() / "extremes.json";
     {

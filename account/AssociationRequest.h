@@ -1,0 +1,11 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Another parent's request to follow one of the account's watches, as the relation screen answers
+// it: the watch asked for (its DeviceID) and the account that asks.
+struct AssociationRequest {
+    std::optional<std::string> deviceId;
+    std::optional<std::string> requesterId;
+};
