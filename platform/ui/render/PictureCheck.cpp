@@ -26,6 +26,8 @@ constexpr double kShare = 0.1;
 constexpr double kFieldInset = 3;
 // Channels this close (of 1) are one colour.
 constexpr double kSameColour = 0.04;
+// What an icon of 3:1 keeps when faded to half, as a disabled control's picture is drawn.
+constexpr double kFadedIconContrast = 1.5;
 // A ground a text lies on that holds this part of its area is one it is read on.
 constexpr double kGroundPart = 0.25;
 
@@ -183,8 +185,9 @@ private:
         return found;
     }
 
-    // An icon partly under other views is read by what is left of it: that part must stand out. One
-    // wholly under a translucent panel shows faintly through it on purpose, and is not measured.
+    // An icon partly under other views is read by what is left of it, half of it or more: that part
+    // must stand out. One mostly covered is not read (a map's point under a panel but for a sliver of
+    // its rim); one wholly under a translucent panel shows faintly through it on purpose.
     void checkUncoveredContrast(const SurveyItem& icon) {
         const Rect area = icon.visible();
         const Layers layers = layersAbove(icon, area);
@@ -201,10 +204,14 @@ private:
         }
         const double scale = shown_.scale();
         const ShapePixels inShape = iconPixels(icon);
-        checkContrast(icon, [inShape, over = std::move(over), scale](int x, int y) {
+        const ShapePixels left = [inShape, over = std::move(over), scale](int x, int y) {
             const Point point{(x + 0.5) / scale, (y + 0.5) / scale};
             return inShape(x, y) && std::ranges::none_of(over, [&](const Rect& r) { return r.contains(point); });
-        });
+        };
+        const std::size_t shownLeft = pixelsInShape(shown_, area, left);
+        if (shownLeft > 0 && shownLeft * 2 >= pixelsInShape(shown_, area, inShape)) {
+            checkContrast(icon, left);
+        }
     }
 
     // The covers painted above the item over its area: how much of it those that
@@ -312,33 +319,42 @@ private:
 
     // An icon measured over the pixels of its shape given; a text over its ink, against the weakest
     // ground it lies on too (a text half on a dark band is not read there). A disabled control's
-    // title and picture are dimmed on purpose but still read, to know what the control would do:
-    // they are held to the contrast of large text.
+    // title is dimmed on purpose but still read, to know what the control would do: it is held to
+    // the contrast of large text; its picture, faded to half, to what an icon that meets its own
+    // contrast keeps when faded so.
     void checkContrast(const SurveyItem& item, const ShapePixels& inShape) {
         const Rect region = item.visible();
+        const ShapePixels counted = outsideNotices(item);
         std::optional<ShapeContrast> reached;
         if (item.kind == SurveyItem::Kind::Icon) {
-            reached = shapeContrast(shown_, behind_, region, inShape, kShare);
-            if (!reached) {
-                return; // nothing of its shape is left to see
+            const ShapePixels shape = [&](int x, int y) { return counted(x, y) && inShape(x, y); };
+            if (!shapeContrast(shown_, behind_, region, counted, kShare)) {
+                return; // wholly under a toast
             }
-            const auto onPlate = symbolOnPlate(shown_, region, inShape, kShare);
-            if (onPlate && onPlate->ratio > reached->ratio) {
+            reached = shapeContrast(shown_, behind_, region, shape, kShare);
+            const auto onPlate = symbolOnPlate(shown_, region, shape, kShare);
+            if (onPlate && (!reached || onPlate->ratio > reached->ratio)) {
                 reached = onPlate;
             }
         } else {
-            const ShapePixels ink = differingPixels(shown_, behind_);
+            const ShapePixels differing = differingPixels(shown_, behind_);
+            const ShapePixels ink = [&](int x, int y) { return counted(x, y) && differing(x, y); };
             reached = shapeContrast(shown_, behind_, region, ink, kShare);
+            if (!reached && !shapeContrast(shown_, behind_, region, counted, kShare)) {
+                return; // wholly under a toast
+            }
             if (reached) {
-                const auto ground = weakestGround(shown_, behind_, region, ink, kShare, kGroundPart, reached->shown);
+                const auto ground =
+                    weakestGround(shown_, behind_, region, ink, kShare, kGroundPart, reached->shown, counted);
                 if (ground && ground->ratio < reached->ratio) {
                     reached = ground;
                 }
             }
         }
-        const double needed = item.kind == SurveyItem::Kind::Icon || item.large || item.inactive
-                                  ? gfx::kLargeTextContrast
-                                  : gfx::kBodyTextContrast;
+        const bool icon = item.kind == SurveyItem::Kind::Icon;
+        const double needed = icon && item.inactive                  ? kFadedIconContrast
+                              : icon || item.large || item.inactive ? gfx::kLargeTextContrast
+                                                                    : gfx::kBodyTextContrast;
         if (!reached) {
             report(Rule::Contrast, item,
                    "cannot be told from what lies behind it (needs " + ratio(needed) + "; on " +
@@ -353,6 +369,23 @@ private:
                        "; " + hex(value.shown) + " on " + hex(value.behind) + ")",
                    value.ratio);
         }
+    }
+
+    // The pixels of the picture outside the toasts above the item: what a toast covers is not read
+    // beneath it, nor is the toast's box a ground of the item.
+    ShapePixels outsideNotices(const SurveyItem& item) const {
+        std::vector<Rect> notices;
+        for (std::size_t order = item.order + 1; order < survey_.items.size(); ++order) {
+            const SurveyItem& cover = survey_.items[order];
+            if (cover.kind == SurveyItem::Kind::Cover && isNotice(cover.view) && !related(cover.view, item.view)) {
+                notices.push_back(cover.rect);
+            }
+        }
+        const double scale = shown_.scale();
+        return [notices = std::move(notices), scale](int x, int y) {
+            const Point point{(x + 0.5) / scale, (y + 0.5) / scale};
+            return std::ranges::none_of(notices, [&](const Rect& notice) { return notice.contains(point); });
+        };
     }
 
     // The pixels of the picture where the icon's own picture is opaque.

@@ -120,7 +120,7 @@ std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& 
 
 std::optional<ShapeContrast> weakestGround(const gfx::Image& shown, const gfx::Image& behind, const Rect& region,
                                            const ShapePixels& inShape, double share, double groundPart,
-                                           const gfx::Color& ink) {
+                                           const gfx::Color& ink, const ShapePixels& counted) {
     struct Pixel {
         double luminance;
         bool inShape;
@@ -128,6 +128,8 @@ std::optional<ShapeContrast> weakestGround(const gfx::Image& shown, const gfx::I
     };
     std::vector<Pixel> pixels;
     forEachPixel(shown, region, [&](int x, int y) {
+        if (!counted(x, y))
+            return;
         const gfx::Color a = seen(shown, x, y);
         const gfx::Color b = seen(behind, x, y);
         pixels.push_back({gfx::relativeLuminance(b), inShape(x, y), {gfx::contrastRatio(a, b), a, b}});
@@ -158,6 +160,12 @@ std::optional<ShapeContrast> weakestGround(const gfx::Image& shown, const gfx::I
         }
     }
     return weakest;
+}
+
+std::size_t pixelsInShape(const gfx::Image& picture, const Rect& region, const ShapePixels& inShape) {
+    std::size_t count = 0;
+    forEachPixel(picture, region, [&](int x, int y) { count += inShape(x, y); });
+    return count;
 }
 
 ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind) {

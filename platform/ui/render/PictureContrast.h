@@ -46,9 +46,12 @@ std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& 
 // each of which that holds at least the given part of the region measured as above over the shape's
 // pixels on it; on a ground where the shape shows too few pixels to measure (it does not stand out
 // there at all), by its ink colour against the ground. None when no ground holds that part.
+// Only the region's pixels that count are measured (none of what a toast covers, say).
 std::optional<ShapeContrast> weakestGround(const gfx::Image& shown, const gfx::Image& behind, const Rect& region,
                                            const ShapePixels& inShape, double share, double groundPart,
-                                           const gfx::Color& ink);
+                                           const gfx::Color& ink, const ShapePixels& counted);
+// How many pixels of the region (in points) the shape covers.
+std::size_t pixelsInShape(const gfx::Image& picture, const Rect& region, const ShapePixels& inShape);
 // The pixels where the two pictures differ noticeably: a text's ink, when the second is drawn
 // without the texts.
 ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind);

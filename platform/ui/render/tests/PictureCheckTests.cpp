@@ -187,6 +187,12 @@ const Case kCases[] = {
          screen.addSubview(panel({0, 90, 320, 60}, Color::white(0.97)));
      },
      {}},
+    {"a pale point under a panel but for a sliver of it",
+     [](View& screen) {
+         screen.addSubview(picture({20, 100, 24, 24}, dot(Color::fromRGB255(225, 225, 225))));
+         screen.addSubview(panel({26, 80, 294, 60}, Color::fromRGB255(60, 60, 60)));
+     },
+     {}},
     {"a text over another",
      [](View& screen) {
          screen.addSubview(text({20, 100, 280, 20}, "Arrived at school"));
