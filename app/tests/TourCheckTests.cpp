@@ -26,6 +26,8 @@ const ScriptCase kScripts[] = {
     {"en", "下一步", false},
     {"en", "我的反馈", false},
     {"en", "周一  周三", false},
+    {"en", "2026年12月17日 08:30", false},
+    {"en", "日本", true},
     {"en", "广东省深圳市福田区深南大道 市民中心", false},
     {"en", "Near 莲花路8号", false},
     {"en", "On my way 3", false},

@@ -5,18 +5,19 @@
 
 #include <algorithm>
 #include <array>
+#include <regex>
 #include <string_view>
 
 namespace {
 
 // The Chinese the screens show whatever the language, as the design fixes it: the string literals
 // with Chinese characters in the screens' sources (grep for them outside the tests), the parts
-// around a format's placeholders given alone.
+// around a format's placeholders given alone; the dates of the "y年M月d日" form below.
 constexpr std::array kFixedInChinese{
     "下一步", "我的反馈", "意见反馈", "编辑", "完成", "删除成功", "暂无数据", "网络连接失败", "数据为空",
     "未取到数据", "请在这里输入文字...", "请输入文字...", "输入短信验证码", "输入验证码", "正常", "结果：",
-    "时间", "来源", "学校", "小区", "周一", "周二", "周三", "周四", "周五", "周六", "周日", "年", "月", "日",
-    "中"};
+    "时间", "来源", "学校", "小区", "周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+const std::regex kFixedChineseDate("[0-9]+年[0-9]+月[0-9]+日");
 
 // The simulated service's names and addresses, in the simplified Chinese it sends them in whatever
 // the language: its gazetteer's places and its demo account's home and school addresses.
@@ -68,7 +69,8 @@ void leaveOut(std::string& text, std::string_view part) {
 }
 
 // The text less what is shown as it is, the longest parts first.
-std::string ownWording(std::string text, const std::vector<std::string>& typed) {
+std::string ownWording(const std::string& shown, const std::vector<std::string>& typed) {
+    std::string text = std::regex_replace(shown, kFixedChineseDate, " ");
     std::vector<std::string_view> parts(typed.begin(), typed.end());
     parts.insert(parts.end(), kFixedInChinese.begin(), kFixedInChinese.end());
     parts.insert(parts.end(), kSimulatorsPlaces.begin(), kSimulatorsPlaces.end());
