@@ -40,6 +40,7 @@ std::shared_ptr<ui::Button> actionButton(const gfx::Rect& frame, const std::stri
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
     button->setTitleColor(gfx::Color::white());
+    button->setTitleColor(gfx::Color::fromRGB255(64, 64, 64), ui::ControlStateDisabled);
     button->setBackgroundImage(gfx::Image::named("login_button"));
     return button;
 }

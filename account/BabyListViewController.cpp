@@ -108,7 +108,6 @@ void BabyListViewController::viewDidLoad() {
 
     saveBtn_ = AccountForm::actionButton({30, saveTop, bounds.width() - 60, kSaveButtonHeight},
                                          core::localized("save"));
-    saveBtn_->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveBtn_->addTarget(self, &BabyListViewController::saveBuuton, ui::ControlEventTouchUpInside);
     view()->addSubview(saveBtn_);

@@ -51,15 +51,15 @@ void ChangePasswordViewController::buildForm() {
         view()->addSubview(field);
     }
 
-    const double eyeX = 30 + fieldWidth - kEyeSide - 6;
-    showPass1_ = std::make_shared<ui::Button>(ui::Rect(eyeX, 146, kEyeSide, kEyeSide));
+    // Each eye is its field's right view, as on the sign-in screen: the field keeps its text clear of it.
+    showPass1_ = std::make_shared<ui::Button>(ui::Rect(0, 0, kEyeSide, kEyeSide));
     showPass1_->addTarget(self, &ChangePasswordViewController::showPass1, ui::ControlEventTouchUpInside);
-    showPass2_ = std::make_shared<ui::Button>(ui::Rect(eyeX, 196, kEyeSide, kEyeSide));
+    showPass2_ = std::make_shared<ui::Button>(ui::Rect(0, 0, kEyeSide, kEyeSide));
     showPass2_->addTarget(self, &ChangePasswordViewController::showPass2, ui::ControlEventTouchUpInside);
-    for (const auto& eye : {showPass1_, showPass2_}) {
+    for (const auto& eye : {showPass1_, showPass2_})
         eye->setBackgroundImage(gfx::Image::named("remember_icon_normal"));
-        view()->addSubview(eye);
-    }
+    passwordTextField_->setRightView(showPass1_);
+    againPasswordTextField_->setRightView(showPass2_);
 
     forgetPasswordButton_ = std::make_shared<ui::Button>(ui::Rect(30, 236, fieldWidth, 30));
     forgetPasswordButton_->setTitle(core::localized("forget_password"));

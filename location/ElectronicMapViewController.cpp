@@ -55,7 +55,7 @@ std::shared_ptr<ui::Button> button(const ui::Rect& frame, const std::string& tit
     made->setTitle(title);
     made->setBackgroundColor(ScreenNavigationBar::actionColor());
     made->setTitleColor(gfx::Color::white());
-    made->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
+    made->setTitleColor(gfx::Color::fromRGB255(200, 200, 200), ui::ControlStateDisabled);
     made->layer().setCornerRadius(5);
     return made;
 }

@@ -105,7 +105,7 @@ void PlacePickerViewController::viewDidLoad() {
     saveButton_->setTitle(core::localized("save"));
     saveButton_->setBackgroundColor(ScreenNavigationBar::actionColor());
     saveButton_->setTitleColor(gfx::Color::white());
-    saveButton_->setTitleColor(gfx::Color::lightGray(), ui::ControlStateDisabled);
+    saveButton_->setTitleColor(gfx::Color::fromRGB255(200, 200, 200), ui::ControlStateDisabled);
     saveButton_->layer().setCornerRadius(5);
     saveButton_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveButton_->addTarget(self, &PlacePickerViewController::saveBtn, ui::ControlEventTouchUpInside);

@@ -106,7 +106,6 @@ void ClassTimeEditorViewController::viewDidLoad() {
     contentBottom_ = daysTop + 40 + WeekdayButtons::kHeight;
 
     saveBtn_ = AccountForm::actionButton({30, bounds.height() - 60, width - 60, 40}, core::localized("save"));
-    saveBtn_->setTitleColor(ui::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
         if (const auto self = std::static_pointer_cast<ClassTimeEditorViewController>(weak.lock()))

@@ -111,7 +111,6 @@ void WatchSetViewController::viewDidLoad() {
 
     saveBtn_ = AccountForm::actionButton({30, bounds.height() - 52, bounds.width() - 60, 40},
                                          core::localized("save"));
-    saveBtn_->setTitleColor(ui::Color::lightGray(), ui::ControlStateDisabled);
     saveBtn_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveBtn_->addAction(ui::ControlEventTouchUpInside, [weak = weak_from_this()](ui::Control&) {
         if (const auto screen = std::static_pointer_cast<WatchSetViewController>(weak.lock()))

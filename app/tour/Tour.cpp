@@ -1,7 +1,9 @@
 #include "app/tour/Tour.h"
 
+#include "app/tour/ScriptCheck.h"
 #include "app/tour/TourChecks.h"
 #include "app/tour/TourToasts.h"
+#include "platform/core/Localization.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
@@ -49,6 +51,7 @@ bool Tour::walk(const std::vector<TourStop>& stops) {
 
 void Tour::visit(const TourStop& stop, Visit& visit) {
     out_ << stop.screen << std::endl;
+    toastsBeforeVisit_ = toastsShown(*app_->window());
     if (stop.fromHome && !guide_.returnHome()) {
         visit.stopped = "the home screen, where it starts, could not be reached";
         capture("home-not-reached", visit);
@@ -115,7 +118,13 @@ void Tour::capture(const std::string& name, Visit& visit) {
         return;
     }
     out_ << "  wrote " << file.string() << std::endl;
-    for (const std::string& finding : screenFindings(window)) {
+    std::vector<std::string> findings = screenFindings(window);
+    for (std::string& stray : strayToastFindings(window, toastsBeforeVisit_))
+        findings.push_back(std::move(stray));
+    for (std::string& misfit :
+         wrongScriptFindings(shownTexts(window), core::Localization::language(), guide_.typedTexts()))
+        findings.push_back(std::move(misfit));
+    for (const std::string& finding : findings) {
         visit.findings.push_back(file.filename().string() + ": " + finding);
         out_ << "  " << visit.findings.back() << std::endl;
     }

@@ -10,6 +10,9 @@
 #include <vector>
 
 class AppDelegate;
+namespace ui {
+class View;
+}
 
 // Walks the stops in order on the running application, on the clock as it runs: each step done as
 // a person would, waited for at most its bound, then its picture written into the folder and the
@@ -48,4 +51,6 @@ private:
     std::filesystem::path folder_;
     std::ostream& out_;
     int pictures_ = 0;
+    // The toasts shown as the stop being visited began: raised by another screen.
+    std::vector<std::weak_ptr<ui::View>> toastsBeforeVisit_;
 };

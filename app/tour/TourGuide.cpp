@@ -153,5 +153,6 @@ bool TourGuide::toastSinceStep(const std::string& key) const {
 }
 
 std::string TourGuide::freshText(const std::string& stem) {
-    return stem + " " + std::to_string(++texts_);
+    typed_.push_back(stem + " " + std::to_string(++texts_));
+    return typed_.back();
 }

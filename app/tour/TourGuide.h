@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AppDelegate;
 class RightViewController;
@@ -76,10 +77,13 @@ public:
     bool toastSinceStep(const std::string& key) const;
     // The texts the steps type: one the screens have not seen before in this run.
     std::string freshText(const std::string& stem);
+    // The fresh texts typed so far: the person's own words, in whatever language they are.
+    const std::vector<std::string>& typedTexts() const { return typed_; }
 
 private:
     std::shared_ptr<AppDelegate> app_;
     ui::testing::Person person_;
     std::size_t toastsAtStep_ = 0;
     int texts_ = 0;
+    std::vector<std::string> typed_;
 };

@@ -26,6 +26,10 @@ constexpr double kShare = 0.1;
 constexpr double kFieldInset = 3;
 // Channels this close (of 1) are one colour.
 constexpr double kSameColour = 0.04;
+// What an icon of 3:1 keeps when faded to half, as a disabled control's picture is drawn.
+constexpr double kFadedIconContrast = 1.5;
+// A ground a text lies on that holds this part of its area is one it is read on.
+constexpr double kGroundPart = 0.25;
 
 bool meets(const Rect& shared) {
     return shared.width() > kSlack && shared.height() > kSlack;
@@ -101,6 +105,9 @@ public:
                 continue;
             }
             if (sight == Sight::Covered) {
+                if (!item.isText() && mostlyShown(item)) {
+                    checkUncoveredContrast(item);
+                }
                 continue;
             }
             if (item.isText()) {
@@ -109,11 +116,12 @@ public:
             if (item.kind == SurveyItem::Kind::Field) {
                 checkInset(item);
             }
-            if (mostlyShown(item) && !item.inactive) {
-                checkContrast(item);
+            if (mostlyShown(item)) {
+                checkContrast(item, iconPixels(item));
             }
         }
         checkOverlaps();
+        checkControlOverlaps();
         return std::move(found_);
     }
 
@@ -127,9 +135,9 @@ private:
 
     bool dimmed(const SurveyItem& item) const { return item.order < survey_.dimmedBelow; }
 
-    void report(Rule rule, const SurveyItem& item, std::string detail) {
+    void report(Rule rule, const SurveyItem& item, std::string detail, double measured = 0) {
         found_.push_back(Finding{rule, item.subject, std::move(detail),
-                                 item.visible().isEmpty() ? item.frame : item.visible(), item.view});
+                                 item.visible().isEmpty() ? item.frame : item.visible(), item.view, measured});
     }
 
     enum class Sight { Clear, Covered, Hidden };
@@ -153,8 +161,8 @@ private:
         // An icon may stand partly under a panel, or show faintly through a translucent one (a map's
         // pin where the track passes under the controls), which is no fault; a text is cut there.
         if (!item.isText()) {
-            return above.partly || above.through || underAnotherPicture(item, area) ? Sight::Covered
-                                                                                     : Sight::Clear;
+            return above.partly || above.through || !picturesAbove(item, area).empty() ? Sight::Covered
+                                                                                        : Sight::Clear;
         }
         if (above.partly) {
             report(Rule::Covered, item, "is partly hidden under " + above.partly->subject);
@@ -164,17 +172,46 @@ private:
         return above.partly || above.through ? Sight::Covered : Sight::Clear;
     }
 
-    // An icon partly under a control or another icon painted above it (a map's pin under the map's
-    // buttons) shows only what is left of it, which is not what it is read by.
-    bool underAnotherPicture(const SurveyItem& icon, const Rect& area) const {
+    // The controls and icons painted above the icon over its area (a map's pin under the map's buttons).
+    std::vector<Rect> picturesAbove(const SurveyItem& icon, const Rect& area) const {
+        std::vector<Rect> found;
         for (std::size_t order = icon.order + 1; order < survey_.items.size(); ++order) {
             const SurveyItem& above = survey_.items[order];
             if ((above.kind == SurveyItem::Kind::Icon || above.kind == SurveyItem::Kind::Control) &&
                 !related(above.view, icon.view) && meets(above.rect.intersection(area))) {
-                return true;
+                found.push_back(above.rect);
             }
         }
-        return false;
+        return found;
+    }
+
+    // An icon partly under other views is read by what is left of it, half of it or more: that part
+    // must stand out. One mostly covered is not read (a map's point under a panel but for a sliver of
+    // its rim); one wholly under a translucent panel shows faintly through it on purpose.
+    void checkUncoveredContrast(const SurveyItem& icon) {
+        const Rect area = icon.visible();
+        const Layers layers = layersAbove(icon, area);
+        if (layers.top) {
+            return;
+        }
+        std::vector<Rect> over = picturesAbove(icon, area);
+        for (std::size_t order = icon.order + 1; order < survey_.items.size(); ++order) {
+            const SurveyItem& cover = survey_.items[order];
+            if (cover.kind == SurveyItem::Kind::Cover && !related(cover.view, icon.view) &&
+                meets(cover.rect.intersection(area))) {
+                over.push_back(cover.rect);
+            }
+        }
+        const double scale = shown_.scale();
+        const ShapePixels inShape = iconPixels(icon);
+        const ShapePixels left = [inShape, over = std::move(over), scale](int x, int y) {
+            const Point point{(x + 0.5) / scale, (y + 0.5) / scale};
+            return inShape(x, y) && std::ranges::none_of(over, [&](const Rect& r) { return r.contains(point); });
+        };
+        const std::size_t shownLeft = pixelsInShape(shown_, area, left);
+        if (shownLeft > 0 && shownLeft * 2 >= pixelsInShape(shown_, area, inShape)) {
+            checkContrast(icon, left);
+        }
     }
 
     // The covers painted above the item over its area: how much of it those that
@@ -280,31 +317,82 @@ private:
         }
     }
 
-    void checkContrast(const SurveyItem& item) {
+    // An icon measured over the pixels of its shape given; a text over its ink, against the weakest
+    // ground it lies on too (a text half on a dark band is not read there). A disabled control's
+    // title is dimmed on purpose but still read, to know what the control would do: it is held to
+    // the contrast of large text; its picture, faded to half, to what an icon that meets its own
+    // contrast keeps when faded so.
+    void checkContrast(const SurveyItem& item, const ShapePixels& inShape) {
         const Rect region = item.visible();
+        const ShapePixels counted = outsideNotices(item);
         std::optional<ShapeContrast> reached;
         if (item.kind == SurveyItem::Kind::Icon) {
-            const ShapePixels inShape = iconPixels(item);
-            reached = shapeContrast(shown_, behind_, region, inShape, kShare);
-            const auto onPlate = symbolOnPlate(shown_, region, inShape, kShare);
+            const ShapePixels shape = [&](int x, int y) { return counted(x, y) && inShape(x, y); };
+            if (!shapeContrast(shown_, behind_, region, counted, kShare)) {
+                return; // wholly under a toast
+            }
+            reached = shapeContrast(shown_, behind_, region, shape, kShare);
+            const auto onPlate = symbolOnPlate(shown_, region, shape, kShare);
             if (onPlate && (!reached || onPlate->ratio > reached->ratio)) {
                 reached = onPlate;
             }
         } else {
-            reached = shapeContrast(shown_, behind_, region, differingPixels(shown_, behind_), kShare);
+            const ShapePixels differing = differingPixels(shown_, behind_);
+            const ShapePixels ink = [&](int x, int y) { return counted(x, y) && differing(x, y); };
+            reached = shapeContrast(shown_, behind_, region, ink, kShare);
+            if (!reached && !shapeContrast(shown_, behind_, region, counted, kShare)) {
+                return; // wholly under a toast
+            }
+            if (reached) {
+                const auto ground =
+                    weakestGround(shown_, behind_, region, ink, kShare, kGroundPart, reached->shown, counted);
+                if (ground && ground->ratio < reached->ratio) {
+                    reached = ground;
+                }
+            }
         }
-        const double needed = item.kind == SurveyItem::Kind::Icon || item.large ? gfx::kLargeTextContrast
-                                                                                : gfx::kBodyTextContrast;
-        const ShapeContrast value = reached.value_or(ShapeContrast{});
+        const bool icon = item.kind == SurveyItem::Kind::Icon;
+        const double needed = icon && item.inactive                  ? kFadedIconContrast
+                              : icon || item.large || item.inactive ? gfx::kLargeTextContrast
+                                                                    : gfx::kBodyTextContrast;
+        if (!reached) {
+            report(Rule::Contrast, item,
+                   "cannot be told from what lies behind it (needs " + ratio(needed) + "; on " +
+                       hex(colorAt(behind_, region.center())) + ")",
+                   1);
+            return;
+        }
+        const ShapeContrast value = *reached;
         if (value.ratio < needed) {
             report(Rule::Contrast, item,
                    "stands out " + ratio(value.ratio) + " from what lies behind it (needs " + ratio(needed) +
-                       "; " + hex(value.shown) + " on " + hex(value.behind) + ")");
+                       "; " + hex(value.shown) + " on " + hex(value.behind) + ")",
+                   value.ratio);
         }
+    }
+
+    // The pixels of the picture outside the toasts above the item: what a toast covers is not read
+    // beneath it, nor is the toast's box a ground of the item.
+    ShapePixels outsideNotices(const SurveyItem& item) const {
+        std::vector<Rect> notices;
+        for (std::size_t order = item.order + 1; order < survey_.items.size(); ++order) {
+            const SurveyItem& cover = survey_.items[order];
+            if (cover.kind == SurveyItem::Kind::Cover && isNotice(cover.view) && !related(cover.view, item.view)) {
+                notices.push_back(cover.rect);
+            }
+        }
+        const double scale = shown_.scale();
+        return [notices = std::move(notices), scale](int x, int y) {
+            const Point point{(x + 0.5) / scale, (y + 0.5) / scale};
+            return std::ranges::none_of(notices, [&](const Rect& notice) { return notice.contains(point); });
+        };
     }
 
     // The pixels of the picture where the icon's own picture is opaque.
     ShapePixels iconPixels(const SurveyItem& icon) const {
+        if (!icon.image) {
+            return {};
+        }
         const gfx::Image& image = *icon.image;
         const double scale = shown_.scale();
         const Rect drawn = icon.rect;
@@ -369,6 +457,28 @@ private:
         }
     }
 
+    // Two controls laid over each other (a button over another's picture): the one beneath cannot be
+    // told from the one above, nor tapped where they meet.
+    void checkControlOverlaps() {
+        std::vector<const SurveyItem*> controls;
+        for (const SurveyItem& item : survey_.items) {
+            if (item.kind == SurveyItem::Kind::Control && !dimmed(item) && !item.rect.isEmpty()) {
+                controls.push_back(&item);
+            }
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const SurveyItem& upper = *controls[i];
+            for (std::size_t j = 0; j < i; ++j) {
+                const SurveyItem& lower = *controls[j];
+                const Rect shared = upper.rect.intersection(lower.rect);
+                if (meets(shared) && !related(upper.view, lower.view) && !coveredBetween(lower, upper, shared)) {
+                    report(Rule::Overlap, upper, "is drawn over " + lower.subject);
+                    break;
+                }
+            }
+        }
+    }
+
     const PictureSurvey& survey_;
     const gfx::Image& shown_;
     const gfx::Image& behind_;
@@ -397,7 +507,7 @@ const char* ruleName(Rule rule) {
 }
 
 bool Exemption::allows(const Finding& finding) const {
-    if (rule != finding.rule) {
+    if (rule != finding.rule || (rule == Rule::Contrast && finding.measured < atLeast)) {
         return false;
     }
     if (within) {

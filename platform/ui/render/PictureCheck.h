@@ -37,6 +37,8 @@ struct Finding {
     Rect where;
     // The view that shows it (none for the keyboard).
     const View* view = nullptr;
+    // Contrast: the ratio measured.
+    double measured = 0;
 };
 
 std::string describe(const Finding& finding);
@@ -44,13 +46,15 @@ std::string describe(const Finding& finding);
 // A rule a screen breaks on purpose, with the reason, which the test states: for one subject (a text
 // or a field's text as shown, "icon" and the picture's name), for everything a view shows (its
 // subviews' texts and icons too), or, for contrast, for what a navigation bar tinted in a colour
-// shows (an application's fixed bar colours).
+// shows (an application's fixed bar colours). A contrast exemption says what the colours it
+// allows measure: it allows nothing that stands out less.
 struct Exemption {
     Rule rule;
     std::string subject;
     std::string reason;
     const View* within = nullptr;
     std::optional<Color> barTint = std::nullopt;
+    double atLeast = 0;
 
     bool allows(const Finding& finding) const;
 };

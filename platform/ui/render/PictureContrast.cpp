@@ -13,6 +13,10 @@ namespace {
 
 // Less than this between two pixels (of 1 per channel) is no ink: anti-aliasing, not a glyph.
 constexpr double kNoticeable = 0.08;
+// Luminances of neighbouring pixels further apart than this ratio belong to two grounds.
+constexpr double kGroundStep = 1.15;
+// Fewer pixels of a shape than this on a ground are too few to measure it there.
+constexpr std::size_t kFewestMeasured = 8;
 
 gfx::Color seen(const gfx::Image& picture, int x, int y) {
     return gfx::composited(picture.pixelColor(x, y), gfx::Color::black());
@@ -112,6 +116,56 @@ std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& 
             symbol.push_back({gfx::contrastRatio(colour, plate), colour, plate});
     }
     return reachedByShare(std::move(symbol), share);
+}
+
+std::optional<ShapeContrast> weakestGround(const gfx::Image& shown, const gfx::Image& behind, const Rect& region,
+                                           const ShapePixels& inShape, double share, double groundPart,
+                                           const gfx::Color& ink, const ShapePixels& counted) {
+    struct Pixel {
+        double luminance;
+        bool inShape;
+        ShapeContrast contrast;
+    };
+    std::vector<Pixel> pixels;
+    forEachPixel(shown, region, [&](int x, int y) {
+        if (!counted(x, y))
+            return;
+        const gfx::Color a = seen(shown, x, y);
+        const gfx::Color b = seen(behind, x, y);
+        pixels.push_back({gfx::relativeLuminance(b), inShape(x, y), {gfx::contrastRatio(a, b), a, b}});
+    });
+    std::ranges::sort(pixels, {}, &Pixel::luminance);
+    std::optional<ShapeContrast> weakest;
+    const auto measureGround = [&](std::size_t first, std::size_t end) {
+        if (static_cast<double>(end - first) < groundPart * static_cast<double>(pixels.size()))
+            return;
+        std::vector<ShapeContrast> onGround;
+        for (std::size_t at = first; at < end; ++at) {
+            if (pixels[at].inShape)
+                onGround.push_back(pixels[at].contrast);
+        }
+        const gfx::Color ground = pixels[first + (end - first) / 2].contrast.behind;
+        const auto reached = onGround.size() >= kFewestMeasured
+                                 ? reachedByShare(std::move(onGround), share)
+                                 : ShapeContrast{gfx::contrastRatio(ink, ground), ink, ground};
+        if (reached && (!weakest || reached->ratio < weakest->ratio))
+            weakest = reached;
+    };
+    std::size_t first = 0;
+    for (std::size_t at = 1; at <= pixels.size(); ++at) {
+        if (at == pixels.size() ||
+            (pixels[at].luminance + 0.05) > (pixels[at - 1].luminance + 0.05) * kGroundStep) {
+            measureGround(first, at);
+            first = at;
+        }
+    }
+    return weakest;
+}
+
+std::size_t pixelsInShape(const gfx::Image& picture, const Rect& region, const ShapePixels& inShape) {
+    std::size_t count = 0;
+    forEachPixel(picture, region, [&](int x, int y) { count += inShape(x, y); });
+    return count;
 }
 
 ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind) {

@@ -41,6 +41,17 @@ std::optional<ShapeContrast> shapeContrast(const gfx::Image& shown, const gfx::I
 // contrast against what lies behind it, so the better of the two is how the shape reads.
 std::optional<ShapeContrast> symbolOnPlate(const gfx::Image& shown, const Rect& region,
                                            const ShapePixels& inShape, double share);
+// How a shape stands out from the weakest of the grounds it lies on: the region's pixels of the
+// picture drawn without it, split where their luminance jumps (a band, a panel's edge) into grounds,
+// each of which that holds at least the given part of the region measured as above over the shape's
+// pixels on it; on a ground where the shape shows too few pixels to measure (it does not stand out
+// there at all), by its ink colour against the ground. None when no ground holds that part.
+// Only the region's pixels that count are measured (none of what a toast covers, say).
+std::optional<ShapeContrast> weakestGround(const gfx::Image& shown, const gfx::Image& behind, const Rect& region,
+                                           const ShapePixels& inShape, double share, double groundPart,
+                                           const gfx::Color& ink, const ShapePixels& counted);
+// How many pixels of the region (in points) the shape covers.
+std::size_t pixelsInShape(const gfx::Image& picture, const Rect& region, const ShapePixels& inShape);
 // The pixels where the two pictures differ noticeably: a text's ink, when the second is drawn
 // without the texts.
 ShapePixels differingPixels(const gfx::Image& shown, const gfx::Image& behind);

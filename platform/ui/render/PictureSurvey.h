@@ -50,7 +50,7 @@ struct SurveyItem {
     bool editing = false;
     // Icons: the picture drawn in rect.
     ImagePtr image{};
-    // Texts and icons of a disabled control: inactive, so not held to the contrast a reader needs.
+    // Texts and icons of a disabled control: inactive, dimmed on purpose, so held to the lower contrast.
     bool inactive = false;
 
     bool isText() const { return kind == Kind::Text || kind == Kind::Field; }

@@ -187,6 +187,12 @@ const Case kCases[] = {
          screen.addSubview(panel({0, 90, 320, 60}, Color::white(0.97)));
      },
      {}},
+    {"a pale point under a panel but for a sliver of it",
+     [](View& screen) {
+         screen.addSubview(picture({20, 100, 24, 24}, dot(Color::fromRGB255(225, 225, 225))));
+         screen.addSubview(panel({26, 80, 294, 60}, Color::fromRGB255(60, 60, 60)));
+     },
+     {}},
     {"a text over another",
      [](View& screen) {
          screen.addSubview(text({20, 100, 280, 20}, "Arrived at school"));
@@ -201,7 +207,7 @@ const Case kCases[] = {
          screen.addSubview(button);
          screen.addSubview(text({20, 90, 280, 20}, "On the way home", Color::black()));
      },
-     {Rule::Overlap}},
+     {Rule::Contrast, Rule::Overlap}},
     {"a light grey text",
      [](View& screen) {
          screen.addSubview(text({20, 100, 280, 20}, "Resend in 60 s", Color::fromRGB255(150, 150, 150)));
@@ -343,7 +349,7 @@ TEST_F(PictureCheckTest, AnAlertsBoxHidesTheBusyScreenBeneathIt) {
 // A toast lies over whatever the screen shows, on purpose: what it covers is no fault, nothing shows
 // through its box, and a newer toast takes the place of the one showing instead of being drawn over it.
 TEST_F(PictureCheckTest, AToastCoversTheScreenOnPurposeOpaqueAndOneAtATime) {
-    add(text({16, 480, 288, 40}, "Changes reach the watch when online.", Color::black()));
+    add(text({16, 480, 288, 40}, "Changes reach the watch when online.", Color::white()));
     kit::Toast::show("Saved", 3.0, 50);
     kit::Toast::show("Preferences saved", 3.0, 50);
     const auto window = Application::shared().keyWindow();
@@ -399,6 +405,8 @@ TEST_F(PictureCheckTest, AnExemptionForABarTintAllowsWhatThatBarShowsOnly) {
     const Exemption design{Rule::Contrast, "", "the bar's colours are the design's", nullptr, green};
     EXPECT_EQ(rulesFound({design}), std::vector<Rule>{Rule::Contrast})
         << "green text off the bar" << listed({design});
+    const Exemption floored{Rule::Contrast, "", "white on the green measures 2.1:1", nullptr, green, 2.5};
+    EXPECT_EQ(rulesFound({floored}).size(), 2u) << "the bar's white title stands out less than it allows";
     bar->setBarTintColor(Color::fromRGB255(120, 200, 200));
     EXPECT_EQ(rulesFound({design}).size(), 2u) << "a bar of another tint";
 }
