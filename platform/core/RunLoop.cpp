@@ -235,6 +235,7 @@ int RunLoop::runPostedTasks() {
     }
     for (auto& task : batch) {
         task();
+        ++workRun_;
     }
     return static_cast<int>(batch.size());
 }
@@ -286,6 +287,7 @@ int RunLoop::pollWatches(int timeoutMs) {
         auto callback = found->second.callback; // keeps it alive if the callback unwatches itself
         (*callback)(events);
         ++handled;
+        ++workRun_;
     }
     return handled;
 }
@@ -376,6 +378,7 @@ int RunLoop::fireDueTimers() {
             timers_.emplace(next, std::move(timer));
         }
         ++fired;
+        ++workRun_;
     }
     return fired;
 }

@@ -68,6 +68,10 @@ public:
     void changeFdEvents(WatchId id, unsigned events);
     void unwatchFd(WatchId id);
 
+    // How many tasks, timer firings and readiness callbacks the loop has run: the state its thread
+    // serves can have changed only when this has grown. Read on the loop's own thread.
+    std::uint64_t workRun() const { return workRun_; }
+
     std::thread::id threadId() const { return threadId_; }
     bool isCurrent() const { return std::this_thread::get_id() == threadId_; }
 
@@ -120,6 +124,7 @@ private:
 
     std::map<WatchId, Watch> watches_;
     WatchId nextWatchId_ = 1;
+    std::uint64_t workRun_ = 0;
 };
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
+#include "platform/ui/MediaTime.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/SdlLibrary.h"
@@ -177,17 +178,27 @@ bool DesktopHost::open() {
 }
 
 void DesktopHost::run() {
-    if (!open()) {
+    if (!start()) {
         return;
     }
-    desktop_->running = true;
-    desktop_->timer = core::Timer::scheduledTimer(kFrameInterval, true, [this](core::Timer&) { frame(); });
-    core::RunLoop::main().post([this] { frame(); });
     core::RunLoop::main().run();
     close();
 }
 
-void DesktopHost::frame() {
+bool DesktopHost::start() {
+    if (!open()) {
+        return false;
+    }
+    if (!desktop_->running) {
+        desktop_->running = true;
+        desktop_->timer =
+            core::Timer::scheduledTimer(kFrameInterval, true, [this](core::Timer&) { frame(1); });
+        core::RunLoop::main().post([this] { frame(1); });
+    }
+    return true;
+}
+
+void DesktopHost::frame(std::uint64_t ownWork) {
     if (!desktop_) {
         return;
     }
@@ -201,7 +212,9 @@ void DesktopHost::frame() {
                      y * points.height / std::max(1, windowHeight)};
     };
     SDL_Event event;
+    bool inputHandled = false;
     while (desktop_ && sdl->PollEvent(&event)) {
+        inputHandled = true;
         switch (event.type) {
         case SDL_QUIT:
             close();
@@ -268,12 +281,21 @@ void DesktopHost::frame() {
     if (!desktop_) {
         return;
     }
+    if (demand_.needsFrame(*window_, inputHandled, currentMediaTime(), ownWork)) {
+        draw();
+        ++framesDrawn_;
+    }
+    demand_.frameEnded();
+}
+
+void DesktopHost::draw() {
     ScreenshotOptions options;
     options.backdrop = Color::black();
     if (desktop_->drawsIntoWindow) {
         drawIntoWindow(options);
         return;
     }
+    const SdlLibrary* sdl = desktop_->sdl;
     Screenshot::drawInto(*window_, desktop_->frame, options);
     sdl->UpdateTexture(desktop_->texture, nullptr, cairo_image_surface_get_data(desktop_->frame),
                        cairo_image_surface_get_stride(desktop_->frame));
