@@ -4,6 +4,7 @@
 #include "platform/core/Timer.h"
 #include "platform/ui/MediaTime.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/render/DisplayConnection.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/SdlLibrary.h"
 #include "platform/ui/render/TextLayout.h"
@@ -64,12 +65,21 @@ struct DesktopHost::Desktop {
     SDL_Texture* texture = nullptr;
     cairo_surface_t* frame = nullptr;
     double zoom = 1;
-    std::shared_ptr<core::Timer> timer;
-    bool running = false;
+    // The looks at the desktop's events; the next frame, when one is due.
+    std::shared_ptr<core::Timer> eventCheck;
+    std::shared_ptr<core::Timer> nextFrame;
+    std::optional<core::RunLoop::WatchId> connectionWatch;
+    core::MonoTime lastFrameAt{};
+    bool started = false; // its frames and looks at the events are scheduled
 
     ~Desktop() {
-        if (timer) {
-            timer->invalidate();
+        for (const auto& timer : {eventCheck, nextFrame}) {
+            if (timer) {
+                timer->invalidate();
+            }
+        }
+        if (connectionWatch) {
+            core::RunLoop::main().unwatchFd(*connectionWatch);
         }
         if (frame) {
             cairo_surface_destroy(frame);
@@ -181,7 +191,9 @@ void DesktopHost::run() {
     if (!start()) {
         return;
     }
+    runsLoop_ = true;
     core::RunLoop::main().run();
+    runsLoop_ = false;
     close();
 }
 
@@ -189,19 +201,82 @@ bool DesktopHost::start() {
     if (!open()) {
         return false;
     }
-    if (!desktop_->running) {
-        desktop_->running = true;
-        desktop_->timer =
-            core::Timer::scheduledTimer(kFrameInterval, true, [this](core::Timer&) { frame(1); });
-        core::RunLoop::main().post([this] { frame(1); });
+    if (desktop_->started) {
+        return true;
     }
+    desktop_->started = true;
+    core::RunLoop& loop = core::RunLoop::main();
+    double eventCheck = kFrameInterval;
+    if (const auto connection = displayConnectionOf(desktop_->window)) {
+        desktop_->connectionWatch =
+            loop.watchFd(*connection, core::RunLoop::Readable, [this](unsigned) { lookAtEvents(); });
+        eventCheck = kEventCheckInterval;
+    }
+    desktop_->eventCheck =
+        core::Timer::scheduledTimer(eventCheck, true, [this](core::Timer&) { lookAtEvents(); });
+    loop.setIdleObserver([this] { frameAfterWork(); });
+    scheduleFrame(); // the first picture
     return true;
 }
 
-void DesktopHost::frame(std::uint64_t ownWork) {
+void DesktopHost::ownFrame() {
+    frame();
+    ++ownWork_;
+    if (desktop_ && demand_.isMoving()) {
+        scheduleFrame();
+    }
+}
+
+void DesktopHost::frameAfterWork() {
+    if (desktop_ && demand_.workSinceLastFrame(ownWork_)) {
+        scheduleFrame();
+    }
+}
+
+void DesktopHost::scheduleFrame() {
+    if (desktop_->nextFrame) {
+        return;
+    }
+    const double sinceLast =
+        std::chrono::duration<double>(core::monotonicNow() - desktop_->lastFrameAt).count();
+    desktop_->nextFrame =
+        core::Timer::scheduledTimer(std::max(0.0, kFrameInterval - sinceLast), false, [this](core::Timer&) {
+            desktop_->nextFrame.reset();
+            ownFrame();
+        });
+}
+
+void DesktopHost::frame() {
     if (!desktop_) {
         return;
     }
+    const bool inputHandled = handleDesktopEvents() || pendingInput_;
+    if (!desktop_) {
+        return;
+    }
+    pendingInput_ = false;
+    if (demand_.needsFrame(*window_, inputHandled, currentMediaTime(), ownWork_)) {
+        draw();
+        ++framesDrawn_;
+        desktop_->lastFrameAt = core::monotonicNow();
+    }
+    demand_.frameEnded(ownWork_);
+}
+
+void DesktopHost::lookAtEvents() {
+    if (!desktop_) {
+        return;
+    }
+    if (handleDesktopEvents()) {
+        pendingInput_ = true;
+    }
+    ++ownWork_;
+    if (desktop_ && pendingInput_) {
+        scheduleFrame();
+    }
+}
+
+bool DesktopHost::handleDesktopEvents() {
     const SdlLibrary* sdl = desktop_->sdl;
     int windowWidth = 1;
     int windowHeight = 1;
@@ -218,11 +293,11 @@ void DesktopHost::frame(std::uint64_t ownWork) {
         switch (event.type) {
         case SDL_QUIT:
             close();
-            return;
+            return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 close();
-                return;
+                return true;
             }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_.pointerCancelled();
@@ -278,14 +353,7 @@ void DesktopHost::frame(std::uint64_t ownWork) {
             break;
         }
     }
-    if (!desktop_) {
-        return;
-    }
-    if (demand_.needsFrame(*window_, inputHandled, currentMediaTime(), ownWork)) {
-        draw();
-        ++framesDrawn_;
-    }
-    demand_.frameEnded();
+    return inputHandled;
 }
 
 void DesktopHost::draw() {
@@ -331,9 +399,11 @@ void DesktopHost::close() {
         return;
     }
     input_.pointerCancelled();
-    const bool running = desktop_->running;
+    if (desktop_->started) {
+        core::RunLoop::main().setIdleObserver({});
+    }
     desktop_.reset();
-    if (running) {
+    if (runsLoop_) {
         core::RunLoop::main().stop();
     }
 }

@@ -5,18 +5,24 @@
 
 namespace ui::render {
 
+bool FrameDemand::workSinceLastFrame(std::uint64_t ownWork) const {
+    if (!workSeen_) {
+        return true;
+    }
+    return core::RunLoop::main().workRun() - *workSeen_ > ownWork - ownWorkSeen_;
+}
+
 bool FrameDemand::needsFrame(const View& root, bool inputHandled, double mediaTime, std::uint64_t ownWork) {
-    const std::uint64_t work = core::RunLoop::main().workRun();
-    const bool workSince = !workSeen_ || work - *workSeen_ > ownWork;
     const bool moving = changesWithTime(root, mediaTime);
     // A motion that has just ended is drawn once more, at rest.
-    const bool wanted = workSince || inputHandled || moving || moving_;
+    const bool wanted = workSinceLastFrame(ownWork) || inputHandled || moving || moving_;
     moving_ = moving;
     return wanted;
 }
 
-void FrameDemand::frameEnded() {
+void FrameDemand::frameEnded(std::uint64_t ownWork) {
     workSeen_ = core::RunLoop::main().workRun();
+    ownWorkSeen_ = ownWork;
 }
 
 bool changesWithTime(const View& root, double mediaTime) {

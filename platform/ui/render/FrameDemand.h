@@ -13,16 +13,23 @@ namespace ui::render {
 // can differ from its last picture only after work of the main loop (a task, a timer, a reply, the
 // desktop's input) or, with no work at all, while a layer animation or an image view's frames play.
 // An idle screen is drawn once and then left as it is.
+//
+// The host's own work (its frames, its looks at the desktop's events) changes nothing: it counts
+// what of its own has ended, `ownWork`, and the demand leaves that out.
 class FrameDemand {
 public:
-    // Called once a frame, after the desktop's input was handed on; `ownWork` is the main-loop work
-    // that runs the frame itself (its timer's firing, or nothing when called directly).
+    // Whether other work of the main loop has run since the last frame ended.
+    bool workSinceLastFrame(std::uint64_t ownWork) const;
+    // Called once a frame, after the desktop's input was handed on.
     bool needsFrame(const View& root, bool inputHandled, double mediaTime, std::uint64_t ownWork);
     // Called at the end of each frame, drawn or not.
-    void frameEnded();
+    void frameEnded(std::uint64_t ownWork);
+    // Whether the last frame showed something that changes with time: the next one is due.
+    bool isMoving() const { return moving_; }
 
 private:
     std::optional<std::uint64_t> workSeen_;
+    std::uint64_t ownWorkSeen_ = 0;
     bool moving_ = false;
 };
 

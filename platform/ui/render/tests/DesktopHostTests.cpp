@@ -99,7 +99,8 @@ TEST_F(DesktopHostTest, FramesAreDrawnIntoTheWindowsOwnFramebuffer) {
     ASSERT_EQ(framebuffer->format->BytesPerPixel, 4);
     auto rgb = [&](int x, int y) {
         Uint32 pixel = 0;
-        std::memcpy(&pixel, static_cast<const char*>(framebuffer->pixels) + y * framebuffer->pitch + 4 * x, 4);
+        std::memcpy(&pixel, static_cast<const char*>(framebuffer->pixels) + y * framebuffer->pitch + 4 * x,
+                    4);
         return pixel & 0xffffff;
     };
     EXPECT_EQ(rgb(240, 440), 0xff0000u) << "(120, 220) in points, inside the red view";
@@ -131,7 +132,7 @@ TEST_F(DesktopHostTest, TheWindowIsDrawnOnlyWhenSomethingMayHaveChanged) {
     fade.fromValue = 0;
     fade.toValue = 1;
     fade.duration = 0.5;
-    label->layer().addAnimation(fade, "fade");
+    core::RunLoop::main().post([&] { label->layer().addAnimation(fade, "fade"); });
     harness_.advance(1);
     const std::uint64_t animated = host.framesDrawn() - 3;
     EXPECT_GE(animated, 28u) << "about 30 frames while the half-second fade runs";
