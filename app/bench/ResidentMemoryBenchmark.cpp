@@ -1,13 +1,15 @@
 // What the application keeps resident once a person has signed in and left it a minute on the home
 // screen, polling: the application as main() starts it (fonts, places, the launch, the push
-// channel), its window drawn every frame (desktopHost:0, by the renderer into one frame of the
-// window's pixels; desktopHost:1, by the desktop host itself, on SDL's dummy video driver when no
-// display is named), signed in as the demo account through its sign-in screen, then its main loop on
-// the running clock for 60 s. It runs in a process of its own, forked before any thread starts,
-// against the simulated service (the library) on loopback in the benchmark's process, so that what
-// is counted is the application's alone. Counters, in MiB: the resident size at the end and its
-// anonymous part (what is not mapped from files), its peak, what the allocator has handed out and
-// what it holds free (mallinfo2, every arena).
+// channel), its window drawn (desktopHost:0, by the renderer into one frame of the window's pixels at
+// every frame; desktopHost:1, by the desktop host itself as the application runs it, drawing only
+// what may have changed, on SDL's dummy video driver when no display is named), signed in as the demo account
+// through its sign-in screen, then its main loop on the running clock for 60 s. It runs in a process
+// of its own, forked before any thread starts, against the simulated service (the library) on
+// loopback in the benchmark's process, so that what is counted is the application's alone.
+// Counters, in MiB: the resident size at the end and its anonymous part (what is not mapped from
+// files), its peak, what the allocator has handed out and what it holds free (mallinfo2, every
+// arena); the CPU the process spent in that minute at home (every thread, user and system), as a
+// share of one core, and the pictures drawn in it.
 #include "account/LoginViewController.h"
 #include "app/tour/TourGuide.h"
 #include "platform/core/Paths.h"
@@ -40,6 +42,7 @@
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <variant>
@@ -58,7 +61,16 @@ struct Figures {
     double peakMiB = 0;
     double heapInUseMiB = 0;
     double heapFreeMiB = 0;
+    double cpuPercentAtHome = 0; // of one core
+    double framesAtHome = 0;     // pictures drawn in that minute
 };
+
+double processCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double statusMiB(const std::string& field) {
     FILE* status = std::fopen("/proc/self/status", "r");
@@ -149,23 +161,29 @@ enum class Frames { Renderer = 0, DesktopHost = 1 };
         CAIRO_FORMAT_ARGB32, static_cast<int>(points.width * scale), static_cast<int>(points.height * scale));
     ui::render::ScreenshotOptions framing;
     framing.backdrop = ui::Color::black();
-    const bool shown = !host || host->open();
+    const bool shown = !host || host->start();
     const auto drawing =
-        core::Timer::scheduledTimer(ui::render::DesktopHost::kFrameInterval, true, [&](core::Timer&) {
-            if (host)
-                host->frame();
-            else
-                ui::render::Screenshot::drawInto(*app->window(), frame, framing);
-        });
+        host ? nullptr
+             : core::Timer::scheduledTimer(ui::render::DesktopHost::kFrameInterval, true, [&](core::Timer&) {
+                   ui::render::Screenshot::drawInto(*app->window(), frame, framing);
+               });
 
     TourGuide guide(app);
     std::string answer = shown ? "not signed in" : "SDL's dummy video did not open";
     if (shown && !endpoint.empty() && signIn(guide)) {
+        const double cpuBefore = processCpuSeconds();
+        const std::uint64_t framesBefore = host ? host->framesDrawn() : 0;
         core::RunLoop::main().runFor(std::chrono::duration_cast<core::Duration>(kOnTheHomeScreen));
-        const Figures figures = measureHere();
+        Figures figures = measureHere();
+        figures.cpuPercentAtHome =
+            100 * (processCpuSeconds() - cpuBefore) / std::chrono::duration<double>(kOnTheHomeScreen).count();
+        figures.framesAtHome = host ? static_cast<double>(host->framesDrawn() - framesBefore)
+                                    : 1 / ui::render::DesktopHost::kFrameInterval *
+                                          std::chrono::duration<double>(kOnTheHomeScreen).count();
         std::ostringstream line;
         line << figures.residentMiB << ' ' << figures.anonymousMiB << ' ' << figures.peakMiB << ' '
-             << figures.heapInUseMiB << ' ' << figures.heapFreeMiB;
+             << figures.heapInUseMiB << ' ' << figures.heapFreeMiB << ' ' << figures.cpuPercentAtHome << ' '
+             << figures.framesAtHome;
         answer = guide.atHome() ? line.str() : "left the home screen";
     }
     answer += '\n';
@@ -233,7 +251,7 @@ std::variant<Figures, std::string> oneRun(Frames frames) {
     Figures figures;
     std::istringstream numbers(*answer);
     if (!(numbers >> figures.residentMiB >> figures.anonymousMiB >> figures.peakMiB >> figures.heapInUseMiB >>
-          figures.heapFreeMiB))
+          figures.heapFreeMiB >> figures.cpuPercentAtHome >> figures.framesAtHome))
         return *answer;
     return figures;
 }
@@ -252,6 +270,8 @@ void ResidentAfterSignInAndAMinuteAtHome(benchmark::State& state) {
         sum.peakMiB += figures.peakMiB;
         sum.heapInUseMiB += figures.heapInUseMiB;
         sum.heapFreeMiB += figures.heapFreeMiB;
+        sum.cpuPercentAtHome += figures.cpuPercentAtHome;
+        sum.framesAtHome += figures.framesAtHome;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["resident (MiB)"] = sum.residentMiB / runs;
@@ -259,6 +279,8 @@ void ResidentAfterSignInAndAMinuteAtHome(benchmark::State& state) {
     state.counters["peak resident (MiB)"] = sum.peakMiB / runs;
     state.counters["heap in use (MiB)"] = sum.heapInUseMiB / runs;
     state.counters["heap free, kept (MiB)"] = sum.heapFreeMiB / runs;
+    state.counters["CPU at home (% of a core)"] = sum.cpuPercentAtHome / runs;
+    state.counters["frames drawn at home"] = sum.framesAtHome / runs;
 }
 BENCHMARK(ResidentAfterSignInAndAMinuteAtHome)
     ->ArgName("desktopHost")

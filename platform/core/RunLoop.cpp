@@ -82,7 +82,8 @@ RunLoop::~RunLoop() {
 
 std::shared_ptr<RunLoop> RunLoop::currentShared() {
     if (!threadLoop) {
-        threadLoop = isMainThread() ? RunLoopRegistry::shared().mainLoop() : RunLoopRegistry::shared().create();
+        threadLoop =
+            isMainThread() ? RunLoopRegistry::shared().mainLoop() : RunLoopRegistry::shared().create();
     }
     return threadLoop;
 }
@@ -172,7 +173,8 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
     const auto giveUp = std::chrono::steady_clock::now() + realTimeout;
     bool held = condition();
     while (!held && !stopped_.load()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             break;
         }
@@ -193,6 +195,9 @@ void RunLoop::runPending() {
             break;
         }
     }
+    if (idleObserver_) {
+        idleObserver_();
+    }
 }
 
 void RunLoop::runOnce(std::chrono::milliseconds maxWait) {
@@ -204,6 +209,9 @@ void RunLoop::iterate(std::optional<std::chrono::milliseconds> maxWait) {
     if (runPostedTasks() + fireDueTimers() > 0) {
         pollWatches(0);
         return;
+    }
+    if (idleObserver_) {
+        idleObserver_(); // before the wait is reckoned, so that a timer it schedules counts
     }
     std::optional<std::chrono::milliseconds> wait = maxWait;
     if (auto timers = timerWait()) {
@@ -235,6 +243,7 @@ int RunLoop::runPostedTasks() {
     }
     for (auto& task : batch) {
         task();
+        ++workRun_;
     }
     return static_cast<int>(batch.size());
 }
@@ -286,6 +295,7 @@ int RunLoop::pollWatches(int timeoutMs) {
         auto callback = found->second.callback; // keeps it alive if the callback unwatches itself
         (*callback)(events);
         ++handled;
+        ++workRun_;
     }
     return handled;
 }
@@ -320,7 +330,8 @@ void RunLoop::addTimer(RunLoopHookKey, std::shared_ptr<Timer> timer) {
 
 void RunLoop::removeTimer(RunLoopHookKey, const Timer* timer) {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(timers_.begin(), timers_.end(), [&](const auto& entry) { return entry.second.get() == timer; });
+    auto found = std::find_if(timers_.begin(), timers_.end(),
+                              [&](const auto& entry) { return entry.second.get() == timer; });
     if (found != timers_.end()) {
         timers_.erase(found);
     }
@@ -376,6 +387,7 @@ int RunLoop::fireDueTimers() {
             timers_.emplace(next, std::move(timer));
         }
         ++fired;
+        ++workRun_;
     }
     return fired;
 }

@@ -68,6 +68,14 @@ public:
     void changeFdEvents(WatchId id, unsigned events);
     void unwatchFd(WatchId id);
 
+    // How many tasks, timer firings and readiness callbacks the loop has run: the state its thread
+    // serves can have changed only when this has grown. Read on the loop's own thread.
+    std::uint64_t workRun() const { return workRun_; }
+    // Runs on the loop's own thread each time the loop has run out of ready work, before it waits for
+    // more (and at the end of runPending): where the results of a turn's work are shown, once. It may
+    // schedule timers. One observer; an empty function removes it.
+    void setIdleObserver(std::function<void()> observer) { idleObserver_ = std::move(observer); }
+
     std::thread::id threadId() const { return threadId_; }
     bool isCurrent() const { return std::this_thread::get_id() == threadId_; }
 
@@ -120,6 +128,8 @@ private:
 
     std::map<WatchId, Watch> watches_;
     WatchId nextWatchId_ = 1;
+    std::uint64_t workRun_ = 0;
+    std::function<void()> idleObserver_;
 };
 
 } // namespace core

@@ -2,7 +2,9 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
+#include "platform/ui/MediaTime.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/render/DisplayConnection.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/SdlLibrary.h"
 #include "platform/ui/render/TextLayout.h"
@@ -63,12 +65,21 @@ struct DesktopHost::Desktop {
     SDL_Texture* texture = nullptr;
     cairo_surface_t* frame = nullptr;
     double zoom = 1;
-    std::shared_ptr<core::Timer> timer;
-    bool running = false;
+    // The looks at the desktop's events; the next frame, when one is due.
+    std::shared_ptr<core::Timer> eventCheck;
+    std::shared_ptr<core::Timer> nextFrame;
+    std::optional<core::RunLoop::WatchId> connectionWatch;
+    core::MonoTime lastFrameAt{};
+    bool started = false; // its frames and looks at the events are scheduled
 
     ~Desktop() {
-        if (timer) {
-            timer->invalidate();
+        for (const auto& timer : {eventCheck, nextFrame}) {
+            if (timer) {
+                timer->invalidate();
+            }
+        }
+        if (connectionWatch) {
+            core::RunLoop::main().unwatchFd(*connectionWatch);
         }
         if (frame) {
             cairo_surface_destroy(frame);
@@ -177,20 +188,95 @@ bool DesktopHost::open() {
 }
 
 void DesktopHost::run() {
-    if (!open()) {
+    if (!start()) {
         return;
     }
-    desktop_->running = true;
-    desktop_->timer = core::Timer::scheduledTimer(kFrameInterval, true, [this](core::Timer&) { frame(); });
-    core::RunLoop::main().post([this] { frame(); });
+    runsLoop_ = true;
     core::RunLoop::main().run();
+    runsLoop_ = false;
     close();
+}
+
+bool DesktopHost::start() {
+    if (!open()) {
+        return false;
+    }
+    if (desktop_->started) {
+        return true;
+    }
+    desktop_->started = true;
+    core::RunLoop& loop = core::RunLoop::main();
+    double eventCheck = kFrameInterval;
+    if (const auto connection = displayConnectionOf(desktop_->window)) {
+        desktop_->connectionWatch =
+            loop.watchFd(*connection, core::RunLoop::Readable, [this](unsigned) { lookAtEvents(); });
+        eventCheck = kEventCheckInterval;
+    }
+    desktop_->eventCheck =
+        core::Timer::scheduledTimer(eventCheck, true, [this](core::Timer&) { lookAtEvents(); });
+    loop.setIdleObserver([this] { frameAfterWork(); });
+    scheduleFrame(); // the first picture
+    return true;
+}
+
+void DesktopHost::ownFrame() {
+    frame();
+    ++ownWork_;
+    if (desktop_ && demand_.isMoving()) {
+        scheduleFrame();
+    }
+}
+
+void DesktopHost::frameAfterWork() {
+    if (desktop_ && demand_.workSinceLastFrame(ownWork_)) {
+        scheduleFrame();
+    }
+}
+
+void DesktopHost::scheduleFrame() {
+    if (desktop_->nextFrame) {
+        return;
+    }
+    const double sinceLast =
+        std::chrono::duration<double>(core::monotonicNow() - desktop_->lastFrameAt).count();
+    desktop_->nextFrame =
+        core::Timer::scheduledTimer(std::max(0.0, kFrameInterval - sinceLast), false, [this](core::Timer&) {
+            desktop_->nextFrame.reset();
+            ownFrame();
+        });
 }
 
 void DesktopHost::frame() {
     if (!desktop_) {
         return;
     }
+    const bool inputHandled = handleDesktopEvents() || pendingInput_;
+    if (!desktop_) {
+        return;
+    }
+    pendingInput_ = false;
+    if (demand_.needsFrame(*window_, inputHandled, currentMediaTime(), ownWork_)) {
+        draw();
+        ++framesDrawn_;
+        desktop_->lastFrameAt = core::monotonicNow();
+    }
+    demand_.frameEnded(ownWork_);
+}
+
+void DesktopHost::lookAtEvents() {
+    if (!desktop_) {
+        return;
+    }
+    if (handleDesktopEvents()) {
+        pendingInput_ = true;
+    }
+    ++ownWork_;
+    if (desktop_ && pendingInput_) {
+        scheduleFrame();
+    }
+}
+
+bool DesktopHost::handleDesktopEvents() {
     const SdlLibrary* sdl = desktop_->sdl;
     int windowWidth = 1;
     int windowHeight = 1;
@@ -201,15 +287,17 @@ void DesktopHost::frame() {
                      y * points.height / std::max(1, windowHeight)};
     };
     SDL_Event event;
+    bool inputHandled = false;
     while (desktop_ && sdl->PollEvent(&event)) {
+        inputHandled = true;
         switch (event.type) {
         case SDL_QUIT:
             close();
-            return;
+            return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 close();
-                return;
+                return true;
             }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_.pointerCancelled();
@@ -265,15 +353,17 @@ void DesktopHost::frame() {
             break;
         }
     }
-    if (!desktop_) {
-        return;
-    }
+    return inputHandled;
+}
+
+void DesktopHost::draw() {
     ScreenshotOptions options;
     options.backdrop = Color::black();
     if (desktop_->drawsIntoWindow) {
         drawIntoWindow(options);
         return;
     }
+    const SdlLibrary* sdl = desktop_->sdl;
     Screenshot::drawInto(*window_, desktop_->frame, options);
     sdl->UpdateTexture(desktop_->texture, nullptr, cairo_image_surface_get_data(desktop_->frame),
                        cairo_image_surface_get_stride(desktop_->frame));
@@ -309,9 +399,11 @@ void DesktopHost::close() {
         return;
     }
     input_.pointerCancelled();
-    const bool running = desktop_->running;
+    if (desktop_->started) {
+        core::RunLoop::main().setIdleObserver({});
+    }
     desktop_.reset();
-    if (running) {
+    if (runsLoop_) {
         core::RunLoop::main().stop();
     }
 }

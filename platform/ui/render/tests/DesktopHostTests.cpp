@@ -1,5 +1,9 @@
 #include "RenderFixture.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/BasicAnimation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MediaTime.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/DesktopHost.h"
@@ -95,11 +99,46 @@ TEST_F(DesktopHostTest, FramesAreDrawnIntoTheWindowsOwnFramebuffer) {
     ASSERT_EQ(framebuffer->format->BytesPerPixel, 4);
     auto rgb = [&](int x, int y) {
         Uint32 pixel = 0;
-        std::memcpy(&pixel, static_cast<const char*>(framebuffer->pixels) + y * framebuffer->pitch + 4 * x, 4);
+        std::memcpy(&pixel, static_cast<const char*>(framebuffer->pixels) + y * framebuffer->pitch + 4 * x,
+                    4);
         return pixel & 0xffffff;
     };
     EXPECT_EQ(rgb(240, 440), 0xff0000u) << "(120, 220) in points, inside the red view";
     EXPECT_EQ(rgb(190, 390), 0xffffffu) << "(95, 195) in points, the white window beside it";
+    host.close();
+}
+
+// An idle screen is drawn once; work of the main loop, input and a running animation draw it again,
+// and once the animation has ended the screen is left as it is.
+TEST_F(DesktopHostTest, TheWindowIsDrawnOnlyWhenSomethingMayHaveChanged) {
+    auto label = add(std::make_shared<Label>(Rect{20, 100, 280, 30}));
+    label->setText("idle");
+    DesktopHost host(harness_.window(), {"demand", 1.0});
+    ASSERT_TRUE(host.start());
+    harness_.advance(1);
+    EXPECT_EQ(host.framesDrawn(), 1u) << "the first picture, then nothing for a second of frames";
+
+    core::RunLoop::main().post([&] { label->setText("changed"); });
+    harness_.advance(1);
+    EXPECT_EQ(host.framesDrawn(), 2u) << "the task that changed the label";
+
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 10, 10);
+    harness_.advance(1);
+    EXPECT_EQ(host.framesDrawn(), 3u) << "the desktop's input";
+
+    BasicAnimation fade;
+    fade.keyPath = "opacity";
+    fade.fromValue = 0;
+    fade.toValue = 1;
+    fade.duration = 0.5;
+    core::RunLoop::main().post([&] { label->layer().addAnimation(fade, "fade"); });
+    harness_.advance(1);
+    const std::uint64_t animated = host.framesDrawn() - 3;
+    EXPECT_GE(animated, 28u) << "about 30 frames while the half-second fade runs";
+    EXPECT_LE(animated, 33u) << "and none once it has ended";
+    harness_.advance(1);
+    EXPECT_EQ(host.framesDrawn() - 3, animated);
     host.close();
 }
 
