@@ -65,6 +65,20 @@ inline constexpr std::string_view kServiceTexts[] = {
     "watch_number_null",
 };
 
+// The actions whose "Message" the application shows as it stands, not looked up: the home screen's
+// poll and commands, the child's profile, the change of password, the history track, the phone book
+// and its adding screen, the friend list, the photos and the notification preferences. The service
+// writes their texts in the account's language (writtenMessage); the other actions answer with the
+// keys above.
+inline constexpr std::string_view kActionsAnsweredInWords[] = {
+    "AddContact",        "ChangePassword",       "CheckAppVersion",      "DeleteBabyFriend",
+    "DeleteContact",     "DeleteDevicePhoto",    "EditHeadImg",          "EditRelation",
+    "GetAddress",        "GetBabyFriendList",    "GetDeviceContact",     "GetDeviceDetail",
+    "GetDeviceHistory",  "GetDeviceList",        "GetDevicePhoto",       "GetDeviceSet",
+    "GetNotification",   "RefreshDeviceState",   "SendDeviceCommand",    "UpdateBabyFriendName",
+    "UpdateDevice",      "UpdateNotification",
+};
+
 // One of the listed texts, or none (the empty text). Made from a literal at compile time: a text that
 // is not on the list does not compile, so that none can reach a screen untranslated.
 class ServiceText {
