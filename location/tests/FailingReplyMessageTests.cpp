@@ -85,10 +85,10 @@ protected:
 // screens' sources for what shows it: `shownMessage()`, `reply->message` and `reply.message`,
 // `toastMessage(`, a toast of the object's "Message" (`textOf(`/`jsonText(` with "Message"), and the
 // callers of `serviceReplyConvention` that leave its refusals toasted (the default). Not listed: the
-// screens whose refusals show their own texts or nothing (4.108-4.111 kinds: the class times, the
-// places, the fences' list, the power schedule, the sleep periods, the chat, the message record, the
-// short messages, the application settings), and the typed bind number, which shows only an accepted
-// binding's Message.
+// screens whose refusals show texts of their own or nothing (the class times, the home and school
+// places, the fence list, the power schedule, the sleep periods, the chat, the message record, the
+// short messages and the application settings), and the typed bind number, which shows only an
+// accepted binding's Message.
 std::vector<MessageCase> FailingReplyMessageTest::cases() {
     using T = FailingReplyMessageTest;
     return {

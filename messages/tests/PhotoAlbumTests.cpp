@@ -308,9 +308,9 @@ TEST_F(PhotoAlbumTest, CodesOtherThanOneAndTwoShowTheMessageAndStay) {
         const std::size_t toasts = harness.toasts().size();
         ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
         ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
-        // A key shows its text, a ready text itself.
+        // The Message as it came, a key of the tables too.
         const std::string message = nlohmann::json::parse(reply)["Message"];
-        EXPECT_EQ(harness.lastToast(), core::localized(message));
+        EXPECT_EQ(harness.lastToast(), message);
         EXPECT_EQ(navigation->topViewController(), album);
     }
 }

@@ -6,7 +6,8 @@ namespace simulator {
 
 // Every text the service hands the application to show: the "Message" of its replies and the event
 // texts of the school guardian's report. Each is a key of the application's localisation tables,
-// which the screens look up, so that it reads in the person's language. A new text goes on this list
+// which most screens look up, so that it reads in the person's language (the actions below answer
+// its text instead). A new text goes on this list
 // and into the three tables; a test checks that each listed text has its entry in every table.
 inline constexpr std::string_view kServiceTexts[] = {
     "abnormal_login",
