@@ -99,10 +99,9 @@ void LeftViewController::viewDidLoad() {
     }
 
     const auto dataSource = std::static_pointer_cast<LeftViewController>(shared_from_this());
-    observers_.observe<LeftViewController>(dataSource, CurrentWatchChange::kNotification,
-                                           [](LeftViewController& menu, const core::Notification&) {
-                                               menu.ChangeHead();
-                                           });
+    observers_.observe<LeftViewController>(
+        dataSource, CurrentWatchChange::kNotification,
+        [](LeftViewController& menu, const core::Notification&) { menu.ChangeHead(); });
 
     tableView_->setDataSource(dataSource);
     tableView_->setDelegate(dataSource);

@@ -182,7 +182,8 @@ TEST_F(PhotoAlbumTest, ThePreviewFollowsOnlyAPhotoTakenOnThisVisit) {
 
         if (c.takenOnThisVisit) {
             harness.tap(core::localized("camera"));
-            ASSERT_TRUE(waitForAction("SendDeviceCommand", [&] { harness.answerAlert(core::localized("OK")); }));
+            ASSERT_TRUE(
+                waitForAction("SendDeviceCommand", [&] { harness.answerAlert(core::localized("OK")); }));
             harness.advance(simulator::kWatchPhotoSeconds + 6);
         } else {
             watchTookPhotos({"13"});

@@ -195,8 +195,8 @@ TEST_F(PhoneBookTest, TheShortNumberDialogTakesTheWordingOfTheWatch) {
                  {"2", "phone_num_cornet_k4", "set_phone_num_cornet_k4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deviceType);
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "DeviceType",
-                                                                       std::string(c.deviceType), std::string(kLily));
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", "DeviceType", std::string(c.deviceType), std::string(kLily));
         auto book = openBook();
         tapRow(*book, 1);
         harness.chooseInActionSheet(2);

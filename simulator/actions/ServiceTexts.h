@@ -72,12 +72,12 @@ inline constexpr std::string_view kServiceTexts[] = {
 // writes their texts in the account's language (writtenMessage); the other actions answer with the
 // keys above.
 inline constexpr std::string_view kActionsAnsweredInWords[] = {
-    "AddContact",        "ChangePassword",       "CheckAppVersion",      "DeleteBabyFriend",
-    "DeleteContact",     "DeleteDevicePhoto",    "EditHeadImg",          "EditRelation",
-    "GetAddress",        "GetBabyFriendList",    "GetDeviceContact",     "GetDeviceDetail",
-    "GetDeviceHistory",  "GetDeviceList",        "GetDevicePhoto",       "GetDeviceSet",
-    "GetNotification",   "RefreshDeviceState",   "SendDeviceCommand",    "UpdateBabyFriendName",
-    "UpdateDevice",      "UpdateNotification",
+    "AddContact",       "ChangePassword",     "CheckAppVersion",   "DeleteBabyFriend",
+    "DeleteContact",    "DeleteDevicePhoto",  "EditHeadImg",       "EditRelation",
+    "GetAddress",       "GetBabyFriendList",  "GetDeviceContact",  "GetDeviceDetail",
+    "GetDeviceHistory", "GetDeviceList",      "GetDevicePhoto",    "GetDeviceSet",
+    "GetNotification",  "RefreshDeviceState", "SendDeviceCommand", "UpdateBabyFriendName",
+    "UpdateDevice",     "UpdateNotification",
 };
 
 // One of the listed texts, or none (the empty text). Made from a literal at compile time: a text that

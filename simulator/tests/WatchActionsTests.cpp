@@ -62,7 +62,8 @@ TEST_F(WatchActionsTest, ACarriedOutCommandAnswersItsTextInTheAccountsLanguage) 
                                                      ServiceActions::DeviceCommand::Monitor))["Message"],
               core::localizedIn("en", "command_sent"))
         << "before any sign-in";
-    for (const auto& [language, table] : {std::pair{"1", "en"}, std::pair{"2", "zh-Hans"}, std::pair{"3", "zh-Hant"}}) {
+    for (const auto& [language, table] :
+         {std::pair{"1", "en"}, std::pair{"2", "zh-Hans"}, std::pair{"3", "zh-Hant"}}) {
         core::UserSettings::shared().set("currentLanguage_phone", language);
         ASSERT_EQ(call(ServiceActions::login(std::string("13800000001"), std::string("123456")))["Code"], 1);
         for (const auto command :
