@@ -542,11 +542,11 @@ void BabyListViewController::WebServiceGetCompleted(WebService& request) {
     case ServiceReply::kSignInInvalid:
         toast(core::localized("abnormal_login"), 3.0);
         returnToSignIn(*this);
-        toast(reply->shownMessage(), 3.0);
+        toast(reply->message, 3.0);
         return;
     default:
         toast(core::localized("edit_fail"), 1.0);
-        toast(reply->shownMessage(), 3.0);
+        toast(reply->message, 3.0);
         return;
     }
 }

@@ -116,13 +116,13 @@ void ChangePasswordViewController::WebServiceGetCompleted(WebService& request) {
         defaults().set("loginType", 0);
         // The remembered password is the old one: the next start must not offer it.
         device::Keychain::remove(LoginViewController::kPasswordItem);
-        leaveForSignIn(core::localized("edit_suc"), 2.0, reply->shownMessage());
+        leaveForSignIn(core::localized("edit_suc"), 2.0, reply->message);
         break;
     case ServiceReply::kSignInInvalid:
-        leaveForSignIn(core::localized("abnormal_login"), 3.0, reply->shownMessage());
+        leaveForSignIn(core::localized("abnormal_login"), 3.0, reply->message);
         break;
     default:
-        AccountForm::toast(reply->shownMessage(), 3.0);
+        AccountForm::toast(reply->message, 3.0);
         break;
     }
 }

@@ -287,7 +287,7 @@ void HistoryViewController::WebServiceGetCompleted(WebService& request) {
     }
     if (reply->code != ServiceReply::kSuccess) {
         showNoTrack();
-        ui::kit::Toast::show(reply->shownMessage(), kFailureToastSeconds, kToastOffset);
+        ui::kit::Toast::show(reply->message, kFailureToastSeconds, kToastOffset);
         return;
     }
     std::vector<HistoryPoint> track;

@@ -86,5 +86,5 @@ void MessageNotiViewController::WebServiceGetCompleted(WebService& request) {
         ui::kit::Toast::show(core::localized("abnormal_login"), 3.0, kToastOffset);
         returnToSignIn(*this);
     }
-    ui::kit::Toast::show(reply->shownMessage(), 1.0, kToastOffset);
+    ui::kit::Toast::show(reply->message, 1.0, kToastOffset);
 }

@@ -369,5 +369,5 @@ void PhotoViewController::WebServiceGetCompleted(WebService& request) {
     }
     if (reply->code == 2)
         return;
-    ui::kit::Toast::show(reply->shownMessage(), 2.0, kToastOffset);
+    ui::kit::Toast::show(reply->message, 2.0, kToastOffset);
 }

@@ -15,9 +15,8 @@ struct ServiceReply {
     long long code = 0;
     std::string message;
 
-    // The Message as a person reads it: its text in the localisation table, or the Message itself
-    // when it is no key of the table (a ready text). Every screen shows a reply's Message so, since
-    // the service answers with keys.
+    // The Message looked up: its text in the localisation table, or the Message itself when it is no
+    // key of the table (a ready text). The screens that show it as it came read `message`.
     std::string shownMessage() const;
 
     // Nothing for a missing or empty text, for text that is no JSON and for JSON that is no object.

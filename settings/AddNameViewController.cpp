@@ -121,7 +121,7 @@ void AddNameViewController::WebServiceGetCompleted(WebService& request) {
         returnToSignIn(*this);
     }
     if (!reply->message.empty())
-        ui::kit::Toast::show(reply->shownMessage(), kMessageSeconds, kToastOffset);
+        ui::kit::Toast::show(reply->message, kMessageSeconds, kToastOffset);
 }
 
 void AddNameViewController::popToPhoneBook() {

@@ -426,7 +426,7 @@ void BookViewController::WebServiceGetCompleted(WebService& request) {
     if (reply->code == ServiceReply::kSignInInvalid)
         returnToSignIn(*this);
     if (request.tag() != kRefreshTag && !reply->message.empty())
-        ui::kit::Toast::show(reply->shownMessage(), kMessageSeconds, kToastOffset);
+        ui::kit::Toast::show(reply->message, kMessageSeconds, kToastOffset);
 }
 
 void BookViewController::WebServiceGetErrorError(WebService& request, const std::string&) {

@@ -185,7 +185,7 @@ void FriendListViewController::WebServiceGetCompleted(WebService& request) {
         break;
     }
     if (!reply->message.empty())
-        ui::kit::Toast::show(reply->shownMessage(), kMessageSeconds, kToastOffset);
+        ui::kit::Toast::show(reply->message, kMessageSeconds, kToastOffset);
 }
 
 void FriendListViewController::storeRename(const WebService& request) {

@@ -96,10 +96,11 @@ void HealthViewController::viewDidLoad() {
                                : std::vector<LocationModel>{};
     const LocationModel location = locations.empty() ? LocationModel{} : locations.front();
     HealthState& state = HealthState::shared();
-    state.healthStepCount = location.Step.value_or("").empty() ? "0" : *location.Step;
-    const HealthReadings::Health health = HealthReadings::splitHealth(location.Health.value_or(""));
-    state.healthSleepQuality = health.sleepQuality;
-    state.healthHeartRate = health.heartRate;
+    reportedSteps_ = location.Step.value_or("").empty() ? "0" : *location.Step;
+    reportedHealth_ = HealthReadings::splitHealth(location.Health.value_or(""));
+    state.healthStepCount = reportedSteps_;
+    state.healthSleepQuality = reportedHealth_.sleepQuality;
+    state.healthHeartRate = reportedHealth_.heartRate;
     rows_ = rowsForFirmware(deviceModel_ ? deviceModel_->CurrentFirmware.value_or("") : "");
     // As tall as its rows, the note just below.
     const double tableHeight = static_cast<double>(rows_.size()) * kRowHeight + 5;
@@ -212,7 +213,8 @@ void HealthViewController::ONOFF(ui::Switch& toggle) {
     if (tag < kStepSwitchTag || tag > kHeartSwitchTag)
         return;
     changeSwitch(tag, toggle.isOn());
-    // The rows show what the menu holds now: a switch as set, a reading cleared with its switch.
+    // The rows show what the menu holds now: a switch as set, a reading cleared with its switch and
+    // back with it.
     tableView_->reloadData();
 }
 
@@ -235,13 +237,17 @@ void HealthViewController::changeSwitch(int tag, bool on) {
         }
         return;
     }
+    // A function turned on again shows the watch's reading again, on the menu and its screen alike.
     defaults().set(settingOf(tag), "1");
-    if (tag == kStepSwitchTag)
+    if (tag == kStepSwitchTag) {
         strStepOnoff_ = "1";
-    else if (tag == kSleepSwitchTag)
+        state.healthStepCount = reportedSteps_;
+    } else if (tag == kSleepSwitchTag) {
         state.sleepSwitch = "1";
-    else
+        state.healthSleepQuality = reportedHealth_.sleepQuality;
+    } else {
         strHeartOnoff_ = "1";
+    }
     const char* message = tag == kStepSwitchTag    ? "watch_step_alerview"
                           : tag == kSleepSwitchTag ? "watch_sleep_alerview"
                                                    : "watch_heart_alerview";

@@ -5,6 +5,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/ServiceActions.h"
 #include "service/WebServiceProtocol.h"
+#include "settings/HealthReadings.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
 
@@ -78,6 +79,9 @@ private:
     std::shared_ptr<ui::Label> listLabel_;
     std::array<std::string, 3> setArray_;
     std::optional<DeviceModel> deviceModel_;
+    // The watch's last report as the menu was opened: what a function turned on again shows.
+    std::string reportedSteps_;
+    HealthReadings::Health reportedHealth_;
     std::optional<DeviceSetModel> modelset_;
     std::vector<Row> rows_;
     std::string strStepOnoff_ = "0";

@@ -8,8 +8,8 @@
 
 // changeHeadImage, the one notification that tells every view that the current watch changed, or its
 // picture, name or numbers. Each poster writes binnumber and the watch's rows before it posts, so a
-// view takes the current watch as the post reaches it and shows it then: the home screen and the
-// left menu observe it alike, through here, and neither shows the watch of an earlier change.
+// view takes the current watch when it shows a change, never a watch kept from an earlier post: the
+// home screen as the post reaches it, the left menu half a second later.
 // Thread: observing is for the main thread; a post may come from any thread.
 class CurrentWatchChange {
 public:

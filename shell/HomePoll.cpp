@@ -338,7 +338,7 @@ void HomePoll::fallBackPosition() {
 
 void HomePoll::showFailure(const json& reply) const {
     core::DispatchQueue::main().runOrAsync([message = textOf(reply, "Message").value_or("")] {
-        ui::kit::Toast::show(core::localized(message), kToastSeconds, kToastOffset);
+        ui::kit::Toast::show(message, kToastSeconds, kToastOffset);
     });
 }
 

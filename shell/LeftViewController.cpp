@@ -1,5 +1,6 @@
 #include "shell/LeftViewController.h"
 
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr double kRowHeight = 40.0;
+// The menu shows a change of watch this long after it is posted, once the poster's work is done.
+constexpr double kChangeDelaySeconds = 0.5;
 
 struct RowText {
     LeftViewController::RowKind kind;
@@ -96,7 +99,9 @@ void LeftViewController::viewDidLoad() {
     }
 
     const auto dataSource = std::static_pointer_cast<LeftViewController>(shared_from_this());
-    CurrentWatchChange::observe<LeftViewController>(observers_, dataSource, &LeftViewController::ChangeHead);
+    observers_.observe<LeftViewController>(
+        dataSource, CurrentWatchChange::kNotification,
+        [](LeftViewController& menu, const core::Notification&) { menu.ChangeHead(); });
 
     tableView_->setDataSource(dataSource);
     tableView_->setDelegate(dataSource);
@@ -193,9 +198,22 @@ void LeftViewController::showPicture() {
     }
 }
 
-void LeftViewController::ChangeHead(const DeviceModel& watch) {
+void LeftViewController::ChangeHead() {
     dataArray_ = DataManager::shareInstance().getAllFavourie();
-    model_ = watch;
+    ++pendingChanges_;
+    core::DispatchQueue::main().after(kChangeDelaySeconds, [weak = weak_from_this()] {
+        if (const auto menu = std::static_pointer_cast<LeftViewController>(weak.lock()))
+            menu->showChange();
+    });
+}
+
+void LeftViewController::showChange() {
+    --pendingChanges_;
+    // The watch current now, not at the post: a later change within the half second shows its own.
+    const std::optional<DeviceModel> watch = CurrentWatchChange::currentWatch();
+    if (!watch)
+        return;
+    model_ = *watch;
     showPicture();
     computeFlags();
     showSwitchCaption();

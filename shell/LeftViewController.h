@@ -42,8 +42,11 @@ public:
 
     void viewDidLoad() override;
     // Observer of changeHeadImage (CurrentWatchChange), on the main thread whichever thread posts:
-    // the picture, the caption and the rows show the current watch at once.
-    void ChangeHead(const DeviceModel& watch);
+    // half a second later the picture, the caption and the rows show the watch current then; until
+    // then the rows and their taps are the previous watch's.
+    void ChangeHead();
+    // A change posted whose half second has not passed yet.
+    bool changePending() const { return pendingChanges_ > 0; }
     void selectBaby();
     void addWatch();
 
@@ -69,6 +72,7 @@ private:
     void showPicture();
     void showSwitchCaption();
     bool lineShownOnRow(int row) const;
+    void showChange();
 
     std::shared_ptr<ui::ImageView> headView_;
     std::shared_ptr<ui::TableView> tableView_;
@@ -81,5 +85,6 @@ private:
     std::vector<std::string> iconArray_;
     bool isPhoto_ = false;
     bool isHistory_ = false;
+    int pendingChanges_ = 0;
     ui::MainThreadObservers observers_;
 };

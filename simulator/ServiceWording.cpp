@@ -1,5 +1,6 @@
 #include "simulator/ServiceWording.h"
 
+#include "platform/core/Localization.h"
 #include "simulator/SimulatorStore.h"
 
 namespace simulator {
@@ -11,12 +12,23 @@ void putIn(std::string& sentence, const std::string& placeholder, const std::str
         sentence.replace(at, placeholder.size(), value);
 }
 
+std::string languageOf(SimulatorStore& store, const std::string& loginId) {
+    const auto account = store.account(loginId);
+    return account ? account->language : "";
+}
+
 } // namespace
+
+std::string writtenMessage(SimulatorStore& store, const std::string& loginId, const std::string& key) {
+    if (key.empty())
+        return key;
+    const std::string language = languageOf(store, loginId);
+    return core::localizedIn(language == "2" ? "zh-Hans" : language == "3" ? "zh-Hant" : "en", key);
+}
 
 std::string worded(SimulatorStore& store, const std::string& loginId, const Wording& wording,
                    const std::string& name, const std::string& watch) {
-    const auto account = store.account(loginId);
-    const std::string language = account ? account->language : "";
+    const std::string language = languageOf(store, loginId);
     const bool simplified = language == "2";
     const bool traditional = language == "3";
     std::string sentence = simplified    ? wording.simplified

@@ -35,4 +35,9 @@ inline constexpr Wording kSosAlarm{"SOS alarm from {watch}", "{watch}发出SOS�
 std::string worded(SimulatorStore& store, const std::string& loginId, const Wording& wording,
                    const std::string& name, const std::string& watch);
 
+// A reply's "Message" (one of kServiceTexts) as the service writes it for the actions whose texts the
+// application shows as they stand (kActionsAnsweredInWords): the text in the account's language, as
+// the application's own tables word it; the key itself when it has none, and nothing for nothing.
+std::string writtenMessage(SimulatorStore& store, const std::string& loginId, const std::string& key);
+
 } // namespace simulator

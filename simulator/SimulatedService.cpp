@@ -540,14 +540,20 @@ SimulatedService::Answer SimulatedService::answer(RecordedRequest& record, const
 
     if (const auto forged = resultTexts_.find(record.action); forged != resultTexts_.end())
         return Answer{200, forged->second, false};
+    const auto answered = [&](json result) {
+        if (std::ranges::find(kActionsAnsweredInWords, record.action) != std::end(kActionsAnsweredInWords)) {
+            const std::string key = net::jsonText(result, "Message").value_or("");
+            result["Message"] = writtenMessage(*store_, record.value("loginId"), key);
+        }
+        return Answer{200, result.dump(-1, ' ', false, json::error_handler_t::replace), false};
+    };
     if (definition->needsSession) {
         const auto account = store_->account(record.value("loginId"));
         if (!account || !account->sessionValid)
-            return Answer{200, simulator::reply(0, "abnormal_login").dump(), false};
+            return answered(simulator::reply(0, "abnormal_login"));
     }
     try {
-        const json result = definition->handler(record, *store_);
-        return Answer{200, result.dump(-1, ' ', false, json::error_handler_t::replace), false};
+        return answered(definition->handler(record, *store_));
     } catch (const std::exception& error) { // a fixture of a shape the handler cannot read
         return refuse("s:Receiver", std::string("the service failed: ") + error.what());
     }

@@ -42,7 +42,7 @@ std::vector<TourStop> signingInStops(const std::string& account, const std::stri
         signingIn("Sign-in and home screen", account, password),
         {"Left menu",
          {{"left-menu", [](TourGuide& guide) { guide.openLeftMenu(); },
-           [](TourGuide& guide) { return guide.leftMenuOpen(); }, "the menu open"}}},
+           [](TourGuide& guide) { return guide.leftMenuShown(); }, "the menu open on the current watch"}}},
     };
 }
 

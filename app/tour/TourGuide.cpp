@@ -67,12 +67,16 @@ void TourGuide::tapHomeButton(const std::string& imageName) {
     person_.tap(*button);
 }
 
+bool TourGuide::leftMenuShown() const {
+    const auto home = container();
+    return leftMenuOpen() && !home->leftControl()->changePending();
+}
+
 void TourGuide::openLeftMenu() {
-    if (leftMenuOpen())
-        return;
-    tapHomeButton("home_menu");
-    if (!waitUntil([this] { return leftMenuOpen(); }))
-        throw ui::testing::HarnessError("the menu button opened no left menu");
+    if (!leftMenuOpen())
+        tapHomeButton("home_menu");
+    if (!waitUntil([this] { return leftMenuShown(); }))
+        throw ui::testing::HarnessError("the menu button opened no left menu showing the current watch");
 }
 
 void TourGuide::chooseInLeftMenu(const std::string& labelKey) {

@@ -53,9 +53,12 @@ public:
 
     // The home screen's button that shows the picture.
     void tapHomeButton(const std::string& imageName);
-    // The left menu opened by the home screen's menu button, when it is not open yet.
+    // The left menu opened by the home screen's menu button, when it is not open yet, once it shows
+    // the current watch.
     void openLeftMenu();
     bool leftMenuOpen() const;
+    // Open, and showing the current watch: the half second after a change of watch has passed.
+    bool leftMenuShown() const;
     // The left menu's row with the text of the key, tapped.
     void chooseInLeftMenu(const std::string& labelKey);
     // The right menu is built but never shown: its actions are what its buttons would do.

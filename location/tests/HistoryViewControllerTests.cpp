@@ -346,7 +346,8 @@ TEST_F(HistoryViewControllerTest, AFailedReloadSaysSoAndTheLbsSwitchReadsWhatThe
     }
 }
 
-TEST_F(HistoryViewControllerTest, ARefusalShowsTheMessageInTheLanguageOfTheTablesOnAnEmptyMap) {
+// The screen shows the service's Message as it came, a key of the tables too.
+TEST_F(HistoryViewControllerTest, ARefusalShowsTheMessageAsItCameOnAnEmptyMap) {
     auto screen = openFromLeftMenu();
     ASSERT_NE(screen, nullptr);
     ASSERT_GT(pinCount(*screen), 0u);
@@ -357,7 +358,7 @@ TEST_F(HistoryViewControllerTest, ARefusalShowsTheMessageInTheLanguageOfTheTable
     harness.settle();
 
     const auto& toast = ui::kit::Toast::shown().back();
-    EXPECT_EQ(toast.text, core::localized("Temporarily_no_data"));
+    EXPECT_EQ(toast.text, "Temporarily_no_data");
     EXPECT_EQ(toast.duration, 3.0);
     EXPECT_EQ(toast.bottomOffset, 50);
     EXPECT_EQ(screen->mapView()->annotations().size(), 0u);

@@ -3,6 +3,7 @@
 #include "messages/PhotoViewController.h"
 #include "messages/tests/MessagesTest.h"
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/gfx/ScaledCopy.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -158,6 +159,49 @@ TEST_F(PhotoAlbumTest, APhotoThatArrivesShowsInItsCellBeforeItsAddress) {
     service.clearFaults();
 }
 
+// A photo the parent chose stays in the preview when a photo arrives that the watch took on its own
+// or for an earlier visit; only a photo taken on this visit takes the preview over.
+TEST_F(PhotoAlbumTest, ThePreviewFollowsOnlyAPhotoTakenOnThisVisit) {
+    const struct {
+        const char* name;
+        bool takenOnThisVisit;
+    } cases[] = {{"listed after a refresh", false}, {"taken on this visit", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataManager::shareInstance().dropPhotoTable();
+        DataManager::shareInstance().createPhoto();
+        service.withStore([](simulator::SimulatorStore& store) {
+            ASSERT_TRUE(store.database().execute("DELETE FROM device_photo", {}));
+        });
+        storePhotos({"11", "12"});
+        const auto album = openAlbum();
+        ASSERT_NE(album, nullptr);
+        harness.settle();
+        harness.selectItem(*album->collectionView(), {0, 1});
+        ASSERT_EQ(album->photoModel()->DevicePhotoId, "11");
+
+        if (c.takenOnThisVisit) {
+            harness.tap(core::localized("camera"));
+            ASSERT_TRUE(
+                waitForAction("SendDeviceCommand", [&] { harness.answerAlert(core::localized("OK")); }));
+            harness.advance(simulator::kWatchPhotoSeconds + 6);
+        } else {
+            watchTookPhotos({"13"});
+            core::NotificationCenter::shared().post("refreshPhoto");
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return album->photoArray().size() == 3 &&
+                   album->photoArray().back().DevicePhotoId != PhotoViewController::kPendingPhotoId &&
+                   allAddressesStored(*album, 3);
+        }));
+        harness.settle();
+        const std::string newest = album->photoArray().back().DevicePhotoId.value_or("");
+        EXPECT_EQ(album->photoModel()->DevicePhotoId, c.takenOnThisVisit ? newest : "11");
+        navigation->popViewController(false);
+        harness.settle();
+    }
+}
+
 TEST_F(PhotoAlbumTest, ATakenPhotoReplacesThePlaceholderWithItsAddress) {
     const auto album = openAlbum();
     ASSERT_NE(album, nullptr);
@@ -265,9 +309,9 @@ TEST_F(PhotoAlbumTest, CodesOtherThanOneAndTwoShowTheMessageAndStay) {
         const std::size_t toasts = harness.toasts().size();
         ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
         ASSERT_TRUE(waitFor([&] { return harness.toasts().size() > toasts; }));
-        // A key shows its text, a ready text itself.
+        // The Message as it came, a key of the tables too.
         const std::string message = nlohmann::json::parse(reply)["Message"];
-        EXPECT_EQ(harness.lastToast(), core::localized(message));
+        EXPECT_EQ(harness.lastToast(), message);
         EXPECT_EQ(navigation->topViewController(), album);
     }
 }

@@ -143,15 +143,15 @@ std::string chosenLanguage(State& shared) {
     return *shared.language;
 }
 
+Table readTable(const std::string& language) {
+    const auto file = Paths::resources() / "localization" / (language + ".strings");
+    const std::optional<std::string> text = readFile(file);
+    return text ? StringsParser(*text, file.string()).parse() : Table{};
+}
+
 const Table& tableOf(State& shared) {
-    if (!shared.table) {
-        const auto file = Paths::resources() / "localization" / (chosenLanguage(shared) + ".strings");
-        const std::optional<std::string> text = readFile(file);
-        if (text)
-            shared.table = StringsParser(*text, file.string()).parse();
-        else
-            shared.table.emplace();
-    }
+    if (!shared.table)
+        shared.table = readTable(chosenLanguage(shared));
     return *shared.table;
 }
 
@@ -195,6 +195,18 @@ std::string localized(const std::string& key) {
     const Table& table = tableOf(shared);
     const auto found = table.find(key);
     return found != table.end() ? found->second : key;
+}
+
+std::string localizedIn(const std::string& table, const std::string& key) {
+    static std::mutex mutex;
+    static std::map<std::string, Table> tables;
+    const std::lock_guard lock(mutex);
+    const std::string language = Localization::tableForLanguage(table);
+    auto read = tables.find(language);
+    if (read == tables.end())
+        read = tables.emplace(language, readTable(language)).first;
+    const auto found = read->second.find(key);
+    return found != read->second.end() ? found->second : key;
 }
 
 std::string Localization::tableForLanguage(const std::string& languageCode) {

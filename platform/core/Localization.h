@@ -9,6 +9,9 @@ namespace core {
 // phone's preferred languages (en, zh-Hans or zh-Hant; English otherwise). A missing key answers the
 // key itself.
 std::string localized(const std::string& key);
+// The same from the table of the language given ("en", "zh-Hans", "zh-Hant", or a code that
+// tableForLanguage maps), whichever table is in use. Any thread.
+std::string localizedIn(const std::string& table, const std::string& key);
 
 class Localization {
 public:

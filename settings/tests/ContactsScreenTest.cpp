@@ -1,5 +1,6 @@
 #include "settings/tests/ContactsScreenTest.h"
 
+#include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 
 void ContactsScreenTest::SetUp() {
@@ -8,6 +9,15 @@ void ContactsScreenTest::SetUp() {
     signInAsDemo();
     ASSERT_EQ(defaults().string("binnumber"), kLily);
     // The home screen's poll would rewrite the readings the tests set.
+    post("threadExit");
+}
+
+void ContactsScreenTest::signInAgainIn(const std::string& language) {
+    navigation->popToRootViewController(false);
+    harness.settle();
+    core::Localization::setLanguage(language);
+    defaults().set("currentLanguage_phone", language == "zh-Hans" ? "2" : language == "zh-Hant" ? "3" : "1");
+    signInAsDemo();
     post("threadExit");
 }
 

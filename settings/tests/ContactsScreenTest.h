@@ -32,6 +32,9 @@ protected:
         return top<Screen>();
     }
     void post(const std::string& notification);
+    // Signs the demo parent in again with the phone in that language ("zh-Hans", "zh-Hant" or "en"),
+    // which the service then writes its texts in.
+    void signInAgainIn(const std::string& language);
     // Waits for a request of the action after the step; false when none came.
     bool waitForAction(const std::string& action, const std::function<void()>& step);
     // The value of the key in the latest request of the action.

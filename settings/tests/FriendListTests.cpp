@@ -4,6 +4,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/TextLayout.h"
 #include "settings/FriendListTableViewCell.h"
 #include "settings/FriendListViewController.h"
@@ -144,6 +145,7 @@ TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
             {"loginId", "1001"}, {"deviceId", "2001"}, {"DeviceFriendId", "5001"}, {"Name", "Maximilian"}}));
     // Accepted: the row shows the new name at once, and the store keeps it for this watch only.
     ASSERT_TRUE(waitFor([&] { return harness.lastToast() == "Friend renamed"; }));
+    EXPECT_EQ(ui::kit::Toast::shown().back().duration, 1.0);
     EXPECT_EQ(friends->friendArray()[0].Name, "Maximilian");
     EXPECT_NE(harness.findText("Maximilian"), nullptr);
     EXPECT_EQ(harness.findText("Max"), nullptr);
@@ -167,9 +169,10 @@ TEST_F(FriendListTest, RenameAndDeleteActOnTheTappedFriendAfterARedraw) {
     EXPECT_EQ(countOf("UpdateBabyFriendName"), renames);
 }
 
-// The service answers with keys of the tables: its messages read in the language of the screen.
+// The list shows the service's messages as they come: the service writes them in the language the
+// parent signed in with, so that they read as the screen does.
 TEST_F(FriendListTest, TheServicesMessagesReadInTheLanguageOfTheScreen) {
-    core::Localization::setLanguage("zh-Hans");
+    signInAgainIn("zh-Hans");
     auto friends = openFriends();
     ASSERT_TRUE(friends);
     harness.selectRow(*friends->tableView(), {0, 0});

@@ -191,6 +191,52 @@ TEST_F(HealthScreensTest, ASwitchTurnedOffShowsOnTheMenuWhatItsScreenShows) {
     }
 }
 
+// A switch turned off and on again: its row, its detail screen and the row once back on the menu all
+// show the watch's reading again, one reading throughout.
+TEST_F(HealthScreensTest, ASwitchTurnedOffAndOnAgainShowsTheWatchsReadingOnTheMenuAndItsScreen) {
+    setStored("SleepCalculate", "1|00:00-08:00|13:00-14:00");
+    struct Case {
+        const char* name;
+        int row;
+        std::string menuReading;
+        std::vector<std::string> screen; // the detail screen's values, or the sleep screen's result
+    };
+    const Case cases[] = {
+        {"steps",
+         0,
+         core::localized("watch_step_num") + "3456",
+         {"3456" + core::localized("step_number"), "152.1" + core::localized("step_nengliang"),
+          "1.901" + core::localized("step_juli")}},
+        {"sleep", 1, "00:00-08:00|13:00-14:00", {core::localized("sleep_jieguo2")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto menu = open<HealthViewController>("showHealthManagement");
+        ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(*row(*menu, c.row)->OnOff()); }));
+        const std::size_t sent = countOf("UpdateDeviceSet");
+        harness.tap(*row(*menu, c.row)->OnOff());
+        EXPECT_EQ(row(*menu, c.row)->listLabel()->text(), c.menuReading) << "with the switch on";
+        ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.answerAlert(core::localized("OK")); }));
+        EXPECT_GT(countOf("UpdateDeviceSet"), sent);
+        EXPECT_EQ(row(*menu, c.row)->listLabel()->text(), c.menuReading) << "once confirmed";
+
+        harness.selectRow(*menu->tableView(), {0, c.row});
+        if (auto sleep = top<SleepViewController>()) {
+            EXPECT_EQ(std::vector<std::string>{sleep->jieguo2Label()->text()}, c.screen);
+        } else {
+            auto detail = top<HealthDetailViewController>();
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(values(*detail), c.screen);
+        }
+        navigation->popViewController(false);
+        harness.settle();
+        ASSERT_EQ(top<HealthViewController>(), menu);
+        EXPECT_EQ(row(*menu, c.row)->listLabel()->text(), c.menuReading) << "back on the menu";
+        navigation->popToViewController(navigation->viewControllers()[1].get(), false);
+        harness.settle();
+    }
+}
+
 TEST_F(HealthScreensTest, TheConfirmationSendsNothingWhenTheStoredStatesAlreadyMatch) {
     setStored("StepCalculate", "0");
     auto menu = open<HealthViewController>("showHealthManagement");

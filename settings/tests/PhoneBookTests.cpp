@@ -13,6 +13,7 @@
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
 #include "platform/ui/kit/RefreshHeader.h"
+#include "platform/ui/kit/Toast.h"
 #include "settings/AddNameViewController.h"
 #include "settings/BookTwoTableViewCell.h"
 #include "settings/BookViewController.h"
@@ -102,6 +103,16 @@ TEST_F(PhoneBookTest, ShowsTheWatchThenItsEntriesWithAPendingRowAndPictures) {
     addPendingRow();
     DataManager::shareInstance().updataCONTACTSQLAndTypeAndValueAndDeviceConID(
         "contact_tal", "HeadImg", std::string("/Head/2001.png"), std::string("3002"));
+    // The parent is signed in as the account of the second row, a user of the watch the first row's
+    // account administers.
+    DataManager::shareInstance().updataCONTACTSQLAndTypeAndValueAndDeviceConID(
+        "contact_tal", "ObjectId", std::string("1002"), std::string("3002"));
+    service.withStore([](simulator::SimulatorStore& store) {
+        json watch = *store.device("2001");
+        watch["ContactArr"][1]["ObjectId"] = "1002";
+        store.saveDevice(watch);
+    });
+    defaults().set("UserId", "1002");
     auto book = openBook();
     ASSERT_TRUE(book);
     EXPECT_EQ(book->title(), core::localized("mail_list"));
@@ -114,6 +125,8 @@ TEST_F(PhoneBookTest, ShowsTheWatchThenItsEntriesWithAPendingRowAndPictures) {
     EXPECT_FALSE(dad->govenImage()->isHidden()) << "the administrator's row";
     EXPECT_EQ(dad->govenImage()->image()->name(), "govenment_icon");
     EXPECT_EQ(cell(*book, 2)->typeImage()->image()->name(), "APP_type");
+    ASSERT_FALSE(cell(*book, 2)->govenImage()->isHidden()) << "the parent's own row";
+    EXPECT_EQ(cell(*book, 2)->govenImage()->image()->name(), "me_icon");
     const auto pending = cell(*book, 3);
     EXPECT_TRUE(pending->phoneShortLabel()->isHidden());
     EXPECT_EQ(pending->headImage()->image()->name(), "head_8");
@@ -139,7 +152,8 @@ TEST_F(PhoneBookTest, EditsANumberFromTheMenuAndShowsTheServicesMessage) {
     ASSERT_TRUE(waitFor([&] { return storedContact("3001")->PhoneNumber == "13912345678"; }));
     EXPECT_EQ(cell(*book, 1)->phoneLabel()->text(), "13912345678");
     EXPECT_EQ(harness.lastToast(), core::localized("contact_changed"))
-        << "the service's message, in the tables' words";
+        << "the service's message, in the account's words";
+    EXPECT_EQ(ui::kit::Toast::shown().back().duration, 3.0);
 
     // Clearing the short number sends "-1"; the row shows the prompt to add one.
     tapRow(*book, 1);
@@ -157,6 +171,7 @@ TEST_F(PhoneBookTest, RefusedNumbersAndCancelSendNothing) {
     harness.chooseInActionSheet(1);
     answerNumberDialog("12345");
     EXPECT_EQ(harness.lastToast(), core::localized("input_right_no"));
+    EXPECT_EQ(ui::kit::Toast::shown().back().duration, 5.0);
     tapRow(*book, 1);
     harness.chooseInActionSheet(2);
     answerNumberDialog("12a");
@@ -168,6 +183,30 @@ TEST_F(PhoneBookTest, RefusedNumbersAndCancelSendNothing) {
     harness.cancelActionSheet();
     harness.advance(1);
     EXPECT_EQ(countOf("EditRelation"), before);
+}
+
+// The short-number dialog in the wording of the watch's family.
+TEST_F(PhoneBookTest, TheShortNumberDialogTakesTheWordingOfTheWatch) {
+    const struct {
+        const char* deviceType;
+        const char* title;
+        const char* message;
+    } cases[] = {{"1", "phone_num_cornet", "set_phone_num_cornet"},
+                 {"2", "phone_num_cornet_k4", "set_phone_num_cornet_k4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deviceType);
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", "DeviceType", std::string(c.deviceType), std::string(kLily));
+        auto book = openBook();
+        tapRow(*book, 1);
+        harness.chooseInActionSheet(2);
+        ui::AlertView& dialog = harness.requireAlert();
+        EXPECT_EQ(dialog.title(), core::localized(c.title));
+        EXPECT_EQ(dialog.message(), core::localized(c.message));
+        harness.answerAlert(core::localized("cancel"));
+        navigation->popViewController(false);
+        harness.settle();
+    }
 }
 
 TEST_F(PhoneBookTest, EachEditStoresTheNumberItsOwnRequestCarried) {

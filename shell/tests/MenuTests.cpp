@@ -258,20 +258,51 @@ protected:
     std::shared_ptr<LeftViewController> menu;
 };
 
-TEST_F(LeftMenuChangeTest, TheRowsAndTheCaptionFollowTheChangeAtOnce) {
+// Half a second after the post the menu shows the watch current then; until then it shows, and a
+// tap is decided by, the watch before.
+TEST_F(LeftMenuChangeTest, TheRowsAndTheCaptionFollowTheChangeHalfASecondLater) {
     ASSERT_EQ(labels().size(), 7u);
     core::NotificationCenter::shared().post("changeHeadImage");
+    EXPECT_TRUE(menu->changePending());
+    harness.advance(0.4);
+    EXPECT_EQ(labels().size(), 7u) << "not yet";
+    EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch"));
+    {
+        PostedNotifications posted({"showWatchPhone", "showWeiLan"});
+        menu->didSelectRowAtIndexPath(*menu->tableView(), {0, 5});
+        EXPECT_EQ(posted.names(), std::vector<std::string>{"showWeiLan"}) << "the rows before the change";
+    }
+    harness.advance(0.1);
+    EXPECT_FALSE(menu->changePending());
     EXPECT_EQ(labels().size(), 9u);
     EXPECT_EQ(labels()[1], localized("watch_setting_k4"));
     EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch_k4"));
 }
 
+// The watch is read when the half second has passed: a change back within it shows the watch
+// current then, not the one the first post was about.
+TEST_F(LeftMenuChangeTest, TheWatchCurrentWhenTheHalfSecondHasPassedIsShown) {
+    core::NotificationCenter::shared().post("changeHeadImage");
+    harness.advance(0.2);
+    defaults().set("binnumber", "860000000000001");
+    core::NotificationCenter::shared().post("changeHeadImage");
+    harness.advance(0.3);
+    EXPECT_EQ(labels().size(), 7u) << "the first post's half second shows the watch current now";
+    EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch"));
+    EXPECT_TRUE(menu->changePending());
+    harness.advance(0.2);
+    EXPECT_FALSE(menu->changePending());
+    EXPECT_EQ(labels().size(), 7u);
+}
+
 // The poll posts the change on its own thread: the menu reads and changes its rows on the main
-// thread only (the thread sanitizer checks it), as soon as the post reaches it there.
+// thread only (the thread sanitizer checks it), half a second after the post reaches it there.
 TEST_F(LeftMenuChangeTest, AChangePostedOnAnotherThreadChangesTheRowsOnTheMainThread) {
     std::thread([] { core::NotificationCenter::shared().post("changeHeadImage"); }).join();
     EXPECT_EQ(labels().size(), 7u) << "not yet: the rows change on the main thread";
     harness.runPending();
+    EXPECT_EQ(labels().size(), 7u) << "not yet: half a second later";
+    harness.advance(0.5);
     EXPECT_EQ(labels().size(), 9u);
     EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch_k4"));
     ASSERT_TRUE(menu->headView()->image());
@@ -284,16 +315,19 @@ TEST_F(LeftMenuChangeTest, PostsOnTwoThreadsAtOnceChangeTheRowsOnTheMainThread) 
     core::NotificationCenter::shared().post("changeHeadImage");
     const std::vector<std::string> during = labels();
     poller.join();
-    EXPECT_EQ(during.size(), 9u) << "the main thread's post shows at once";
+    EXPECT_EQ(during.size(), 7u) << "the main thread's post shows half a second later too";
     harness.runPending();
+    harness.advance(0.5);
+    EXPECT_FALSE(menu->changePending());
     EXPECT_EQ(labels().size(), 9u);
     EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch_k4"));
 }
 
-// A post while binnumber names no stored watch leaves the menu as it was.
+// A change whose half second ends while binnumber names no stored watch leaves the menu as it was.
 TEST_F(LeftMenuChangeTest, AChangeWithoutAStoredCurrentWatchChangesNothing) {
     defaults().set("binnumber", "860000000000009");
     core::NotificationCenter::shared().post("changeHeadImage");
+    harness.advance(0.5);
     EXPECT_EQ(labels().size(), 7u);
     EXPECT_EQ(menu->babySwitch()->text(), localized("change_watch"));
 }

@@ -155,7 +155,9 @@ void PrintTo(const WatchChange& change, std::ostream* out) {
 
 class WatchChangesTest : public WatchChangeTest, public ::testing::WithParamInterface<WatchChange> {};
 
-TEST_P(WatchChangesTest, BothScreensShowTheNewWatchsPictureAsSoonAsTheHomeScreenIsBack) {
+// The home screen shows the new watch as soon as it is back, the left menu half a second after the
+// change.
+TEST_P(WatchChangesTest, BothScreensShowTheNewWatchsPictureTheMenuHalfASecondAfterTheChange) {
     signInToTheHomeScreen();
     ASSERT_TRUE(waitFor([&] { return showsPortrait(homePicture()) && showsPortrait(menuPicture()); }));
     GetParam().before(*this);
@@ -163,12 +165,15 @@ TEST_P(WatchChangesTest, BothScreensShowTheNewWatchsPictureAsSoonAsTheHomeScreen
     GetParam().change(*this);
     harness.advance(ui::Transition::kNavigationDuration);
     ASSERT_EQ(navigation->topViewController(), container);
-    if (GetParam().portrait) {
-        EXPECT_TRUE(waitFor([&] { return showsPortrait(homePicture()) && showsPortrait(menuPicture()); }));
-    } else {
+    if (GetParam().portrait)
+        EXPECT_TRUE(waitFor([&] { return showsPortrait(homePicture()); }));
+    else
         EXPECT_EQ(shownName(homePicture()), "user_head_normal");
+    harness.advance(0.5);
+    if (GetParam().portrait)
+        EXPECT_TRUE(waitFor([&] { return showsPortrait(menuPicture()); }));
+    else
         EXPECT_EQ(shownName(menuPicture()), "user_head_normal");
-    }
     openLeftMenu();
     if (GetParam().portrait)
         EXPECT_TRUE(showsPortrait(menuPicture()));

@@ -6,7 +6,8 @@ namespace simulator {
 
 // Every text the service hands the application to show: the "Message" of its replies and the event
 // texts of the school guardian's report. Each is a key of the application's localisation tables,
-// which the screens look up, so that it reads in the person's language. A new text goes on this list
+// which most screens look up, so that it reads in the person's language (the actions below answer
+// its text instead). A new text goes on this list
 // and into the three tables; a test checks that each listed text has its entry in every table.
 inline constexpr std::string_view kServiceTexts[] = {
     "abnormal_login",
@@ -63,6 +64,20 @@ inline constexpr std::string_view kServiceTexts[] = {
     "verification_code_error",
     "wait_admin_confirm",
     "watch_number_null",
+};
+
+// The actions whose "Message" the application shows as it stands, not looked up: the home screen's
+// poll and commands, the child's profile, the change of password, the history track, the phone book
+// and its adding screen, the friend list, the photos and the notification preferences. The service
+// writes their texts in the account's language (writtenMessage); the other actions answer with the
+// keys above.
+inline constexpr std::string_view kActionsAnsweredInWords[] = {
+    "AddContact",       "ChangePassword",     "CheckAppVersion",   "DeleteBabyFriend",
+    "DeleteContact",    "DeleteDevicePhoto",  "EditHeadImg",       "EditRelation",
+    "GetAddress",       "GetBabyFriendList",  "GetDeviceContact",  "GetDeviceDetail",
+    "GetDeviceHistory", "GetDeviceList",      "GetDevicePhoto",    "GetDeviceSet",
+    "GetNotification",  "RefreshDeviceState", "SendDeviceCommand", "UpdateBabyFriendName",
+    "UpdateDevice",     "UpdateNotification",
 };
 
 // One of the listed texts, or none (the empty text). Made from a literal at compile time: a text that

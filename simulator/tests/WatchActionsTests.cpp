@@ -1,3 +1,4 @@
+#include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
@@ -54,23 +55,25 @@ TEST_F(WatchActionsTest, FindAndVersion) {
     EXPECT_EQ(net::jsonInteger(call(ServiceActions::checkAppVersion()), "AppleVersion"), 10000);
 }
 
-// A carried-out command answers the key of its text whatever language the account signed in with:
-// the watch settings show the text of the person's own table.
-TEST_F(WatchActionsTest, ACarriedOutCommandAnswersTheKeyOfItsTextInEveryLanguage) {
+// A carried-out command answers its text in the language the account signed in with: the photos and
+// the home screen show it as it comes, the watch settings find no key in it and show it unchanged.
+TEST_F(WatchActionsTest, ACarriedOutCommandAnswersItsTextInTheAccountsLanguage) {
     EXPECT_EQ(call(ServiceActions::sendDeviceCommand(std::string("2001"),
                                                      ServiceActions::DeviceCommand::Monitor))["Message"],
-              "command_sent")
+              core::localizedIn("en", "command_sent"))
         << "before any sign-in";
-    for (const char* language : {"1", "2", "3"}) {
+    for (const auto& [language, table] :
+         {std::pair{"1", "en"}, std::pair{"2", "zh-Hans"}, std::pair{"3", "zh-Hant"}}) {
         core::UserSettings::shared().set("currentLanguage_phone", language);
         ASSERT_EQ(call(ServiceActions::login(std::string("13800000001"), std::string("123456")))["Code"], 1);
         for (const auto command :
              {ServiceActions::DeviceCommand::PowerOff, ServiceActions::DeviceCommand::TakePhoto}) {
             const json answer = call(ServiceActions::sendDeviceCommand(std::string("2001"), command));
             EXPECT_EQ(answer["Code"], 1);
-            EXPECT_EQ(answer["Message"], "command_sent") << language;
+            EXPECT_EQ(answer["Message"], core::localizedIn(table, "command_sent")) << language;
         }
     }
+    EXPECT_NE(core::localizedIn("zh-Hans", "command_sent"), core::localizedIn("en", "command_sent"));
 }
 
 } // namespace
