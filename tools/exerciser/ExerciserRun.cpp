@@ -1,5 +1,7 @@
 #include "tools/exerciser/ExerciserRun.h"
 
+#include "platform/ui/Window.h"
+#include "platform/ui/render/Screenshot.h"
 #include "tools/exerciser/ControlSurvey.h"
 #include "tools/exerciser/ExerciserWorld.h"
 #include "tools/exerciser/Invariants.h"
@@ -57,6 +59,8 @@ RunResult runExerciser(const RunOptions& options) {
     } catch (const std::exception& error) {
         result.fault = Fault{"exception", error.what()};
     }
+    if (result.fault && !options.log.empty())
+        ui::render::Screenshot::writePNG(*world.person().window(), options.log.string() + ".png");
     if (world.repliesWaitedOut() > 0)
         result.events["waited out: replies"] = world.repliesWaitedOut();
     if (world.pushesWaitedOut() > 0)

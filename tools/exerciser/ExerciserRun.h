@@ -22,7 +22,8 @@ struct RunOptions {
     int checkEvery = 3;
     int pictureEvery = 9;
     int resourcesEvery = 50;
-    // Where the steps are written as they are taken (StepLog); empty: nowhere.
+    // Where the steps are written as they are taken (StepLog), and the screen's picture where a
+    // fault was found (beside it, ".png"); empty: nowhere.
     std::filesystem::path log = {};
 };
 

@@ -239,6 +239,12 @@ std::optional<Fault> Invariants::checkModals() {
 }
 
 std::optional<Fault> Invariants::checkPicture() {
+    // A banner passes over whatever screen is shown, for a few seconds: the picture is the screen's
+    // once it has gone.
+    for (auto* banner : world_.person().findAll<ui::kit::NotificationBanner>(world_.person().window().get())) {
+        if (seen(*banner))
+            return std::nullopt;
+    }
     const auto findings = ui::render::checkPicture(*world_.person().window(), designExemptions());
     if (findings.empty())
         return std::nullopt;
