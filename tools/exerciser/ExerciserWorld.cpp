@@ -11,6 +11,7 @@
 #include "platform/media/CaptureDevice.h"
 #include "platform/net/HttpConnection.h"
 #include "platform/net/Json.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -109,8 +110,21 @@ bool ExerciserWorld::awaitReplies() {
 void ExerciserWorld::awaitPush(std::size_t pushesBefore) {
     auto& notifications = device::RemoteNotifications::shared();
     const std::size_t handled = notifications.fetchResults().size();
+    // A push for another account (the administrator of a watch the account only follows) never comes.
+    const auto sentHere = [&] {
+        const auto pushes = service_.sentPushes();
+        for (std::size_t i = pushesBefore; i < pushes.size(); ++i) {
+            if (pushes[i].loginId == kLoginId && pushes[i].channels > 0)
+                return true;
+        }
+        return false;
+    };
+    if (!core::RunLoop::main().runUntil([&] { return service_.sentPushes().size() > pushesBefore; }, kReplyBound) ||
+        !sentHere()) {
+        awaitReplies();
+        return;
+    }
     const bool delivered =
-        core::RunLoop::main().runUntil([&] { return service_.sentPushes().size() > pushesBefore; }, kReplyBound) &&
         core::RunLoop::main().runUntil([&] { return notifications.fetchResults().size() > handled; }, kReplyBound);
     if (!delivered)
         ++pushesWaitedOut_;
@@ -127,8 +141,12 @@ bool ExerciserWorld::signInFromSignInScreen() {
     harness_.clear(*login->passwordTextField());
     harness_.type(*login->passwordTextField(), kPassword);
     harness_.tap(*login->loginBtn());
+    // An account without watches goes on to adding one rather than home.
     core::RunLoop::main().runUntil(
-        [&] { return std::dynamic_pointer_cast<SideslipViewController>(navigation()->topViewController()) != nullptr; },
+        [&] {
+            return navigation()->topViewController() != login || navigation()->presentedViewController() ||
+                   !ui::AlertView::visibleAlerts().empty();
+        },
         kReplyBound);
     awaitReplies();
     harness_.settle();

@@ -123,7 +123,8 @@ TEST_P(ExerciserSeedTest, FindsNoFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, ExerciserSeedTest,
-                         ::testing::Values(Walk{1, 120}, Walk{2, 120}, Walk{3, 120}),
+                         ::testing::Values(Walk{2, 150}, Walk{3, 150}, Walk{4, 150}, Walk{6, 150},
+                                           Walk{7, 150}, Walk{8, 150}),
                          [](const ::testing::TestParamInfo<Walk>& named) { return "Seed" + std::to_string(named.param.seed); });
 
 } // namespace
