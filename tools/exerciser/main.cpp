@@ -4,6 +4,7 @@
 // Runs the seeds (or the replayed step log) and prints what the steps came to and the faults by kind;
 // the first failing seed of each kind is shrunk to the shortest sequence that still fails, written
 // beside its log as a file that --replay takes.
+#include "platform/core/CommandLine.h"
 #include "tools/exerciser/ChildRun.h"
 #include "tools/exerciser/Shrinker.h"
 #include "tools/exerciser/StepLog.h"
@@ -15,6 +16,8 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -34,33 +37,44 @@ struct Arguments {
     bool shrink = true;
 };
 
-std::optional<Arguments> parse(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (flag == "--no-shrink") {
-            arguments.shrink = false;
-        } else if (!hasValue) {
-            return std::nullopt;
-        } else if (flag == "--seeds") {
-            arguments.seeds = std::stoi(argv[++i]);
-        } else if (flag == "--first-seed") {
-            arguments.firstSeed = std::stoull(argv[++i]);
-        } else if (flag == "--steps") {
-            arguments.steps = std::stoi(argv[++i]);
-        } else if (flag == "--minutes") {
-            arguments.minutes = std::stod(argv[++i]);
-        } else if (flag == "--jobs") {
-            arguments.jobs = std::max(1, std::stoi(argv[++i]));
-        } else if (flag == "--out") {
-            arguments.out = argv[++i];
-        } else if (flag == "--replay") {
-            arguments.replay = argv[++i];
-        } else {
-            return std::nullopt;
+// A count or a number of minutes, whole and positive (or, for the minutes, fractional).
+template <class Number> core::CommandLine::TakeValue positive(Number& into) {
+    return [&into](const std::string& value) {
+        try {
+            std::size_t used = 0;
+            const double number = std::stod(value, &used);
+            if (used != value.size() || !(number > 0))
+                return false;
+            into = static_cast<Number>(number);
+            return static_cast<double>(into) == number || std::is_floating_point_v<Number>;
+        } catch (const std::exception&) {
+            return false;
         }
-    }
+    };
+}
+
+std::variant<Arguments, int> parse(int argc, char** argv) {
+    Arguments arguments;
+    core::CommandLine line("quorvane-exerciser",
+                           "Walks the application at random, each seed in a process of its own, and prints what the\n"
+                           "steps came to and the faults found by kind; the first failing seed of each kind is shrunk\n"
+                           "to the shortest sequence of steps that still fails.");
+    line.option("seeds", "N", "how many seeds to run (10)", positive(arguments.seeds));
+    line.option("first-seed", "S", "the first seed (1)", positive(arguments.firstSeed));
+    line.option("steps", "M", "steps per seed (500)", positive(arguments.steps));
+    line.option("minutes", "T", "start no seed after this long", positive(arguments.minutes));
+    line.option("jobs", "J", "seeds run at once (1)", positive(arguments.jobs));
+    line.option("out", "DIR", "where the step logs, reports and pictures go", [&](const std::string& value) {
+        arguments.out = value;
+        return !value.empty();
+    });
+    line.option("replay", "FILE", "runs the steps of a step log instead of seeds", [&](const std::string& value) {
+        arguments.replay = value;
+        return !value.empty();
+    });
+    line.flag("no-shrink", "leaves failing runs as they are", [&] { arguments.shrink = false; });
+    if (const auto status = line.parse(argc, argv))
+        return *status;
     return arguments;
 }
 
@@ -197,11 +211,8 @@ private:
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
         return runAsChild(argc, argv);
-    const auto arguments = parse(argc, argv);
-    if (!arguments) {
-        std::cerr << "usage: quorvane-exerciser [--seeds N] [--first-seed S] [--steps M] [--minutes T] [--jobs J]"
-                     " [--out DIR] [--no-shrink] | --replay FILE [--out DIR] [--no-shrink]\n";
-        return 2;
-    }
-    return Campaign(*arguments, std::filesystem::canonical("/proc/self/exe")).run();
+    auto parsed = parse(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed))
+        return *status;
+    return Campaign(std::get<Arguments>(std::move(parsed)), std::filesystem::canonical("/proc/self/exe")).run();
 }
