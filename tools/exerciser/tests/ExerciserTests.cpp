@@ -101,6 +101,10 @@ struct Walk {
     int steps;
 };
 
+void PrintTo(const Walk& walk, std::ostream* out) {
+    *out << "seed " << walk.seed << ", " << walk.steps << " steps";
+}
+
 class ExerciserSeedTest : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(ExerciserSeedTest, FindsNoFault) {
