@@ -214,7 +214,11 @@ std::optional<Fault> Invariants::checkModals() {
                 return Fault{"modal-off-screen", "the alert \"" + alert->title() + alert->message() + "\" lies " + where};
         }
     }
+    // An alert stands over everything, a sheet too, until it is answered.
+    const bool alertOnTop = !ui::AlertView::visibleAlerts().empty();
     for (const auto& sheet : ui::kit::ActionSheet::visibleSheets()) {
+        if (alertOnTop)
+            break;
         for (auto* button : person.findAll<ui::Button>(sheet.get())) {
             const ui::Rect frame = button->convertRectToView(button->bounds(), nullptr);
             if (const std::string where = within(frame, screen); !where.empty())
