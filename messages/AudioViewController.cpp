@@ -39,6 +39,8 @@ namespace {
 
 constexpr double kToastOffset = 50;
 constexpr double kBarHeight = 50;
+// The hint's line above the input bar: the list ends above it, so the last row is never under it.
+constexpr double kHintRoom = 22;
 constexpr const char* kNoTextFirmware = "K5_LED_VORTELIK";
 
 core::UserSettings& defaults() {
@@ -109,7 +111,7 @@ void AudioViewController::viewDidLoad() {
 
     const double width = view()->bounds().width();
     const double height = view()->bounds().height();
-    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 64, width, height - 64 - kBarHeight));
+    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 64, width, height - 64 - kBarHeight - kHintRoom));
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setBackgroundColor(gfx::Color::clear());
     tableView_->registerCellClass<SendAudioTableViewCell>(SendAudioTableViewCell::kReuseIdentifier);
@@ -175,7 +177,7 @@ void AudioViewController::buildInputBar() {
     textField_->setHidden(true);
     bar->addSubview(textField_);
 
-    speakLabel_ = std::make_shared<ui::Label>(ui::Rect(0, top - 22, width, 20));
+    speakLabel_ = std::make_shared<ui::Label>(ui::Rect(0, top - kHintRoom, width, kHintRoom - 2));
     speakLabel_->setText(core::localized("hold_and_spreak"));
     speakLabel_->setFont(gfx::Font::systemFont(12));
     speakLabel_->setTextColor(ui::kSecondaryText);

@@ -473,6 +473,22 @@ TEST_F(ChatScreenTest, EveryTextShowsWholeInItsBubbleOnEitherSide) {
             ADD_FAILURE() << "\"" << cut.text << "\" is cut: it needs " << cut.needed.width << " x "
                           << cut.needed.height << " and gets " << cut.room.width << " x " << cut.room.height;
     }
+
+// A list long enough to reach the bottom ends above the hint over the input bar, so the last
+// row's time is never drawn under it.
+TEST_F(ChatScreenTest, AFullListEndsAboveTheHintOverTheInputBar) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    constexpr std::size_t kTexts = 8;
+    for (std::size_t i = 0; i < kTexts; ++i)
+        ASSERT_TRUE(service.watchSendsText(kWatch, "text " + std::to_string(i)));
+    open();
+    ASSERT_TRUE(waitForRows(kTexts));
+    ui::TableView& table = *chat->tableView();
+    table.scrollToRowAtIndexPath({0, static_cast<int>(kTexts) - 1});
+    harness.runPending();
+    ASSERT_GT(table.contentSize().height, table.bounds().height()) << "the rows fill the list";
+    EXPECT_LE(table.frame().maxY(), chat->speakLabel()->frame().minY());
+    savePicture("chat-full-list");
 }
 
 AudioModel storedRow(const std::string& id, const std::string& type, const std::string& objectId,

@@ -3,14 +3,27 @@
 #include "platform/core/Timer.h"
 #include "platform/net/CurlLoopDriver.h"
 
+#include <atomic>
 #include <utility>
 
 namespace net {
+
+namespace {
+
+std::atomic<std::size_t> unendedConnections{0};
+
+} // namespace
+
+std::size_t HttpConnection::unended() {
+    return unendedConnections.load();
+}
 
 HttpConnection::HttpConnection(std::shared_ptr<HttpConnectionDelegate> delegate)
     : delegate_(std::move(delegate)) {}
 
 HttpConnection::~HttpConnection() {
+    if (counted_)
+        --unendedConnections;
     if (stallTimer_)
         stallTimer_->invalidate();
 }
@@ -24,6 +37,8 @@ std::shared_ptr<HttpConnection> HttpConnection::connectionWithRequest(
         connection->delegate_.reset();
         return nullptr;
     }
+    connection->counted_ = true;
+    ++unendedConnections;
     connection->lastProgress_ = core::monotonicNow();
     connection->scheduleStallCheck(kStallDeadline);
     return connection;
@@ -109,6 +124,8 @@ void HttpConnection::checkForStall() {
 
 std::shared_ptr<HttpConnectionDelegate> HttpConnection::end() {
     ended_ = true;
+    if (std::exchange(counted_, false))
+        --unendedConnections;
     if (stallTimer_) {
         stallTimer_->invalidate();
         stallTimer_.reset();

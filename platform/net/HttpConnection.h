@@ -41,6 +41,10 @@ public:
     connectionWithRequest(const HttpRequest& request, std::shared_ptr<HttpConnectionDelegate> delegate,
                           BodyDelivery delivery = BodyDelivery::Pieces);
 
+    // Connections started on any thread that have not yet ended: what a test that waits for the
+    // replies of whatever the screens asked waits on.
+    static std::size_t unended();
+
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
@@ -75,6 +79,7 @@ private:
     std::shared_ptr<HttpConnectionDelegate> delegate_;
     Transfer* transfer_ = nullptr; // the driver's, while not ended
     bool ended_ = false;
+    bool counted_ = false; // among unended() until it ends
     core::MonoTime lastProgress_{};
     std::size_t progressNeeded_ = 1;
     std::size_t progressSoFar_ = 0;

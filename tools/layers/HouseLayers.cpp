@@ -143,6 +143,10 @@ const std::vector<Layer>& houseLayers() {
         {"app/",
          joined(kScreensMayInclude, {"platform/ui/render/", "platform/ui/testing/", "widgets/testing/"})},
         {"simulator/", {"platform/core/", "platform/net/", "platform/db/", kHttpServer}, {"service/"}},
+        // The random walker uses the screens as a person would, against the simulated service in-process.
+        {"tools/exerciser/",
+         joined(kScreensMayInclude,
+                {"platform/ui/render/", "platform/ui/testing/", "widgets/testing/", "simulator/"})},
         {"tools/imagegen/", {}},
         {"tools/preview/",
          {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/", "widgets/"}},

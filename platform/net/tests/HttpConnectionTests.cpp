@@ -151,6 +151,27 @@ TEST_F(HttpConnectionTest, APeerThatStopsMakingProgressFailsAtTheStallDeadlineIn
     EXPECT_EQ(log->at - start, net::HttpConnection::kStallDeadline);
 }
 
+// What a test waits on for the replies of whatever was asked: every way a connection ends counts.
+TEST_F(HttpConnectionTest, AConnectionIsUnendedUntilItFinishesFailsOrIsCancelled) {
+    ServerThread server([](std::shared_ptr<net::HttpExchange> exchange) { exchange->respond({200, {}, "ok"}); });
+    const std::size_t before = net::HttpConnection::unended();
+
+    auto finishing = std::make_shared<EventLog>();
+    ASSERT_TRUE(net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), finishing));
+    auto failing = std::make_shared<EventLog>();
+    const auto refused = "http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/";
+    ASSERT_TRUE(net::HttpConnection::connectionWithRequest(post(refused, {}, "x"), failing));
+    auto cancelled = net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), std::make_shared<EventLog>());
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(net::HttpConnection::unended(), before + 3);
+
+    cancelled->cancel();
+    EXPECT_EQ(net::HttpConnection::unended(), before + 2);
+    ASSERT_TRUE(runUntilEnded(*finishing));
+    ASSERT_TRUE(runUntilEnded(*failing));
+    EXPECT_EQ(net::HttpConnection::unended(), before);
+}
+
 TEST_F(HttpConnectionTest, ACancelledConnectionReportsNothingMoreAndLetsItsDelegateGo) {
     std::atomic<int> answered{0};
     ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) {
