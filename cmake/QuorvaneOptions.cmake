@@ -1,14 +1,9 @@
-# Build-wide settings: ccache, warnings as errors, sanitizers, precompiled headers, and the helpers
-# that declare tests.
+# Build-wide settings: ccache, warnings as errors, sanitizers, and the helpers that declare tests.
 
-# ccache hashes a precompiled header by its contents, but only with these sloppiness settings does it
-# cache a file that uses one (or one just built); set here so a fresh clone needs no ccache config.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    set(QUORVANE_CCACHE ${CMAKE_COMMAND} -E env
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
-    set(CMAKE_C_COMPILER_LAUNCHER ${QUORVANE_CCACHE})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${QUORVANE_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
 set(QUORVANE_SANITIZE "" CACHE STRING "Comma-separated sanitizers (address,undefined or thread)")
@@ -22,31 +17,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     target_compile_options(quorvane_warnings INTERFACE -Wno-restrict)
 endif()
 
-# Every target is threaded; -pthread everywhere also defines _REENTRANT in every compile, as the SDL
-# and GLib flags do in theirs, so that the precompiled headers below fit all of them.
-add_compile_options(-pthread)
-add_link_options(-pthread)
-
 if(QUORVANE_SANITIZE)
     add_compile_options(-fsanitize=${QUORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${QUORVANE_SANITIZE})
 endif()
-
-# Parsing the standard library, nlohmann/json and GoogleTest is most of a compile here, so they are
-# parsed once per configuration into two precompiled headers that every library and test reuses.
-# Only external headers go in: a change to one of ours rebuilds what includes it, not the whole tree.
-# The compile options are the same in every target of a configuration (sanitizers are set for the
-# whole build), which reuse needs; GCC's -Winvalid-pch, an error here, says when one is not used.
-set(QUORVANE_PCH_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem>
-    <functional> <map> <memory> <mutex> <optional> <set> <span> <sstream> <string> <string_view>
-    <thread> <unordered_map> <variant> <vector> <nlohmann/json.hpp>)
-file(WRITE ${CMAKE_BINARY_DIR}/quorvane_pch.cpp "")
-add_library(quorvane_pch OBJECT ${CMAKE_BINARY_DIR}/quorvane_pch.cpp)
-target_link_libraries(quorvane_pch PRIVATE quorvane_warnings)
-target_precompile_headers(quorvane_pch PRIVATE ${QUORVANE_PCH_HEADERS})
-add_library(quorvane_test_pch OBJECT ${CMAKE_BINARY_DIR}/quorvane_pch.cpp)
-target_link_libraries(quorvane_test_pch PRIVATE quorvane_warnings GTest::gtest)
-target_precompile_headers(quorvane_test_pch PRIVATE ${QUORVANE_PCH_HEADERS} <gtest/gtest.h>)
 
 # quorvane_source_dir(target): the absolute source folder, so that the target finds resources/
 # without installing. Given only to the targets that read it, so that every other compile command is
@@ -62,7 +36,6 @@ function(quorvane_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE quorvane_warnings ${ARG_PRIVATE_LINKS})
-    target_precompile_headers(${name} REUSE_FROM quorvane_pch)
 endfunction()
 
 # quorvane_test(name SOURCES ... LINKS ...): a GoogleTest program whose tests ctest lists one by one.
@@ -70,7 +43,6 @@ function(quorvane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE quorvane_warnings ${ARG_LINKS} GTest::gtest)
-    target_precompile_headers(${name} REUSE_FROM quorvane_test_pch)
     if(NOT ARG_SOURCES MATCHES "test_main")
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
@@ -83,5 +55,4 @@ function(quorvane_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE quorvane_warnings ${ARG_LINKS} bench_support benchmark::benchmark_main)
-    target_precompile_headers(${name} REUSE_FROM quorvane_pch)
 endfunction()
