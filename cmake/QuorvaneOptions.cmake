@@ -6,6 +6,14 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# lld links a debug test program in about a third of the CPU that the default linker takes, and the
+# build links some seventy programs; the default stays where lld is missing.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QUORVANE_HAVE_LLD)
+if(QUORVANE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 set(QUORVANE_SANITIZE "" CACHE STRING "Comma-separated sanitizers (address,undefined or thread)")
 
 add_library(quorvane_warnings INTERFACE)
