@@ -17,6 +17,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/kit/NotificationBanner.h"
 #include "platform/ui/kit/Toast.h"
+#include "platform/ui/render/TextLayout.h"
 #include "shell/AppDelegate.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
@@ -58,6 +59,9 @@ const std::shared_ptr<ui::NavigationController>& ExerciserWorld::navigation() co
 }
 
 bool ExerciserWorld::start() {
+    // Screens size their labels as they are built: with the fonts that draw them, as main() has it,
+    // so that the pictures checked are the application's.
+    ui::render::TextLayout::installAsFontMeasurer();
     // No camera, whatever the machine has: the scanner shows its screen and reads nothing.
     media::CaptureDevice::setDefaultVideoDeviceFactory([] { return std::unique_ptr<media::FrameSource>(); });
     if (!service_.start()) {
