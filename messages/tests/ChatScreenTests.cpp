@@ -473,6 +473,7 @@ TEST_F(ChatScreenTest, EveryTextShowsWholeInItsBubbleOnEitherSide) {
             ADD_FAILURE() << "\"" << cut.text << "\" is cut: it needs " << cut.needed.width << " x "
                           << cut.needed.height << " and gets " << cut.room.width << " x " << cut.room.height;
     }
+}
 
 // A list long enough to reach the bottom ends above the hint over the input bar, so the last
 // row's time is never drawn under it.
