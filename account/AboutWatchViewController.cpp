@@ -2,8 +2,6 @@
 
 #include "account/AboutWatchOneTableViewCell.h"
 #include "account/AboutWatchTwoTableViewCell.h"
-#include "account/AccountForm.h"
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
@@ -14,10 +12,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/kit/TwoButtonAlert.h"
+#include "screenkit/AccountForm.h"
+#include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

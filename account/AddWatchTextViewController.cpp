@@ -1,9 +1,7 @@
 #include "account/AddWatchTextViewController.h"
 
-#include "account/AccountForm.h"
 #include "account/BindingCheck.h"
 #include "account/BindingCompletion.h"
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
@@ -12,6 +10,8 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "screenkit/AccountForm.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/NotificationStream.h"

@@ -4,8 +4,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
-#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <string>

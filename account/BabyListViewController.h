@@ -7,9 +7,9 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
-#include "widgets/CloseOnTop.h"
 #include "widgets/PickerSheetViewDelegate.h"
 
 #include <memory>

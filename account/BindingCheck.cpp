@@ -1,6 +1,5 @@
 #include "account/BindingCheck.h"
 
-#include "account/AccountForm.h"
 #include "account/ApprovalWait.h"
 #include "account/BindNumberFromScan.h"
 #include "account/EditHeadAndNameViewController.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "screenkit/AccountForm.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,9 +4,9 @@
 #include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
 #include "platform/ui/NavigationController.h"
+#include "screenkit/CloseOnTop.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
-#include "widgets/CloseOnTop.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "account/ApprovalWait.h"
-#include "account/AssociationRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/AssociationRequest.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "store/ContactModel.h"
-#include "widgets/CloseOnTop.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,9 @@
 #include "account/LoginViewController.h"
 
-#include "account/AccountForm.h"
 #include "account/BindingCheck.h"
+#include "account/ForgetOneViewController.h"
+#include "account/QRCodeViewController.h"
+#include "account/ResignOneViewController.h"
 #include "account/SignInSettings.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Localization.h"
@@ -15,11 +17,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/AccountForm.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
-#include "account/ForgetOneViewController.h"
-#include "account/QRCodeViewController.h"
-#include "account/ResignOneViewController.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 

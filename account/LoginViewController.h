@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/SignInScreen.h"
 #include "service/WebServiceProtocol.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ class Button;
 // account without a watch is led to the QR scanner first. It remembers the account name in the
 // user settings and the password in the keychain.
 class LoginViewController : public ui::ViewController,
+                            public SignInScreen,
                             public WebServiceProtocol,
                             public ui::TextFieldDelegate,
                             public ui::AlertViewDelegate {

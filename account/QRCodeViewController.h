@@ -3,7 +3,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/media/CaptureSessionDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "widgets/CloseOnTop.h"
+#include "screenkit/CloseOnTop.h"
 
 #include <functional>
 #include <memory>

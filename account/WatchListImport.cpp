@@ -1,10 +1,10 @@
 #include "account/WatchListImport.h"
 
-#include "account/PendingAssociationRow.h"
-#include "account/WatchRecords.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
+#include "screenkit/PendingAssociationRow.h"
+#include "screenkit/WatchRecords.h"
 #include "store/DataManager.h"
 
 #include <set>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/ServiceRequest.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class WebServiceProtocol;
 // Its reply goes through serviceReplyConvention; formatAddressText makes the line of a "Code" 1.
 class AddressLookup {
 public:
-    static constexpr std::int64_t kTag = 1112;
+    static constexpr std::int64_t kTag = kAddressLookupTag;
 
     // A position held as text (a stored fix, a user setting) is sent unchanged.
     static ServiceRequest request(const std::optional<std::string>& lat,

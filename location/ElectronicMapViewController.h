@@ -5,9 +5,9 @@
 #include "platform/map/PlaceTypes.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
-#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

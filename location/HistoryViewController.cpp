@@ -23,11 +23,11 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/SentParameter.h"
+#include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "settings/SentParameter.h"
-#include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

@@ -4,9 +4,9 @@
 #include "platform/map/MapViewDelegate.h"
 #include "platform/map/PlaceTypes.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
-#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <optional>

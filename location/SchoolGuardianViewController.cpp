@@ -15,10 +15,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/SentParameter.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "settings/SentParameter.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
-#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <string>

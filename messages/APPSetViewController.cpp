@@ -1,8 +1,6 @@
 #include "messages/APPSetViewController.h"
 
 #include "account/ChangePasswordViewController.h"
-
-#include "location/ServiceReplyConvention.h"
 #include "messages/APPSetTableViewCell.h"
 #include "messages/CacheClearing.h"
 #include "messages/HelpcontetViewController.h"
@@ -19,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/kit/TwoButtonAlert.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"

@@ -1,6 +1,5 @@
 #include "messages/AudioViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "messages/AudioTableViewCell.h"
 #include "messages/ChatTexts.h"
 #include "messages/VoiceCachePath.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"

@@ -1,12 +1,12 @@
 #include "messages/EditPhoneViewController.h"
 
-#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/AccountForm.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"

@@ -1,7 +1,5 @@
 #include "messages/FeedbackViewController.h"
 
-#include "account/AccountForm.h"
-#include "location/ServiceReplyConvention.h"
 #include "messages/MyFeedbackViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "screenkit/AccountForm.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"

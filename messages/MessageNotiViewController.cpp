@@ -1,6 +1,5 @@
 #include "messages/MessageNotiViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"

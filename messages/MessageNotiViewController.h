@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
-#include "widgets/CloseOnTop.h"
 
 #include <memory>
 

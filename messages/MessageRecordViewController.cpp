@@ -2,7 +2,6 @@
 
 #include "account/EditHeadAndNameViewController.h"
 #include "location/LocationViewController.h"
-#include "location/ServiceReplyConvention.h"
 #include "messages/AlarmPosition.h"
 #include "messages/MessageRecordTableViewCell.h"
 #include "messages/MessageRecordType.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/RefreshHeader.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"

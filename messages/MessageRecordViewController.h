@@ -1,10 +1,10 @@
 #pragma once
 
-#include "account/AssociationRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/AssociationRequest.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/MessageModel.h"

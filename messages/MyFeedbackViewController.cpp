@@ -1,6 +1,5 @@
 #include "messages/MyFeedbackViewController.h"
 
-#include "account/AccountForm.h"
 #include "messages/MyFeedbackTableViewCell.h"
 #include "platform/core/Localization.h"
 #include "platform/net/Json.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/AccountForm.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"

@@ -1,6 +1,5 @@
 #include "messages/WatchPhoneViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "messages/EditPhoneViewController.h"
 #include "messages/WatchPhoneSendTableViewCell.h"
 #include "messages/WatchPhoneTableViewCell.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"

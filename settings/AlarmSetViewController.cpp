@@ -1,11 +1,11 @@
 #include "settings/AlarmSetViewController.h"
 
-#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "screenkit/AccountForm.h"
 #include "settings/AlarmState.h"
 #include "settings/CurrentWatchRecords.h"
 #include "settings/HourMinutePicker.h"

@@ -1,8 +1,6 @@
 #include "settings/BookViewController.h"
 
 #include "account/EditHeadAndNameViewController.h"
-#include "account/PendingAssociationRow.h"
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
@@ -15,6 +13,10 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/RefreshHeader.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/PendingAssociationRow.h"
+#include "screenkit/SentParameter.h"
+#include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/WatchCapabilities.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
@@ -24,8 +26,6 @@
 #include "settings/ContactPicture.h"
 #include "settings/DeleteMemberAlert.h"
 #include "settings/PhoneBookImport.h"
-#include "settings/SentParameter.h"
-#include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

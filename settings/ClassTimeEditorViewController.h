@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/ClassTimeCheck.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
-#include "widgets/CloseOnTop.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "settings/FriendListViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
@@ -8,11 +7,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/SentParameter.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/DeleteMemberAlert.h"
 #include "settings/FriendListTableViewCell.h"
-#include "settings/SentParameter.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

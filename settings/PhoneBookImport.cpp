@@ -1,6 +1,6 @@
 #include "settings/PhoneBookImport.h"
 
-#include "account/WatchRecords.h"
+#include "screenkit/WatchRecords.h"
 #include "store/DataManager.h"
 
 #include <nlohmann/json.hpp>

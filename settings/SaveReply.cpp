@@ -1,8 +1,8 @@
 #include "settings/SaveReply.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/ServiceReply.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "settings/SleepViewController.h"
 
-#include "location/ServiceReplyConvention.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
@@ -8,12 +7,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/SentParameter.h"
+#include "screenkit/ServiceReplyConvention.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/HealthReadings.h"
 #include "settings/HealthState.h"
 #include "settings/HourMinutePicker.h"
-#include "settings/SentParameter.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
-#include "widgets/CloseOnTop.h"
 
 #include <array>
 #include <memory>

@@ -4,10 +4,10 @@
 #include "platform/core/UserSettings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
+#include "screenkit/WatchCapabilities.h"
 #include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetTableViewCell.h"
 #include "settings/WatchSetWorkingCopies.h"
-#include "shell/WatchCapabilities.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "settings/WatchSetAlarmViewController.h"
 
-#include "account/AccountForm.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
@@ -8,6 +7,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/AccountForm.h"
+#include "screenkit/SentParameter.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -15,7 +16,6 @@
 #include "settings/AlarmState.h"
 #include "settings/CurrentWatchRecords.h"
 #include "settings/SaveReply.h"
-#include "settings/SentParameter.h"
 #include "settings/WatchSetTwoTableViewCell.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"

@@ -2,10 +2,10 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
-#include "widgets/CloseOnTop.h"
 
 #include <array>
 #include <memory>

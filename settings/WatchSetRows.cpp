@@ -1,6 +1,6 @@
 #include "settings/WatchSetRows.h"
 
-#include "shell/WatchCapabilities.h"
+#include "screenkit/WatchCapabilities.h"
 
 namespace WatchSetRows {
 namespace {

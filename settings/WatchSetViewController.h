@@ -3,12 +3,12 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/CloseOnTop.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/WatchSetRows.h"
 #include "settings/WatchSetWorkingCopies.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
-#include "widgets/CloseOnTop.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,6 @@
 #include "shell/AppDelegate.h"
 
-#include "account/PendingAssociationRow.h"
-
+#include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Configuration.h"
@@ -20,11 +19,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
+#include "screenkit/PendingAssociationRow.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/HomePoll.h"
 #include "shell/LaunchSettings.h"
-#include "account/EditHeadAndNameViewController.h"
 #include "shell/RemoteNotificationPayload.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"

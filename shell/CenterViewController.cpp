@@ -22,12 +22,12 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/BadgeView.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/WatchCapabilities.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "shell/CurrentWatchChange.h"
 #include "shell/HomePoll.h"
 #include "shell/HomeScreenTexts.h"
-#include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 #include "widgets/PulseSpinnerView.h"
 

@@ -9,10 +9,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/images/RemoteImage.h"
+#include "screenkit/WatchCapabilities.h"
 #include "service/IFile.h"
 #include "shell/CurrentWatchChange.h"
 #include "shell/LeftTableViewCell.h"
-#include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 
 namespace {

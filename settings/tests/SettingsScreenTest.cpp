@@ -6,11 +6,11 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/WatchCapabilities.h"
 #include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/SideslipViewController.h"
-#include "shell/WatchCapabilities.h"
 #include "store/DataManager.h"
 
 void SettingsScreenTest::SetUp() {

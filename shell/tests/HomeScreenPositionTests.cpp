@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shell/WatchCapabilities.h"
+#include "screenkit/WatchCapabilities.h"
 #include "shell/tests/HomeScreenStore.h"
 #include "shell/tests/HomeScreenTest.h"
 #include "shell/tests/TestCaseName.h"

@@ -22,10 +22,13 @@ std::vector<std::string_view> joined(std::vector<std::string_view> first,
     return first;
 }
 
+// What the screens share: below every screen folder, so that it names no screen.
+const std::vector<std::string_view> kScreenKitMayInclude =
+    joined(kPlatform, {"service/", "store/", "widgets/"});
+
 // The screens push one another, so they form one layer over everything of subsystem 1.
 const std::vector<std::string_view> kScreensMayInclude =
-    joined(kPlatform,
-           {"service/", "store/", "widgets/", "shell/", "account/", "location/", "settings/", "messages/"});
+    joined(kScreenKitMayInclude, {"screenkit/", "shell/", "account/", "location/", "settings/", "messages/"});
 
 // Folders of test programs: what they test is the folder above them.
 constexpr std::string_view kTestFolders[] = {"tests", "bench", "fuzz"};
@@ -134,6 +137,7 @@ const std::vector<Layer>& houseLayers() {
         // What the design shows on purpose, for the checks of a picture in tests and the tour.
         {"widgets/testing/",
          {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/", "widgets/"}},
+        {"screenkit/", kScreenKitMayInclude},
         {"shell/", kScreensMayInclude},
         {"account/", kScreensMayInclude},
         {"location/", kScreensMayInclude},
@@ -144,9 +148,8 @@ const std::vector<Layer>& houseLayers() {
          joined(kScreensMayInclude, {"platform/ui/render/", "platform/ui/testing/", "widgets/testing/"})},
         {"simulator/", {"platform/core/", "platform/net/", "platform/db/", kHttpServer}, {"service/"}},
         // The random walker uses the screens as a person would, against the simulated service in-process.
-        {"tools/exerciser/",
-         joined(kScreensMayInclude,
-                {"platform/ui/render/", "platform/ui/testing/", "widgets/testing/", "simulator/"})},
+        {"tools/exerciser/", joined(kScreensMayInclude, {"platform/ui/render/", "platform/ui/testing/",
+                                                         "widgets/testing/", "simulator/"})},
         {"tools/imagegen/", {}},
         {"tools/preview/",
          {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/", "widgets/"}},

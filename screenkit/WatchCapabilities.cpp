@@ -1,4 +1,4 @@
-#include "shell/WatchCapabilities.h"
+#include "screenkit/WatchCapabilities.h"
 
 #include "platform/core/UserSettings.h"
 
@@ -34,7 +34,9 @@ bool deviceModelFlag(const DeviceModel& watch, std::size_t position) {
     return position < flags.size() && flags[position] == '1';
 }
 
-bool isK4Watch() { return k4Watch.load(); }
+bool isK4Watch() {
+    return k4Watch.load();
+}
 
 void setIsK4Watch(bool k4) {
     k4Watch.store(k4);

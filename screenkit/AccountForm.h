@@ -19,7 +19,8 @@ namespace AccountForm {
 
 std::shared_ptr<ui::Label> caption(const gfx::Rect& frame, const std::string& text);
 std::shared_ptr<ui::TextField> field(const gfx::Rect& frame, const std::string& placeholder,
-                                     ui::KeyboardType keyboard = ui::KeyboardType::Default, bool secure = false);
+                                     ui::KeyboardType keyboard = ui::KeyboardType::Default,
+                                     bool secure = false);
 // White on the "login_button" green; disabled, the picture fades to a pale green, on which the
 // title turns dark grey to stay readable.
 std::shared_ptr<ui::Button> actionButton(const gfx::Rect& frame, const std::string& title);

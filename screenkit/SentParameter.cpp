@@ -1,4 +1,4 @@
-#include "settings/SentParameter.h"
+#include "screenkit/SentParameter.h"
 
 #include "service/WebService.h"
 #include "store/DataManager.h"

@@ -1,4 +1,4 @@
-#include "widgets/CloseOnTop.h"
+#include "screenkit/CloseOnTop.h"
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationController.h"

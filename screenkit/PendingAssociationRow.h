@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/AssociationRequest.h"
+#include "screenkit/AssociationRequest.h"
 #include "store/ContactModel.h"
 
 #include <optional>
@@ -19,8 +19,8 @@ class PendingAssociationRow {
 public:
     static constexpr const char* kDeviceContactId = "100000000";
 
-    static ContactModel make(DataManager& manager, const std::string& deviceId, const std::string& requesterId,
-                             const std::string& requesterName);
+    static ContactModel make(DataManager& manager, const std::string& deviceId,
+                             const std::string& requesterId, const std::string& requesterName);
     static bool isPending(const ContactModel& row);
     // The request the row stands for: the stored watch of its bind number, and its requester (a row
     // stored without one names the requester of the last request, NOUseID).

@@ -1,10 +1,9 @@
-#include "location/ServiceReplyConvention.h"
+#include "screenkit/ServiceReplyConvention.h"
 
-#include "account/LoginViewController.h"
-#include "location/AddressLookup.h"
 #include "platform/core/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/SignInScreen.h"
 #include "service/WebService.h"
 
 namespace {
@@ -27,7 +26,7 @@ bool serviceReplyConvention(const WebService& request, ui::ViewController& scree
             success(*reply);
         break;
     case ServiceReply::kSignInInvalid:
-        if (lookupFailure && request.tag() == AddressLookup::kTag) {
+        if (lookupFailure && request.tag() == kAddressLookupTag) {
             lookupFailure(*reply);
             break;
         }
@@ -44,5 +43,5 @@ bool serviceReplyConvention(const WebService& request, ui::ViewController& scree
 
 void returnToSignIn(ui::ViewController& screen) {
     if (const auto navigation = screen.navigationController())
-        navigation->popToFirst<LoginViewController>(true);
+        navigation->popToFirst<SignInScreen>(true);
 }

@@ -1,10 +1,11 @@
-#include "account/PendingAssociationRow.h"
+#include "screenkit/PendingAssociationRow.h"
 
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "store/DataManager.h"
 
-std::optional<std::string> PendingAssociationRow::bindNumberOf(DataManager& manager, const std::string& deviceId) {
+std::optional<std::string> PendingAssociationRow::bindNumberOf(DataManager& manager,
+                                                               const std::string& deviceId) {
     const auto watches = manager.isSelectFaWithDevice(deviceId);
     if (!watches.empty() && watches.front().BindNumber)
         return watches.front().BindNumber;
@@ -40,7 +41,8 @@ bool PendingAssociationRow::remove(DataManager& manager, const std::string& devi
     return manager.deleContactItem(std::string(kDeviceContactId), bindNumberOf(manager, deviceId));
 }
 
-bool PendingAssociationRow::replacePhoneBook(DataManager& manager, const std::optional<std::string>& bindNumber,
+bool PendingAssociationRow::replacePhoneBook(DataManager& manager,
+                                             const std::optional<std::string>& bindNumber,
                                              const std::vector<ContactModel>& rows) {
     bool stored = true;
     const bool committed = manager.inTransaction([&] {

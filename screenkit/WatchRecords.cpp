@@ -1,4 +1,4 @@
-#include "account/WatchRecords.h"
+#include "screenkit/WatchRecords.h"
 
 #include "platform/core/Text.h"
 #include "platform/net/Json.h"
@@ -143,4 +143,3 @@ LocationModel stateRecord(const Text& deviceId, const json& state) {
     location.DeviceTime = field(state, "DeviceTime");
     return location;
 }
-

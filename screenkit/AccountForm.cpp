@@ -1,4 +1,4 @@
-#include "account/AccountForm.h"
+#include "screenkit/AccountForm.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/gfx/Image.h"
@@ -61,10 +61,16 @@ void followKeyboard(ui::ViewController& screen, double raisedY) {
                        [moveTo](const core::Notification&) { moveTo(0.0); });
 }
 
-double topBelowRaisedBar(double raisedY) { return kBarBottom - raisedY + kBelowBar; }
+double topBelowRaisedBar(double raisedY) {
+    return kBarBottom - raisedY + kBelowBar;
+}
 
-void toast(const std::string& text, double seconds) { ui::kit::Toast::show(text, seconds, kToastOffset); }
+void toast(const std::string& text, double seconds) {
+    ui::kit::Toast::show(text, seconds, kToastOffset);
+}
 
-void toastMessage(const ServiceReply& reply) { toast(reply.shownMessage()); }
+void toastMessage(const ServiceReply& reply) {
+    toast(reply.shownMessage());
+}
 
 } // namespace AccountForm
