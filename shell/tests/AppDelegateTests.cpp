@@ -633,7 +633,8 @@ TEST_P(RelationScreenRaceTest, NextSendsWhatTheOpenerHandedWithTheRelationChosen
             store.addNotification("1001", {{"Type", 230}, {"DeviceID", "2002"}});
         });
         pollOnce();
-        ASSERT_EQ(defaults().string("NODeviceID"), "2002");
+        // The reply is handled on the poll's thread, after the service has recorded the request.
+        ASSERT_TRUE(waitFor([&] { return defaults().string("NODeviceID") == "2002"; }));
     }
     if (race.secondScreenOver) {
         ASSERT_TRUE(service.requestAssociation("2002", "1003"));
