@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/device/RemoteNotifications.h"
 #include "platform/device/SystemSounds.h"
+#include "platform/net/HttpConnection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
@@ -566,7 +567,7 @@ public:
     }
     void answerThePendingRow() {
         ASSERT_TRUE(service.requestAssociation("2001", "1002"));
-        pollOnce();
+        pollOnce([&] { return harness.alert() != nullptr; }); // the request's alert
         core::NotificationCenter::shared().post("showBook");
         harness.settle();
         const auto book = std::dynamic_pointer_cast<BookViewController>(navigation->topViewController());
@@ -583,13 +584,20 @@ public:
         harness.answerAlert(core::localized("OK"));
     }
 
-    // One tick of the home poll; an alert it raised for a request already being answered is
-    // cancelled.
-    void pollOnce() {
+    // One tick of the home poll, its reply handled (on the poll's thread, after the service has
+    // recorded the request: `handled` says when); an alert it raised for a request already being
+    // answered is cancelled.
+    void pollOnce(const std::function<bool()>& handled) {
         const std::size_t polls = countOf("GetNotification");
         harness.advance(HomePoll::kPollSeconds);
         ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls; }));
+        ASSERT_TRUE(waitFor(handled));
         harness.advance(0.5);
+        dismissWhatThePollsRaised();
+    }
+    // Every request answered and handled, and the alerts a poll's entries raised dismissed.
+    void dismissWhatThePollsRaised() {
+        ASSERT_TRUE(waitFor([] { return net::HttpConnection::unended() == 0; }));
         harness.settle();
         while (harness.alert())
             harness.answerAlert(core::localized("cancel"));
@@ -632,15 +640,14 @@ TEST_P(RelationScreenRaceTest, NextSendsWhatTheOpenerHandedWithTheRelationChosen
         service.withStore([](simulator::SimulatorStore& store) {
             store.addNotification("1001", {{"Type", 230}, {"DeviceID", "2002"}});
         });
-        pollOnce();
-        // The reply is handled on the poll's thread, after the service has recorded the request.
-        ASSERT_TRUE(waitFor([&] { return defaults().string("NODeviceID") == "2002"; }));
+        pollOnce([&] { return defaults().string("NODeviceID") == "2002"; });
     }
     if (race.secondScreenOver) {
         ASSERT_TRUE(service.requestAssociation("2002", "1003"));
         push(payload({"2", "2002", "1003,Grandma"}));
         harness.answerAlert(core::localized("OK"));
         afterThePushsBanner();
+        dismissWhatThePollsRaised(); // a poll meanwhile may raise the same request's alert
         const auto second = relationOnTop();
         ASSERT_NE(second, nullptr);
         ASSERT_NE(second, first);
