@@ -46,15 +46,20 @@ function(quorvane_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE quorvane_warnings ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# quorvane_test(name SOURCES ... LINKS ...): a GoogleTest program whose tests ctest lists one by one.
+# quorvane_test(name SOURCES ... LINKS ... [TIMEOUT seconds]): a GoogleTest program whose tests ctest
+# lists one by one; TIMEOUT replaces the test preset's limit for each of them.
 function(quorvane_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE quorvane_warnings ${ARG_LINKS} GTest::gtest)
     if(NOT ARG_SOURCES MATCHES "test_main")
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+    if(ARG_TIMEOUT)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+    endif()
 endfunction()
 
 # quorvane_benchmark(name SOURCES ... LINKS ...): a Google Benchmark program; built, never run by ctest.

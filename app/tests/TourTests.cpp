@@ -27,12 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The three tours at once on a loaded machine, with room: each bounds its own waits well within it.
-// Sanitized programs run several times slower (ctest's own limit is 300 s).
+// The three tours at once on a loaded or two-core machine, with room: each bounds its own waits
+// well within it. Sanitized programs run several times slower (under the thread sanitizer, 310 s
+// alone on eight cores); ctest's limit for these tests is 600 s.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr std::chrono::seconds kTourBound{270};
+constexpr std::chrono::seconds kTourBound{560};
 #else
-constexpr std::chrono::seconds kTourBound{150};
+constexpr std::chrono::seconds kTourBound{300};
 #endif
 
 std::string contents(const fs::path& file) {
