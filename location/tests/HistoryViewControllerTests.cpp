@@ -48,7 +48,23 @@ std::size_t lbsPoints(const std::vector<HistoryPoint>& track) {
         track.begin(), track.end(), [](const HistoryPoint& point) { return point.locationType == 2; }));
 }
 
-class HistoryViewControllerTest : public HistoryScreenTest {};
+class HistoryViewControllerTest : public HistoryScreenTest {
+protected:
+    // The screen on 14 December, whose track holds cell-tower fixes, loaded and settled; none when
+    // it does not come to that.
+    std::shared_ptr<HistoryViewController> openOnTheDayWithCellTowerFixes() {
+        auto screen = openFromLeftMenu();
+        if (!screen)
+            return nullptr;
+        harness.tap(*screen->dayButton());
+        harness.tap(*screen->calendar().cellForDay(14));
+        if (!waitFor(
+                [&] { return screen->startTime() == "2026/12/14" && lbsPoints(screen->dataArray()) > 0; }))
+            return nullptr;
+        harness.settle();
+        return screen;
+    }
+};
 
 TEST_F(HistoryViewControllerTest, OpenedFromTheLeftMenuItShowsTodaysCorrectedTrack) {
     core::NotificationCenter::shared().post("showLeft");
@@ -256,13 +272,8 @@ TEST_F(HistoryViewControllerTest, PlusZoomsInAndMinusZoomsOutAsOnTheHomeScreen) 
 }
 
 TEST_F(HistoryViewControllerTest, TheLbsSwitchDropsAndBringsBackCellTowerFixes) {
-    auto screen = openFromLeftMenu();
+    const auto screen = openOnTheDayWithCellTowerFixes();
     ASSERT_NE(screen, nullptr);
-    harness.tap(*screen->dayButton());
-    harness.tap(*screen->calendar().cellForDay(14));
-    ASSERT_TRUE(
-        waitFor([&] { return screen->startTime() == "2026/12/14" && lbsPoints(screen->dataArray()) > 0; }));
-    harness.settle();
     const std::size_t all = screen->dataArray().size();
     const std::size_t pins = pinCount(*screen);
     // The caption says what the switch does when on.
@@ -283,13 +294,8 @@ TEST_F(HistoryViewControllerTest, TheLbsSwitchDropsAndBringsBackCellTowerFixes) 
 // the track holds: turned on again over a track without its cell-tower fixes, it goes back off, and
 // a tap retries.
 TEST_F(HistoryViewControllerTest, AFailedReloadSaysSoAndTheLbsSwitchReadsWhatTheTrackHolds) {
-    auto screen = openFromLeftMenu();
+    const auto screen = openOnTheDayWithCellTowerFixes();
     ASSERT_NE(screen, nullptr);
-    harness.tap(*screen->dayButton());
-    harness.tap(*screen->calendar().cellForDay(14));
-    ASSERT_TRUE(
-        waitFor([&] { return screen->startTime() == "2026/12/14" && lbsPoints(screen->dataArray()) > 0; }));
-    harness.settle();
     const std::size_t all = screen->dataArray().size();
     const std::size_t pins = pinCount(*screen);
     struct Row {

@@ -51,6 +51,26 @@ protected:
         return std::dynamic_pointer_cast<HealthTableViewCell>(
             menu.tableView()->cellForRowAtIndexPath({0, index}));
     }
+    // One row of the menu with what it reads and what the screen it opens shows.
+    struct ReadingCase {
+        const char* name;
+        int row;
+        std::string menuReading;
+        std::vector<std::string> screen; // the detail screen's values, or the sleep screen's result
+    };
+    // Opens the row's screen and answers what it shows: the sleep screen's result, or the detail
+    // screen's values.
+    std::vector<std::string> readingOfTheScreenOpenedFrom(HealthViewController& menu, int index) {
+        harness.selectRow(*menu.tableView(), {0, index});
+        if (auto sleep = top<SleepViewController>())
+            return {sleep->jieguo2Label()->text()};
+        auto detail = top<HealthDetailViewController>();
+        if (!detail) {
+            ADD_FAILURE() << "the row opened neither the sleep screen nor a detail screen";
+            return {};
+        }
+        return values(*detail);
+    }
     std::vector<std::string> values(HealthDetailViewController& screen) {
         harness.runPending();
         std::vector<std::string> shown;
@@ -149,14 +169,8 @@ TEST_F(HealthScreensTest, ASwitchTurnedOffShowsOnTheMenuWhatItsScreenShows) {
     setFirmware("K3_1895");
     setStored("SleepCalculate", "1|00:00-08:00|13:00-14:00");
     setStored("HrCalculate", "1");
-    struct Case {
-        const char* name;
-        int row;
-        std::string menuReading;
-        std::vector<std::string> screen; // the detail screen's values, or the sleep screen's result
-    };
     const std::string unit = " " + core::localized("watch_heart_mon");
-    const Case cases[] = {
+    const ReadingCase cases[] = {
         {"steps",
          0,
          core::localized("watch_step_num") + "0",
@@ -165,7 +179,7 @@ TEST_F(HealthScreensTest, ASwitchTurnedOffShowsOnTheMenuWhatItsScreenShows) {
         {"sleep", 1, "00:00-08:00|13:00-14:00", {core::localized("sleep_jieguo1")}},
         {"heart rate", 2, "72" + unit, {"72" + unit, core::localized("正常")}},
     };
-    for (const Case& c : cases) {
+    for (const ReadingCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto menu = open<HealthViewController>("showHealthManagement");
         ASSERT_EQ(menu->rows().size(), 3u);
@@ -178,14 +192,7 @@ TEST_F(HealthScreensTest, ASwitchTurnedOffShowsOnTheMenuWhatItsScreenShows) {
         EXPECT_EQ(row(*menu, c.row)->listLabel()->text(), c.menuReading) << "once accepted";
         EXPECT_FALSE(row(*menu, c.row)->OnOff()->isOn());
 
-        harness.selectRow(*menu->tableView(), {0, c.row});
-        if (auto sleep = top<SleepViewController>()) {
-            EXPECT_EQ(std::vector<std::string>{sleep->jieguo2Label()->text()}, c.screen);
-        } else {
-            auto detail = top<HealthDetailViewController>();
-            ASSERT_TRUE(detail);
-            EXPECT_EQ(values(*detail), c.screen);
-        }
+        EXPECT_EQ(readingOfTheScreenOpenedFrom(*menu, c.row), c.screen);
         navigation->popToViewController(navigation->viewControllers()[1].get(), false);
         harness.settle();
     }
@@ -195,13 +202,7 @@ TEST_F(HealthScreensTest, ASwitchTurnedOffShowsOnTheMenuWhatItsScreenShows) {
 // show the watch's reading again, one reading throughout.
 TEST_F(HealthScreensTest, ASwitchTurnedOffAndOnAgainShowsTheWatchsReadingOnTheMenuAndItsScreen) {
     setStored("SleepCalculate", "1|00:00-08:00|13:00-14:00");
-    struct Case {
-        const char* name;
-        int row;
-        std::string menuReading;
-        std::vector<std::string> screen; // the detail screen's values, or the sleep screen's result
-    };
-    const Case cases[] = {
+    const ReadingCase cases[] = {
         {"steps",
          0,
          core::localized("watch_step_num") + "3456",
@@ -209,7 +210,7 @@ TEST_F(HealthScreensTest, ASwitchTurnedOffAndOnAgainShowsTheWatchsReadingOnTheMe
           "1.901" + core::localized("step_juli")}},
         {"sleep", 1, "00:00-08:00|13:00-14:00", {core::localized("sleep_jieguo2")}},
     };
-    for (const Case& c : cases) {
+    for (const ReadingCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto menu = open<HealthViewController>("showHealthManagement");
         ASSERT_TRUE(waitForAction("UpdateDeviceSet", [&] { harness.tap(*row(*menu, c.row)->OnOff()); }));
@@ -220,14 +221,7 @@ TEST_F(HealthScreensTest, ASwitchTurnedOffAndOnAgainShowsTheWatchsReadingOnTheMe
         EXPECT_GT(countOf("UpdateDeviceSet"), sent);
         EXPECT_EQ(row(*menu, c.row)->listLabel()->text(), c.menuReading) << "once confirmed";
 
-        harness.selectRow(*menu->tableView(), {0, c.row});
-        if (auto sleep = top<SleepViewController>()) {
-            EXPECT_EQ(std::vector<std::string>{sleep->jieguo2Label()->text()}, c.screen);
-        } else {
-            auto detail = top<HealthDetailViewController>();
-            ASSERT_TRUE(detail);
-            EXPECT_EQ(values(*detail), c.screen);
-        }
+        EXPECT_EQ(readingOfTheScreenOpenedFrom(*menu, c.row), c.screen);
         navigation->popViewController(false);
         harness.settle();
         ASSERT_EQ(top<HealthViewController>(), menu);
