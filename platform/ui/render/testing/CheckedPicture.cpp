@@ -20,4 +20,16 @@ void keepCheckedPicture(View& view, const std::filesystem::path& file,
     }
 }
 
+std::filesystem::path testPictureFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::filesystem::temp_directory_path() / "quorvane-test-output";
+    return program.parent_path() / "test-output" / program.filename();
+}
+
+void keepTestPicture(View& view, const std::string& name, const std::vector<Exemption>& exemptions) {
+    keepCheckedPicture(view, testPictureFolder() / (name + ".png"), exemptions);
+}
+
 } // namespace ui::render::testing

@@ -14,12 +14,11 @@ namespace ui::render::testing {
 void keepCheckedPicture(View& view, const std::filesystem::path& file,
                         const std::vector<Exemption>& exemptions = {});
 
-#ifdef QUORVANE_TEST_OUTPUT_DIR
-// The same, as the name with ".png" in the test program's own folder of pictures (its build names it).
-inline void keepTestPicture(View& view, const std::string& name,
-                            const std::vector<Exemption>& exemptions = {}) {
-    keepCheckedPicture(view, std::filesystem::path(QUORVANE_TEST_OUTPUT_DIR) / (name + ".png"), exemptions);
-}
-#endif
+// The test program's own folder of pictures: "test-output/<program>" beside the program, so that the
+// fixtures that keep pictures are built once for every program that uses them.
+std::filesystem::path testPictureFolder();
+
+// The same as keepCheckedPicture, as the name with ".png" in the test program's folder of pictures.
+void keepTestPicture(View& view, const std::string& name, const std::vector<Exemption>& exemptions = {});
 
 } // namespace ui::render::testing
