@@ -99,7 +99,7 @@ void UserSettings::reload() {
     settings.load();
 }
 
-UserSettings::UserSettings(std::filesystem::path file) : file_(std::move(file)) {
+UserSettings::UserSettings(std::filesystem::path file) : file_(std::move(file)), writer_(writeFileAtomically) {
     const std::lock_guard lock(mutex_);
     load();
 }
@@ -107,6 +107,11 @@ UserSettings::UserSettings(std::filesystem::path file) : file_(std::move(file)) 
 std::filesystem::path UserSettings::file() const {
     const std::lock_guard lock(mutex_);
     return file_;
+}
+
+void UserSettings::setWriter(Writer writer) {
+    const std::lock_guard lock(mutex_);
+    writer_ = std::move(writer);
 }
 
 void UserSettings::load() {
@@ -134,7 +139,7 @@ void UserSettings::save() const {
         document[key] = toJson(value);
     // Invalid UTF-8 in a text is replaced rather than refused, so a save never fails on it.
     const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    saved_ = writeFileAtomically(file_, text);
+    saved_ = writer_(file_, text);
     if (!saved_)
         std::cerr << "quorvane: settings could not be saved to " << file_ << '\n';
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,6 +24,8 @@ namespace core {
 class UserSettings {
 public:
     using Value = std::variant<std::string, long long, double, bool>;
+    // How the file is written; true when it holds the text afterwards.
+    using Writer = std::function<bool(const std::filesystem::path& file, std::string_view text)>;
 
     static UserSettings& shared();
     // Forgets the loaded values and reads the file again, from Paths::library() as it is now (after
@@ -54,6 +58,8 @@ public:
     void clear();
 
     std::filesystem::path file() const;
+    // writeFileAtomically, unless a test counts the writes or a benchmark makes the disk slow.
+    void setWriter(Writer writer);
 
 private:
     void store(const std::string& key, Value value);
@@ -63,6 +69,7 @@ private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
+    Writer writer_;
     // Whether the file holds values_ (a failed save is tried again at the next set, even of a value
     // already kept).
     mutable bool saved_ = true;
