@@ -79,6 +79,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
 
 void AppDelegate::applicationWillTerminate() {
     HomePoll::stopAll();
+    // After the polls, which may change settings as they end; before the home is let go of.
+    defaults().synchronize();
 }
 
 void AppDelegate::chooseFirstScreen() {

@@ -114,6 +114,7 @@ TEST_F(LoginViewControllerTest, ThePasswordIsRememberedInTheKeychainOnly) {
     struct stat status {};
     ASSERT_EQ(::stat(device::Keychain::file().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+    defaults().synchronize();
     const std::string settingsText = core::readFile(defaults().file()).value_or("");
     EXPECT_FALSE(settingsText.empty());
     EXPECT_EQ(settingsText.find(kDemoPassword), std::string::npos);

@@ -60,6 +60,22 @@ namespace {
 thread_local std::shared_ptr<RunLoop> threadLoop;
 }
 
+// One run of the loop, for as long as it lasts: the work left to the end of its turn is done as it
+// ends, whichever way it ends (out of sources, stopped, its deadline reached).
+class RunLoop::Turn {
+public:
+    explicit Turn(RunLoop& loop) : loop_(loop) { ++loop_.turns_; }
+    ~Turn() {
+        --loop_.turns_;
+        loop_.endTurn();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+private:
+    RunLoop& loop_;
+};
+
 RunLoop::RunLoop(std::thread::id owner) : threadId_(owner), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     assert(wakeFd_ >= 0);
 }
@@ -131,6 +147,7 @@ bool RunLoop::hasSources() const {
 
 void RunLoop::run() {
     assert(isCurrent());
+    const Turn turn(*this);
     ++runDepth_;
     while (!stopped_.load() && hasSources()) {
         iterate(std::nullopt);
@@ -141,6 +158,7 @@ void RunLoop::run() {
 
 void RunLoop::runUntilStopped() {
     assert(isCurrent());
+    const Turn turn(*this);
     ++runDepth_;
     while (!stopped_.load()) {
         iterate(std::nullopt);
@@ -151,6 +169,7 @@ void RunLoop::runUntilStopped() {
 
 void RunLoop::runUntil(MonoTime deadline) {
     assert(isCurrent());
+    const Turn turn(*this);
     ++runDepth_;
     if (Clock::current().isManual()) {
         runPending(); // virtual time only moves when a test advances it
@@ -169,6 +188,7 @@ void RunLoop::runUntil(MonoTime deadline) {
 
 bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds realTimeout) {
     assert(isCurrent());
+    const Turn turn(*this);
     ++runDepth_;
     const auto giveUp = std::chrono::steady_clock::now() + realTimeout;
     bool held = condition();
@@ -188,6 +208,7 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
 
 void RunLoop::runPending() {
     assert(isCurrent());
+    const Turn turn(*this);
     // Tasks may post further tasks; a bound keeps a task that re-posts itself from spinning here.
     for (int pass = 0; pass < 64; ++pass) {
         const int ran = runPostedTasks() + fireDueTimers() + pollWatches(0);
@@ -195,6 +216,7 @@ void RunLoop::runPending() {
             break;
         }
     }
+    endTurn();
     if (idleObserver_) {
         idleObserver_();
     }
@@ -202,7 +224,25 @@ void RunLoop::runPending() {
 
 void RunLoop::runOnce(std::chrono::milliseconds maxWait) {
     assert(isCurrent());
+    const Turn turn(*this);
     iterate(maxWait);
+}
+
+bool RunLoop::atEndOfTurn(std::function<void()> work) {
+    RunLoop* loop = isMainThread() ? &main() : threadLoop.get();
+    if (!loop || loop->turns_ == 0) {
+        return false;
+    }
+    loop->endOfTurn_.push_back(std::move(work));
+    return true;
+}
+
+void RunLoop::endTurn() {
+    std::vector<std::function<void()>> work;
+    work.swap(endOfTurn_);
+    for (auto& piece : work) {
+        piece();
+    }
 }
 
 void RunLoop::iterate(std::optional<std::chrono::milliseconds> maxWait) {
@@ -210,12 +250,16 @@ void RunLoop::iterate(std::optional<std::chrono::milliseconds> maxWait) {
         pollWatches(0);
         return;
     }
+    endTurn();
     if (idleObserver_) {
         idleObserver_(); // before the wait is reckoned, so that a timer it schedules counts
     }
     std::optional<std::chrono::milliseconds> wait = maxWait;
     if (auto timers = timerWait()) {
         wait = wait ? std::min(*wait, *timers) : *timers;
+    }
+    if (!endOfTurn_.empty()) {
+        wait = std::chrono::milliseconds(0); // left meanwhile: this turn ends at once too
     }
     pollWatches(wait ? static_cast<int>(std::max<long long>(0, wait->count())) : -1);
 }

@@ -75,6 +75,12 @@ public:
     // more (and at the end of runPending): where the results of a turn's work are shown, once. It may
     // schedule timers. One observer; an empty function removes it.
     void setIdleObserver(std::function<void()> observer) { idleObserver_ = std::move(observer); }
+    // Leaves the work to the end of the turn the calling thread's loop is running: it runs once, on
+    // that thread, when the loop has run out of ready work (before the idle observer) or as the run
+    // ends, however it ends, so that what a turn asked for many times is done once for all of it.
+    // Answers false, keeping nothing, when the thread's loop runs no turn (or it has no loop): the
+    // caller then does the work at once.
+    static bool atEndOfTurn(std::function<void()> work);
 
     std::thread::id threadId() const { return threadId_; }
     bool isCurrent() const { return std::this_thread::get_id() == threadId_; }
@@ -100,6 +106,7 @@ private:
     };
 
     friend class RunLoopRegistry;
+    class Turn;
     explicit RunLoop(std::thread::id owner);
 
     bool hasSources() const;
@@ -115,6 +122,8 @@ private:
     int runPostedTasks();
     int pollWatches(int timeoutMs);
     std::optional<std::chrono::milliseconds> timerWait() const;
+    // Runs the work left to the end of the turn (not what that work leaves in its turn).
+    void endTurn();
 
     std::thread::id threadId_;
     int wakeFd_ = -1;
@@ -130,6 +139,8 @@ private:
     WatchId nextWatchId_ = 1;
     std::uint64_t workRun_ = 0;
     std::function<void()> idleObserver_;
+    int turns_ = 0; // runs under way, nested ones included
+    std::vector<std::function<void()>> endOfTurn_;
 };
 
 } // namespace core

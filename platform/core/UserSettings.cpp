@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -87,19 +88,25 @@ void keepAside(const std::filesystem::path& file) {
 } // namespace
 
 UserSettings& UserSettings::shared() {
-    static auto* settings = new UserSettings(standardFile()); // never destroyed: read until exit
+    static auto* settings = [] {
+        auto* made = new UserSettings(standardFile()); // never destroyed: read until exit
+        // A change made as the process ends (a return from main, exit()) is not lost.
+        std::atexit([] { shared().synchronize(); });
+        return made;
+    }();
     return *settings;
 }
 
 void UserSettings::reload() {
     UserSettings& settings = shared();
+    settings.synchronize();
     const std::filesystem::path file = standardFile();
     const std::lock_guard lock(settings.mutex_);
     settings.file_ = file;
     settings.load();
 }
 
-UserSettings::UserSettings(std::filesystem::path file) : file_(std::move(file)) {
+UserSettings::UserSettings(std::filesystem::path file) : file_(std::move(file)), saver_("settings") {
     const std::lock_guard lock(mutex_);
     load();
 }
@@ -111,7 +118,6 @@ std::filesystem::path UserSettings::file() const {
 
 void UserSettings::load() {
     values_.clear();
-    saved_ = true; // nothing kept that the file lacks
     const std::optional<std::string> text = readFile(file_);
     if (!text)
         return;
@@ -133,10 +139,8 @@ void UserSettings::save() const {
     for (const auto& [key, value] : values_)
         document[key] = toJson(value);
     // Invalid UTF-8 in a text is replaced rather than refused, so a save never fails on it.
-    const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    saved_ = writeFileAtomically(file_, text);
-    if (!saved_)
-        std::cerr << "quorvane: settings could not be saved to " << file_ << '\n';
+    // Under the lock, so that the texts reach the saver in the order of the changes.
+    saver_.save(file_, document.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 std::optional<UserSettings::Value> UserSettings::value(const std::string& key) const {
@@ -216,7 +220,7 @@ void UserSettings::store(const std::string& key, Value value) {
     // A value set again as it is kept and saved changes nothing, so nothing is written: each start
     // sets its launch values again, and each save waits for the disk twice.
     const auto found = values_.find(key);
-    if (saved_ && found != values_.end() && found->second == value)
+    if (!saver_.lastWriteFailed() && found != values_.end() && found->second == value)
         return;
     values_.insert_or_assign(key, std::move(value));
     save();
@@ -228,7 +232,7 @@ void UserSettings::set(const std::string& key, std::string value) {
 
 void UserSettings::setTexts(const std::vector<std::pair<std::string, std::string>>& values) {
     const std::lock_guard lock(mutex_);
-    bool changed = !saved_;
+    bool changed = saver_.lastWriteFailed();
     for (const auto& [key, value] : values) {
         const auto found = values_.find(key);
         if (found != values_.end() && found->second == Value(value))

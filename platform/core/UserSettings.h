@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FileSaver.h"
+
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -13,19 +15,21 @@ namespace core {
 
 // Persisted key/value settings, as a phone platform keeps them: each key holds a text, an integer,
 // a double or a boolean; a missing key stays apart from an empty text. Readers convert the way
-// the platform does (a text read as an integer is read leniently). Every change is saved at once,
-// atomically, to Library/Preferences/settings.json.
+// the platform does (a text read as an integer is read leniently). Readers see every change at
+// once; the file, Library/Preferences/settings.json, is written off the changing thread, once for
+// the changes of one turn of its run loop, atomically (FileSaver). synchronize() puts what is due on
+// disk: the application's end does, and the shared settings do it at exit too.
 //
 // Threads: locked inside, so every operation may be called from any thread; each one is atomic on
-// its own (reading a key and then writing it is not). The file is written under the lock. The shared
-// settings are never destroyed: a thread still running at exit may read them.
+// its own (reading a key and then writing it is not). The shared settings are never destroyed: a
+// thread still running at exit may read them.
 class UserSettings {
 public:
     using Value = std::variant<std::string, long long, double, bool>;
 
     static UserSettings& shared();
-    // Forgets the loaded values and reads the file again, from Paths::library() as it is now (after
-    // Paths::setHome, or to test a restart).
+    // Puts what is due on disk, then forgets the loaded values and reads the file again, from
+    // Paths::library() as it is now (after Paths::setHome, or to test a restart).
     static void reload();
 
     explicit UserSettings(std::filesystem::path file);
@@ -54,6 +58,11 @@ public:
     void clear();
 
     std::filesystem::path file() const;
+    // Writes the changes not yet on disk, on the calling thread: on return the file holds every
+    // change made before (or it could not be written). Before the process ends, or its home is removed.
+    void synchronize() { saver_.synchronize(); }
+    // writeFileAtomically, unless a test counts the writes or a benchmark makes the disk slow.
+    void setWriter(FileSaver::Writer writer) { saver_.setWriter(std::move(writer)); }
 
 private:
     void store(const std::string& key, Value value);
@@ -63,9 +72,9 @@ private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
-    // Whether the file holds values_ (a failed save is tried again at the next set, even of a value
-    // already kept).
-    mutable bool saved_ = true;
+    // Last: destroyed first, writing what is due while the rest is still there. A failed write is
+    // tried again at the next set, even of a value already kept.
+    mutable FileSaver saver_;
 };
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
 #include "platform/db/Database.h"
@@ -99,6 +100,19 @@ TEST_F(AppDelegateTest, LaunchWritesSettingsRegistersAndShowsSignIn) {
     for (std::size_t i = 0; i < token.size(); ++i)
         EXPECT_EQ(token[i] == ' ', i % 9 == 8) << i;
     EXPECT_EQ(token.find_first_not_of("0123456789abcdef "), std::string::npos);
+}
+
+// A change made in the turn that ends the run (a sign-out, then the end) is on disk when the end
+// returns, though the turn it was made in never ends.
+TEST_F(AppDelegateTest, TheEndOfTheRunPutsTheSettingsChangedInItsLastTurnOnDisk) {
+    launch();
+    core::RunLoop::main().post([&] {
+        defaults().set("QVloginScaleKey", "0");
+        app->applicationWillTerminate();
+        const auto onDisk = json::parse(core::readFile(defaults().file()).value_or(""), nullptr, false);
+        EXPECT_EQ(onDisk.value("QVloginScaleKey", ""), "0");
+    });
+    harness.runPending();
 }
 
 TEST_F(AppDelegateTest, ASavedReportIsSentOnceAndRemoved) {

@@ -98,9 +98,11 @@ TEST_P(HomePollSavedOnceTest, TheEntriesOfAReplySaveTheSettingsAtMostOnce) {
             return row.DeviceContactId == std::optional<std::string>("100000000");
         }));
     };
+    defaults().synchronize(); // what the set-up saved is written before the counting starts
     shell::testing::FileReplacements saves(defaults().file());
     tick();
     EXPECT_EQ(refreshes(), saved.refreshes);
+    defaults().synchronize();
     EXPECT_LE(saves.count(), 1u) << "the settings file";
     EXPECT_EQ(defaults().string("NODeviceID"), saved.noDeviceId);
     EXPECT_EQ(defaults().string("NOUseID"), saved.noUseId);
@@ -127,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HomePollBoundsTest, TwentyThousandWatchesNotStoredKeepTheDescriptorsBoundedAndTheQuitQuick) {
     build();
+    defaults().synchronize(); // what the set-up saved is written before the counting starts
     shell::testing::FileReplacements saves(defaults().file());
     tick(); // the poll's own connection is open from now on
     const std::size_t descriptorsBefore = openDescriptors();
@@ -135,6 +138,7 @@ TEST_F(HomePollBoundsTest, TwentyThousandWatchesNotStoredKeepTheDescriptorsBound
     tick();
     EXPECT_EQ(refreshes(), 0u);
     EXPECT_LE(openDescriptors(), descriptorsBefore + 2) << "no connection per watch";
+    defaults().synchronize();
     EXPECT_LE(saves.count(), 1u);
 
     const auto quitting = std::chrono::steady_clock::now();

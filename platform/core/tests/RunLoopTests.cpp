@@ -151,5 +151,81 @@ TEST(RunLoopTest, StopFromAnotherThreadEndsRun) {
     SUCCEED();
 }
 
+// However a run of the loop ends, what its tasks left to the end of the turn runs once, on the loop's
+// thread, after every task that was ready (those the tasks posted included; a stopped loop runs no
+// more of them).
+TEST(RunLoopTest, WorkLeftToTheEndOfATurnRunsOnceAfterTheTurnsTasks) {
+    using Runner = std::function<void(std::function<void()> task)>;
+    const auto onMain = [](auto run) {
+        return [run](std::function<void()> task) {
+            RunLoop::current().post(std::move(task));
+            run(RunLoop::current());
+        };
+    };
+    std::atomic<bool> postedRan{false};
+    const struct {
+        const char* name;
+        Runner runTask;
+        bool postedRuns;
+    } cases[] = {
+        {"runPending", onMain([](RunLoop& loop) { loop.runPending(); }), true},
+        {"run, out of sources", onMain([](RunLoop& loop) { loop.run(); }), true},
+        {"runUntil a condition", onMain([&](RunLoop& loop) { loop.runUntil([&] { return postedRan.load(); }); }),
+         true},
+        {"a thread whose loop runs out of sources",
+         [](std::function<void()> task) { Thread("turns", [&] { RunLoop::current().post(task); }).join(); }, true},
+        {"a queue's worker stopped as the task ends",
+         [](std::function<void()> task) {
+             Thread worker("turns", nullptr, Thread::Lifetime::UntilStopped);
+             worker.loop().post([task] {
+                 task();
+                 RunLoop::current().stop();
+             });
+             worker.join();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        postedRan = false;
+        std::mutex mutex;
+        std::vector<std::string> order;
+        std::thread::id taskThread, endThread;
+        bool left = true;
+        const auto note = [&](const std::string& step) {
+            const std::lock_guard lock(mutex);
+            order.push_back(step);
+        };
+        c.runTask([&] {
+            taskThread = std::this_thread::get_id();
+            for (int save = 0; save < 3 && left; ++save) {
+                left = RunLoop::atEndOfTurn([&, save] {
+                    endThread = std::this_thread::get_id();
+                    note("end " + std::to_string(save));
+                });
+            }
+            RunLoop::current().post([&] {
+                note("posted");
+                postedRan = true;
+            });
+            note("task");
+        });
+        EXPECT_TRUE(left);
+        std::vector<std::string> expected{"task", "posted", "end 0", "end 1", "end 2"};
+        if (!c.postedRuns)
+            expected.erase(expected.begin() + 1);
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(endThread, taskThread);
+    }
+}
+
+TEST(RunLoopTest, NothingIsLeftToTheEndOfATurnWhereNoLoopRunsOne) {
+    bool ran = false;
+    EXPECT_FALSE(RunLoop::atEndOfTurn([&] { ran = true; })) << "the main thread, its loop not running";
+    std::thread([&] { EXPECT_FALSE(RunLoop::atEndOfTurn([&] { ran = true; })); }).join();
+    RunLoop::main().runPending();
+    EXPECT_FALSE(ran);
+}
+
 } // namespace
 } // namespace core

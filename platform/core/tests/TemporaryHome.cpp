@@ -40,6 +40,7 @@ void TemporaryHome::SetUp() {
 }
 
 void TemporaryHome::TearDown() {
+    UserSettings::shared().synchronize(); // a write still due would make the home again
     std::error_code error;
     std::filesystem::remove_all(home_, error);
 }

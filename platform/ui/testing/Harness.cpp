@@ -76,6 +76,7 @@ Harness::~Harness() {
     Device::shared().reset();
     TextField::setTextInputModePrimaryLanguage("en-US");
     if (!home_.empty()) {
+        core::UserSettings::shared().synchronize(); // a write still due would make the home again
         std::error_code error;
         std::filesystem::remove_all(home_, error);
     }
