@@ -14,6 +14,7 @@
 #include "platform/ui/kit/TwoButtonAlert.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/SessionEnd.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -234,8 +235,8 @@ void AboutWatchViewController::released() {
     }
     center.post("threadExit", weak_from_this());
     AccountForm::toast(core::localized("unbundling_successful_login_again"), 3.0);
-    defaults().set("QVloginScaleKey", "0");
     defaults().set("goSowMain", "1");
     defaults().set("binnumber", "");
+    screenkit::saveSignedOut(defaults());
     returnToSignIn(*this);
 }

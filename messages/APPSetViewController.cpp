@@ -18,6 +18,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/kit/TwoButtonAlert.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/SessionEnd.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -162,7 +163,7 @@ void APPSetViewController::WebServiceGetErrorError(WebService&, const std::strin
 void APPSetViewController::leaveForSignIn() {
     core::NotificationCenter::shared().post("threadExit");
     defaults().set("loginType", 1);
-    defaults().set("QVloginScaleKey", "0");
     defaults().set("goSowMain", "1");
+    screenkit::saveSignedOut(defaults());
     returnToSignIn(*this);
 }

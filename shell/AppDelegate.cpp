@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
 #include "screenkit/PendingAssociationRow.h"
+#include "screenkit/SessionEnd.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/HomePoll.h"
@@ -171,7 +172,7 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
         if (!current.empty() && core::leadingInteger(payload.deviceId) ==
                                     core::leadingInteger(current.front().DeviceID.value_or(""))) {
             defaults().set("binnumber", "");
-            defaults().set("QVloginScaleKey", "0");
+            screenkit::saveSignedOut(defaults());
             core::NotificationCenter::shared().post("poptoroot", weak_from_this());
         } else {
             // Another watch of the account is no longer its own: it can no longer be chosen, and

@@ -15,6 +15,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SentParameter.h"
+#include "screenkit/SessionEnd.h"
 #include "screenkit/WatchRecords.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
@@ -589,7 +590,7 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         if (!deviceId.empty() && deviceId != withState([](const HomeScreenState& state) { return state.deviceModel.DeviceID; }))
             WatchListImport::removeDevice(DataManager::shareInstance(), deviceId);
         settings().set("binnumber", "");
-        settings().set("QVloginScaleKey", "0");
+        screenkit::saveSignedOut(settings());
         post("poptoroot");
         break;
     case 3:

@@ -11,6 +11,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
+#include "platform/core/tests/SettingsOnDisk.h"
 #include "platform/db/Database.h"
 #include "platform/device/RemoteNotifications.h"
 #include "platform/device/SystemSounds.h"
@@ -109,8 +110,7 @@ TEST_F(AppDelegateTest, TheEndOfTheRunPutsTheSettingsChangedInItsLastTurnOnDisk)
     core::RunLoop::main().post([&] {
         defaults().set("QVloginScaleKey", "0");
         app->applicationWillTerminate();
-        const auto onDisk = json::parse(core::readFile(defaults().file()).value_or(""), nullptr, false);
-        EXPECT_EQ(onDisk.value("QVloginScaleKey", ""), "0");
+        EXPECT_EQ(core::testing::settingsOnDisk(defaults().file()).value("QVloginScaleKey", ""), "0");
     });
     harness.runPending();
 }

@@ -1,6 +1,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
+#include "platform/core/tests/SettingsOnDisk.h"
 #include "platform/core/tests/TemporaryHome.h"
 
 #include <atomic>
@@ -26,10 +27,6 @@ ino_t readInode(const std::filesystem::path& file) {
 }
 
 using UserSettingsTest = testing::TemporaryHome;
-
-nlohmann::json onDisk(const std::filesystem::path& file) {
-    return nlohmann::json::parse(readFile(file).value_or(""), nullptr, false);
-}
 
 // A death test's child runs the test again in a home of its own; it is told the parent's file
 // through the environment (and keeps it, since its own run of the constructor does not overwrite it).
@@ -256,7 +253,7 @@ TEST_F(UserSettingsTest, TheSavesOfOneTurnWriteTheFileOnceAndReadersSeeEachAtOnc
     RunLoop::main().runPending();
     settings.synchronize();
     EXPECT_EQ(writes.load(), 1);
-    EXPECT_EQ(onDisk(file), (nlohmann::json{{"step", 26}, {"NODeviceID", "2001"}}));
+    EXPECT_EQ(testing::settingsOnDisk(file), (nlohmann::json{{"step", 26}, {"NODeviceID", "2001"}}));
 
     RunLoop::main().post([&] {
         settings.set("step", 27);
@@ -265,7 +262,7 @@ TEST_F(UserSettingsTest, TheSavesOfOneTurnWriteTheFileOnceAndReadersSeeEachAtOnc
     RunLoop::main().runPending();
     settings.synchronize();
     EXPECT_EQ(writes.load(), 2) << "the next turn's saves, once more";
-    EXPECT_EQ(onDisk(file), (nlohmann::json{{"step", 27}, {"NODeviceID", "2001"}, {"passType", "1"}}));
+    EXPECT_EQ(testing::settingsOnDisk(file), (nlohmann::json{{"step", 27}, {"NODeviceID", "2001"}, {"passType", "1"}}));
 }
 
 // Settings that end, or a process that ends, in the turn that changed them leave the change on
@@ -277,7 +274,7 @@ TEST_F(UserSettingsTest, AChangeStillDueAtTheEndIsWritten) {
         auto settings = std::make_unique<UserSettings>(file);
         settings->set("passType", "0");
         settings.reset();
-        EXPECT_EQ(onDisk(file), (nlohmann::json{{"passType", "0"}})) << "the settings destroyed";
+        EXPECT_EQ(testing::settingsOnDisk(file), (nlohmann::json{{"passType", "0"}})) << "the settings destroyed";
     });
     RunLoop::main().runPending();
 
@@ -294,7 +291,7 @@ TEST_F(UserSettingsTest, AChangeStillDueAtTheEndIsWritten) {
             RunLoop::main().runPending();
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(onDisk(file), (nlohmann::json{{"passType", "0"}, {"QVloginScaleKey", "0"}})) << "exit()";
+    EXPECT_EQ(testing::settingsOnDisk(file), (nlohmann::json{{"passType", "0"}, {"QVloginScaleKey", "0"}})) << "exit()";
 }
 
 // The process killed while the file is written, wherever in the write the kill lands: the file is
