@@ -14,14 +14,24 @@ std::shared_ptr<ui::Label> bubbleLabel(const ui::Rect& frame, const std::string&
     return label;
 }
 
+constexpr ui::Size kSize{100, 120};
+constexpr ui::Point kCenterOffset{-23, -52};
+constexpr ui::Rect kBubble{20, -5, 100, 91};
+
 } // namespace
+
+ui::Rect HistoryAnntaionView::bubbleAt(ui::Point anchor) {
+    const ui::Point origin{anchor.x + kCenterOffset.x - kSize.width / 2,
+                           anchor.y + kCenterOffset.y - kSize.height / 2};
+    return kBubble.offsetBy(origin.x, origin.y);
+}
 
 void HistoryAnntaionView::createUIWithNameAndTypeAndTime(const std::string& name, const std::string& type,
                                                          const std::string& time) {
     setCanShowCallout(false);
-    setBounds(ui::Rect{0, 0, 100, 120});
-    setCenterOffset(ui::Point{-23, -52});
-    auto bubble = std::make_shared<ui::ImageView>(ui::Rect{20, -5, 100, 91});
+    setBounds(ui::Rect{{0, 0}, kSize});
+    setCenterOffset(kCenterOffset);
+    auto bubble = std::make_shared<ui::ImageView>(kBubble);
     bubble->setImage(gfx::Image::named("bg_infoWindow"));
     addSubview(bubble);
     nameLabel_ = bubbleLabel({20, 0, 100, 20}, name);

@@ -17,6 +17,8 @@ public:
 
     void createUIWithNameAndTypeAndTime(const std::string& name, const std::string& type,
                                         const std::string& time);
+    // Where the bubble with its texts lies for a marker at the point, in the point's coordinates.
+    static ui::Rect bubbleAt(ui::Point anchor);
 
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& typeLabel() const { return typeLabel_; }

@@ -550,6 +550,8 @@ void HistoryViewController::placeMarker(bool drawLine) {
     const map::Coordinate coordinate{point.latitude, point.longitude};
     if (gensuiSwitch_->isOn())
         mapView_->setRegion({coordinate, {kFollowSpan, kFollowSpan}});
+    else
+        keepMarkerClear(coordinate);
     cusAnn_ = CustomAnnotation::initWithCoordinate(coordinate);
     cusAnn_->setAnnotationId(index_);
     cusAnn_->setPoint(point);
@@ -562,6 +564,21 @@ void HistoryViewController::placeMarker(bool drawLine) {
     }
     defaults().set("hisLat", point.latitude);
     defaults().set("hisLog", point.longitude);
+}
+
+// The marker's bubble names the child and the fix: where it would pass under a control over the map
+// (the LBS control, the map's buttons, the replay panel) or over the map's edge, the map centres on
+// the marker, keeping its span, which leaves the bubble clear of them all.
+void HistoryViewController::keepMarkerClear(const map::Coordinate& coordinate) {
+    const ui::Rect bubble =
+        HistoryAnntaionView::bubbleAt(mapView_->convertCoordinateToPointToView(coordinate, view().get()));
+    const auto meets = [&](const std::shared_ptr<ui::View>& control) {
+        return !control->isHidden() && control->frame().intersects(bubble);
+    };
+    const std::initializer_list<std::shared_ptr<ui::View>> controls{
+        hidelbs_Btn_, hidelbsSwitch_, mapTypeButton_, zoomInButton_, zoomOutButton_, bottomBgView_};
+    if (!mapView_->frame().contains(bubble) || std::ranges::any_of(controls, meets))
+        mapView_->setCenterCoordinate(coordinate);
 }
 
 void HistoryViewController::removeMarker() {

@@ -2,6 +2,7 @@
 
 #include "location/HistoryPoint.h"
 #include "location/RemovableMap.h"
+#include "platform/map/CoordinateRegion.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/MonthCalendar.h"
@@ -128,6 +129,9 @@ public:
     const std::shared_ptr<ui::Switch>& followSwitch() const { return gensuiSwitch_; }
     const std::shared_ptr<ui::Switch>& lbsSwitch() const { return hidelbsSwitch_; }
     const std::shared_ptr<ui::Button>& lbsButton() const { return hidelbs_Btn_; }
+    const std::shared_ptr<ui::Button>& mapTypeButton() const { return mapTypeButton_; }
+    const std::shared_ptr<ui::Button>& zoomInButton() const { return zoomInButton_; }
+    const std::shared_ptr<ui::Button>& zoomOutButton() const { return zoomOutButton_; }
     const std::shared_ptr<ui::Button>& dayButton() const { return dayButton_; }
 
 private:
@@ -143,6 +147,7 @@ private:
     void buildReplayPanel();
     void step(Step kind);
     void placeMarker(bool drawLine);
+    void keepMarkerClear(const map::Coordinate& coordinate);
     void returnToStopped();
     void stopTimer();
     void scheduleTimer(float interval, Step kind);

@@ -15,6 +15,7 @@
 #include "screenkit/ServiceReplyConvention.h"
 #include "service/WebService.h"
 #include "store/DataManager.h"
+#include "widgets/LongTextLabel.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
@@ -40,11 +41,10 @@ void LocationViewController::viewDidLoad() {
     mapVIew_ = std::make_shared<map::MapView>(ui::Rect{0, 0, area.width(), area.height() - kLabelHeight});
     mapVIew_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(mapVIew_);
-    addressLabel_ = std::make_shared<ui::Label>(
-        ui::Rect{10, area.height() - kLabelHeight, area.width() - 20, kLabelHeight});
+    addressLabel_ =
+        std::make_shared<LongTextLabel>(ui::Font::systemFont(14), ui::Rect{10, area.height() - kLabelHeight,
+                                                                           area.width() - 20, kLabelHeight});
     addressLabel_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
-    addressLabel_->setFont(ui::Font::systemFont(14));
-    addressLabel_->setNumberOfLines(0);
     view()->addSubview(addressLabel_);
     const MapControls::Column controls = MapControls::addColumn(*view());
     mapTypeButton_ = controls.mapType;

@@ -8,14 +8,14 @@
 #include "platform/map/PointAnnotation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/LongTextLabel.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
 
 constexpr double kInfoHeight = 90;
 
-std::shared_ptr<ui::Label> infoLabel(const ui::Rect& frame) {
-    auto label = std::make_shared<ui::Label>(frame);
+std::shared_ptr<ui::Label> infoLabel(std::shared_ptr<ui::Label> label) {
     label->setFont(ui::Font::systemFont(14));
     label->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     return label;
@@ -36,10 +36,10 @@ void PhotoLocationViewController::viewDidLoad() {
     mapView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(mapView_);
     const double top = area.height() - kInfoHeight;
-    address_Label_ = infoLabel({10, top + 4, area.width() - 20, 40});
-    address_Label_->setNumberOfLines(2);
-    source_Label_ = infoLabel({10, top + 44, area.width() - 20, 20});
-    time_Label_ = infoLabel({10, top + 64, area.width() - 20, 20});
+    address_Label_ =
+        infoLabel(std::make_shared<LongTextLabel>(ui::Font(), ui::Rect{10, top + 4, area.width() - 20, 40}));
+    source_Label_ = infoLabel(std::make_shared<ui::Label>(ui::Rect{10, top + 44, area.width() - 20, 20}));
+    time_Label_ = infoLabel(std::make_shared<ui::Label>(ui::Rect{10, top + 64, area.width() - 20, 20}));
     for (const auto& label : {address_Label_, source_Label_, time_Label_})
         view()->addSubview(label);
 

@@ -25,6 +25,7 @@
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
 #include "store/DataManager.h"
+#include "widgets/LongTextLabel.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
@@ -94,10 +95,8 @@ void PlacePickerViewController::viewDidLoad() {
         view()->addSubview(control);
     }
 
-    addressLabel_ =
-        std::make_shared<ui::Label>(ui::Rect{10, bounds.height() - 2 * kBarHeight, width - 20, kBarHeight});
-    addressLabel_->setNumberOfLines(2);
-    addressLabel_->setFont(ui::Font::systemFont(14));
+    addressLabel_ = std::make_shared<LongTextLabel>(
+        ui::Font::systemFont(14), ui::Rect{10, bounds.height() - 2 * kBarHeight, width - 20, kBarHeight});
     addressLabel_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     view()->addSubview(addressLabel_);
     saveButton_ = std::make_shared<ui::Button>(

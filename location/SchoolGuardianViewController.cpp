@@ -20,6 +20,7 @@
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
 #include "store/DataManager.h"
+#include "widgets/LongTextLabel.h"
 #include "widgets/ScreenNavigationBar.h"
 
 #include <algorithm>
@@ -30,6 +31,9 @@ constexpr double kToastOffset = 50;
 constexpr double kTop = 64;
 constexpr double kLabelHeight = 26;
 constexpr double kButtonHeight = 40;
+// The school's address takes a second line when one does not hold it.
+constexpr int kSchoolLines = 2;
+constexpr double kLabelFontSize = 14;
 
 // By row: the row's name, and the report's keys of its content and its time.
 struct ReportRow {
@@ -53,9 +57,9 @@ std::string pointText(const GuardEventContent::Position& position) {
     return position.lat + "," + position.lng;
 }
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame) {
-    auto made = std::make_shared<ui::Label>(frame);
-    made->setFont(gfx::Font::systemFont(14));
+std::shared_ptr<ui::Label> label() {
+    auto made = std::make_shared<ui::Label>();
+    made->setFont(gfx::Font::systemFont(kLabelFontSize));
     return made;
 }
 
@@ -80,20 +84,17 @@ void SchoolGuardianViewController::viewDidLoad() {
 
     const ui::Rect bounds = view()->bounds();
     const double width = bounds.width() - 30;
-    schoolLabel_ = label({15, kTop + 8, width, kLabelHeight});
-    classTime_ = label({15, kTop + 8 + kLabelHeight, width, kLabelHeight});
-    laterTime_ = label({15, kTop + 8 + 2 * kLabelHeight, width, kLabelHeight});
-    const double tableTop = kTop + 16 + 3 * kLabelHeight;
-    const double buttonTop = bounds.height() - kButtonHeight - 12;
-    tableView_ =
-        std::make_shared<ui::TableView>(ui::Rect(0, tableTop, bounds.width(), buttonTop - 8 - tableTop));
+    schoolLabel_ = std::make_shared<LongTextLabel>(gfx::Font::systemFont(kLabelFontSize));
+    classTime_ = label();
+    laterTime_ = label();
+    tableView_ = std::make_shared<ui::TableView>();
     tableView_->setRowHeight(kRowHeight);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->registerCellClass<SchoolGuarduanTableViewCell>(SchoolGuarduanTableViewCell::kReuseIdentifier);
     const auto self = std::static_pointer_cast<SchoolGuardianViewController>(shared_from_this());
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);
-    closeBtn_ = std::make_shared<ui::Button>(ui::Rect(15, buttonTop, width, kButtonHeight));
+    closeBtn_ = std::make_shared<ui::Button>(ui::Rect(15, buttonTop(), width, kButtonHeight));
     closeBtn_->setBackgroundColor(ScreenNavigationBar::actionColor());
     closeBtn_->setTitleColor(gfx::Color::white());
     closeBtn_->layer().setCornerRadius(5);
@@ -101,6 +102,24 @@ void SchoolGuardianViewController::viewDidLoad() {
     for (const std::shared_ptr<ui::View>& part : std::initializer_list<std::shared_ptr<ui::View>>{
              schoolLabel_, classTime_, laterTime_, tableView_, closeBtn_})
         view()->addSubview(part);
+    layoutHeader();
+}
+
+double SchoolGuardianViewController::buttonTop() {
+    return view()->bounds().height() - kButtonHeight - 12;
+}
+
+void SchoolGuardianViewController::layoutHeader() {
+    const ui::Rect bounds = view()->bounds();
+    const double width = bounds.width() - 30;
+    const bool oneLine =
+        gfx::Font::systemFont(kLabelFontSize).sizeOfText(schoolLabel_->text()).width <= width;
+    const double schoolHeight = (oneLine ? 1 : kSchoolLines) * kLabelHeight;
+    schoolLabel_->setFrame({15, kTop + 8, width, schoolHeight});
+    classTime_->setFrame({15, schoolLabel_->frame().maxY(), width, kLabelHeight});
+    laterTime_->setFrame({15, classTime_->frame().maxY(), width, kLabelHeight});
+    const double tableTop = laterTime_->frame().maxY() + 8;
+    tableView_->setFrame({0, tableTop, bounds.width(), buttonTop() - 8 - tableTop});
 }
 
 void SchoolGuardianViewController::viewWillAppear(bool) {
@@ -121,6 +140,7 @@ void SchoolGuardianViewController::viewWillAppear(bool) {
                         setModel_.ClassDisabled2.value_or("") + " " + setModel_.ClassDisabled3.value_or("") +
                         "-" + setModel_.ClassDisabled4.value_or(""));
     laterTime_->setText(core::localized("latest_home_time") + ": " + latestHomeTime(deviceModel_));
+    layoutHeader();
     defaults().set("inoff", core::leadingInteger(deviceModel_.IsGuard.value_or("")) != 0 ? "1" : "0");
     titleCloseButton();
     tableView_->reloadData();

@@ -67,6 +67,9 @@ public:
 
 private:
     // The stored report's value for this watch: empty when the stored report is another watch's.
+    // The labels above the table, the school's address on one line or two, and the table below them.
+    void layoutHeader();
+    double buttonTop();
     std::string reportValue(const char* key) const;
     std::string shownRoadAddress(const GuardEventContent& stay) const;
     void storeReport(const WebService& request, const ServiceReply& reply);

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "widgets/LongTextLabel.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ constexpr double kIconSide = 30;
 constexpr double kArrowSide = 24;
 constexpr double kHeaderHeight = 40;
 constexpr double kContentHeight = 50; // three lines of the 13-point font
+constexpr double kTextSize = 13;
 } // namespace
 
 SchoolGuarduanTableViewCell::SchoolGuarduanTableViewCell(ui::TableViewCellStyle style,
@@ -19,17 +21,14 @@ SchoolGuarduanTableViewCell::SchoolGuarduanTableViewCell(ui::TableViewCellStyle 
     : ui::TableViewCell(style, reuseIdentifier), buwanImage_(std::make_shared<ui::ImageView>(nullptr)),
       schoolGuarImage_(std::make_shared<ui::ImageView>(nullptr)), nameLabel_(std::make_shared<ui::Label>()),
       timeLabel_(std::make_shared<ui::Label>()), view2_(std::make_shared<ui::View>()),
-      contentLabel_(std::make_shared<ui::Label>()), view_(std::make_shared<ui::View>()),
-      detailLabel_(std::make_shared<ui::Label>()), tapBren_(std::make_shared<ui::Button>()),
-      downBtn_(std::make_shared<ui::Button>()) {
+      contentLabel_(std::make_shared<LongTextLabel>(ui::Font::systemFont(kTextSize))),
+      view_(std::make_shared<ui::View>()),
+      detailLabel_(std::make_shared<LongTextLabel>(ui::Font::systemFont(kTextSize))),
+      tapBren_(std::make_shared<ui::Button>()), downBtn_(std::make_shared<ui::Button>()) {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     nameLabel_->setFont(ui::Font::boldSystemFont(15));
     timeLabel_->setFont(ui::Font::systemFont(13));
     timeLabel_->setTextAlignment(ui::TextAlignment::Right);
-    contentLabel_->setFont(ui::Font::systemFont(13));
-    contentLabel_->setNumberOfLines(3);
-    detailLabel_->setFont(ui::Font::systemFont(13));
-    detailLabel_->setNumberOfLines(0);
     view2_->addSubview(contentLabel_);
     view_->addSubview(detailLabel_);
     view_->setHidden(true);
@@ -50,8 +49,10 @@ void SchoolGuarduanTableViewCell::layoutSubviews() {
     timeLabel_->setFrame({bounds.width() - 2 * kInset - 120, kInset + 5, 120, kIconSide});
     const ui::Rect body{3 * kInset, kInset + kHeaderHeight, width - 4 * kInset - kArrowSide,
                         bounds.height() - kHeaderHeight - 2 * kInset};
-    // Both texts hang from the top of the body, so that expanding a row does not move its text.
+    // Both texts hang from the top of the body, so that expanding a row does not move its text: each
+    // takes the size its room lets it have (a stay's address can be long), then only the height it needs.
     const auto topLines = [&](ui::Label& label, double room) {
+        label.setFrame({0, 0, body.width(), room});
         label.setFrame({0, 0, body.width(), std::min(room, label.sizeThatFits({body.width(), 0}).height)});
     };
     view2_->setFrame(body);

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/LongTextLabel.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
@@ -28,9 +29,8 @@ void SchoolListViewController::viewDidLoad() {
     ClassTimeEditorViewController::viewDidLoad();
     const double width = view()->bounds().width();
     const double top = contentBottom() + 10;
-    addressLabel_ = std::make_shared<ui::Label>(ui::Rect{15, top, width - 30, 2 * kRowHeight});
-    addressLabel_->setNumberOfLines(2);
-    addressLabel_->setFont(ui::Font::systemFont(15));
+    addressLabel_ = std::make_shared<LongTextLabel>(ui::Font::systemFont(15),
+                                                    ui::Rect{15, top, width - 30, 2 * kRowHeight});
     view()->addSubview(addressLabel_);
 
     addressButton_ =

@@ -16,6 +16,7 @@
 #include "settings/ClassTimeCheck.h"
 #include "settings/HourMinutePicker.h"
 #include "store/DataManager.h"
+#include "widgets/LongTextLabel.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
@@ -62,8 +63,8 @@ void XiaoquSetViewController::viewDidLoad() {
     timeBtn_->addTarget(self, &XiaoquSetViewController::timeBtn, ui::ControlEventTouchUpInside);
     // Two lines of address, then the two buttons, all above the time panel's top (clear of the
     // wheel that rises from the foot of the screen).
-    addressLabel_ = std::make_shared<ui::Label>(ui::Rect(15, kTop + kRowHeight + 10, width, kAddressHeight));
-    addressLabel_->setNumberOfLines(2);
+    addressLabel_ = std::make_shared<LongTextLabel>(
+        ui::Font::systemFont(17), ui::Rect(15, kTop + kRowHeight + 10, width, kAddressHeight));
     xiaoquBtn_ = button({15, addressLabel_->frame().maxY() + 10, width, kRowHeight},
                         core::localized("set_home_location"), tint);
     xiaoquBtn_->addTarget(self, &XiaoquSetViewController::xiaoquBtn, ui::ControlEventTouchUpInside);

@@ -38,6 +38,8 @@
 namespace {
 
 constexpr double kToastOffset = 50;
+// Below the status and navigation bars, through which the view is seen.
+constexpr double kListTop = 64;
 constexpr double kBarHeight = 50;
 // The hint's line above the input bar: the list ends above it, so the last row is never under it.
 constexpr double kHintRoom = 22;
@@ -111,7 +113,8 @@ void AudioViewController::viewDidLoad() {
 
     const double width = view()->bounds().width();
     const double height = view()->bounds().height();
-    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 64, width, height - 64 - kBarHeight - kHintRoom));
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect(0, kListTop, width, height - kListTop - kBarHeight - kHintRoom));
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setBackgroundColor(gfx::Color::clear());
     tableView_->registerCellClass<SendAudioTableViewCell>(SendAudioTableViewCell::kReuseIdentifier);
@@ -446,12 +449,29 @@ void AudioViewController::keyboardWasShown() {
     auto frame = view()->frame();
     frame.origin.y = keyboardLift();
     view()->setFrame(frame);
+    placeList();
 }
 
 void AudioViewController::keyboardWillBeHidden() {
     auto frame = view()->frame();
     frame.origin.y = 0;
     view()->setFrame(frame);
+    placeList();
+}
+
+// The lifted view would carry the list's upper rows under the translucent navigation bar: the list
+// starts where the bar ends, wherever the view stands, and keeps showing the rows it showed.
+void AudioViewController::placeList() {
+    const double top = kListTop - std::min(0.0, view()->frame().y());
+    ui::Rect frame = tableView_->frame();
+    const double moved = top - frame.y();
+    if (moved == 0)
+        return;
+    const ui::Point offset = tableView_->contentOffset();
+    tableView_->setFrame({frame.x(), top, frame.width(), std::max(0.0, frame.maxY() - top)});
+    const double lowest = tableView_->minimumContentOffset().y;
+    const double highest = std::max(lowest, tableView_->maximumContentOffset().y);
+    tableView_->setContentOffset({offset.x, std::clamp(offset.y + moved, lowest, highest)});
 }
 
 void AudioViewController::getLoad() {

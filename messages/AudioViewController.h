@@ -119,6 +119,7 @@ public:
     const std::string& music() const { return music_; }
 
 private:
+    void placeList();
     // Where a recording stands: the time-up and a slide-off end it before the finger lifts.
     enum class Recording { None, Running, SlidOff, TimeUp };
 

@@ -21,6 +21,7 @@
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
 #include "store/DataManager.h"
+#include "widgets/LongTextLabel.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
@@ -97,9 +98,11 @@ void PhotoViewController::viewDidLoad() {
     for (auto* label : {&photo_person_Label_, &photo_address_Label_, &photo_time_Label_}) {
         // An address takes up to two lines.
         const double height = label == &photo_address_Label_ ? 34 : 20;
-        *label = std::make_shared<ui::Label>(ui::Rect(10, y, width - 100, height));
-        (*label)->setFont(ui::Font::systemFont(13));
-        (*label)->setNumberOfLines(label == &photo_address_Label_ ? 2 : 1);
+        const ui::Rect frame(10, y, width - 100, height);
+        const gfx::Font font = gfx::Font::systemFont(13);
+        *label = label == &photo_address_Label_ ? std::make_shared<LongTextLabel>(font, frame)
+                                                : std::make_shared<ui::Label>(frame);
+        (*label)->setFont(font);
         list_View_->addSubview(*label);
         y += height;
     }

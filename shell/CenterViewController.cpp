@@ -29,6 +29,7 @@
 #include "shell/HomePoll.h"
 #include "shell/HomeScreenTexts.h"
 #include "store/DataManager.h"
+#include "widgets/LongTextLabel.h"
 #include "widgets/PulseSpinnerView.h"
 
 #include <cmath>
@@ -94,9 +95,7 @@ void CenterViewController::loadView() {
     typeImage_ = std::make_shared<ui::ImageView>(ui::Rect{272, 8, 20, 20});
     top->addSubview(typeImage_);
     // Three lines: the date, the road and two places beside it fit whole.
-    addressLabel_ = std::make_shared<ui::Label>(ui::Rect{112, 30, 200, 39});
-    addressLabel_->setFont(ui::Font::systemFont(11));
-    addressLabel_->setNumberOfLines(3);
+    addressLabel_ = std::make_shared<LongTextLabel>(ui::Font::systemFont(11), ui::Rect{112, 30, 200, 39});
     top->addSubview(addressLabel_);
 
     auto rightColumn = [&](const std::string& image, double y) { return makeButton(image, {272, y, 40, 40}); };

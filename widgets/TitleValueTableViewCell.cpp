@@ -1,6 +1,6 @@
 #include "widgets/TitleValueTableViewCell.h"
 
-#include "platform/ui/Label.h"
+#include "widgets/LongTextLabel.h"
 
 namespace {
 
@@ -11,7 +11,8 @@ constexpr double kMargin = 15;
 TitleValueTableViewCell::TitleValueTableViewCell(ui::TableViewCellStyle style,
                                                  const std::string& reuseIdentifier, Look look)
     : ui::TableViewCell(style, reuseIdentifier), look_(look), title_(std::make_shared<ui::Label>()),
-      listLabel_(std::make_shared<ui::Label>()) {
+      listLabel_(look.longValues ? std::make_shared<LongTextLabel>(ui::Font::systemFont(look.valueFontSize))
+                                 : std::make_shared<ui::Label>()) {
     title_->setFont(ui::Font::systemFont(look_.titleFontSize));
     listLabel_->setFont(ui::Font::systemFont(look_.valueFontSize));
     listLabel_->setTextColor(look_.valueColor);

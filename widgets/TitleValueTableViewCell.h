@@ -18,6 +18,8 @@ public:
         double valueFontSize = 14;
         gfx::Color valueColor = gfx::Color::darkGray();
         std::optional<double> titleWidth; // none: half the row
+        // Values from outside that can be of any length (addresses): wrapped and shrunk into the row.
+        bool longValues = false;
     };
 
     TitleValueTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier, Look look);

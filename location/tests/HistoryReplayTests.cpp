@@ -134,6 +134,51 @@ TEST_F(HistoryReplayTest, TheMarkersBubbleShowsThePointItWasPlacedOn) {
     EXPECT_EQ(view->typeLabel()->text(), type == 1 ? "GPS" : type == 2 ? "LBS" : "WIFI");
 }
 
+// With the map left where it is (follow off), a step that would put the marker's bubble under one
+// of the controls over the map, or over its edge, brings the map to the marker instead.
+TEST_F(HistoryReplayTest, TheMarkersBubbleNeverLiesUnderTheControlsOverTheMap) {
+    ASSERT_FALSE(screen->followSwitch()->isOn());
+    ASSERT_FALSE(screen->replayPanel()->isHidden());
+    const std::vector<std::pair<const char*, std::shared_ptr<ui::View>>> controls{
+        {"lbs-button", screen->lbsButton()},   {"lbs-switch", screen->lbsSwitch()},
+        {"map-type", screen->mapTypeButton()}, {"zoom-in", screen->zoomInButton()},
+        {"zoom-out", screen->zoomOutButton()}, {"replay-panel", screen->replayPanel()}};
+    ui::View& area = *screen->view();
+    const double width = area.bounds().width();
+    const double height = area.bounds().height();
+    for (const auto& [name, control] : controls) {
+        SCOPED_TRACE(name);
+        // Where the next point would stand for its bubble (wholly on the map) to meet the control.
+        const ui::Rect frame = control->frame();
+        const double x = std::clamp(frame.center().x, 53.0, width - 47);
+        const double below = frame.maxY() + 27;
+        const double y = std::max(117.0, below - 26 <= height ? below : frame.minY() + 40);
+        ASSERT_TRUE(HistoryAnntaionView::bubbleAt({x, y}).intersects(frame));
+        const long long next = screen->index();
+        map::MapView& map = *screen->mapView();
+        const ui::Point centre = area.bounds().center();
+        const map::Coordinate target{point(next).latitude, point(next).longitude};
+        const ui::Point now = map.convertCoordinateToPointToView(target, &area);
+        map.setCenterCoordinate(
+            map.convertPointToCoordinateFromView({centre.x + now.x - x, centre.y + now.y - y}, &area));
+        harness.tap(*screen->forwardButton());
+        harness.runPending();
+        ASSERT_TRUE(markerOn(next));
+
+        const auto marker =
+            std::dynamic_pointer_cast<HistoryAnntaionView>(map.viewForAnnotation(screen->marker()));
+        ASSERT_NE(marker, nullptr);
+        for (const auto& label : {marker->nameLabel(), marker->typeLabel(), marker->timeLabel()}) {
+            const ui::Rect shown = label->convertRectToView(label->bounds(), &area);
+            EXPECT_TRUE(area.bounds().contains(shown)) << label->text();
+            for (const auto& [other, over] : controls)
+                EXPECT_FALSE(!over->isHidden() && over->frame().intersects(shown))
+                    << label->text() << " under " << other;
+        }
+        savePicture(std::string("history-marker-clear-of-") + name);
+    }
+}
+
 TEST_F(HistoryReplayTest, TapsAndHoldsStepAndStepsBackComeToAStop) {
     harness.tap(*screen->forwardButton());
     EXPECT_EQ(screen->index(), 1);

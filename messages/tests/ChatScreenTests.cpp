@@ -209,6 +209,45 @@ TEST_F(ChatScreenTest, TheKeyboardLiftsTheScreenAndItsHidingPutsItBack) {
     EXPECT_EQ(chat->view()->frame().y(), 0);
 }
 
+// The keyboard lifts the whole screen by more than its own height: the list then starts where the
+// translucent navigation bar ends, so that no row shows through it, and keeps the newest row in view.
+TEST_F(ChatScreenTest, WithTheKeyboardUpNoRowShowsThroughTheBarAndTheNewestStaysInView) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    ASSERT_TRUE(service.watchSendsText(kWatch, "text 0"));
+    open();
+    for (const std::size_t texts : {std::size_t{1}, std::size_t{8}}) {
+        SCOPED_TRACE(std::to_string(texts) + " rows");
+        for (std::size_t i = chat->listVoice().size(); i < texts; ++i)
+            ASSERT_TRUE(service.watchSendsText(kWatch, "text " + std::to_string(i)));
+        ASSERT_TRUE(waitForRows(texts));
+        ui::TableView& table = *chat->tableView();
+        const ui::Rect before = table.frame();
+        const ui::IndexPath newest{0, static_cast<int>(texts) - 1};
+        table.scrollToRowAtIndexPath(newest);
+        if (chat->textField()->isHidden())
+            harness.tap(*chat->voiceButton());
+        harness.tap(*chat->textField());
+        harness.runPending();
+        ASSERT_EQ(chat->view()->frame().y(), -270);
+
+        const auto onScreen = [&](const ui::View& view) {
+            return view.convertRectToView(view.bounds(), nullptr);
+        };
+        const double barBottom = navigation->navigationBar().frame().maxY();
+        EXPECT_GE(onScreen(table).minY(), barBottom);
+        EXPECT_LE(onScreen(table).maxY(), onScreen(*chat->speakLabel()).minY());
+        const auto shown = table.cellForRowAtIndexPath(newest);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GE(onScreen(*shown).minY(), barBottom - 0.5);
+        EXPECT_LE(onScreen(*shown).maxY(), onScreen(table).maxY() + 0.5);
+        savePicture("chat-keyboard-" + std::to_string(texts) + "-rows");
+
+        chat->viewTapped();
+        harness.runPending();
+        EXPECT_EQ(table.frame(), before);
+    }
+}
+
 TEST_F(ChatScreenTest, AWatchWithoutTextsKeepsTheBarInVoiceMode) {
     DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
         "favourite_info", "CurrentFirmware", std::string("K5_LED_VORTELIK_1"), kBindNumber);

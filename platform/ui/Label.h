@@ -13,9 +13,10 @@ public:
     explicit Label(const Rect& frame);
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    // Virtual, so that a label that fits its text to its room learns of each new text and font.
+    virtual void setText(std::string text) { text_ = std::move(text); }
     const Font& font() const { return font_; }
-    void setFont(Font font) { font_ = std::move(font); }
+    virtual void setFont(Font font) { font_ = std::move(font); }
     Color textColor() const { return textColor_; }
     void setTextColor(Color color) { textColor_ = color; }
     TextAlignment textAlignment() const { return alignment_; }
