@@ -65,12 +65,13 @@ struct HomeScreenState {
 // store together, as one transaction that also reads the watch's position back, without waiting for
 // other work: with the store free, as on almost every tick, the poll thread runs it itself and no
 // store thread is woken; with the store held, it goes to the store's queue and the poll thread goes
-// on. A follow-up's reply is stored in one transaction of its own. Every view change goes to the screen, which the poll knows only as its HomeScreenView,
-// on the main queue, in the order in which the poll makes it: those of one poll reply in one hop,
-// after its position is stored when it brings one. Neither the poll thread nor the store's queue
-// ever waits for the main thread, so the main thread may join the poll's thread. The shared state is
-// read and written under one lock (withState), from any thread; in-app notifications are posted on
-// the thread that handles the reply, with the screen held weakly as their object.
+// on. A follow-up's reply is stored in one transaction of its own. Every view change goes to the
+// screen, which the poll knows only as its HomeScreenView, on the main queue, in the order in which
+// the poll makes it: those of one poll reply in one hop, after its position is stored when it
+// brings one. Neither the poll thread nor the store's queue ever waits for the main thread, so the
+// main thread may join the poll's thread. The shared state is read and written under one lock
+// (withState), from any thread; in-app notifications are posted on the thread that handles the
+// reply, with the screen held weakly as their object.
 //
 // A stop (requestStop, which stopAndJoin asks first) is looked at between the entries of a reply,
 // so that the main thread's join never waits for a long reply to be handled.

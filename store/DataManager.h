@@ -184,12 +184,13 @@ private:
         bool committed = false;
         std::string reason;
     };
-    // Inside the database's work: the work as one transaction of the connection. When the file is busy past the
-    // wait for it, the work runs there with its writes failing at once: each would wait as long
-    // again, and would find the file held as the begin did.
+    // Inside the database's work: the work as one transaction of the connection. When the file is
+    // busy past the wait for it, the work runs there with its writes failing at once: each would
+    // wait as long again, and would find the file held as the begin did.
     TransactionOutcome runAsTransaction(db::Connection& connection, const std::function<void()>& work);
     // Runs the work with the connection: at once inside the database's work (this store's
-    // transaction, or work given without waiting), else by one call of the database. False when no database is open.
+    // transaction, or work given without waiting), else by one call of the database. False when no
+    // database is open.
     template <class Work> bool withConnection(Work& work);
     // Runs the statements (they answer whether they succeeded) and reports a failure.
     template <class Statements> bool write(const char* operation, Statements statements);

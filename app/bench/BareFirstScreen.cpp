@@ -144,7 +144,8 @@ bool picture(cairo_t* cr, const char* file, double x, double y, double width, do
     if (read) {
         cairo_save(cr);
         cairo_translate(cr, x, y);
-        cairo_scale(cr, width / cairo_image_surface_get_width(image), height / cairo_image_surface_get_height(image));
+        cairo_scale(cr, width / cairo_image_surface_get_width(image),
+                    height / cairo_image_surface_get_height(image));
         cairo_set_source_surface(cr, image, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
     field(cr, kFormTop, "Phone number", 260 - 2 * kFieldInset);
     // The eye, a 28-point button at the password field's right, six points in, keeps the text clear.
     field(cr, kFormTop + 52, "Please enter the password", 260 - kFieldInset - 6 - 28 - 3);
-    bool pictures = picture(cr, (images + "remember_icon_normal@2x.png").c_str(), 290 - 6 - 28 + 2, kFormTop + 52 + 8, 24, 24);
+    bool pictures = picture(cr, (images + "remember_icon_normal@2x.png").c_str(), 290 - 6 - 28 + 2,
+                            kFormTop + 52 + 8, 24, 24);
     pictures = picture(cr, (images + "login_button@2x.png").c_str(), 30, kFormTop + 114, 260, 44) && pictures;
     text(cr, "Sign in", 18, {1, 1, 1}, 30, kFormTop + 114, 260, 44, PANGO_ALIGN_CENTER);
     text(cr, "Register", 15, rgb255(93, 0, 96), 30, kFormTop + 170, 130, 30, PANGO_ALIGN_LEFT);

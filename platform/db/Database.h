@@ -94,9 +94,9 @@ private:
     // Queues the work and waits until it has run.
     void runQueued(const std::function<void()>& work);
 
-    std::mutex running_;            // held by whichever thread runs the database's work
-    std::atomic<int> queued_{0};    // work given to the queue that has not yet run
-    core::DispatchQueue queue_;     // after those: its end runs what is still queued
+    std::mutex running_;                     // held by whichever thread runs the database's work
+    std::atomic<int> queued_{0};             // work given to the queue that has not yet run
+    core::DispatchQueue queue_;              // after those: its end runs what is still queued
     std::unique_ptr<Connection> connection_; // touched only by the holder of running_
 };
 

@@ -37,8 +37,8 @@
 #include "tools/benchsupport/BareSoapClient.h"
 #include "tools/benchsupport/ThreadCpu.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -55,8 +55,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -509,12 +509,15 @@ void HomePollTickBesideTheBareTick(benchmark::State& state) {
     {
         // The poll ticks a period after the screen's building began: the bare tick half a period
         // after it.
-        const BareTicker bare(simulator, core::Paths::documents() / "bare.data",
-                              std::chrono::steady_clock::now() +
-                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(kPeriod / 2));
+        const BareTicker bare(
+            simulator, core::Paths::documents() / "bare.data",
+            std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(kPeriod / 2));
         for (int warmUp = 0; warmUp < kWarmUpPeriods; ++warmUp)
             runPeriod();
-        const auto spending = [&] { return Spending{benchsupport::processCpuTime(), contextSwitches(), bare.spent()}; };
+        const auto spending = [&] {
+            return Spending{benchsupport::processCpuTime(), contextSwitches(), bare.spent()};
+        };
         const auto threadsAtStart = benchsupport::threadSwitches();
         const Spending start = spending();
         Spending last = start;
@@ -529,7 +532,8 @@ void HomePollTickBesideTheBareTick(benchmark::State& state) {
             const auto bareCpu = now.bare.cpu - last.bare.cpu;
             const auto applicationCpu = now.processCpu - last.processCpu - bareCpu;
             if (bareCpu.count() > 0)
-                ratios.push_back(static_cast<double>(applicationCpu.count()) / static_cast<double>(bareCpu.count()));
+                ratios.push_back(static_cast<double>(applicationCpu.count()) /
+                                 static_cast<double>(bareCpu.count()));
             last = now;
         }
         reportWakesByThread(state, threadsAtStart, benchsupport::threadSwitches());
@@ -546,11 +550,14 @@ void HomePollTickBesideTheBareTick(benchmark::State& state) {
         state.counters["bare CPU per tick (us)"] = perTick(bareCpu);
         state.counters["ratio"] = median(ratios);
         state.counters["CPU ratio of totals"] =
-            bareCpu.count() > 0 ? static_cast<double>(applicationCpu.count()) / static_cast<double>(bareCpu.count()) : 0.0;
+            bareCpu.count() > 0
+                ? static_cast<double>(applicationCpu.count()) / static_cast<double>(bareCpu.count())
+                : 0.0;
         state.counters["application switches per tick"] =
             static_cast<double>(last.processSwitches - start.processSwitches - bareSwitches) / periods;
         state.counters["bare switches per tick"] = static_cast<double>(bareSwitches) / periods;
-        state.counters["bare ticks per period"] = static_cast<double>(last.bare.ticks - start.bare.ticks) / periods;
+        state.counters["bare ticks per period"] =
+            static_cast<double>(last.bare.ticks - start.bare.ticks) / periods;
         state.counters["positions shown per tick"] = static_cast<double>(positionsShown) / periods;
     }
     home.stop(harness);
@@ -582,8 +589,10 @@ void BarePollTick(benchmark::State& state) {
         }
         const double ticks = static_cast<double>(state.iterations());
         state.counters["CPU all threads per tick (us)"] =
-            std::chrono::duration<double, std::micro>(benchsupport::processCpuTime() - cpuAtStart).count() / ticks;
-        state.counters["context switches per tick"] = static_cast<double>(contextSwitches() - switchesAtStart) / ticks;
+            std::chrono::duration<double, std::micro>(benchsupport::processCpuTime() - cpuAtStart).count() /
+            ticks;
+        state.counters["context switches per tick"] =
+            static_cast<double>(contextSwitches() - switchesAtStart) / ticks;
     }
     std::filesystem::remove_all(folder);
 }

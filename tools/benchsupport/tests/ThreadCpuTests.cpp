@@ -44,7 +44,8 @@ TEST(ThreadCpuTest, ReadsNameAndContextSwitchesOfAStatusText) {
         {"Name:\tpoll\nState:\tS (sleeping)\nvoluntary_ctxt_switches:\t41\nnonvoluntary_ctxt_switches:\t3\n",
          "poll", 41, 3},
         // The voluntary count is not taken from the line of the involuntary one, whatever their order.
-        {"nonvoluntary_ctxt_switches:\t7\nName:\tstore queue\nvoluntary_ctxt_switches:\t0", "store queue", 0, 7},
+        {"nonvoluntary_ctxt_switches:\t7\nName:\tstore queue\nvoluntary_ctxt_switches:\t0", "store queue", 0,
+         7},
     };
     for (const Case& c : cases) {
         const auto parsed = parseStatusSwitches(c.status);
