@@ -533,9 +533,10 @@ void HomePoll::storeTick(std::optional<LocationModel> position, MainWork shown) 
         core::DispatchQueue::main().runOrAsync([shown = store()] { shown.run(); });
         return;
     }
-    // Neither the poll thread nor the store's queue waits: the store hands the showing to the main
-    // thread, which may therefore join the poll's thread at any time; the poll is let go there, once
-    // the showing has run.
+    // Neither the poll thread nor the store's queue waits for other work (the transaction runs here
+    // when the store is free, else on its queue), and the store hands the showing to the main thread,
+    // which may therefore join the poll's thread at any time; the poll is let go there, once the
+    // showing has run.
     DataManager::shareInstance().inTransactionAsync([store = std::move(store), keep = weak_from_this().lock()]() mutable {
         core::DispatchQueue::main().async([shown = store(), keep = std::move(keep)] { shown.run(); });
     });

@@ -62,14 +62,16 @@ struct HomeScreenState {
 // request, so the replies of the screen's own requests are handled on the main thread; a reply that
 // a binding screen's wait took is handed from the main thread to the poll's loop. The tick's
 // store writes (the address-cache upkeep, and the position its reply brings) are given to the
-// store's queue together, as one transaction that also reads the watch's position back, so that the
-// poll thread never waits for the store on a tick; a follow-up's reply is stored in one transaction
-// of its own. Every view change goes to the screen, which the poll knows only as its HomeScreenView,
-// on the main queue, in the order in which the poll makes it: those of one poll reply in one hop,
-// after its position is stored when it brings one. Neither the poll thread nor the store's queue
-// ever waits for the main thread, so the main thread may join the poll's thread. The shared state is
-// read and written under one lock (withState), from any thread; in-app notifications are posted on
-// the thread that handles the reply, with the screen held weakly as their object.
+// store together, as one transaction that also reads the watch's position back, without waiting for
+// other work: with the store free, as on almost every tick, the poll thread runs it itself and no
+// store thread is woken; with the store held, it goes to the store's queue and the poll thread goes
+// on. A follow-up's reply is stored in one transaction of its own. Every view change goes to the
+// screen, which the poll knows only as its HomeScreenView, on the main queue, in the order in which
+// the poll makes it: those of one poll reply in one hop, after its position is stored when it
+// brings one. Neither the poll thread nor the store's queue ever waits for the main thread, so the
+// main thread may join the poll's thread. The shared state is read and written under one lock
+// (withState), from any thread; in-app notifications are posted on the thread that handles the
+// reply, with the screen held weakly as their object.
 //
 // A stop (requestStop, which stopAndJoin asks first) is looked at between the entries of a reply,
 // so that the main thread's join never waits for a long reply to be handled.
@@ -187,8 +189,8 @@ private:
     // What a reply's entries leave for its end: the watch settings written once, the re-import sent.
     void finishNotifications(const FollowUps& followUps);
     LocationModel positionRow(const nlohmann::json& deviceState) const;
-    // Stores the tick's upkeep still waiting and the position, if any, in one transaction on the
-    // store's queue, then runs the reply's main-thread work with the position read back; without
+    // Stores the tick's upkeep still waiting and the position, if any, in one transaction given to
+    // the store, then runs the reply's main-thread work with the position read back; without
     // anything to store, hands the work to the main queue at once.
     void storeTick(std::optional<LocationModel> position, MainWork shown);
     // The refreshes of a watch, the one the request asked about ("deviceId").

@@ -119,7 +119,7 @@ bool DataManager::createDataBaseAndTable(int busyTimeoutMilliseconds) {
 }
 
 template <class Work> bool DataManager::withConnection(Work& work) {
-    // transaction_ and queueConnection_ are read only on the queue, where they are written.
+    // transaction_ and queueConnection_ are read only inside the database's work, where they are written.
     if (database_.isOnQueue()) {
         db::Connection* const connection = transaction_ ? transaction_ : queueConnection_;
         if (connection == nullptr)

@@ -20,7 +20,8 @@
 #include <vector>
 
 // The local store: the file "vesk.data" in the documents folder, behind one connection on one
-// serial queue. Every operation is synchronous for its caller and may be called from any thread.
+// serial queue (db::Database: with the queue empty, an operation runs on its caller's thread).
+// Every operation is synchronous for its caller and may be called from any thread.
 // A write that fails has no effect; it answers false and says so, with the operation and SQLite's
 // reason (never a value), on standard error. A query that fails answers an empty list.
 // Every value and key is bound as a statement argument; an absent one is NULL and matches no row.
@@ -49,8 +50,8 @@ public:
     // when the file cannot be opened (false), writes do nothing and queries answer empty lists.
     bool createDataBaseAndTable(int busyTimeoutMilliseconds = db::Connection::busyTimeoutMilliseconds);
 
-    // Runs the work on the store's queue as one transaction: the operations it calls (on this
-    // store) run there at once, in order, and commit together, so the calling thread makes one
+    // Runs the work as one transaction, in the store's order: the operations it calls (on this
+    // store) run inside it at once, in order, and commit together, so the calling thread makes one
     // trip and one commit, and a reader on another thread, waiting its turn, sees all of them or
     // none. Each operation keeps its own effect: one that fails changes nothing and the others
     // stand. A transaction that SQLite ends by itself (a full disk) skips the operations after
@@ -58,12 +59,12 @@ public:
     // Without a database, or when the transaction cannot begin, the work runs on the calling
     // thread, each operation on its own. The work must not throw and must not wait for another
     // thread that uses the store. When the file is busy (another connection holds its write lock)
-    // past the wait for it, the transaction fails once: the work runs on the store's queue and its
-    // writes fail at once, rather than each waiting for the file in turn. Answers whether the
-    // transaction committed.
+    // past the wait for it, the transaction fails once: the work runs and its writes fail at once,
+    // rather than each waiting for the file in turn. Answers whether the transaction committed.
     bool inTransaction(const std::function<void()>& work);
-    // The same transaction, given to the store's queue without the caller waiting: the work runs
-    // there later, after what was given before, and must own what it uses. A transaction that cannot
+    // The same transaction, after what was given before, without the caller waiting for other work:
+    // with the store free it runs at once on the calling thread, else later on the store's queue.
+    // The work must own what it uses. A transaction that cannot
     // begin runs its operations one by one, as inTransaction does.
     void inTransactionAsync(std::function<void()> work);
     // Returns once the work given to the queue before the call has run (inTransactionAsync's
@@ -183,12 +184,13 @@ private:
         bool committed = false;
         std::string reason;
     };
-    // On the queue: the work as one transaction of the connection. When the file is busy past the
-    // wait for it, the work runs there with its writes failing at once: each would wait as long
-    // again, and would find the file held as the begin did.
+    // Inside the database's work: the work as one transaction of the connection. When the file is
+    // busy past the wait for it, the work runs there with its writes failing at once: each would
+    // wait as long again, and would find the file held as the begin did.
     TransactionOutcome runAsTransaction(db::Connection& connection, const std::function<void()>& work);
-    // Runs the work with the connection: at once on the queue (inside this store's transaction, or
-    // in work given to the queue), else by one trip to the queue. False when no database is open.
+    // Runs the work with the connection: at once inside the database's work (this store's
+    // transaction, or work given without waiting), else by one call of the database. False when no
+    // database is open.
     template <class Work> bool withConnection(Work& work);
     // Runs the statements (they answer whether they succeeded) and reports a failure.
     template <class Statements> bool write(const char* operation, Statements statements);
@@ -205,10 +207,11 @@ private:
                       const Text& value, std::string_view keyColumn, const Text& key);
 
     db::Database database_;
-    db::Connection* transaction_ = nullptr; // while inTransaction's work runs; touched only on the queue
+    // These are touched only inside the database's work, by the thread that holds its connection.
+    db::Connection* transaction_ = nullptr; // while inTransaction's work runs
     // While inTransactionAsync's work runs one by one, its transaction refused, or while the work of
-    // a transaction that found the file busy runs; only on the queue.
+    // a transaction that found the file busy runs.
     db::Connection* queueConnection_ = nullptr;
-    bool writesRefused_ = false; // the file is busy: writes fail without waiting for it; on the queue
+    bool writesRefused_ = false; // the file is busy: writes fail without waiting for it
 
 };

@@ -1,14 +1,18 @@
-// The baseline of the start benchmark: a bare cairo and pango program that draws a screen of the
-// first screen's kind (a bar, two fields, a button, two links, in DejaVu Sans at scale 2) and
-// writes it as a PNG through libpng as the application's screenshot writes its own: 8-bit RGBA, not
-// premultiplied, rows unfiltered, zlib's fastest level. What a start costs without the application.
+// The baseline of the start benchmark: a bare cairo and pango program that draws what the first
+// screen draws (the sign-in screen: the bar, the two fields with their placeholders and the eye
+// icon, the sign-in button on its picture, the two links), with the application's fonts at the
+// application's sizes and its pictures read from its resources, at scale 2, and writes it as a PNG
+// through libpng as the application's screenshot writes its own: 8-bit RGBA, not premultiplied,
+// rows unfiltered, zlib's fastest level. What a start costs without the application.
 //   first_screen_baseline PNG
 #include <cairo.h>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <pango/pangocairo.h>
 #include <png.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,20 +70,88 @@ bool writePNG(cairo_surface_t* surface, const char* path) {
     return std::fclose(file) == 0 && written;
 }
 
-void text(cairo_t* cr, PangoFontDescription* font, const char* words, double x, double y, double grey) {
+// The application's families, in its order: Latin, Chinese, symbols.
+constexpr const char* kFamilies = "Liberation Sans,WenQuanYi Micro Hei,DejaVu Sans";
+constexpr double kBarBottom = 64;
+constexpr double kFormTop = 172;
+constexpr double kFieldInset = 7; // the text's inset inside a field's border
+
+struct Colour {
+    double red, green, blue, alpha = 1;
+};
+
+void setColour(cairo_t* cr, const Colour& colour) {
+    cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, colour.alpha);
+}
+
+Colour rgb255(int red, int green, int blue) {
+    return {red / 255.0, green / 255.0, blue / 255.0};
+}
+
+// One line of text in a box: centred on the box's height, aligned in its width, cut with an
+// ellipsis where it is wider.
+void text(cairo_t* cr, const char* words, double size, const Colour& colour, double x, double y, double width,
+          double height, PangoAlignment alignment) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string(kFamilies);
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
     pango_layout_set_text(layout, words, -1);
-    cairo_set_source_rgb(cr, grey, grey, grey);
-    cairo_move_to(cr, x, y);
+    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_alignment(layout, alignment);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    int lineWidth = 0, lineHeight = 0;
+    pango_layout_get_size(layout, &lineWidth, &lineHeight);
+    setColour(cr, colour);
+    cairo_move_to(cr, x, y + (height - static_cast<double>(lineHeight) / PANGO_SCALE) / 2);
     pango_cairo_show_layout(cr, layout);
     g_object_unref(layout);
 }
 
-void box(cairo_t* cr, double x, double y, double width, double height, double r, double g, double b) {
+void box(cairo_t* cr, double x, double y, double width, double height, const Colour& colour) {
     cairo_rectangle(cr, x, y, width, height);
-    cairo_set_source_rgb(cr, r, g, b);
+    setColour(cr, colour);
     cairo_fill(cr);
+}
+
+void roundedPath(cairo_t* cr, double x, double y, double width, double height, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + width - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + height - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// A white field with a rounded border of one point inside its frame, and its placeholder.
+void field(cairo_t* cr, double y, const char* placeholder, double textWidth) {
+    constexpr double x = 30, width = 260, height = 40, radius = 4, border = 1;
+    roundedPath(cr, x, y, width, height, radius);
+    setColour(cr, {1, 1, 1});
+    cairo_fill(cr);
+    roundedPath(cr, x + border / 2, y + border / 2, width - border, height - border, radius - border / 2);
+    cairo_set_line_width(cr, border);
+    setColour(cr, {2.0 / 3, 2.0 / 3, 2.0 / 3});
+    cairo_stroke(cr);
+    text(cr, placeholder, 17, rgb255(102, 102, 106), x + kFieldInset, y, textWidth, height, PANGO_ALIGN_LEFT);
+}
+
+// A picture of the application's resources (at scale 2) drawn into the box, scaled to fill it.
+bool picture(cairo_t* cr, const char* file, double x, double y, double width, double height) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(file);
+    const bool read = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+    if (read) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, width / cairo_image_surface_get_width(image),
+                    height / cairo_image_surface_get_height(image));
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(image);
+    return read;
 }
 
 } // namespace
@@ -87,25 +159,24 @@ void box(cairo_t* cr, double x, double y, double width, double height, double r,
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
+    const std::string images = std::string(QUORVANE_IMAGES) + "/";
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 1136);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, 2, 2);
-    box(cr, 0, 0, 320, 568, 1, 1, 1);
-    box(cr, 0, 0, 320, 64, 0.97, 0.97, 0.97);
-    box(cr, 30, 150, 260, 40, 0.7, 0.7, 0.7);
-    box(cr, 31, 151, 258, 38, 1, 1, 1);
-    box(cr, 30, 200, 260, 40, 0.7, 0.7, 0.7);
-    box(cr, 31, 201, 258, 38, 1, 1, 1);
-    box(cr, 30, 262, 260, 44, 0.47, 0.78, 0.26);
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 16px");
-    text(cr, font, "13800000001", 32, 160, 0);
-    text(cr, font, "••••••", 32, 210, 0);
-    text(cr, font, "Sign in", 130, 273, 1);
-    text(cr, font, "Register", 43, 323, 0.35);
-    text(cr, font, "Forgot password", 170, 323, 0.35);
-    pango_font_description_free(font);
+    box(cr, 0, 0, 320, 568, {1, 1, 1});
+    box(cr, 0, 0, 320, kBarBottom, rgb255(248, 248, 248));
+    box(cr, 0, kBarBottom - 0.5, 320, 0.5, {0, 0, 0, 0.3});
+    field(cr, kFormTop, "Phone number", 260 - 2 * kFieldInset);
+    // The eye, a 28-point button at the password field's right, six points in, keeps the text clear.
+    field(cr, kFormTop + 52, "Please enter the password", 260 - kFieldInset - 6 - 28 - 3);
+    bool pictures = picture(cr, (images + "remember_icon_normal@2x.png").c_str(), 290 - 6 - 28 + 2,
+                            kFormTop + 52 + 8, 24, 24);
+    pictures = picture(cr, (images + "login_button@2x.png").c_str(), 30, kFormTop + 114, 260, 44) && pictures;
+    text(cr, "Sign in", 18, {1, 1, 1}, 30, kFormTop + 114, 260, 44, PANGO_ALIGN_CENTER);
+    text(cr, "Register", 15, rgb255(93, 0, 96), 30, kFormTop + 170, 130, 30, PANGO_ALIGN_LEFT);
+    text(cr, "Forgot password?", 15, rgb255(93, 0, 96), 160, kFormTop + 170, 130, 30, PANGO_ALIGN_RIGHT);
     cairo_destroy(cr);
-    const bool written = writePNG(surface, argv[1]);
+    const bool written = pictures && writePNG(surface, argv[1]);
     cairo_surface_destroy(surface);
     return written ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 // From starting the application without a display to its first screen written as a PNG, and the
 // process ended: the program as it is built (its shared libraries loaded, fonts found, the
 // database opened, the sign-in screen built, laid out, drawn and encoded), run with
-// --first-screen in a home that an earlier start has already set up. Beside it, in the same run,
-// the baseline: a bare cairo and pango program drawing and writing a screen of the same kind.
-// Wall time per start, and the CPU of all the started process's threads.
+// --first-screen in a home that an earlier start has already set up. Beside it, in turn within
+// each iteration (each going first every other time), so that the load of a shared machine falls
+// on both alike: the baseline, a bare cairo and pango program drawing and writing the same screen.
+// An iteration's time is the wall time of its two starts; its counters the CPU of all the started
+// processes' threads, the median for each program, and the median of the iterations' ratios.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -93,35 +96,49 @@ private:
     std::vector<std::string> environment_;
 };
 
-void timeStarts(benchmark::State& state, const Home& home, Start (Home::*start)() const) {
-    if (!(home.*start)().ended) { // the home's settings and database, as a returning person has them
-        state.SkipWithError("the program did not write its picture");
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+void StartToFirstScreenBesideTheBareScreen(benchmark::State& state) {
+    const Home home;
+    // The home's settings and database, as a returning person has them.
+    if (!home.startApplication().ended || !home.startBaseline().ended) {
+        state.SkipWithError("a program did not write its picture");
         return;
     }
-    double cpu = 0;
+    std::vector<double> application, bare, ratios;
     for (auto _ : state) {
+        const bool applicationFirst = application.size() % 2 == 0;
+        Start ours, theirs;
         const auto began = std::chrono::steady_clock::now();
-        const Start run = (home.*start)();
+        if (applicationFirst) {
+            ours = home.startApplication();
+            theirs = home.startBaseline();
+        } else {
+            theirs = home.startBaseline();
+            ours = home.startApplication();
+        }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        if (!run.ended) {
-            state.SkipWithError("the program did not write its picture");
+        if (!ours.ended || !theirs.ended) {
+            state.SkipWithError("a program did not write its picture");
             return;
         }
-        cpu += run.cpuSeconds;
+        application.push_back(ours.cpuSeconds * 1e3);
+        bare.push_back(theirs.cpuSeconds * 1e3);
+        if (theirs.cpuSeconds > 0)
+            ratios.push_back(ours.cpuSeconds / theirs.cpuSeconds);
     }
-    state.counters["CPU per start (ms)"] =
-        benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["application CPU per start (ms)"] = median(application);
+    state.counters["bare CPU per start (ms)"] = median(bare);
+    state.counters["ratio"] = ratios.empty() ? 0.0 : median(ratios);
 }
-
-void StartToFirstScreenHeadless(benchmark::State& state) {
-    timeStarts(state, Home(), &Home::startApplication);
-}
-BENCHMARK(StartToFirstScreenHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
-
-void BareCairoPangoScreen(benchmark::State& state) {
-    timeStarts(state, Home(), &Home::startBaseline);
-}
-BENCHMARK(BareCairoPangoScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(StartToFirstScreenBesideTheBareScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
 
 } // namespace

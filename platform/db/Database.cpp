@@ -7,15 +7,62 @@
 
 namespace db {
 
+namespace {
+// The database whose work the calling thread is running, if any.
+thread_local const Database* runningHere = nullptr;
+} // namespace
+
+// Holds the connection for one piece of work, and marks the thread as running it.
+class Database::Holding {
+public:
+    explicit Holding(Database& database) : Holding(database, std::unique_lock(database.running_)) {}
+    Holding(Database& database, std::unique_lock<std::mutex> lock)
+        : database_(database), lock_(std::move(lock)), outer_(runningHere) {
+        runningHere = &database;
+    }
+    ~Holding() { runningHere = outer_; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+    // Whether work given to the queue waits there: then what the caller brings goes after it.
+    bool queueIsBusy() const { return database_.queued_.load() != 0; }
+
+private:
+    Database& database_;
+    std::unique_lock<std::mutex> lock_;
+    const Database* outer_;
+};
+
 Database::Database(std::string queueLabel) : queue_(std::move(queueLabel)) {}
 
 Database::~Database() {
     close();
 }
 
+bool Database::isOnQueue() const {
+    return runningHere == this;
+}
+
+bool Database::runHereIfIdle(const std::function<void()>& work) {
+    Holding holding(*this);
+    if (holding.queueIsBusy())
+        return false;
+    work();
+    return true;
+}
+
+void Database::runQueued(const std::function<void()>& work) {
+    ++queued_;
+    queue_.sync([&] {
+        Holding holding(*this);
+        work();
+        --queued_; // still holding: whoever holds the connection next sees the queue as it is
+    });
+}
+
 void Database::refuseCallFromOwnQueue() const {
-    // Checked in every build: a queue waiting for its own work would hang the thread silently.
-    if (queue_.isCurrent()) {
+    // Checked in every build: a call waiting for the database's own work would hang the thread.
+    if (isOnQueue()) {
         std::fprintf(stderr, "db::Database: called from inside the work of its own queue \"%s\"\n",
                      queue_.label().c_str());
         std::abort();
@@ -125,7 +172,24 @@ bool Database::inTransaction(const std::function<bool(Connection&)>& work) {
 }
 
 void Database::async(std::function<void(Connection*)> work) {
-    queue_.async([this, work = std::move(work)] { work(connection_.get()); });
+    // Only a connection free at once is taken here: the caller waits for no other work. From inside
+    // the database's own work the connection is held, so the work goes after it.
+    if (!isOnQueue()) {
+        std::unique_lock lock(running_, std::try_to_lock);
+        if (lock.owns_lock()) {
+            const Holding holding(*this, std::move(lock));
+            if (!holding.queueIsBusy()) {
+                work(connection_.get());
+                return;
+            }
+        }
+    }
+    ++queued_;
+    queue_.async([this, work = std::move(work)] {
+        Holding holding(*this);
+        work(connection_.get());
+        --queued_;
+    });
 }
 
 void Database::waitForQueuedWork() {

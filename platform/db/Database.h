@@ -5,10 +5,12 @@
 #include "platform/db/Row.h"
 #include "platform/db/Value.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,9 +19,11 @@
 
 namespace db {
 
-// A database file behind one connection and one serial queue. Every call runs its work on the
-// queue and returns once it has run, so statements from any thread never overlap and each sees the
-// effects of those before it. Calling in from the queue's own work is a programming error: it
+// A database file behind one connection and one serial queue. Every call runs its work in the
+// queue's order and returns once it has run, so statements from any thread never overlap and each
+// sees the effects of those before it. With nothing queued, the work runs at once on the calling
+// thread, holding the connection as the queue would: a call then wakes no thread; else it waits its
+// turn on the queue's thread. Calling in from the database's own work is a programming error: it
 // aborts with a message instead of waiting for itself for ever. Arguments are bound without copies
 // of their texts, since the caller waits until its statement has run.
 class Database {
@@ -63,26 +67,37 @@ public:
     // Runs the work inside one transaction; it answers whether to commit. False when closed (the
     // work does not run) or not committed.
     bool inTransaction(const std::function<bool(Connection&)>& work);
-    // Gives the work to the queue without waiting for it: it runs there after what was given
-    // before, with the connection, or with none when closed. It must own what it binds.
+    // Runs the work after what was given before, with the connection, or with none when closed,
+    // without waiting for any other work: when the connection is free and nothing is queued, at
+    // once on the calling thread; else on the queue, and the call returns. It must own what it
+    // binds.
     void async(std::function<void(Connection*)> work);
     // Returns once the work given to the queue before the call has run.
     void waitForQueuedWork();
 
-    // Whether the calling thread is the queue's, running work given to it.
-    bool isOnQueue() const { return queue_.isCurrent(); }
+    // Whether the calling thread is running work given to the database, on the queue or at once.
+    bool isOnQueue() const;
 
 private:
+    class Holding;
     void refuseCallFromOwnQueue() const;
-    // Runs the work on the queue without wrapping it in a copy; the queue waits for it, so a
-    // temporary lives long enough.
+    // Runs the work without wrapping it in a copy (the caller waits for it, so a temporary lives
+    // long enough): at once when nothing is queued, else on the queue.
     template <class Work> void runOnQueue(Work&& work) {
         refuseCallFromOwnQueue();
-        queue_.sync(std::ref(work));
+        if (!runHereIfIdle(std::ref(work)))
+            runQueued(std::ref(work));
     }
+    // With nothing queued, runs the work on the calling thread holding the connection; answers
+    // whether it ran.
+    bool runHereIfIdle(const std::function<void()>& work);
+    // Queues the work and waits until it has run.
+    void runQueued(const std::function<void()>& work);
 
-    core::DispatchQueue queue_;
-    std::unique_ptr<Connection> connection_; // touched only on the queue
+    std::mutex running_;                     // held by whichever thread runs the database's work
+    std::atomic<int> queued_{0};             // work given to the queue that has not yet run
+    core::DispatchQueue queue_;              // after those: its end runs what is still queued
+    std::unique_ptr<Connection> connection_; // touched only by the holder of running_
 };
 
 } // namespace db

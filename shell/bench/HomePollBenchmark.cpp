@@ -1,14 +1,18 @@
 // The home screen's poll, measured in two ways.
 //
-// As it runs in the application (HomePollTickInTheApplication): the screen shown and polling on the
-// system clock, with the poll's own thread and timer, the store's queue and the service client,
-// against the simulator program started beside this one, so that the process's CPU
-// (every thread, those that ended included) is the application's alone. One iteration is one poll
-// period of real time: the tick, its "GetNotification", the new position stored and shown, the
-// address asked for it, and whatever else runs in the period. Beside it the bare baseline
-// (BarePollTick): the same period's work done with the bare libraries on one thread (libcurl,
-// libdeflate, pugixml, nlohmann::json, sqlite3): the two round trips, the position replacing its
-// row in one transaction, and the row read back; and the same work back to back, with warm caches.
+// As it runs in the application, beside the bare baseline in the same run
+// (HomePollTickBesideTheBareTick): the screen shown and polling on the system clock, with the poll's
+// own thread and timer, the store's queue and the service client, against the simulator program
+// started beside this one, so that the process's CPU (every thread, those that ended included) is
+// the benchmark's alone. One iteration is one poll period of real time: the tick, its
+// "GetNotification", the new position stored and shown, the address asked for it, and whatever else
+// runs in the period. Half a period after each of the application's ticks, the bare tick runs on a
+// thread of its own: the same period's work done with the bare libraries (libcurl, libdeflate,
+// pugixml, nlohmann::json, sqlite3): the two round trips, the position replacing its row in one
+// transaction, and the row read back. Its CPU and context switches (its thread's) are taken out of
+// the process's, which leaves the application's; each period gives one ratio of the two, so that
+// the load of a shared machine falls on both alike. BarePollTick is the bare tick back to back, with
+// warm caches.
 //
 // On virtual time against the in-process simulated service (HomeScreenPollCycle): one cycle as fast
 // as it goes, every thread's CPU by thread name (the service's own thread among them). Beside it,
@@ -16,6 +20,7 @@
 // not grow it.
 
 #include "platform/core/Configuration.h"
+#include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/net/Compression.h"
@@ -32,12 +37,18 @@
 #include "tools/benchsupport/BareSoapClient.h"
 #include "tools/benchsupport/ThreadCpu.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <pthread.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <string>
@@ -45,6 +56,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -268,60 +280,6 @@ private:
     std::string fileServer_;
 };
 
-constexpr auto kPeriod = std::chrono::duration<double>(HomePoll::kPollSeconds);
-constexpr int kWarmUpPeriods = 2;
-
-// Runs the body once per period of real time, from the end of the warm-up periods on, and reports
-// the process's CPU and its context switches per period.
-template <class Period> void timePeriods(benchmark::State& state, Period&& period) {
-    for (int warmUp = 0; warmUp < kWarmUpPeriods; ++warmUp)
-        period();
-    const auto cpuAtStart = benchsupport::processCpuTime();
-    const long switchesAtStart = contextSwitches();
-    for (auto _ : state) {
-        const auto began = std::chrono::steady_clock::now();
-        if (!period()) {
-            state.SkipWithError("a period's work did not complete");
-            return;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-    }
-    const double periods = static_cast<double>(state.iterations());
-    state.counters["CPU all threads per tick (us)"] =
-        std::chrono::duration<double, std::micro>(benchsupport::processCpuTime() - cpuAtStart).count() /
-        periods;
-    state.counters["context switches per tick"] =
-        static_cast<double>(contextSwitches() - switchesAtStart) / periods;
-}
-
-void HomePollTickInTheApplication(benchmark::State& state) {
-    const SimulatorProgram simulator;
-    if (!simulator.listens()) {
-        state.SkipWithError("the simulator did not start");
-        return;
-    }
-    ui::testing::Harness harness; // its temporary home, and its configuration
-    simulator.useAsServiceEndpoint();
-    const ui::testing::SystemClockScope systemClock(harness.clock());
-    HomeScreen home;
-    if (!home.show(harness)) {
-        state.SkipWithError("the home screen did not start");
-        return;
-    }
-    int positionsShown = 0;
-    timePeriods(state, [&] {
-        const device::Coordinate shown = home.screen().locationCar();
-        core::RunLoop::main().runFor(std::chrono::duration_cast<core::Duration>(kPeriod));
-        positionsShown += home.screen().locationCar() != shown;
-        return true;
-    });
-    state.counters["positions shown per tick"] =
-        static_cast<double>(positionsShown) / static_cast<double>(state.iterations());
-    home.stop(harness);
-}
-BENCHMARK(HomePollTickInTheApplication)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
-
 // The bare tick's store: the position table in a file of its own, WAL as the store keeps it.
 class BarePositionTable {
 public:
@@ -421,6 +379,193 @@ bool bareTick(benchsupport::BareSoapClient& client, BarePositionTable& positions
     return address && !nlohmann::json::parse(*address, nullptr, false).is_discarded();
 }
 
+constexpr auto kPeriod = std::chrono::duration<double>(HomePoll::kPollSeconds);
+constexpr int kWarmUpPeriods = 2;
+
+std::chrono::nanoseconds ownCpu() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The context switches of the calling thread so far, voluntary and not.
+long ownContextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// The bare tick on a thread of its own, once a period of real time from the first on; after each
+// tick it publishes what its thread has spent so far (the wake that started the tick included).
+class BareTicker {
+public:
+    struct Spent {
+        std::chrono::nanoseconds cpu{0};
+        long switches = 0;
+        int ticks = 0;
+        int failed = 0;
+    };
+
+    BareTicker(const SimulatorProgram& simulator, std::filesystem::path file,
+               std::chrono::steady_clock::time_point first)
+        : thread_([this, &simulator, file = std::move(file), first] { run(simulator, file, first); }) {}
+    ~BareTicker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    BareTicker(const BareTicker&) = delete;
+    BareTicker& operator=(const BareTicker&) = delete;
+
+    Spent spent() const {
+        std::lock_guard lock(mutex_);
+        return spent_;
+    }
+
+private:
+    void run(const SimulatorProgram& simulator, const std::filesystem::path& file,
+             std::chrono::steady_clock::time_point next) {
+        pthread_setname_np(pthread_self(), "bare tick");
+        benchsupport::BareSoapClient client(simulator.endpoint(), net::kCompressionLevel);
+        BarePositionTable positions(file);
+        const std::string device = shell::testing::demoWatch().DeviceID.value_or("");
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_until(lock, next, [this] { return stopping_; })) {
+            lock.unlock();
+            const bool done = bareTick(client, positions, device, simulator.endpoint());
+            const Spent now{ownCpu(), ownContextSwitches(), spent_.ticks + 1, spent_.failed + (done ? 0 : 1)};
+            lock.lock();
+            spent_ = now;
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(kPeriod);
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    Spent spent_;
+    std::thread thread_; // last: it starts once the rest is there
+};
+
+// What the process and the bare tick's thread have spent so far.
+struct Spending {
+    std::chrono::nanoseconds processCpu{0};
+    long processSwitches = 0;
+    BareTicker::Spent bare;
+};
+
+// The voluntary switches (each one a wake) of the process's threads from the first list to the
+// second, by thread name, the bare tick's left out; per period.
+void reportWakesByThread(benchmark::State& state, const std::vector<benchsupport::ThreadSwitches>& before,
+                         const std::vector<benchsupport::ThreadSwitches>& after) {
+    std::map<int, long long> startOf;
+    for (const auto& thread : before)
+        startOf[thread.tid] = thread.voluntary;
+    std::map<std::string, long long> byName;
+    for (const auto& thread : after) {
+        if (thread.name == "bare tick")
+            continue;
+        const auto start = startOf.find(thread.tid);
+        const long long wakes = thread.voluntary - (start == startOf.end() ? 0 : start->second);
+        if (wakes > 0)
+            byName[thread.name] += wakes;
+    }
+    for (const auto& [name, wakes] : byName)
+        state.counters["wakes " + name + " per tick"] =
+            static_cast<double>(wakes) / static_cast<double>(state.iterations());
+}
+
+void HomePollTickBesideTheBareTick(benchmark::State& state) {
+    const SimulatorProgram simulator;
+    if (!simulator.listens()) {
+        state.SkipWithError("the simulator did not start");
+        return;
+    }
+    ui::testing::Harness harness; // its temporary home, and its configuration
+    simulator.useAsServiceEndpoint();
+    const ui::testing::SystemClockScope systemClock(harness.clock());
+    HomeScreen home;
+    if (!home.show(harness)) {
+        state.SkipWithError("the home screen did not start");
+        return;
+    }
+    const auto period = std::chrono::duration_cast<core::Duration>(kPeriod);
+    const auto runPeriod = [&] {
+        const device::Coordinate shown = home.screen().locationCar();
+        core::RunLoop::main().runFor(period);
+        return home.screen().locationCar() != shown;
+    };
+    {
+        // The poll ticks a period after the screen's building began: the bare tick half a period
+        // after it.
+        const BareTicker bare(
+            simulator, core::Paths::documents() / "bare.data",
+            std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(kPeriod / 2));
+        for (int warmUp = 0; warmUp < kWarmUpPeriods; ++warmUp)
+            runPeriod();
+        const auto spending = [&] {
+            return Spending{benchsupport::processCpuTime(), contextSwitches(), bare.spent()};
+        };
+        const auto threadsAtStart = benchsupport::threadSwitches();
+        const Spending start = spending();
+        Spending last = start;
+        std::vector<double> ratios;
+        int positionsShown = 0;
+        for (auto _ : state) {
+            const auto began = std::chrono::steady_clock::now();
+            positionsShown += runPeriod();
+            const Spending now = spending();
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+            const auto bareCpu = now.bare.cpu - last.bare.cpu;
+            const auto applicationCpu = now.processCpu - last.processCpu - bareCpu;
+            if (bareCpu.count() > 0)
+                ratios.push_back(static_cast<double>(applicationCpu.count()) /
+                                 static_cast<double>(bareCpu.count()));
+            last = now;
+        }
+        reportWakesByThread(state, threadsAtStart, benchsupport::threadSwitches());
+        if (last.bare.failed > start.bare.failed)
+            state.SkipWithError("a bare tick's work did not complete");
+        const double periods = static_cast<double>(state.iterations());
+        const auto bareCpu = last.bare.cpu - start.bare.cpu;
+        const auto applicationCpu = last.processCpu - start.processCpu - bareCpu;
+        const long bareSwitches = last.bare.switches - start.bare.switches;
+        const auto perTick = [&](std::chrono::nanoseconds cpu) {
+            return std::chrono::duration<double, std::micro>(cpu).count() / periods;
+        };
+        state.counters["application CPU per tick (us)"] = perTick(applicationCpu);
+        state.counters["bare CPU per tick (us)"] = perTick(bareCpu);
+        state.counters["ratio"] = median(ratios);
+        state.counters["CPU ratio of totals"] =
+            bareCpu.count() > 0
+                ? static_cast<double>(applicationCpu.count()) / static_cast<double>(bareCpu.count())
+                : 0.0;
+        state.counters["application switches per tick"] =
+            static_cast<double>(last.processSwitches - start.processSwitches - bareSwitches) / periods;
+        state.counters["bare switches per tick"] = static_cast<double>(bareSwitches) / periods;
+        state.counters["bare ticks per period"] =
+            static_cast<double>(last.bare.ticks - start.bare.ticks) / periods;
+        state.counters["positions shown per tick"] = static_cast<double>(positionsShown) / periods;
+    }
+    home.stop(harness);
+}
+BENCHMARK(HomePollTickBesideTheBareTick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+
+// The bare tick back to back, with warm caches: what the same work costs when nothing else ran
+// between two ticks.
 void BarePollTick(benchmark::State& state) {
     const SimulatorProgram simulator;
     if (!simulator.listens()) {
@@ -434,31 +579,23 @@ void BarePollTick(benchmark::State& state) {
         benchsupport::BareSoapClient client(simulator.endpoint(), net::kCompressionLevel);
         BarePositionTable positions(folder / "bare.data");
         const std::string device = shell::testing::demoWatch().DeviceID.value_or("");
-        // A poll period between ticks, as the application waits; or none, to show what the same
-        // work costs with warm caches.
-        const bool waits = state.range(0) != 0;
-        auto next = std::chrono::steady_clock::now();
-        timePeriods(state, [&] {
-            if (waits) {
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(kPeriod);
-                std::this_thread::sleep_until(next);
+        const auto cpuAtStart = benchsupport::processCpuTime();
+        const long switchesAtStart = contextSwitches();
+        for (auto _ : state) {
+            if (!bareTick(client, positions, device, simulator.endpoint())) {
+                state.SkipWithError("a tick's work did not complete");
+                break;
             }
-            return bareTick(client, positions, device, simulator.endpoint());
-        });
+        }
+        const double ticks = static_cast<double>(state.iterations());
+        state.counters["CPU all threads per tick (us)"] =
+            std::chrono::duration<double, std::micro>(benchsupport::processCpuTime() - cpuAtStart).count() /
+            ticks;
+        state.counters["context switches per tick"] =
+            static_cast<double>(contextSwitches() - switchesAtStart) / ticks;
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BarePollTick)
-    ->ArgName("waits")
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(12);
-BENCHMARK(BarePollTick)
-    ->ArgName("waits")
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(200);
+BENCHMARK(BarePollTick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 } // namespace

@@ -87,10 +87,9 @@ TEST_F(DataManagerTransactionTest, ATransactionOnABusyFileFailsOnceWithItsWrites
     EXPECT_EQ(count("favourite_info"), 2);
 }
 
-// Work given to the store's queue: the caller goes on at once, the work's operations run on the
-// queue as one transaction (or, without a database, fail there as they would on the caller's
-// thread), and finishQueuedWork returns once it has run.
-TEST_F(DataManagerTransactionTest, WorkGivenToTheQueueCommitsTogetherWhileTheCallerGoesOn) {
+// Work given without waiting: its operations run as one transaction (or, without a database, fail
+// as they would in a call), and finishQueuedWork returns once it has run.
+TEST_F(DataManagerTransactionTest, WorkGivenWithoutWaitingCommitsTogether) {
     DataManager neverOpened;
     for (DataManager* store : {&store_, &neverOpened}) {
         SCOPED_TRACE(store == &store_ ? "open" : "never opened");

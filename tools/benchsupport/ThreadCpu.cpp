@@ -26,6 +26,38 @@ std::optional<std::string> readLine(const std::filesystem::path& path) {
     return line;
 }
 
+std::optional<std::string> readText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int tidOf(const std::filesystem::path& task) {
+    int tid = 0;
+    const std::string name = task.filename().string();
+    std::from_chars(name.data(), name.data() + name.size(), tid);
+    return tid;
+}
+
+// The text after "key:" and its tab on the line that begins with the key.
+std::optional<std::string_view> statusField(std::string_view status, std::string_view key) {
+    for (std::size_t begin = 0; begin < status.size();) {
+        std::size_t end = status.find('\n', begin);
+        if (end == std::string_view::npos)
+            end = status.size();
+        std::string_view line = status.substr(begin, end - begin);
+        if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == ':') {
+            line.remove_prefix(key.size() + 1);
+            while (!line.empty() && (line.front() == '\t' || line.front() == ' '))
+                line.remove_prefix(1);
+            return line;
+        }
+        begin = end + 1;
+    }
+    return std::nullopt;
+}
+
 std::optional<long long> nextNumber(std::string_view& rest) {
     while (!rest.empty() && rest.front() == ' ')
         rest.remove_prefix(1);
@@ -71,10 +103,37 @@ std::vector<ThreadCpu> threadCpuTimes() {
         const auto parsed = line ? parseStatLine(*line) : std::nullopt;
         if (!parsed)
             continue; // the thread ended while we looked
-        int tid = 0;
-        const std::string name = entry.path().filename().string();
-        std::from_chars(name.data(), name.data() + name.size(), tid);
-        threads.push_back({tid, parsed->name, fromTicks(parsed->ticks)});
+        threads.push_back({tidOf(entry.path()), parsed->name, fromTicks(parsed->ticks)});
+    }
+    return threads;
+}
+
+std::optional<ThreadSwitches> parseStatusSwitches(std::string_view status) {
+    const auto name = statusField(status, "Name");
+    auto voluntary = statusField(status, "voluntary_ctxt_switches");
+    auto involuntary = statusField(status, "nonvoluntary_ctxt_switches");
+    if (!name || !voluntary || !involuntary)
+        return std::nullopt;
+    ThreadSwitches counts{0, std::string(*name)};
+    const auto voluntaryCount = nextNumber(*voluntary);
+    const auto involuntaryCount = nextNumber(*involuntary);
+    if (!voluntaryCount || !involuntaryCount)
+        return std::nullopt;
+    counts.voluntary = *voluntaryCount;
+    counts.involuntary = *involuntaryCount;
+    return counts;
+}
+
+std::vector<ThreadSwitches> threadSwitches() {
+    std::vector<ThreadSwitches> threads;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const auto text = readText(entry.path() / "status");
+        auto parsed = text ? parseStatusSwitches(*text) : std::nullopt;
+        if (!parsed)
+            continue; // the thread ended while we looked
+        parsed->tid = tidOf(entry.path());
+        threads.push_back(std::move(*parsed));
     }
     return threads;
 }

@@ -27,6 +27,19 @@ std::optional<StatLine> parseStatLine(std::string_view line);
 
 // Every thread of the process that is still running.
 std::vector<ThreadCpu> threadCpuTimes();
+
+// How often a thread of the process has left its CPU so far: voluntarily (it waited, so each of
+// these is one wake) and not (it was preempted).
+struct ThreadSwitches {
+    int tid = 0;
+    std::string name;
+    long long voluntary = 0;
+    long long involuntary = 0;
+};
+// The name and the two counts of a /proc/<pid>/task/<tid>/status text; the tid is left 0.
+std::optional<ThreadSwitches> parseStatusSwitches(std::string_view status);
+// Every thread of the process that is still running.
+std::vector<ThreadSwitches> threadSwitches();
 // The whole process: its running threads and those that have ended (the process clock, in
 // nanoseconds).
 std::chrono::nanoseconds processCpuTime();

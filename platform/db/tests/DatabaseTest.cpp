@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
+#include <semaphore>
 #include <sys/stat.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -288,6 +291,53 @@ TEST_F(DatabaseTest, ALockedFileIsNotDamaged) {
         EXPECT_EQ(all(), expected) << locked.lock;
         database_.close();
     }
+}
+
+// Idle, the database runs a call's work at once on the calling thread, so that no thread is woken
+// for it. Work given without waiting never waits for other work: while another thread holds the
+// connection, or from inside the database's own work, it is queued, and runs before any call made
+// after it.
+TEST_F(DatabaseTest, WorkRunsOnTheCallingThreadUnlessOtherWorkHoldsTheConnection) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id ranOn;
+    database_.inDatabase([&](Connection&) { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, caller) << "a call, idle";
+    ranOn = {};
+    database_.async([&](Connection* connection) { ranOn = connection ? std::this_thread::get_id() : ranOn; });
+    EXPECT_EQ(ranOn, caller) << "work given without waiting, idle";
+
+    std::optional<std::thread::id> queuedOn;
+    const auto queued = [&](Connection* connection) {
+        if (connection && connection->execute("INSERT INTO t VALUES ('q', NULL)"))
+            queuedOn = std::this_thread::get_id();
+    };
+    std::binary_semaphore holding{0};
+    std::binary_semaphore release{0};
+    std::thread other([&] {
+        database_.inDatabase([&](Connection&) {
+            holding.release();
+            release.acquire();
+        });
+    });
+    holding.acquire();
+    database_.async(queued);
+    EXPECT_FALSE(queuedOn) << "while another thread holds the connection, the caller goes on";
+    release.release();
+    other.join();
+    EXPECT_EQ(all(), (std::vector<std::vector<Text>>{{"q", std::nullopt}})) << "a later call comes after it";
+    ASSERT_TRUE(queuedOn);
+    EXPECT_NE(*queuedOn, caller);
+
+    queuedOn.reset();
+    bool ranInside = true;
+    database_.inDatabase([&](Connection&) {
+        database_.async(queued);
+        ranInside = queuedOn.has_value();
+    });
+    database_.waitForQueuedWork();
+    EXPECT_FALSE(ranInside) << "from inside the database's own work, it goes after that work";
+    EXPECT_TRUE(queuedOn);
+    EXPECT_EQ(all().size(), 2u);
 }
 
 TEST(DatabaseDeathTest, CallingInFromItsOwnQueueAborts) {
