@@ -24,6 +24,13 @@ void LongTextLabel::setFont(gfx::Font font) {
     fit();
 }
 
+void LongTextLabel::setFrame(const ui::Rect& frame) {
+    const bool resized = frame.size != bounds().size;
+    ui::Label::setFrame(frame);
+    if (resized)
+        fit();
+}
+
 void LongTextLabel::layoutSubviews() {
     ui::Label::layoutSubviews();
     fit();

@@ -16,6 +16,9 @@ public:
     void setText(std::string text) override;
     // The size the label shows a text in that fits.
     void setFont(gfx::Font font) override;
+    // Fits at once, so that what the label measures (sizeThatFits) is for this room and never for
+    // the room of a text it showed before (a reused cell's).
+    void setFrame(const ui::Rect& frame) override;
     void layoutSubviews() override;
 
 private:
