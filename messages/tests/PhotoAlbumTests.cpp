@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kWatch = "2001";
-constexpr std::chrono::milliseconds kReplyWait{200};
 
 PhotoModel photo(const char* id, const char* lat = "22.5431", const char* lng = "114.0579") {
     PhotoModel row;
@@ -43,7 +42,7 @@ protected:
         auto album = std::dynamic_pointer_cast<PhotoViewController>(openFromRootContainer("showPhotoView"));
         EXPECT_NE(album, nullptr);
         EXPECT_TRUE(waitFor([&] { return countOf("GetDevicePhoto") >= 1; }));
-        letRepliesLand(kReplyWait);
+        EXPECT_TRUE(waitForEveryReply());
         return album;
     }
     std::vector<std::string> storedIds() {
@@ -324,7 +323,7 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
         SCOPED_TRACE(reply);
         service.setResultText("GetDevicePhoto", std::string(reply));
         ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
-        letRepliesLand(kReplyWait);
+        ASSERT_TRUE(waitForEveryReply());
         EXPECT_TRUE(storedIds().empty());
     }
 
@@ -336,6 +335,7 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
     // The address of the first arrives only after it was deleted here.
     simulator::FaultMode slow;
     slow.delay = std::chrono::seconds(3);
+    const std::size_t lookups = countOf("GetAddress");
     service.setFaults("GetAddress", slow);
     service.setResultText("GetDevicePhoto", std::string(R"({"Code":1,"List":[)"
                                                         R"({"DevicePhotoId":"31","DeviceID":"2001","Path":"/Photo/31.jpg","Latitude":"22.5431","Longitude":"114.0579"},)"
@@ -347,7 +347,7 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
     harness.runPending();
     const auto cells = harness.findAll<PhotoCollectionViewCell>();
     ASSERT_EQ(cells.size(), 2u);
-    letRepliesLand(kReplyWait);
+    ASSERT_TRUE(waitForEveryReply(countOf("GetAddress") - lookups)); // the pictures' replies
     for (const auto* cell : cells) {
         const auto& picture = cell->image_ImageView()->image();
         ASSERT_NE(picture, nullptr);
