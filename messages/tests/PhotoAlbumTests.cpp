@@ -341,13 +341,14 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
                                                         R"({"DevicePhotoId":"31","DeviceID":"2001","Path":"/Photo/31.jpg","Latitude":"22.5431","Longitude":"114.0579"},)"
                                                         R"({"DevicePhotoId":"32","DeviceID":"2001","Path":"/Photo/32.jpg","Latitude":"22.5431","Longitude":"114.0579"}]})"));
     ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
-    ASSERT_TRUE(waitFor([&] { return storedIds().size() == 2 && countOf("GetAddress") >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return storedIds().size() == 2 && countOf("GetAddress") >= lookups + 2; }));
     service.setResultText("GetDevicePhoto", std::string(R"({"Code":1,"List":[]})"));
     // The list's arrival drew the grid, its addresses held back.
     harness.runPending();
     const auto cells = harness.findAll<PhotoCollectionViewCell>();
     ASSERT_EQ(cells.size(), 2u);
-    ASSERT_TRUE(waitForEveryReply(countOf("GetAddress") - lookups)); // the pictures' replies
+    // Every reply but those of the lookups held back: the pictures have been answered.
+    ASSERT_TRUE(waitForEveryReply(countOf("GetAddress") - lookups));
     for (const auto* cell : cells) {
         const auto& picture = cell->image_ImageView()->image();
         ASSERT_NE(picture, nullptr);
