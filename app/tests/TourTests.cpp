@@ -1,7 +1,9 @@
 // The run command's headless walk, the tour of every screen, in each language the application
 // speaks: the application program against the simulator program on loopback, on the running clock,
 // the three languages at once. The tour itself bounds every wait and says which stop missed.
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,11 +16,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -181,25 +185,44 @@ protected:
         ASSERT_GT(run.pid, 0) << run.language;
     }
 
-    // Waits for every tour to end, at most the bound; one that does not is ended.
+    // Waits for every tour to end, at most the bound; one that does not is ended. Each tour's
+    // process descriptor turns readable as it exits, so the wait ends with the last tour.
     static void finish(std::vector<TourRun>& runs) {
         const auto deadline = std::chrono::steady_clock::now() + kTourBound;
-        std::size_t running = runs.size();
-        while (running > 0 && std::chrono::steady_clock::now() < deadline) {
-            for (TourRun& run : runs) {
-                int status = 0;
-                if (run.status || run.pid <= 0 || waitpid(run.pid, &status, WNOHANG) != run.pid)
-                    continue;
-                run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                --running;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        std::vector<pollfd> ends;
+        std::vector<TourRun*> ending;
         for (TourRun& run : runs) {
             if (run.status || run.pid <= 0)
                 continue;
-            kill(run.pid, SIGKILL);
-            waitpid(run.pid, nullptr, 0);
+            ends.push_back({static_cast<int>(::syscall(SYS_pidfd_open, run.pid, 0)), POLLIN, 0});
+            ending.push_back(&run);
+            EXPECT_GE(ends.back().fd, 0) << run.language;
+        }
+        const auto running = [&] {
+            return std::any_of(ends.begin(), ends.end(), [](const pollfd& end) { return end.fd >= 0; });
+        };
+        while (running()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                break;
+            if (::poll(ends.data(), ends.size(), static_cast<int>(left.count())) < 0 && errno != EINTR)
+                break;
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                int status = 0;
+                if (ends[i].fd < 0 || ends[i].revents == 0 ||
+                    waitpid(ending[i]->pid, &status, 0) != ending[i]->pid)
+                    continue;
+                ending[i]->status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                ::close(std::exchange(ends[i].fd, -1));
+            }
+        }
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            if (ends[i].fd < 0)
+                continue;
+            ::close(ends[i].fd);
+            kill(ending[i]->pid, SIGKILL);
+            waitpid(ending[i]->pid, nullptr, 0);
         }
     }
 

@@ -4,7 +4,6 @@
 #include "location/GeoFenceRecord.h"
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
-#include "platform/core/RunLoop.h"
 #include "platform/gfx/Contrast.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -158,7 +157,7 @@ TEST_F(ElectronicTest, CodeZeroAndOtherFailuresLeaveTheList) {
     const std::size_t fetches = requestsOf("GetGeoFenceList").size();
     screen->loadData();
     ASSERT_TRUE(waitForAction("GetGeoFenceList", fetches + 1));
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitForEveryReply());
     harness.settle();
     EXPECT_EQ(screen->nameArr().size(), 2u);
     EXPECT_EQ(harness.toasts().size(), toasts);

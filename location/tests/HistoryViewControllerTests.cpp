@@ -5,7 +5,6 @@
 #include "location/tests/HistoryScreenTest.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/RunLoop.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -203,8 +202,7 @@ TEST_F(HistoryViewControllerTest, ALateTrackOfADayNoLongerChosenChangesNothing) 
     }));
     const std::size_t pins = pinCount(*screen);
     harness.advance(10);
-    // Nothing is to come: a fixed real-time wait backs the check.
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForEveryReply()); // the 14th's late track among them
     harness.settle();
     EXPECT_EQ(screen->startTime(), "2026/12/13");
     EXPECT_EQ(screen->dataArray().front().time, "2026/12/13 07:00:00");

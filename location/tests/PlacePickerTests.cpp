@@ -5,7 +5,6 @@
 #include "location/SearchViewController.h"
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
-#include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/map/Annotation.h"
@@ -207,8 +206,7 @@ TEST_F(PlacePickerTest, ALookupThatFindsNothingOrIsSupersededChangesNothing) {
     picker->tapAt({22.5480, 114.0650});
     ASSERT_TRUE(addressShown(*picker, kLotusRoad));
     harness.advance(6);
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
-    harness.runPending();
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(picker->addressLabel()->text(), kLotusRoad);
     EXPECT_DOUBLE_EQ(defaults().doubleValue("school_coordinate_latitude"), 22.5480);
 }
@@ -273,9 +271,7 @@ TEST_F(PlacePickerTest, ALookupStillUnderWayDoesNotOverwriteAPlaceShownSince) {
         EXPECT_EQ(picker->addressLabel()->text(), sample.shown);
 
         harness.advance(6);
-        // The late reply changes nothing, so there is nothing to wait for but real time.
-        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
-        harness.runPending();
+        ASSERT_TRUE(waitForEveryReply()); // the late reply, which changes nothing
         EXPECT_EQ(picker->addressLabel()->text(), sample.shown);
         EXPECT_NEAR(pinOf(*picker).latitude, sample.place.latitude, 1e-9);
         expectPinView(*picker, sample.home);

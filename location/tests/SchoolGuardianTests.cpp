@@ -4,7 +4,6 @@
 #include "location/XiaoquSetViewController.h"
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -250,8 +249,8 @@ TEST_F(SchoolGuardianTest, EachContentValueGivesItsRow) {
                 EXPECT_EQ(address, *sample.address) << "a single nearby place is not shown";
             }
         }
-        // A moment of real time for a lookup that must not come.
-        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200));
+        // A lookup that must not come would have been asked and answered by now.
+        ASSERT_TRUE(waitForEveryReply());
         for (const std::string& lat : sample.notLookedUp)
             EXPECT_EQ(lookupsAt(lat), 0u) << lat;
         for (int index = 0; index < 4; ++index) {
@@ -349,7 +348,8 @@ TEST_F(SchoolGuardianTest, ASupersededLookupChangesNothing) {
     defaults().remove("roadAddress");
     defaults().remove(SchoolGuardianViewController::kRoadAddressPointKey);
     const auto screen = openReport();
-    ASSERT_TRUE(waitForAction("GetAddress"));
+    ASSERT_TRUE(waitFor([&] { return lookupsAt("22.5432") == 1; }));
+    service.clearFaults(); // the home screen's later lookups are answered at once
     // Meanwhile the report names a stay without position.
     service.setResultText("SchoolGuardian", report({{"RoadStayContent", "1,B"}, {"RoadStayTime", "17:20"}}));
     const std::size_t reports = requestsOf("SchoolGuardian").size();
@@ -357,8 +357,7 @@ TEST_F(SchoolGuardianTest, ASupersededLookupChangesNothing) {
     ASSERT_TRUE(waitForAction("SchoolGuardian", reports + 1));
     ASSERT_TRUE(waitFor([&] { return defaults().string("RoadStayContent") == "1,B"; }));
     harness.advance(6);
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
-    harness.runPending();
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_FALSE(defaults().contains("roadAddress"));
     EXPECT_FALSE(defaults().contains(SchoolGuardianViewController::kRoadAddressPointKey));
     EXPECT_EQ(row(*screen, 2)->contentLabel()->text(), "17:20 B");

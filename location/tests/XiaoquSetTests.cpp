@@ -3,7 +3,6 @@
 #include "location/XiaoquSetViewController.h"
 #include "location/tests/GuardScreenTest.h"
 #include "platform/core/Localization.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
@@ -45,10 +44,6 @@ protected:
             .front()
             .LatestTime.value_or("");
     }
-    bool saveArrives(std::size_t before) {
-        return core::RunLoop::main().runUntil([&] { return requestsOf("UpdateDevice").size() > before; },
-                                              std::chrono::milliseconds(300));
-    }
 };
 
 struct TimeCase {
@@ -89,7 +84,8 @@ TEST_F(XiaoquSetTest, TheHomeTimeRules) {
                       (std::pair<std::string, std::string>{"latestTime", *sample.sent}));
             ASSERT_TRUE(waitFor([&] { return screen->saveButton()->isEnabled(); }));
         } else {
-            EXPECT_FALSE(saveArrives(saves));
+            ASSERT_TRUE(waitForEveryReply());
+            EXPECT_EQ(requestsOf("UpdateDevice").size(), saves);
         }
         if (sample.toast) {
             ASSERT_GT(harness.toasts().size(), toasts);

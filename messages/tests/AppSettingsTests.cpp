@@ -197,7 +197,7 @@ TEST_F(AppSettingsTest, SignOutOutcomes) {
         if (c.leaves)
             ASSERT_TRUE(waitFor([&] { return navigation->viewControllers().size() == 1; }));
         else
-            letRepliesLand(std::chrono::milliseconds(300));
+            ASSERT_TRUE(waitForEveryReply());
         harness.settle();
 
         const bool signedIn = dynamic_cast<LoginViewController*>(navigation->topViewController().get()) != nullptr;

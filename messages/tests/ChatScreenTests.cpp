@@ -4,7 +4,6 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
-#include "platform/core/RunLoop.h"
 #include "platform/media/AmrConverter.h"
 #include "platform/media/AudioDevices.h"
 #include "platform/media/ToneInput.h"
@@ -61,22 +60,16 @@ protected:
                 found.push_back(request);
         return found;
     }
-    // Nothing can be waited for when nothing is sent: a short real-time wait backs that check.
-    void letRequestsArrive() {
-        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(150));
-        harness.runPending();
-    }
     bool waitForSends(std::size_t sends) {
         return waitFor([&] { return sent().size() >= sends; });
     }
-    // Asks for the list now and waits until the screen shows that many rows.
+    // Asks for the list, again after each reply, until the screen shows that many rows.
     bool waitForRows(std::size_t rows) {
         return waitFor([&] {
             if (chat->listVoice().size() >= rows)
                 return true;
             chat->getLoad();
-            core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
-            return chat->listVoice().size() >= rows;
+            return waitForEveryReply() && chat->listVoice().size() >= rows;
         });
     }
     void record(double seconds) {
@@ -95,7 +88,7 @@ protected:
 TEST_F(ChatScreenTest, AVoiceIsSentFromOneSecondOnAndTooShortOneIsRefused) {
     open();
     record(0.9);
-    letRequestsArrive();
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(sent().size(), 0u);
     EXPECT_EQ(harness.lastToast(), core::localized("record_too_short"));
 
@@ -131,7 +124,7 @@ TEST_F(ChatScreenTest, AtFifteenSecondsTheAlertDecidesAndALateReleaseSendsNothin
         EXPECT_EQ(harness.alert()->message(), core::localized("recording_time_up_to_15_seconds"));
         EXPECT_TRUE(chat->audioLabel()->isHidden());
         harness.releaseInside(*chat->speakButton());
-        letRequestsArrive();
+        ASSERT_TRUE(waitForEveryReply());
         EXPECT_EQ(sent().size(), before);
         EXPECT_EQ(chat->music().size(), 48012u);
         harness.answerAlert(answer);
@@ -140,7 +133,7 @@ TEST_F(ChatScreenTest, AtFifteenSecondsTheAlertDecidesAndALateReleaseSendsNothin
             EXPECT_EQ(sent().back().value("length"), "15");
             EXPECT_EQ(sent().back().value("voice").size(), 48012u);
         } else {
-            letRequestsArrive();
+            ASSERT_TRUE(waitForEveryReply());
             EXPECT_EQ(sent().size(), before);
         }
         navigation->popViewController(false);
@@ -163,7 +156,7 @@ TEST_F(ChatScreenTest, ACancelledOrUnstartedRecordingSendsNothing) {
                                     media::ToneInput::generate(3 * 8000)));
     media::AudioDevices::removeInput();
     record(2.0);
-    letRequestsArrive();
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(sent().size(), 0u);
 }
 
@@ -192,7 +185,7 @@ TEST_F(ChatScreenTest, TextsAreSentWithTheirLengthAndALongOneIsRefused) {
     ASSERT_TRUE(harness.alert());
     EXPECT_EQ(harness.alert()->message(), core::localized("voice_alert_leght"));
     harness.answerAlert(0);
-    letRequestsArrive();
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(sent().size(), sends);
     EXPECT_EQ(chat->textField()->text(), tooLong);
 }

@@ -4,7 +4,6 @@
 #include "messages/MessageRecordViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -43,11 +42,7 @@ protected:
         harness.settle();
         ASSERT_TRUE(waitFor(
             [&] { return countOf("GetMessage") > before && !record->refreshHeader()->isRefreshing(); }));
-        letRepliesArrive();
-    }
-    void letRepliesArrive() {
-        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(150));
-        harness.runPending();
+        ASSERT_TRUE(waitForEveryReply());
     }
     // Posts refreshMessage as the home poll does, from its own thread, and waits for that many rows.
     bool refreshUntilRows(std::size_t rows) {
@@ -111,7 +106,7 @@ TEST_F(MessageRecordScreenTest, EntriesArriveOnRefreshNewestFirstWithTheirTitles
     const std::size_t before = countOf("GetMessage");
     record->getMessage();
     ASSERT_TRUE(waitFor([&] { return countOf("GetMessage") > before; }));
-    letRepliesArrive();
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(record->messageArray().size(), 3u);
 }
 
@@ -256,7 +251,7 @@ TEST_F(MessageRecordScreenTest, APullDownAsksAgainAndEveryReplyEndsTheHeader) {
         if (test.endsHeader) {
             EXPECT_TRUE(waitFor([&] { return !record->refreshHeader()->isRefreshing(); }));
         }
-        letRepliesArrive();
+        ASSERT_TRUE(waitForEveryReply());
         EXPECT_EQ(record->refreshHeader()->isRefreshing(), !test.endsHeader);
         EXPECT_EQ(record->messageArray().size(), 1u);
         EXPECT_EQ(harness.toasts().size(), toasts);

@@ -1,7 +1,6 @@
 #include "messages/tests/MessagesTest.h"
 
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 
 std::shared_ptr<ui::ViewController> MessagesTest::openFromRootContainer(const std::string& notification) {
@@ -30,9 +29,4 @@ bool MessagesTest::waitForAction(const std::string& action, const std::function<
     const std::size_t before = countOf(action);
     step();
     return waitFor([&] { return countOf(action) > before; });
-}
-
-void MessagesTest::letRepliesLand(std::chrono::milliseconds wait) {
-    core::RunLoop::main().runUntil([] { return false; }, wait);
-    harness.runPending();
 }

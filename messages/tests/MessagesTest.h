@@ -2,7 +2,6 @@
 
 #include "shell/tests/ScreenTest.h"
 
-#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +19,4 @@ protected:
     std::vector<std::pair<std::string, std::string>> lastParameters(const std::string& action) const;
     // Runs the step and waits until the service has received one more request of that action.
     bool waitForAction(const std::string& action, const std::function<void()>& step);
-    // Lets replies that must change nothing arrive: real time backs only a check that nothing happens.
-    void letRepliesLand(std::chrono::milliseconds wait);
 };

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kWatch = "2001";
-constexpr std::chrono::milliseconds kReplyWait{200};
 
 PhotoModel photo(const char* id, const char* lat = "22.5431", const char* lng = "114.0579") {
     PhotoModel row;
@@ -43,7 +42,7 @@ protected:
         auto album = std::dynamic_pointer_cast<PhotoViewController>(openFromRootContainer("showPhotoView"));
         EXPECT_NE(album, nullptr);
         EXPECT_TRUE(waitFor([&] { return countOf("GetDevicePhoto") >= 1; }));
-        letRepliesLand(kReplyWait);
+        EXPECT_TRUE(waitForEveryReply());
         return album;
     }
     std::vector<std::string> storedIds() {
@@ -324,7 +323,7 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
         SCOPED_TRACE(reply);
         service.setResultText("GetDevicePhoto", std::string(reply));
         ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
-        letRepliesLand(kReplyWait);
+        ASSERT_TRUE(waitForEveryReply());
         EXPECT_TRUE(storedIds().empty());
     }
 
@@ -336,18 +335,20 @@ TEST_F(PhotoAlbumTest, UnusableListsBadPicturesAndLateAddressesStoreNothing) {
     // The address of the first arrives only after it was deleted here.
     simulator::FaultMode slow;
     slow.delay = std::chrono::seconds(3);
+    const std::size_t lookups = countOf("GetAddress");
     service.setFaults("GetAddress", slow);
     service.setResultText("GetDevicePhoto", std::string(R"({"Code":1,"List":[)"
                                                         R"({"DevicePhotoId":"31","DeviceID":"2001","Path":"/Photo/31.jpg","Latitude":"22.5431","Longitude":"114.0579"},)"
                                                         R"({"DevicePhotoId":"32","DeviceID":"2001","Path":"/Photo/32.jpg","Latitude":"22.5431","Longitude":"114.0579"}]})"));
     ASSERT_TRUE(waitForAction("GetDevicePhoto", [&] { album->loadData(); }));
-    ASSERT_TRUE(waitFor([&] { return storedIds().size() == 2 && countOf("GetAddress") >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return storedIds().size() == 2 && countOf("GetAddress") >= lookups + 2; }));
     service.setResultText("GetDevicePhoto", std::string(R"({"Code":1,"List":[]})"));
     // The list's arrival drew the grid, its addresses held back.
     harness.runPending();
     const auto cells = harness.findAll<PhotoCollectionViewCell>();
     ASSERT_EQ(cells.size(), 2u);
-    letRepliesLand(kReplyWait);
+    // Every reply but those of the lookups held back: the pictures have been answered.
+    ASSERT_TRUE(waitForEveryReply(countOf("GetAddress") - lookups));
     for (const auto* cell : cells) {
         const auto& picture = cell->image_ImageView()->image();
         ASSERT_NE(picture, nullptr);

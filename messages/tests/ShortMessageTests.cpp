@@ -20,7 +20,6 @@ namespace {
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kWatch = "2001";
-constexpr std::chrono::milliseconds kReplyWait{200};
 constexpr const char* kBindNumber = "860000000000001";
 
 class ShortMessageTest : public MessagesTest {
@@ -30,7 +29,7 @@ protected:
         EXPECT_NE(screen, nullptr);
         // Its first "GetDeviceSMS" has been answered.
         EXPECT_TRUE(waitFor([&] { return countOf("GetDeviceSMS") >= 1; }));
-        letRepliesLand(kReplyWait);
+        EXPECT_TRUE(waitForEveryReply());
         return screen;
     }
     std::vector<ShortMessageModel> stored(const char* device = kWatch) {
@@ -65,7 +64,7 @@ TEST_F(ShortMessageTest, WithAnOperatorSettingMissingAQueryOpensTheEditorAndSend
         harness.settle();
         EXPECT_EQ(harness.lastToast(), core::localized("set_the_related_information"));
         EXPECT_NE(std::dynamic_pointer_cast<EditPhoneViewController>(navigation->topViewController()), nullptr);
-        letRepliesLand(kReplyWait);
+        ASSERT_TRUE(waitForEveryReply());
         EXPECT_EQ(countOf("SaveDeviceSMS"), 0u);
         core::NotificationCenter::shared().post("threadExit");
         harness.settle();
@@ -118,7 +117,7 @@ TEST_F(ShortMessageTest, AFareQueryAddsItsRowAndTheOperatorsAnswerArrivesOnRefre
 
     // Delivered once: the next poll and refresh store it no second time.
     harness.advance(6);
-    letRepliesLand(kReplyWait);
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(stored().size(), 2u);
 }
 
@@ -165,7 +164,7 @@ TEST_F(ShortMessageTest, DeletingARowRemovesOnlyWhatItStandsFor) {
     navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
     navigation->popViewController(false);
     harness.settle();
-    letRepliesLand(kReplyWait);
+    ASSERT_TRUE(waitForEveryReply());
     ASSERT_EQ(screen->shortMessage().size(), 3u);
 
     harness.swipeToDelete(*screen->tableView(), {0, 0}); // the query
@@ -215,7 +214,7 @@ TEST_F(ShortMessageTest, AReceivedMessageShowsTheWatchsPictureOrTheHeadPicture) 
         if (c.comes) {
             EXPECT_TRUE(waitFor([&] { return shown() && shown()->name().empty(); }));
         } else {
-            letRepliesLand(kReplyWait);
+            ASSERT_TRUE(waitForEveryReply());
             ASSERT_NE(shown(), nullptr);
             EXPECT_EQ(shown()->name(), "user_head_normal");
         }
@@ -273,7 +272,7 @@ TEST_F(ShortMessageTest, TheEditorSavesAndTheNextQueryUsesIt) {
     harness.clear(*editor->yunyingshang());
     harness.type(*editor->yunyingshang(), "10010");
     ASSERT_TRUE(waitForAction("UpdateSmsOrder", [&] { harness.tap(*editor->saveBtn()); }));
-    letRepliesLand(kReplyWait);
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(navigation->topViewController(), editor);
     EXPECT_EQ(DataManager::shareInstance().isSelect(std::string(kBindNumber)).at(0).SmsNumber, "10086");
 

@@ -131,7 +131,7 @@ void PushChannel::takeLines() {
     for (std::size_t end; (end = buffer_.find('\n', start)) != std::string::npos; start = end + 1) {
         if (skippingLongLine_) {
             skippingLongLine_ = false; // the tail of a line that was too long
-        } else {
+        } else if (end - start <= maxLineLength) { // however its reads fell, a longer line is dropped
             handleLine(std::string_view(buffer_).substr(start, end - start));
         }
     }

@@ -38,6 +38,9 @@ public:
     bool start();
     void stop();
     bool isConnected() const { return connected_; }
+    // An attempt under way, not yet connected or refused: what a test waits out before it lets the
+    // retry's time pass.
+    bool isConnecting() const { return socket_ >= 0 && !connected_; }
 
 private:
     explicit PushChannel(RemoteNotifications& notifications) : notifications_(notifications) {}

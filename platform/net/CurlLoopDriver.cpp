@@ -112,6 +112,11 @@ std::size_t CurlLoopDriver::queuedBytes(const Transfer* transfer) {
     return transfer->undelivered();
 }
 
+bool CurlLoopDriver::isPaused(const Transfer* transfer) {
+    CurlClient::Lock lock(*CurlClient::shared(), *transfer->driver);
+    return transfer->paused;
+}
+
 void CurlLoopDriver::touched(Transfer* transfer) {
     touched_.push_back(transfer);
     if (client_->acting() != this)

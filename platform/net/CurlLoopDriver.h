@@ -45,6 +45,8 @@ public:
     void cancel(Transfer* transfer);
     // Body bytes received for the transfer and not yet handed to its connection.
     static std::size_t queuedBytes(const Transfer* transfer);
+    // Whether curl reads no more of the transfer's body until what waits has been delivered.
+    static bool isPaused(const Transfer* transfer);
 
     // For the client, with its lock held, from any thread.
     void touched(Transfer* transfer);

@@ -60,6 +60,10 @@ std::size_t HttpConnection::queuedBytes() const {
     return transfer_ ? CurlLoopDriver::queuedBytes(transfer_) : 0;
 }
 
+bool HttpConnection::isPaused() const {
+    return transfer_ != nullptr && CurlLoopDriver::isPaused(transfer_);
+}
+
 void HttpConnection::didReceiveResponse(const HttpResponse& head) {
     if (ended_)
         return;

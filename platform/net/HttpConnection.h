@@ -57,6 +57,9 @@ public:
     void demandSteadyProgress();
     // Body bytes received and not yet handed to the delegate (bounded by the driver's budget).
     std::size_t queuedBytes() const;
+    // Whether the transfer reads no more from its socket for now: the bytes not yet handed over have
+    // spent the budget, or are being handed over. What a test of a busy delegate waits on.
+    bool isPaused() const;
     // In connectionDidFinishLoading of a gathered body: the body that followed the last response
     // head, whole; taken, so that it is empty afterwards. Empty for bodies delivered in pieces.
     std::string takeBody() { return std::move(body_); }

@@ -1,7 +1,6 @@
 #include "account/LoginViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -331,9 +330,11 @@ TEST_F(WatchSetViewControllerTest, ASaveWithoutAReplyLeavesTheButtonDisabled) {
         ASSERT_TRUE(screen->saveBtn()->isEnabled());
         const std::size_t toasts = harness.toasts().size();
         ASSERT_TRUE(waitForRequests(1, [&] { harness.tap(*screen->saveBtn()); }));
+        // A stalled request never ends: its time-out, in virtual time, is what the screen hears.
         if (c.wait > 0)
             harness.advance(c.wait);
-        core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(150));
+        else
+            ASSERT_TRUE(waitForEveryReply());
         harness.settle();
         EXPECT_FALSE(screen->saveBtn()->isEnabled());
         EXPECT_EQ(harness.toasts().size(), toasts) << "nothing is shown";

@@ -9,6 +9,7 @@
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/CaptureSession.h"
 #include "platform/media/InjectedFrameSource.h"
+#include "platform/net/HttpConnection.h"
 #include "platform/net/Json.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
@@ -133,6 +134,19 @@ bool ScreenTest::waitForRequests(std::size_t count, const std::function<void()>&
     const std::size_t target = service.requestCount() + count;
     step();
     return waitFor([&] { return service.requestCount() >= target; });
+}
+
+bool ScreenTest::waitForEveryReply(std::size_t keptBack) {
+    const auto ended = [keptBack] { return net::HttpConnection::unended() <= keptBack; };
+    for (;;) {
+        // No virtual time passes: every loop finishes what it was handed, so the requests that work
+        // sends have started, and the replies that have arrived are handled.
+        harness.advance(0);
+        if (ended())
+            return true;
+        if (!waitFor(ended))
+            return false;
+    }
 }
 
 std::shared_ptr<LoginViewController> ScreenTest::showSignIn() {

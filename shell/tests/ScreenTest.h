@@ -42,6 +42,11 @@ protected:
     // before it. The count is read before the step, since a request can reach the simulator before
     // the step that sends it has returned.
     bool waitForRequests(std::size_t count, const std::function<void()>& step);
+    // Waits until every request any thread has started has ended, but the given number that a
+    // fault keeps back, and each thread has handled what its reply started, the requests that
+    // handling sent in turn included: what a check that a reply changes nothing, or that nothing
+    // more is asked, waits for. False when one never ends.
+    bool waitForEveryReply(std::size_t keptBack = 0);
 
     // The sign-in screen at the bottom of a navigation stack, as the start-up shows it.
     std::shared_ptr<LoginViewController> showSignIn();

@@ -4,7 +4,6 @@
 #include "location/HistoryViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/gfx/Image.h"
@@ -359,8 +358,8 @@ TEST_F(SideslipViewControllerTest, SigningInTwiceLeavesOnePollRunning) {
     const std::size_t before = polls(service);
     harness.advance(5.0);
     ASSERT_TRUE(waitFor([&] { return polls(service) >= before + 1; }));
-    // A second poll would have asked at the same instant; give its request time to arrive.
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    // A second poll would have asked at the same instant: its request would have arrived by now.
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(polls(service), before + 1);
 }
 

@@ -116,6 +116,10 @@ protected:
         return core::RunLoop::main().runUntil([&] { return channel->isConnected(); },
                                               std::chrono::seconds(5));
     }
+    bool waitUntilRefused() {
+        return core::RunLoop::main().runUntil([&] { return !channel->isConnecting(); },
+                                              std::chrono::seconds(5));
+    }
 
     Sender sender;
     std::shared_ptr<CollectingDelegate> delegate = std::make_shared<CollectingDelegate>();
@@ -166,6 +170,8 @@ TEST_F(PushChannelTest, EachConnectionFirstSaysTheTokenThatSignInSends) {
     EXPECT_EQ(sender.receiveLine(), "{\"token\":\"" + token + "\"}\n");
 }
 
+// Whichever way the line falls into reads: with its end and the next line, its end apart, or its
+// first half taken before the rest.
 TEST_F(PushChannelTest, AnOverlongLineIsDroppedWholeAndTheNextOneStillArrives) {
     sender.listen();
     ASSERT_TRUE(channel->start());
@@ -173,13 +179,17 @@ TEST_F(PushChannelTest, AnOverlongLineIsDroppedWholeAndTheNextOneStillArrives) {
     ASSERT_TRUE(waitForConnection());
 
     const std::string huge = "{\"pad\":\"" + std::string(PushChannel::maxLineLength + 10, 'x') + "\"}";
-    sender.send(huge.substr(0, huge.size() / 2));
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(50));
-    sender.send(huge.substr(huge.size() / 2) + "\n{\"aps\":{\"alert\":\"after\"}}\n");
-    ASSERT_TRUE(waitForPayloads(1));
-    core::RunLoop::main().runPending();
-    ASSERT_EQ(delegate->payloads.size(), 1u);
-    EXPECT_EQ(delegate->payloads[0]["aps"]["alert"], "after");
+    for (const std::size_t split : {std::size_t{0}, huge.size(), huge.size() / 2}) {
+        SCOPED_TRACE(split);
+        delegate->payloads.clear();
+        sender.send(huge.substr(0, split));
+        core::RunLoop::main().runPending();
+        sender.send(huge.substr(split) + "\n{\"aps\":{\"alert\":\"after\"}}\n");
+        ASSERT_TRUE(waitForPayloads(1));
+        core::RunLoop::main().runPending();
+        ASSERT_EQ(delegate->payloads.size(), 1u);
+        EXPECT_EQ(delegate->payloads[0]["aps"]["alert"], "after");
+    }
 }
 
 TEST_F(PushChannelTest, ALostConnectionIsRetriedAfterASecondOfVirtualTime) {
@@ -202,9 +212,9 @@ TEST_F(PushChannelTest, ALostConnectionIsRetriedAfterASecondOfVirtualTime) {
 
 TEST_F(PushChannelTest, ARefusedConnectionIsRetriedWithADoublingDelay) {
     ASSERT_TRUE(channel->start()); // nobody listens yet: refused
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitUntilRefused());
     time.advanceSeconds(1); // the first retry, refused again; the next one waits two seconds
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitUntilRefused());
 
     sender.listen();
     time.advanceSeconds(1.9);

@@ -102,13 +102,25 @@ TEST_F(DesktopHandlerTest, TheHandlerGetsTheAddressAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
 }
 
+// With no handler on the path, an attempt to start one fails at once: the answer tells whether an
+// opening tried, with nothing to wait for.
 TEST_F(DesktopHandlerTest, WithoutADisplayNothingIsStarted) {
-    ::unsetenv("DISPLAY");
+    ::setenv("PATH", (home() / "bin").c_str(), 1);
+    std::filesystem::remove(home() / "bin" / "xdg-open");
     UrlOpener::shared().setOpensOnDesktop(true);
-    EXPECT_TRUE(UrlOpener::shared().openURL("tel:10086"));
-    EXPECT_EQ(UrlOpener::shared().opened(), std::vector<std::string>{"tel:10086"});
-    core::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_FALSE(std::filesystem::exists(output()));
+    const struct {
+        const char* display;
+        bool tries;
+    } cases[] = {{nullptr, false}, {":99", true}};
+    for (const auto& c : cases) {
+        if (c.display)
+            ::setenv("DISPLAY", c.display, 1);
+        else
+            ::unsetenv("DISPLAY");
+        EXPECT_EQ(UrlOpener::shared().openURL("tel:10086"), !c.tries)
+            << (c.display ? c.display : "no display");
+    }
+    EXPECT_EQ(UrlOpener::shared().opened(), (std::vector<std::string>{"tel:10086", "tel:10086"}));
 }
 
 } // namespace

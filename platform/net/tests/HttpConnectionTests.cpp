@@ -173,19 +173,28 @@ TEST_F(HttpConnectionTest, AConnectionIsUnendedUntilItFinishesFailsOrIsCancelled
 }
 
 TEST_F(HttpConnectionTest, ACancelledConnectionReportsNothingMoreAndLetsItsDelegateGo) {
-    std::atomic<int> answered{0};
+    // The server answers only once the connection is cancelled: its reply is a late one.
+    std::atomic<bool> asked{false};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> answered{false};
     ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) {
+        asked = true;
+        cancelled.wait(false);
         exchange->respond({200, {}, "late"});
-        ++answered;
+        answered = true;
     });
     auto log = std::make_shared<EventLog>();
     std::weak_ptr<EventLog> weak = log;
     auto connection = net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), log);
+    EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return asked.load(); }));
     log.reset();
     connection->cancel();
+    cancelled = true;
+    cancelled.notify_one();
     EXPECT_TRUE(connection->hasEnded());
     EXPECT_TRUE(weak.expired());
-    core::RunLoop::current().runUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(core::RunLoop::current().runUntil([&] { return answered.load(); }));
+    core::RunLoop::current().runPending();
     clock.advance(net::HttpConnection::kStallDeadline);
 }
 
@@ -196,13 +205,14 @@ TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudgetAndAGather
     ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) { exchange->respond({200, {}, body}); });
 
     // The first piece keeps its thread busy while the loop turns (a delegate that waits for
-    // something): the transfer reads no further ahead than its budget meanwhile.
+    // something) until curl, reading on, has paused: the transfer reads no further ahead than its
+    // budget meanwhile.
     struct BusyReader final : net::HttpConnectionDelegate {
         void connectionDidReceiveData(net::HttpConnection& connection, std::string_view data) override {
             received.append(data);
             largestPiece = std::max(largestPiece, data.size());
             if (std::exchange(busy, false)) {
-                core::RunLoop::current().runUntil([] { return false; }, std::chrono::milliseconds(300));
+                pausedWhileBusy = core::RunLoop::current().runUntil([&] { return connection.isPaused(); });
                 queuedWhileBusy = connection.queuedBytes();
             }
         }
@@ -216,6 +226,7 @@ TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudgetAndAGather
         std::string gathered;
         std::size_t largestPiece = 0;
         std::size_t queuedWhileBusy = 0;
+        bool pausedWhileBusy = false;
         bool busy = true;
         bool finished = false;
         bool failed = false;
@@ -228,6 +239,7 @@ TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudgetAndAGather
         ASSERT_TRUE(core::RunLoop::current().runUntil([&] { return reader->finished || reader->failed; },
                                                       std::chrono::seconds(60)));
         EXPECT_TRUE(reader->finished);
+        EXPECT_TRUE(reader->pausedWhileBusy) << "gathered " << gathered;
         EXPECT_TRUE(reader->received == body) << "the body arrives whole and in order; gathered " << gathered;
         EXPECT_TRUE(reader->gathered == (gathered ? body : std::string())) << "gathered " << gathered;
         EXPECT_LE(reader->largestPiece, net::CurlLoopDriver::kQueuedByteBudget) << "gathered " << gathered;

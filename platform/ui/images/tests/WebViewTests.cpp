@@ -72,7 +72,10 @@ TEST_F(WebViewTest, ALaterLoadSupersedesOneUnderWay) {
     page->loadRequest(server.url("/a.jpg"), *loader);
     load("/b.jpg");
     server.release("/a.jpg");
-    core::RunLoop::current().runUntil([] { return false; }, std::chrono::milliseconds(200));
+    // The superseded picture arrives; every thread then finishes what it has, its completion too.
+    ASSERT_TRUE(core::RunLoop::current().runUntil(
+        [&] { return loader->cachedImage(server.url("/a.jpg")) != nullptr; }));
+    clock.advance(core::Duration::zero());
     EXPECT_EQ(page->requestedUrl(), server.url("/b.jpg"));
     EXPECT_DOUBLE_EQ(page->contentSize().height, 160);
     EXPECT_EQ(loads->finished, 1);
