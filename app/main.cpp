@@ -20,6 +20,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/map/GazetteerFile.h"
 #include "platform/map/PlaceProvider.h"
+#include "platform/net/TlsLibraries.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/DesktopHost.h"
@@ -115,6 +116,7 @@ int stayHome(const std::shared_ptr<AppDelegate>& app, ui::render::DesktopHost* h
 } // namespace
 
 int main(int argc, char** argv) {
+    net::deferGnuTlsInitialisation();
     Options options;
     if (const auto exit = commandLine(options).parse(argc, argv))
         return *exit;
