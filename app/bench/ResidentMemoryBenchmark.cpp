@@ -90,8 +90,8 @@ public:
                 pending_.erase(0, end + 1);
                 return line;
             }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             pollfd ready{fd_, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
                 return std::nullopt;
@@ -110,7 +110,8 @@ private:
 
 class TemporaryFolder {
 public:
-    TemporaryFolder() : folder_(fs::temp_directory_path() / ("quorvane-memory-" + std::to_string(::getpid()))) {
+    TemporaryFolder()
+        : folder_(fs::temp_directory_path() / ("quorvane-memory-" + std::to_string(::getpid()))) {
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "home");
         fs::create_directories(folder_ / "service");

@@ -57,15 +57,16 @@ ProgramSymbols ProgramSymbols::load() {
     const File file;
     Elf64_Ehdr header{};
     if (!file.isOpen() || !file.read(&header, sizeof header, 0) ||
-        !std::equal(header.e_ident, header.e_ident + SELFMAG, ELFMAG) || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_shentsize != sizeof(Elf64_Shdr))
+        !std::equal(header.e_ident, header.e_ident + SELFMAG, ELFMAG) ||
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr))
         return symbols;
     std::vector<Elf64_Shdr> sections(header.e_shnum);
     if (!file.read(sections.data(), sections.size() * sizeof(Elf64_Shdr), header.e_shoff))
         return symbols;
     const auto table = std::find_if(sections.begin(), sections.end(),
                                     [](const Elf64_Shdr& section) { return section.sh_type == SHT_SYMTAB; });
-    if (table == sections.end() || table->sh_link >= sections.size() || table->sh_entsize != sizeof(Elf64_Sym))
+    if (table == sections.end() || table->sh_link >= sections.size() ||
+        table->sh_entsize != sizeof(Elf64_Sym))
         return symbols;
     const Elf64_Shdr& strings = sections[table->sh_link];
     std::vector<Elf64_Sym> entries(table->sh_size / sizeof(Elf64_Sym));
@@ -87,8 +88,9 @@ ProgramSymbols ProgramSymbols::load() {
 
 std::optional<ProgramSymbols::Function> ProgramSymbols::functionAt(const void* address) const {
     const auto at = reinterpret_cast<std::uintptr_t>(address);
-    auto after = std::upper_bound(functions_.begin(), functions_.end(), at,
-                                  [](std::uintptr_t value, const Range& range) { return value < range.start; });
+    auto after =
+        std::upper_bound(functions_.begin(), functions_.end(), at,
+                         [](std::uintptr_t value, const Range& range) { return value < range.start; });
     if (after == functions_.begin())
         return std::nullopt;
     const Range& range = *std::prev(after);

@@ -15,7 +15,7 @@ namespace core {
 class ProgramSymbols {
 public:
     struct Function {
-        std::string name; // as the symbol table spells it (mangled)
+        std::string name;       // as the symbol table spells it (mangled)
         std::size_t offset = 0; // of the address within the function
     };
 
