@@ -1,27 +1,34 @@
 // The application: the start-up of the phone application on this machine's stand-in platform, in a
 // desktop window when a display is present, else a headless walk along the main road.
 //   quorvane [--headless [--first-screen]] [--screenshots FOLDER] [--account PHONE] [--launch-push PAYLOAD]
-// The headless walk's password comes from QUORVANE_DEMO_PASSWORD or standard input (DemoPassword).
+//            [--stay-home SECONDS]
+// The password of the headless walk and of a stay at home comes from QUORVANE_DEMO_PASSWORD or
+// standard input (DemoPassword).
 #include "app/DemoPassword.h"
 #include "app/HeadlessWalk.h"
+#include "app/HomeStay.h"
 #include "app/SdlAudioDevices.h"
 #include "app/SdlSystemSoundPlayer.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/HomeLock.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
 #include "platform/device/PushChannel.h"
 #include "platform/device/RemoteNotifications.h"
 #include "platform/device/SystemSounds.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/map/GazetteerFile.h"
 #include "platform/map/PlaceProvider.h"
+#include "platform/net/TlsLibraries.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/DesktopHost.h"
 #include "platform/ui/render/TextLayout.h"
 #include "shell/AppDelegate.h"
 
+#include <charconv>
+#include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -36,6 +43,8 @@ struct Options {
     std::string account = "13800000001";
     // The push the application is started from, as when a person opens it from a notification.
     std::optional<nlohmann::json> launchPush;
+    // Signed in as the account and left on the home screen, in the window or headless, instead of the walk.
+    std::optional<std::chrono::seconds> stayHome;
 };
 
 core::CommandLine commandLine(Options& options) {
@@ -68,12 +77,46 @@ core::CommandLine commandLine(Options& options) {
                     options.launchPush = std::move(payload);
                     return true;
                 });
+    line.option("stay-home", "SECONDS",
+                "instead of the walk, sign in as the account and stay on the home screen; after\n"
+                "SECONDS say so and run on until ended (what memory measures, see app/bench)",
+                [&options](const std::string& value) {
+                    int seconds = -1;
+                    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+                    if (error != std::errc() || end != value.data() + value.size() || seconds < 0)
+                        return false;
+                    options.stayHome = std::chrono::seconds(seconds);
+                    return true;
+                });
     return line;
+}
+
+// Signed in and left on the home screen; then on until the window is closed or the process ended.
+int stayHome(const std::shared_ptr<AppDelegate>& app, ui::render::DesktopHost* host, const Options& options) {
+    const auto password = demoPassword(std::cin);
+    if (!password) {
+        std::cerr << "Quorvane: no password to sign in with: set QUORVANE_DEMO_PASSWORD or give it on standard input"
+                  << std::endl;
+        return 2;
+    }
+    if (host && !host->start()) {
+        std::cerr << "Quorvane: the window did not open" << std::endl;
+        return 1;
+    }
+    if (!HomeStay(app, host).stay(options.account, *password, *options.stayHome, std::cout))
+        return 1;
+    if (host)
+        host->run();
+    else
+        core::RunLoop::main().run();
+    app->applicationWillTerminate();
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    net::deferGnuTlsInitialisation();
     Options options;
     if (const auto exit = commandLine(options).parse(argc, argv))
         return *exit;
@@ -121,6 +164,14 @@ int main(int argc, char** argv) {
     if (!pushes->start())
         std::cout << "Quorvane: the push channel is not a loopback address; no pushes" << std::endl;
 
+    if (options.stayHome) {
+        const int status = stayHome(app, host.get(), options);
+        if (desktop) {
+            device::SystemSounds::shared().setPlayer(nullptr);
+            SdlAudioDevices::remove();
+        }
+        return status;
+    }
     if (desktop) {
         host->run();
         app->applicationWillTerminate();

@@ -12,6 +12,11 @@ include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld QUORVANE_HAVE_LLD)
 if(QUORVANE_HAVE_LLD)
     add_link_options(-fuse-ld=lld)
+    # The compiler puts static initialisers and cold paths in .text.startup and .text.unlikely; lld
+    # otherwise interleaves them with the hot code of each object, so that a start, running every
+    # object's initialiser, touches nearly every stretch of the program (5.4 MiB of the application
+    # resident, against 4.4 with them apart). The default linker keeps them apart already.
+    add_link_options($<$<NOT:$<CONFIG:Debug>>:-Wl,-z,keep-text-section-prefix>)
 endif()
 
 set(QUORVANE_SANITIZE "" CACHE STRING "Comma-separated sanitizers (address,undefined or thread)")

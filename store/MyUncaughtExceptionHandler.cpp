@@ -1,6 +1,7 @@
 #include "store/MyUncaughtExceptionHandler.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/ProgramSymbols.h"
 #include "store/ExceptionReport.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -49,6 +51,22 @@ bool sameObject(const char* a, const char* b) {
     return a && b && std::string_view(a) == b;
 }
 
+// A frame of the program's own code that the loader could not name ("binary(+0x1f) [0x4011d6]"),
+// named from the program's symbol table; any other frame as it stands.
+std::string namedFrame(const std::string& frame, const void* address, const core::ProgramSymbols& symbols) {
+    const auto open = frame.find("(+");
+    const auto close = frame.find(')', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return frame;
+    const auto function = symbols.functionAt(address);
+    if (!function)
+        return frame;
+    std::ostringstream named;
+    named << frame.substr(0, open + 1) << function->name << "+0x" << std::hex << function->offset
+          << frame.substr(close);
+    return named.str();
+}
+
 // The stack of the thread that terminates, from the throw on, innermost first. Left out are the
 // handler's own frames and the frames outside the program above the throw (the C++ runtime's
 // terminate path, the personality routine, the unwinder, the raise), so that the first frame is
@@ -77,9 +95,10 @@ bool sameObject(const char* a, const char* b) {
         addresses[i] = static_cast<char*>(addresses[i]) - 1;
     std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(addresses + first, count - first),
                                                          &std::free);
+    const core::ProgramSymbols own = core::ProgramSymbols::load();
     if (symbols)
         for (int i = 0; i < count - first; ++i)
-            frames.push_back(readableFrame(symbols.get()[i]));
+            frames.push_back(readableFrame(namedFrame(symbols.get()[i], addresses[first + i], own)));
     return frames;
 }
 

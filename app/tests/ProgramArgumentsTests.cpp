@@ -72,6 +72,17 @@ TEST(ProgramArguments, HelpVersionAndErrorsAlike) {
     }
 }
 
+// A value the application cannot use is refused before it starts anything, as any wrong option is.
+TEST(ProgramArguments, TheApplicationRefusesValuesItCannotUse) {
+    for (const char* arguments : {"--stay-home abc", "--stay-home -5", "--stay-home 10s", "--stay-home ''",
+                                  "--stay-home 99999999999", "--launch-push 3", "--launch-push '{\"aps\"'"}) {
+        const ProgramRun refused = run(QUORVANE_APP_PROGRAM, arguments);
+        EXPECT_EQ(refused.status, 2) << arguments;
+        EXPECT_EQ(refused.out, "") << arguments;
+        EXPECT_EQ(refused.err.rfind("quorvane: invalid value '", 0), 0u) << arguments << ": " << refused.err;
+    }
+}
+
 // One home, one running application: a start on a home another one runs says so and ends before
 // it touches the store or the settings.
 TEST(ProgramArguments, ASecondStartOnAHomeInUseSaysSoAndEnds) {

@@ -133,6 +133,8 @@ private:
 struct TourRun {
     std::string language;
     std::optional<fs::path> fixture = {};
+    // The program's options; none: the tour of every screen.
+    std::vector<std::string> options = {};
     fs::path folder = {};
     std::unique_ptr<Simulator> simulator = {};
     pid_t pid = -1;
@@ -169,8 +171,11 @@ protected:
         const std::string files = run.simulator->files();
         const int out = ::open((run.folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(out, 0);
-        run.pid = start(
-            {QUORVANE_APP_PROGRAM, "--headless", "--screenshots", (run.folder / "screenshots").string()},
+        std::vector<std::string> arguments{QUORVANE_APP_PROGRAM};
+        if (run.options.empty())
+            run.options = {"--headless", "--screenshots", (run.folder / "screenshots").string()};
+        arguments.insert(arguments.end(), run.options.begin(), run.options.end());
+        run.pid = start(arguments,
             {{"QUORVANE_HOME", (run.folder / "home").string()},
              {"QUORVANE_SERVICE_ENDPOINT", run.simulator->endpoint()},
              {"QUORVANE_FILE_SERVER_HOST", files},
@@ -310,6 +315,34 @@ TEST_F(TourTest, AStepWhoseCheckCannotBeMadeEndsItsVisitNamedAndTheTourGoesOn) {
             EXPECT_EQ(line.find(", stopped: "), std::string::npos);
     }
     EXPECT_GT(screens, 20U) << "the stops after the fare were visited too:\n" << closing;
+}
+
+// What memory is measured on (app/bench): signed in through the sign-in screen, at home for the time
+// given, then still running, polling, until the process is ended.
+TEST_F(TourTest, AStayAtHomeSignsInSaysSoAndRunsOnUntilEnded) {
+    std::vector<TourRun> runs;
+    runs.push_back({"en", std::nullopt, {"--headless", "--stay-home", "2"}});
+    TourRun& run = runs.front();
+    ASSERT_NO_FATAL_FAILURE(begin(run));
+    const auto deadline = std::chrono::steady_clock::now() + kTourBound;
+    const std::string said = "Quorvane: at home\nQuorvane: 2 s at home, 0 frames drawn\n";
+    std::string out;
+    int status = 0;
+    bool ended = false;
+    while (out.find(said) == std::string::npos && !ended && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ended = waitpid(run.pid, &status, WNOHANG) == run.pid;
+        out = contents(run.folder / "out");
+    }
+    const bool stayed = out.find(said) != std::string::npos;
+    if (!ended) {
+        kill(run.pid, stayed ? SIGTERM : SIGKILL);
+        waitpid(run.pid, &status, 0);
+    }
+    ASSERT_TRUE(stayed) << out;
+    // Ended by the signal, not on its own: it was still running once it had said so.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << contents(run.folder / "out");
+    EXPECT_FALSE(fs::exists(run.folder / "home/Documents/Exception.txt"));
 }
 
 } // namespace

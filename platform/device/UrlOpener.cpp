@@ -1,12 +1,12 @@
 #include "platform/device/UrlOpener.h"
 
+#include "platform/core/OwnEnvironment.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace device {
 
@@ -84,8 +84,14 @@ bool UrlOpener::startDesktopHandler(const std::string& url) {
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<std::string> environment = core::OwnEnvironment::forChildren();
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
     pid_t child = 0;
-    if (::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    if (::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
         return false;
     }
     // The handler may keep running; collect its exit off the caller's thread so no zombie is left.

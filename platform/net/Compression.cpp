@@ -4,6 +4,7 @@
 #include <cassert>
 #include <climits>
 #include <libdeflate.h>
+#include <mutex>
 #include <zlib.h>
 
 namespace net {
@@ -20,16 +21,6 @@ Bytef* bytesOf(std::string_view data) {
 
 uInt chunkOf(std::size_t left) {
     return static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
-}
-
-// Each thread keeps one compressor, so that a body costs no allocation of its own.
-libdeflate_compressor* compressorForThread() {
-    struct Kept {
-        libdeflate_compressor* compressor = libdeflate_alloc_compressor(kCompressionLevel);
-        ~Kept() { libdeflate_free_compressor(compressor); }
-    };
-    thread_local Kept kept;
-    return kept.compressor;
 }
 
 libdeflate_decompressor* decompressorForThread() {
@@ -96,9 +87,14 @@ private:
 } // namespace
 
 std::string compress(std::string_view data, CompressionFormat format) {
-    libdeflate_compressor* compressor = compressorForThread();
+    // One compressor for the process, used in turn: a body costs no allocation of its own, and the
+    // threads that send (main and poll) share its tables (650 KiB, a third of them touched by every
+    // body) instead of keeping a copy each. Never freed: a thread may still send as the process ends.
+    static std::mutex mutex;
+    static libdeflate_compressor* const compressor = libdeflate_alloc_compressor(kCompressionLevel);
     assert(compressor != nullptr);
     const bool gzip = format == CompressionFormat::Gzip;
+    const std::lock_guard lock(mutex);
     std::string out(gzip ? libdeflate_gzip_compress_bound(compressor, data.size())
                          : libdeflate_zlib_compress_bound(compressor, data.size()),
                     '\0');

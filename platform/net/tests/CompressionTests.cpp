@@ -58,8 +58,8 @@ TEST(Compression, ABombLargerThanTheLimitGivesNothing) {
     EXPECT_EQ(net::inflateStream(bomb, zeros.size())->size(), zeros.size());
 }
 
-// Each thread compresses and inflates with coders of its own: streams made and inflated on several
-// threads at once each come back as they went.
+// The threads share one compressor, in turn, and inflate with decompressors of their own: streams
+// made and inflated on several threads at once each come back as they went.
 TEST(Compression, ThreadsAtOnceEachGetTheirOwnStreamsBack) {
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
