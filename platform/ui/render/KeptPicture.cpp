@@ -136,12 +136,13 @@ struct Entry {
 // A map on screen and one being pushed or popped over it.
 constexpr std::size_t kEntries = 2;
 
+// Per thread, as the drawing that fills them.
 std::vector<Entry>& entries() {
-    static std::vector<Entry> kept;
+    thread_local std::vector<Entry> kept;
     return kept;
 }
 
-int copiesMade = 0;
+thread_local int copiesMade = 0;
 
 // The drawing's target, when its pixels can be read and written as they are drawn.
 cairo_surface_t* readableTarget(cairo_t* cr) {

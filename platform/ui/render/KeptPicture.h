@@ -19,7 +19,8 @@ namespace ui::render {
 // for pixel. The views' state is all the renderer reads of views that show nothing but their layers,
 // pictures and such subviews (View::keepsPictureOf): a kind with a text or a drawing of its own is
 // never kept, and neither is a view that moves with time. Only into image surfaces outside a group,
-// with a user space that is not turned and a clip of rectangles; the main thread, as all drawing.
+// with a user space that is not turned and a clip of rectangles. What a thread keeps, only that
+// thread copies (frames are drawn on the main thread).
 class KeptPicture {
 public:
     using Shown = std::pair<View::Ptr, Presentation>;
@@ -32,7 +33,7 @@ public:
     static void drawOrCopy(cairo_t* cr, const View& owner, std::span<const Shown> views, double mediaTime,
                            bool withTextsAndIcons, const std::function<void()>& draw);
 
-    // How many times kept pixels were copied back, to tell the copies from drawings.
+    // How many times this thread copied kept pixels back, to tell the copies from drawings.
     static int copies();
 };
 
