@@ -147,7 +147,7 @@ public:
 
     ui::Window& window() { return shown_.window(); }
 
-    // Fades the topmost pin on screen a little, or brings it back: a change the next frame draws.
+    // Moves the topmost pin on screen half a point, or back: a change the next frame draws.
     void changeAPin() {
         if (!changed_) {
             const auto& map = *shown_.screen().mapView();
@@ -157,8 +157,11 @@ public:
                         pin->frame().intersects(map.bounds()))
                         changed_ = pin;
         }
-        if (changed_)
-            changed_->setAlpha(changed_->alpha() < 1 ? 1 : 0.9);
+        if (changed_) {
+            nudged_ = !nudged_;
+            const ui::Point centre = changed_->center();
+            changed_->setCenter({centre.x + (nudged_ ? 0.5 : -0.5), centre.y});
+        }
     }
 
     // The pins whose views lie on the map's screen.
@@ -174,6 +177,7 @@ public:
 private:
     ShownHistoryScreen shown_;
     std::shared_ptr<ui::View> changed_;
+    bool nudged_ = false;
 };
 
 // The frame's paint recorded once by the renderer (a recording surface keeps only what reaches its

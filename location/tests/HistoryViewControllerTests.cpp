@@ -446,6 +446,7 @@ TEST_F(HistoryViewControllerTest, ACrowdedDaysPinsShowTheSameFromKeptPixelsAtEve
         SCOPED_TRACE("zoomed in " + std::to_string(zoom) + " times");
         const gfx::ImagePtr drawn = frame(false);
         frame(true);
+        frame(true);
         const int copies = ui::render::KeptPicture::copies();
         const gfx::ImagePtr copied = frame(true);
         EXPECT_EQ(ui::render::KeptPicture::copies(), copies + 1) << "the pins' pixels were not copied";

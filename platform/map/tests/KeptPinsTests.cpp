@@ -80,8 +80,10 @@ protected:
         return ui::render::Screenshot::image(*harness.window(), options);
     }
 
-    // A frame that keeps the pins' pixels, and the next one, which copies them.
+    // A frame that shows the pins' state, the next, which keeps their pixels since the state stayed,
+    // and the one after, which copies them.
     gfx::ImagePtr copiedFrame() {
+        frame(true);
         frame(true);
         const int copies = ui::render::KeptPicture::copies();
         gfx::ImagePtr copied = frame(true);

@@ -124,6 +124,7 @@ struct Key {
     }
 };
 
+// The state last drawn for an owner, and its pixels once kept (none while its state changes).
 struct Entry {
     std::weak_ptr<const View> owner;
     Key key;
@@ -267,8 +268,9 @@ void KeptPicture::drawOrCopy(cairo_t* cr, const View& owner, std::span<const Sho
     key->withTextsAndIcons = withTextsAndIcons;
     cairo_surface_flush(target);
     auto entry = entryOf(owner);
-    if (entry != entries().end() && entry->key == *key && allAlive(entry->views) && allAlive(entry->images) &&
-        holds(target, key->box, entry->beneath)) {
+    const bool sameState =
+        entry != entries().end() && entry->key == *key && allAlive(entry->views) && allAlive(entry->images);
+    if (sameState && !entry->drawn.empty() && holds(target, key->box, entry->beneath)) {
         copyInto(target, key->box, entry->drawn);
         ++copiesMade;
         return;
@@ -276,10 +278,18 @@ void KeptPicture::drawOrCopy(cairo_t* cr, const View& owner, std::span<const Sho
     if (entry != entries().end()) {
         entries().erase(entry);
     }
-    std::vector<std::uint32_t> beneath = pixelsIn(target, key->box);
+    // Pixels are kept for a state the frame before showed too: views that change at every frame (a
+    // map panned or zoomed) cost no copies.
+    std::vector<std::uint32_t> beneath;
+    std::vector<std::uint32_t> drawn;
+    if (sameState) {
+        beneath = pixelsIn(target, key->box);
+    }
     draw();
-    cairo_surface_flush(target);
-    std::vector<std::uint32_t> drawn = pixelsIn(target, key->box);
+    if (sameState) {
+        cairo_surface_flush(target);
+        drawn = pixelsIn(target, key->box);
+    }
     std::vector<Entry>& kept = entries();
     if (kept.size() >= kEntries) {
         kept.erase(kept.begin());
