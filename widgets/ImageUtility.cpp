@@ -81,7 +81,8 @@ gfx::ImagePtr ImageUtility::imageByScalingAndCroppingForSourceImageTargetSize(co
         origin.x = (target.width - width) / 2;
     else if (widthFactor > heightFactor)
         origin.y = (target.height - height) / 2;
+    // A photo's decode at the size drawn is not kept past the copy: the upload is all it was for.
     gfx::BitmapContext bitmap(target, 1.0);
-    bitmap.drawImage(*source, {origin, {width, height}});
+    bitmap.drawImage(*gfx::Image::forOneDrawing(source), {origin, {width, height}});
     return bitmap.makeImage();
 }

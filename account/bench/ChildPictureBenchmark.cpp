@@ -26,7 +26,8 @@
 // the same work with libjpeg-turbo and cairo alone: the whole picture decoded into a cairo surface,
 // the square drawn from it scaled to 100 by 100 and written by cairo's PNG writer; and the same
 // with the decoder asked for an eighth of the size and the square's rows alone. Each reports the
-// CPU of every thread and the peak growth of the resident size per iteration.
+// CPU of every thread and the peak growth of the resident size per iteration; last, the whole way
+// and the bare one at an eighth in turn, with the first's figures over the second's.
 namespace {
 
 constexpr int kPhotoWidth = 4000;
@@ -105,7 +106,7 @@ void cropPhoto(benchmark::State& state) {
 }
 BENCHMARK(cropPhoto)->Unit(benchmark::kMillisecond);
 
-// From the second iteration on, the square's pixels are those its first scaling decoded.
+// Each scaling decodes the square at an eighth and lets go of it with the upload's copy.
 void scaleAndEncodeCrop(benchmark::State& state) {
     ui::testing::Harness harness;
     const gfx::ImagePtr cropped = croppedBy(harness, media::ImagePickerController::imageAtPath(photoFile()));
@@ -220,5 +221,35 @@ void barePhotoToUpload(benchmark::State& state) {
         measured.run([&] { benchmark::DoNotOptimize(bareUpload(photoFile(), reduction)); });
 }
 BENCHMARK(barePhotoToUpload)->ArgName("reduction")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The whole way and the bare one at an eighth in turn within each iteration, so that the load of a
+// shared machine falls on both alike: the peaks (the largest of the iterations'), the CPU of every
+// thread, and the whole way's over the bare one's ("peak against bare", "CPU against bare").
+void pickedPhotoToUploadBesideBare(benchmark::State& state) {
+    ui::testing::Harness harness;
+    double peak = 0, barePeak = 0, cpu = 0, bareCpu = 0;
+    const auto measure = [](double& peakOf, double& cpuOf, const auto& work) {
+        const double before = benchsupport::processCpuSeconds();
+        const benchsupport::PeakResident resident;
+        work();
+        peakOf = std::max(peakOf, resident.growthMegabytes());
+        cpuOf += benchsupport::processCpuSeconds() - before;
+    };
+    for (auto _ : state) {
+        measure(peak, cpu, [&] {
+            const gfx::ImagePtr photo = media::ImagePickerController::imageAtPath(photoFile());
+            benchmark::DoNotOptimize(ChildProfile::uploadPicture(croppedBy(harness, photo)));
+        });
+        measure(barePeak, bareCpu, [] { benchmark::DoNotOptimize(bareUpload(photoFile(), 8)); });
+    }
+    const auto perIteration = static_cast<double>(state.iterations());
+    state.counters["peak MiB"] = peak;
+    state.counters["bare peak MiB"] = barePeak;
+    state.counters["peak against bare"] = peak / barePeak;
+    state.counters["CPU ms"] = cpu * 1e3 / perIteration;
+    state.counters["bare CPU ms"] = bareCpu * 1e3 / perIteration;
+    state.counters["CPU against bare"] = cpu / bareCpu;
+}
+BENCHMARK(pickedPhotoToUploadBesideBare)->Unit(benchmark::kMillisecond);
 
 } // namespace

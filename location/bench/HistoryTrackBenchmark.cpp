@@ -7,16 +7,19 @@
 #include "location/HistoryViewController.h"
 #include "location/TrackCorrection.h"
 #include "platform/core/RunLoop.h"
+#include "platform/map/AnnotationView.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/MediaTime.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/render/KeptPicture.h"
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/ViewRenderer.h"
 #include "platform/ui/testing/Harness.h"
 #include "store/DataManager.h"
 #include "tools/benchsupport/ThreadCpu.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <cmath>
@@ -144,6 +147,23 @@ public:
 
     ui::Window& window() { return shown_.window(); }
 
+    // Moves the topmost pin on screen half a point, or back: a change the next frame draws.
+    void changeAPin() {
+        if (!changed_) {
+            const auto& map = *shown_.screen().mapView();
+            for (const auto& layer : map.subviews())
+                for (const auto& pin : layer->subviews())
+                    if (dynamic_cast<map::AnnotationView*>(pin.get()) &&
+                        pin->frame().intersects(map.bounds()))
+                        changed_ = pin;
+        }
+        if (changed_) {
+            nudged_ = !nudged_;
+            const ui::Point centre = changed_->center();
+            changed_->setCenter({centre.x + (nudged_ ? 0.5 : -0.5), centre.y});
+        }
+    }
+
     // The pins whose views lie on the map's screen.
     int pinsOnScreen() {
         const auto& map = *shown_.screen().mapView();
@@ -156,6 +176,52 @@ public:
 
 private:
     ShownHistoryScreen shown_;
+    std::shared_ptr<ui::View> changed_;
+    bool nudged_ = false;
+};
+
+// The frame's paint recorded once by the renderer (a recording surface keeps only what reaches its
+// extents), to be replayed by cairo alone into new pictures of the window's pixels.
+class BareReplay {
+public:
+    explicit BareReplay(ui::Window& window)
+        : width_(static_cast<int>(window.bounds().width() * kFrameScale)),
+          height_(static_cast<int>(window.bounds().height() * kFrameScale)) {
+        const cairo_rectangle_t extents{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+        recording_ = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cairo_t* recorder = cairo_create(recording_);
+        cairo_scale(recorder, kFrameScale, kFrameScale);
+        ui::render::ViewRenderer(ui::currentMediaTime()).drawRoot(recorder, window);
+        cairo_destroy(recorder);
+    }
+    ~BareReplay() { cairo_surface_destroy(recording_); }
+    BareReplay(const BareReplay&) = delete;
+    BareReplay& operator=(const BareReplay&) = delete;
+
+    void replay() const {
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+        cairo_t* cr = cairo_create(picture);
+        cairo_set_source_surface(cr, recording_, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(picture);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(picture));
+        cairo_surface_destroy(picture);
+    }
+
+    // CPU of every thread per replay, over as many replays as the frames drawn.
+    double cpuSecondsPerReplay(benchmark::IterationCount replays) const {
+        const double before = benchsupport::processCpuSeconds();
+        for (benchmark::IterationCount i = 0; i < replays; ++i)
+            replay();
+        return (benchsupport::processCpuSeconds() - before) /
+               static_cast<double>(std::max<benchmark::IterationCount>(1, replays));
+    }
+
+private:
+    int width_;
+    int height_;
+    cairo_surface_t* recording_;
 };
 
 void reportFrame(benchmark::State& state, HistoryFrame& frame, double cpuBefore) {
@@ -165,48 +231,56 @@ void reportFrame(benchmark::State& state, HistoryFrame& frame, double cpuBefore)
     state.SetLabel(state.range(1) != 0 ? "200 pins on screen" : "a day around a loop");
 }
 
+// How the pins are drawn frame after frame.
+enum Pins { still, oneChangedEachFrame, neverKept };
+
+// Frames of the screen: standing still, where from the second frame on the pins' pixels are those the
+// first drew (ui::render::KeptPicture); with one pin changed before each frame, so that every frame
+// draws the pins and keeps their pixels again; or with every view drawn, nothing kept. Beside them,
+// as many bare replays of the same paint, and the frames' CPU over the replays' ("against replay").
 void BM_HistoryFrame(benchmark::State& state) {
     HistoryFrame frame(state);
     ui::render::ScreenshotOptions options;
     options.scale = kFrameScale;
-    const double cpu = benchsupport::processCpuSeconds();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ui::render::Screenshot::image(frame.window(), options));
-    reportFrame(state, frame, cpu);
-}
-
-// The same frame's paint recorded once by the renderer (a recording surface keeps only what reaches
-// its extents), then replayed by cairo alone into a new picture of the window's pixels.
-void BM_HistoryFrameBareReplay(benchmark::State& state) {
-    HistoryFrame frame(state);
-    const int width = static_cast<int>(frame.window().bounds().width() * kFrameScale);
-    const int height = static_cast<int>(frame.window().bounds().height() * kFrameScale);
-    const cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    cairo_t* recorder = cairo_create(recording);
-    cairo_scale(recorder, kFrameScale, kFrameScale);
-    ui::render::ViewRenderer(ui::currentMediaTime()).drawRoot(recorder, frame.window());
-    cairo_destroy(recorder);
+    options.keepsPictures = state.range(2) != neverKept;
+    const int copies = ui::render::KeptPicture::copies();
     const double cpu = benchsupport::processCpuSeconds();
     for (auto _ : state) {
-        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(picture);
-        cairo_set_source_surface(cr, recording, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(picture);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(picture));
-        cairo_surface_destroy(picture);
+        if (state.range(2) == oneChangedEachFrame)
+            frame.changeAPin();
+        benchmark::DoNotOptimize(ui::render::Screenshot::image(frame.window(), options));
     }
+    const double frameCpu =
+        (benchsupport::processCpuSeconds() - cpu) / static_cast<double>(state.iterations());
     reportFrame(state, frame, cpu);
-    cairo_surface_destroy(recording);
+    state.counters["frames copying the pins"] =
+        benchmark::Counter(ui::render::KeptPicture::copies() - copies, benchmark::Counter::kAvgIterations);
+    const double replayCpu = BareReplay(frame.window()).cpuSecondsPerReplay(state.iterations());
+    state.counters["replay CPU us"] = replayCpu * 1e6;
+    state.counters["against replay"] = frameCpu / replayCpu;
+}
+
+// The same frame's paint replayed by cairo alone.
+void BM_HistoryFrameBareReplay(benchmark::State& state) {
+    HistoryFrame frame(state);
+    const BareReplay bare(frame.window());
+    const double cpu = benchsupport::processCpuSeconds();
+    for (auto _ : state)
+        bare.replay();
+    reportFrame(state, frame, cpu);
 }
 
 void frameArguments(benchmark::internal::Benchmark* benchmark) {
-    benchmark->ArgNames({"points", "offscreen"})->ArgsProduct({{1000, 5000, 20000}, {0, 1}});
+    benchmark->ArgNames({"points", "offscreen", "pins"})
+        ->ArgsProduct({{1000, 5000, 20000}, {0, 1}, {still, oneChangedEachFrame, neverKept}});
     benchmark->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_HistoryFrame)->Apply(frameArguments);
-BENCHMARK(BM_HistoryFrameBareReplay)->Apply(frameArguments);
+
+void replayArguments(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"points", "offscreen"})->ArgsProduct({{1000, 5000, 20000}, {0, 1}});
+    benchmark->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_HistoryFrameBareReplay)->Apply(replayArguments);
 
 } // namespace

@@ -14,10 +14,13 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
+#include "platform/ui/render/KeptPicture.h"
+#include "platform/ui/render/Screenshot.h"
 #include "simulator/DeviceHistory.h"
 #include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -413,3 +416,45 @@ TEST_F(HistoryViewControllerTest, RepliesWithoutATrackOrWithAMarkedPoint) {
 }
 
 } // namespace
+
+// A crowded day's pins keep their pixels while the map stands still (ui::render::KeptPicture): the
+// frame that copies them is the frame drawn anew, pixel for pixel, at each zoom the plus button gives.
+TEST_F(HistoryViewControllerTest, ACrowdedDaysPinsShowTheSameFromKeptPixelsAtEveryZoom) {
+    auto screen = openFromLeftMenu();
+    ASSERT_NE(screen, nullptr);
+    std::vector<HistoryPoint> day(600);
+    for (std::size_t i = 0; i < day.size(); ++i) {
+        const double angle = 0.0731 * static_cast<double>(i);
+        const double radius = 0.002 * std::sqrt(static_cast<double>(i) / static_cast<double>(day.size()));
+        day[i].latitude = kOriginLat + radius * std::sin(angle);
+        day[i].longitude = kOriginLng + radius * std::cos(angle);
+        day[i].locationType = 1;
+    }
+    screen->setDataArray(day);
+    screen->showView();
+    harness.settle();
+    ui::View* plus = harness.findImage("home_zoom_in", screen->view().get());
+    ASSERT_NE(plus, nullptr);
+    const auto frame = [&](bool keeps) {
+        ui::render::ScreenshotOptions options;
+        options.keepsPictures = keeps;
+        return ui::render::Screenshot::image(*harness.window(), options);
+    };
+    for (int zoom = 0; zoom < 3; ++zoom) {
+        SCOPED_TRACE("zoomed in " + std::to_string(zoom) + " times");
+        const gfx::ImagePtr drawn = frame(false);
+        frame(true);
+        frame(true);
+        const int copies = ui::render::KeptPicture::copies();
+        const gfx::ImagePtr copied = frame(true);
+        EXPECT_EQ(ui::render::KeptPicture::copies(), copies + 1) << "the pins' pixels were not copied";
+        ASSERT_EQ(drawn->pixelSize(), copied->pixelSize());
+        int differing = 0;
+        for (int y = 0; y < drawn->pixelHeight(); ++y)
+            for (int x = 0; x < drawn->pixelWidth(); ++x)
+                differing += drawn->pixelARGB(x, y) != copied->pixelARGB(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        harness.tap(*plus);
+        harness.settle();
+    }
+}

@@ -251,6 +251,18 @@ ImagePtr Image::fromSource(std::shared_ptr<const PixelSource> source, int width,
     return image;
 }
 
+ImagePtr Image::forOneDrawing(const ImagePtr& image) {
+    if (!image || !image->deferred_) {
+        return image;
+    }
+    std::lock_guard lock(image->deferred_->mutex);
+    if (image->deferred_->finest) {
+        return image;
+    }
+    return ImagePtr(new Image(std::make_shared<Deferred>(image->deferred_->source, image->deferred_->part),
+                              image->scale_));
+}
+
 ImagePtr Image::cropped(const ImagePtr& image, const PixelRect& rect, double scale) {
     if (!image) {
         return nullptr;

@@ -86,6 +86,11 @@ public:
     // over, as the source's decode would give it).
     static ImagePtr fromSource(std::shared_ptr<const PixelSource> source, int width, int height, double scale,
                                cairo_surface_t* decoded, int reduction);
+    // The picture for one drawing that is kept as a copy (an upload scaled from a photo): a picture
+    // none of whose pixels are decoded yet gets a twin sharing its source, and what the drawing
+    // decodes goes with the twin rather than staying with the picture; any other picture is itself,
+    // drawn from the pixels it already holds.
+    static ImagePtr forOneDrawing(const ImagePtr& image);
     // The part of the picture within the rectangle (clamped to it), at the scale, sharing the
     // picture's pixels (or its source); none when the rectangle leaves nothing of the picture.
     static ImagePtr cropped(const ImagePtr& image, const PixelRect& rect, double scale);

@@ -1,6 +1,9 @@
 #include "platform/map/AnnotationLayer.h"
 
+#include "platform/map/AnnotationView.h"
+
 #include <algorithm>
+#include <typeinfo>
 
 namespace map {
 namespace {
@@ -23,7 +26,20 @@ ui::Rect reachOf(const ui::View& view, const ui::View& layer) {
     return reach;
 }
 
+// Views that show their layer and picture alone, and subviews of the same kind.
+bool showsOnlyPictures(const ui::View& view) {
+    return std::all_of(view.subviews().begin(), view.subviews().end(), [](const ui::View::Ptr& subview) {
+        const std::type_info& kind = typeid(*subview);
+        return (kind == typeid(ui::View) || kind == typeid(ui::ImageView)) && showsOnlyPictures(*subview);
+    });
+}
+
 } // namespace
+
+// An annotation view draws nothing of its own (its draw is final): what it shows is its picture.
+bool AnnotationLayer::keepsPictureOf(const View& subview) const {
+    return dynamic_cast<const AnnotationView*>(&subview) && showsOnlyPictures(subview);
+}
 
 void AnnotationLayer::invalidateNearViews() {
     near_.clear();

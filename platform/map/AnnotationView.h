@@ -46,6 +46,10 @@ public:
     // Called when the map hands the view out again from its reuse queue.
     virtual void prepareForReuse();
 
+    // The view shows its picture and subviews alone, so that the map may keep what its pins drew
+    // (AnnotationLayer::keepsPictureOf).
+    void draw(gfx::GraphicsContext&) const final {}
+
     // The map view showing it, if any.
     MapView* mapView() const;
 

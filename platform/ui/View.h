@@ -88,6 +88,10 @@ public:
     // renderer draws these alone, testing each itself. All of them, unless the view knows where its
     // many subviews lie (a map's annotation views).
     virtual std::vector<Ptr> subviewsToDrawIn(const Rect& area) const;
+    // Whether the renderer may keep the pixels the subview drew and show them again while its state
+    // stays: a view that shows nothing but its layer, its picture and subviews of the same kind, no
+    // text and no drawing of its own, whatever its class (a map's pins). None by default.
+    virtual bool keepsPictureOf(const View&) const { return false; }
     // Adds on top; a view that has another superview leaves it first.
     void addSubview(const Ptr& view);
     void insertSubviewAt(const Ptr& view, std::size_t index);

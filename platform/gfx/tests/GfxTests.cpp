@@ -208,6 +208,46 @@ TEST(Image, OffTheMainThreadAPictureIsDrawnThroughASurfaceOfItsOwnThatHoldsItsPi
     }
 }
 
+// Counts the decodes it makes and those still held (each decode's surface tells it when it goes).
+class CountingSource final : public gfx::Image::PixelSource {
+public:
+    cairo_surface_t* decode(const gfx::PixelRect& part, int reduction) const override {
+        cairo_surface_t* pixels =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (part.width + reduction - 1) / reduction,
+                                       (part.height + reduction - 1) / reduction);
+        static const cairo_user_data_key_t kCounted{};
+        ++made;
+        ++held;
+        cairo_surface_set_user_data(pixels, &kCounted, &held,
+                                    [](void* count) { --*static_cast<int*>(count); });
+        return pixels;
+    }
+    mutable int made = 0;
+    mutable int held = 0;
+};
+
+// A copy drawn once from a photo not decoded yet (an upload) does not leave the decode it needed with
+// the photo; a photo that holds a decode already is drawn from it.
+TEST(Image, APictureForOneDrawingKeepsNoDecodeOfItsOwnPast) {
+    const auto source = std::make_shared<CountingSource>();
+    const gfx::ImagePtr photo = gfx::Image::fromSource(source, 800, 800);
+    const auto copyAtOneEighth = [&] {
+        gfx::BitmapContext bitmap({100, 100}, 1.0);
+        bitmap.drawImage(*gfx::Image::forOneDrawing(photo), {0, 0, 100, 100});
+        return bitmap.makeImage();
+    };
+    ASSERT_NE(copyAtOneEighth(), nullptr);
+    EXPECT_EQ(source->made, 1);
+    EXPECT_EQ(source->held, 0) << "the decode went with the drawing";
+
+    gfx::BitmapContext shown({100, 100}, 1.0);
+    shown.drawImage(*photo, {0, 0, 100, 100});
+    EXPECT_EQ(source->held, 1) << "a drawing of the photo itself keeps its decode";
+    copyAtOneEighth();
+    EXPECT_EQ(source->made, 2) << "drawn from the decode the photo holds";
+    EXPECT_EQ(gfx::Image::forOneDrawing(photo), photo);
+}
+
 TEST(BitmapContext, PicturesStayUprightWhicheverWayYPoints) {
     gfx::BitmapContext source({2, 2});
     source.setFillColor(gfx::Color::white());

@@ -22,6 +22,7 @@ void drawTree(View& view, cairo_t* cr, const ScreenshotOptions& options) {
         cairo_paint(cr);
     }
     ViewRenderer renderer(options.mediaTime.value_or(currentMediaTime()), options.withTextsAndIcons);
+    renderer.setKeepsPictures(options.keepsPictures);
     renderer.drawRoot(cr, view);
     if (dynamic_cast<Window*>(&view) && Keyboard::isVisible()) {
         paintKeyboard(cr, Keyboard::frame(), Keyboard::type());

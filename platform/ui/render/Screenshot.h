@@ -19,6 +19,8 @@ struct ScreenshotOptions {
     std::optional<Color> backdrop;
     // False leaves out the views' texts and icons, to show what lies behind them.
     bool withTextsAndIcons = true;
+    // False draws every view anew, never copying pixels kept from an earlier picture (KeptPicture).
+    bool keepsPictures = true;
 };
 
 // Pictures of a view tree, as the person would see it: the tree is laid out first (as the next turn

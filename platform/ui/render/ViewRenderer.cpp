@@ -3,6 +3,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/render/ContentPainter.h"
 #include "platform/ui/render/Drawing.h"
+#include "platform/ui/render/KeptPicture.h"
 #include "platform/ui/render/Presentation.h"
 
 #include <algorithm>
@@ -187,15 +188,27 @@ void ViewRenderer::drawLayerAndContents(cairo_t* cr, View& view, double alpha, d
     // Painting may have laid out or added views (a table's cells): draw what is there now, and of
     // that only what can reach the clip (a map's pins far off screen cost nothing).
     const Rect area = clipArea(cr);
-    std::vector<std::pair<View::Ptr, Presentation>> shownSubviews;
+    std::vector<KeptPicture::Shown> shownSubviews;
     for (const View::Ptr& subview : view.subviewsToDrawIn(area)) {
         if (const auto shown = showsIn(*subview, area, mediaTime_)) {
             shownSubviews.emplace_back(subview, *shown);
         }
     }
-    for (const auto& [subview, shown] : shownSubviews) {
-        drawShown(cr, *subview, shown);
+    std::size_t keepable = 0;
+    while (keepsPictures_ && keepable < shownSubviews.size() &&
+           view.keepsPictureOf(*shownSubviews[keepable].first)) {
+        ++keepable;
     }
+    const auto drawFrom = [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            drawShown(cr, *shownSubviews[i].first, shownSubviews[i].second);
+        }
+    };
+    if (keepable > 0) {
+        KeptPicture::drawOrCopy(cr, view, std::span(shownSubviews).first(keepable), mediaTime_,
+                                withTextsAndIcons_, [&] { drawFrom(0, keepable); });
+    }
+    drawFrom(keepable, shownSubviews.size());
     painter.paintOverlay(view);
     cairo_restore(cr);
     strokeRoundedRectInside(cr, bounds, cornerRadius, layer.borderWidth(), layer.borderColor());

@@ -21,6 +21,9 @@ public:
 
     double mediaTime() const { return mediaTime_; }
     bool drawsTextsAndIcons() const { return withTextsAndIcons_; }
+    // Whether a long run of subviews that a view lets keep (View::keepsPictureOf) is copied from
+    // the pixels an earlier frame drew in the same state (KeptPicture); on by default.
+    void setKeepsPictures(bool keeps) { keepsPictures_ = keeps; }
 
     // Draws the view and its subtree with the view's bounds at the user space's origin (its own
     // position and transform are left out).
@@ -39,6 +42,7 @@ private:
 
     double mediaTime_;
     bool withTextsAndIcons_;
+    bool keepsPictures_ = true;
 };
 
 } // namespace ui::render
