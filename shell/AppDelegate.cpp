@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
 #include "screenkit/PendingAssociationRow.h"
+#include "screenkit/WatchRelease.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/HomePoll.h"
@@ -176,6 +177,7 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
             // no request names it.
             WatchListImport::removeDevice(DataManager::shareInstance(), payload.deviceId);
         }
+        WatchRelease::announce(payload.deviceId);
         defaults().set("Type9", "0");
         break;
     case 3:

@@ -16,6 +16,7 @@
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/WatchRecords.h"
+#include "screenkit/WatchRelease.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/HomeScreenTexts.h"
@@ -591,6 +592,8 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         settings().set("binnumber", "");
         settings().set("QVloginScaleKey", "0");
         post("poptoroot");
+        if (!deviceId.empty())
+            WatchRelease::announce(deviceId);
         break;
     case 3:
         if (settings().integer("Type3") != 1)
