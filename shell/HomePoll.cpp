@@ -586,14 +586,14 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
             ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds,
                                  kToastOffset);
         });
-        // Another watch of the account is gone at once, whatever the sign-in then imports.
-        if (!deviceId.empty() && deviceId != withState([](const HomeScreenState& state) { return state.deviceModel.DeviceID; }))
-            WatchListImport::removeDevice(DataManager::shareInstance(), deviceId);
         settings().set("binnumber", "");
         settings().set("QVloginScaleKey", "0");
         post("poptoroot");
-        if (!deviceId.empty())
+        // The watch is gone at once, whatever the sign-in then imports.
+        if (!deviceId.empty()) {
+            WatchListImport::removeDevice(DataManager::shareInstance(), deviceId);
             WatchRelease::announce(deviceId);
+        }
         break;
     case 3:
         if (settings().integer("Type3") != 1)

@@ -7,6 +7,7 @@
 #include "location/SchoolListViewController.h"
 #include "location/XiaoquSetViewController.h"
 #include "messages/EditPhoneViewController.h"
+#include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/PushChannel.h"
@@ -228,18 +229,19 @@ INSTANTIATE_TEST_SUITE_P(EveryScreenOfAWatch, ReleasedWatchScreensTest, ::testin
                              return name;
                          });
 
-// The answer to an association request that an alert asked about before the watch went: the
-// screen closes itself once it has appeared, before the parent can send the answer.
-TEST_F(ReleasedWatchTest, AnAnswerOpenedForAWatchAlreadyReleasedClosesItself) {
-    makeCurrent(kLily);
+// An association request's alert answered after its watch, the current one, went: the sign-in
+// screen is shown, and the relation screen that OK opens over it closes itself once it has
+// appeared, before the parent can send the answer.
+TEST_F(ReleasedWatchTest, AnAssociationAlertAnsweredAfterItsWatchWentOpensNothingThatAsks) {
+    ASSERT_TRUE(service.requestAssociation(kTomId, "1002"));
+    ASSERT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));
     unbindTom();
     const std::size_t from = service.requests().size();
-    EditHeadAndNameViewController::prepareToAnswer(kTomId, "1002");
-    const auto screen = std::make_shared<EditHeadAndNameViewController>();
-    opened(screen);
+    harness.answerAlert(core::localized("OK"));
+    harness.settle();
     letTimePass();
     EXPECT_EQ(harness.findText("下一步"), nullptr);
-    EXPECT_FALSE(inStack(screen));
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the sign-in screen alone";
     EXPECT_EQ(naming(from, kTomId), std::vector<std::string>{});
 }
 
@@ -264,6 +266,7 @@ TEST_F(ReleasedWatchTest, TheCurrentWatchReleasedLeavesForSignInAndNothingAsksAb
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_FALSE(inStack(chat));
     EXPECT_EQ(defaults().string("binnumber"), "");
+    EXPECT_TRUE(DataManager::shareInstance().isSelectFaWithDevice(std::string(kTomId)).empty());
     EXPECT_EQ(naming(from, kTomId), std::vector<std::string>{});
 }
 
