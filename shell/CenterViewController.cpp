@@ -58,6 +58,7 @@ bool namesHeldWatch() {
     const auto named = core::UserSettings::shared().string("NODeviceID");
     return named && !named->empty() && !DataManager::shareInstance().isSelectFaWithDevice(named).empty();
 }
+
 } // namespace
 
 CenterViewController::CenterViewController() = default;

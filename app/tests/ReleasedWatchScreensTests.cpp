@@ -1,6 +1,6 @@
 // The screens that work for a watch, once the account no longer holds it: the service removes the
-// binding and pushes the news, and a screen open for that watch, covered or not, stops asking the
-// service about it and closes itself.
+// binding and pushes the news, and a screen open for that watch, even beneath another screen, stops
+// asking the service about it and closes itself.
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "location/ElectronicMapViewController.h"
@@ -22,8 +22,6 @@
 #include "settings/OpenAndCloseViewController.h"
 #include "settings/WatchSetAlarmViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/CenterViewController.h"
-#include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
