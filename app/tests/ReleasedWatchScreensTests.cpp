@@ -112,9 +112,15 @@ protected:
         }
     }
 
+    // How many requests the service has received, once every request under way has ended, so that
+    // none sent earlier lands after it.
+    std::size_t requestsSoFar() {
+        EXPECT_TRUE(waitFor([] { return net::HttpConnection::unended() == 0; }));
+        return service.requests().size();
+    }
+
     // The service removes Tom's binding and the push of it has been handled.
     void unbindTom() {
-        ASSERT_TRUE(waitFor([] { return net::HttpConnection::unended() == 0; }));
         const std::size_t handled = device::RemoteNotifications::shared().fetchResults().size();
         ASSERT_TRUE(service.removeBinding("1001", kTomId));
         ASSERT_TRUE(
@@ -204,7 +210,7 @@ TEST_P(ReleasedWatchScreensTest, AScreenOfAReleasedWatchAsksNothingMoreAboutItAn
     const auto cover = std::make_shared<ui::ViewController>();
     navigation->pushViewController(cover, true);
     harness.settle();
-    const std::size_t from = service.requests().size();
+    const std::size_t from = requestsSoFar();
 
     unbindTom();
     letTimePass();
@@ -234,7 +240,7 @@ TEST_F(ReleasedWatchTest, AnAssociationAlertAnsweredAfterItsWatchWentOpensNothin
     ASSERT_TRUE(service.requestAssociation(kTomId, "1002"));
     ASSERT_TRUE(waitFor([&] { return harness.alert() != nullptr; }));
     unbindTom();
-    const std::size_t from = service.requests().size();
+    const std::size_t from = requestsSoFar();
     harness.answerAlert(core::localized("OK"));
     harness.settle();
     letTimePass();
@@ -249,7 +255,7 @@ TEST_F(ReleasedWatchTest, ThePhoneBookRefreshAsksNothingForAWatchNoLongerHeld) {
     makeCurrent(kLily);
     unbindTom();
     ASSERT_EQ(defaults().string("NODeviceID"), kTomId);
-    const std::size_t from = service.requests().size();
+    const std::size_t from = requestsSoFar();
     core::NotificationCenter::shared().post("refreshBook");
     letTimePass();
     EXPECT_EQ(naming(from, kTomId), std::vector<std::string>{});
@@ -258,7 +264,7 @@ TEST_F(ReleasedWatchTest, ThePhoneBookRefreshAsksNothingForAWatchNoLongerHeld) {
 // The current watch released: back at the sign-in screen, and nothing asks about it any more.
 TEST_F(ReleasedWatchTest, TheCurrentWatchReleasedLeavesForSignInAndNothingAsksAboutItAnyMore) {
     const auto chat = openRoute("showAudio");
-    const std::size_t from = service.requests().size();
+    const std::size_t from = requestsSoFar();
     unbindTom();
     letTimePass();
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
