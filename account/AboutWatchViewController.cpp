@@ -49,6 +49,7 @@ void AboutWatchViewController::viewDidLoad() {
     const auto stored = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     if (!stored.empty())
         watch_ = stored.front();
+    watchRelease_.follow(*this, watch_.DeviceID.value_or(""));
     if (watch_.CurrentFirmware.value_or("").empty())
         watch_.CurrentFirmware = WatchCapabilities::kDefaultFirmware;
     k4_ = watch_.DeviceType.value_or("") == "2";
@@ -78,6 +79,7 @@ void AboutWatchViewController::viewWillAppear(bool) {
 }
 
 void AboutWatchViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -199,9 +201,10 @@ void AboutWatchViewController::removeBtn() {
                                           return;
                                       self->releasing_ = self->watch_.BindNumber;
                                       self->removeBtn_->setEnabled(false);
-                                      ServiceActions::releaseBound(self->watch_.DeviceID)
-                                          .send(std::dynamic_pointer_cast<WebServiceProtocol>(self),
-                                                kReleaseBoundTag);
+                                      self->watchRelease_.send(
+                                          ServiceActions::releaseBound(self->watch_.DeviceID),
+                                          std::dynamic_pointer_cast<WebServiceProtocol>(self),
+                                          kReleaseBoundTag);
                                   });
 }
 
@@ -213,6 +216,8 @@ void AboutWatchViewController::WebServiceGetCompleted(WebService& request) {
     if (!reply || reply->code != ServiceReply::kSuccess || request.tag() != kReleaseBoundTag)
         return;
     released();
+    // Once this screen has closed itself, the other screens of the watch close theirs.
+    WatchRelease::announce(watch_.DeviceID.value_or(""));
 }
 
 void AboutWatchViewController::released() {

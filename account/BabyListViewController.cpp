@@ -130,6 +130,7 @@ void BabyListViewController::touchesBegan(const ui::Touches&) {
 }
 
 void BabyListViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -142,6 +143,7 @@ void BabyListViewController::readWatch() {
     const auto stored = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     hasWatch_ = !stored.empty();
     watch_ = hasWatch_ ? stored.front() : DeviceModel{};
+    watchRelease_.follow(*this, watch_.DeviceID.value_or(""));
     k4_ = ChildProfile::isK4Form(watch_, defaults().integer("deviceModelType"));
 
     relationship_.reset();
@@ -522,11 +524,11 @@ void BabyListViewController::saveBuuton() {
     saveBtn_->setEnabled(false);
     sending_ = ChildProfile::Save{watch_.DeviceID.value_or(""), k4_, copies,
                                   pendingPicture_ ? pendingPicture_->png : std::string()};
-    ChildProfile::request(*sending_).send(asDelegate(), kUpdateDeviceTag);
+    watchRelease_.send(ChildProfile::request(*sending_), asDelegate(), kUpdateDeviceTag);
 }
 
 void BabyListViewController::getBabyList(const std::string& deviceId) {
-    ServiceActions::getDeviceDetail(deviceId).send(asDelegate(), kGetDeviceDetailTag);
+    watchRelease_.send(ServiceActions::getDeviceDetail(deviceId), asDelegate(), kGetDeviceDetailTag);
 }
 
 void BabyListViewController::WebServiceGetCompleted(WebService& request) {

@@ -8,6 +8,7 @@
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "widgets/PickerSheetViewDelegate.h"
@@ -137,4 +138,5 @@ private:
     std::shared_ptr<PickerSheetView> pickerSheet_;
     std::shared_ptr<ui::kit::ActionSheet> actionSheet_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

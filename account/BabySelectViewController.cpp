@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/images/RemoteImage.h"
+#include "screenkit/WatchRelease.h"
 #include "service/IFile.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -44,6 +45,12 @@ void BabySelectViewController::viewDidLoad() {
     tableView_->setDelegate(self);
     view()->addSubview(tableView_);
     addd_ = shownWatches(DataManager::shareInstance().getAllFavourie());
+    // Its announcer has taken the watch's rows from the store.
+    observers_.observe<BabySelectViewController>(
+        self, WatchRelease::kNotification, [](BabySelectViewController& screen, const core::Notification&) {
+            screen.addd_ = shownWatches(DataManager::shareInstance().getAllFavourie());
+            screen.tableView_->reloadData();
+        });
 }
 
 void BabySelectViewController::viewWillAppear(bool) {

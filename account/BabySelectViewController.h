@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "store/DeviceModel.h"
@@ -9,6 +10,7 @@
 
 // The watches bound to the account, as the local store holds them; choosing one makes it the current
 // watch (binnumber, with its time zone and language), posts changeHeadImage and closes the screen.
+// A watch the account releases meanwhile leaves the list, so that it cannot be chosen.
 // Sends no request. Main thread only.
 class BabySelectViewController : public ui::ViewController,
                                  public ui::TableViewDataSource,
@@ -35,4 +37,5 @@ public:
 private:
     std::shared_ptr<ui::TableView> tableView_;
     std::vector<DeviceModel> addd_;
+    ui::MainThreadObservers observers_;
 };

@@ -112,6 +112,9 @@ void EditHeadAndNameViewController::viewDidLoad() {
     });
     buildRelations();
     choose(0);
+    // An answer to an association request works for the watch it names.
+    if (request_)
+        watchRelease_.follow(*this, request_->deviceId.value_or(""));
 }
 
 void EditHeadAndNameViewController::buildRelations() {
@@ -158,6 +161,7 @@ bool EditHeadAndNameViewController::textFieldShouldReturn(ui::TextField& textFie
 }
 
 void EditHeadAndNameViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -267,8 +271,9 @@ void EditHeadAndNameViewController::showNext() {
         break;
     case 4:
     case 100:
-        ServiceActions::linkDeviceConfirm(request_->deviceId, request_->requesterId, name, photo)
-            .send(asDelegate(), editWatch_ == 4 ? kConfirmTag : kConfirmPendingRowTag);
+        watchRelease_.send(
+            ServiceActions::linkDeviceConfirm(request_->deviceId, request_->requesterId, name, photo),
+            asDelegate(), editWatch_ == 4 ? kConfirmTag : kConfirmPendingRowTag);
         break;
     default:
         break;

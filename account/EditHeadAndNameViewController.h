@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "screenkit/AssociationRequest.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/ContactModel.h"
 
@@ -126,4 +127,5 @@ private:
     long long resignType_ = 0;
     ApprovalWait wait_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

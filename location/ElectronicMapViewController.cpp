@@ -84,6 +84,7 @@ void ElectronicMapViewController::viewDidLoad() {
     DataManager& manager = DataManager::shareInstance();
     const auto watches = manager.isSelect(bindNumber);
     deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
     const auto positions = manager.isSelectLocationTable(deviceModel_.DeviceID);
     if (!positions.empty())
         watchPosition_ = {core::leadingDouble(positions.front().Latitude.value_or("")),
@@ -240,6 +241,7 @@ void ElectronicMapViewController::viewWillAppear(bool) {
 }
 
 void ElectronicMapViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -322,7 +324,7 @@ void ElectronicMapViewController::confirmAction() {
     form.latAndLng = GeoFenceRecord::latAndLng(coordinate_.latitude, coordinate_.longitude, radiusMetres());
     form.enable = swip3_->isOn();
     sending_ = true;
-    ServiceActions::saveGeoFence(form).send(asDelegate(), kSaveTag);
+    watchRelease_.send(ServiceActions::saveGeoFence(form), asDelegate(), kSaveTag);
 }
 
 void ElectronicMapViewController::dele() {

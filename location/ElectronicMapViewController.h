@@ -6,6 +6,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -130,4 +131,5 @@ private:
     std::shared_ptr<ui::View> delebtn_;
     std::shared_ptr<ui::Button> zoomInButton_, zoomOutButton_;
     std::shared_ptr<ui::Button> rightBtn_;
+    WatchRelease watchRelease_;
 };

@@ -61,6 +61,7 @@ void ElectronicViewController::viewDidLoad() {
     });
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
     nameArr_.clear();
 
     const ui::Rect bounds = view()->bounds();
@@ -138,6 +139,10 @@ void ElectronicViewController::viewWillAppear(bool) {
     loadData();
 }
 
+void ElectronicViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
+}
+
 void ElectronicViewController::touchesBegan(const ui::Touches&) {
     view()->endEditing(true);
 }
@@ -148,7 +153,7 @@ bool ElectronicViewController::textFieldShouldReturn(ui::TextField& textField) {
 }
 
 void ElectronicViewController::loadData() {
-    ServiceActions::getGeoFenceList(deviceModel_.DeviceID).send(asDelegate(), kListTag);
+    watchRelease_.send(ServiceActions::getGeoFenceList(deviceModel_.DeviceID), asDelegate(), kListTag);
 }
 
 int ElectronicViewController::numberOfRowsInSection(ui::TableView&, int) {
@@ -204,7 +209,7 @@ void ElectronicViewController::confirm() {
     // Centre and radius go back as the service gave them.
     form.latAndLng = selected_->latAndLng();
     form.enable = swip3_->isOn();
-    ServiceActions::saveGeoFence(form).send(asDelegate(), kSaveTag);
+    watchRelease_.send(ServiceActions::saveGeoFence(form), asDelegate(), kSaveTag);
 }
 
 void ElectronicViewController::deleAction() {

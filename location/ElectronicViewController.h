@@ -4,6 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -36,6 +37,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void touchesBegan(const ui::Touches& touches) override;
 
     void loadData();
@@ -79,4 +81,5 @@ private:
     std::shared_ptr<ui::Switch> swip1_;
     std::shared_ptr<ui::Switch> swip2_;
     std::shared_ptr<ui::Switch> swip3_;
+    WatchRelease watchRelease_;
 };

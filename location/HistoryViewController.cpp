@@ -95,6 +95,7 @@ void HistoryViewController::viewDidLoad() {
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     if (!watches.empty())
         model_ = watches.front();
+    watchRelease_.follow(*this, model_.DeviceID.value_or(""), [this] { stopTimer(); });
 
     buildLayout();
     const auto delegate = std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this());
@@ -231,6 +232,7 @@ void HistoryViewController::viewWillAppear(bool) {
 }
 
 void HistoryViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     if (calendar_)
         calendar_->reload();
 }
@@ -265,8 +267,8 @@ void HistoryViewController::showNext() {
 void HistoryViewController::loadData() {
     ui::kit::LoadingOverlay::showInView(view(), core::localized("load"));
     removeLines();
-    ServiceActions::getDeviceHistory(model_.DeviceID, startTime_)
-        .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watchRelease_.send(ServiceActions::getDeviceHistory(model_.DeviceID, startTime_),
+                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
 bool HistoryViewController::answersChosenDay(const WebService& request) const {

@@ -6,6 +6,7 @@
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/MonthCalendar.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -202,4 +203,5 @@ private:
     std::shared_ptr<ui::Button> hidelbs_Btn_;
     std::shared_ptr<ui::Switch> hidelbsSwitch_;
     std::shared_ptr<ui::Button> dayButton_;
+    WatchRelease watchRelease_;
 };

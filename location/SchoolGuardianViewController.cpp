@@ -133,6 +133,7 @@ void SchoolGuardianViewController::viewWillAppear(bool) {
     // Without the watch's records there is nothing to ask about: the screen shows empty rows.
     hasWatch_ = !watches.empty();
     deviceModel_ = hasWatch_ ? watches.front() : DeviceModel{};
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
     setModel_ = settings.empty() ? DeviceSetModel{} : settings.front();
     loadData();
     schoolLabel_->setText(deviceModel_.SchoolAddress.value_or(""));
@@ -146,13 +147,17 @@ void SchoolGuardianViewController::viewWillAppear(bool) {
     tableView_->reloadData();
 }
 
+void SchoolGuardianViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
+}
+
 void SchoolGuardianViewController::titleCloseButton() {
     closeBtn_->setTitle(core::localized(defaults().integer("inoff") != 0 ? "defind_off" : "defind_on"));
 }
 
 void SchoolGuardianViewController::loadData() {
     if (hasWatch_)
-        ServiceActions::schoolGuardian(deviceModel_.DeviceID).send(asDelegate(), kReportTag);
+        watchRelease_.send(ServiceActions::schoolGuardian(deviceModel_.DeviceID), asDelegate(), kReportTag);
 }
 
 void SchoolGuardianViewController::setviewinfo() {
@@ -284,7 +289,8 @@ void SchoolGuardianViewController::alertViewClickedButtonAtIndex(ui::AlertView&,
         return;
     // The state asked for: off while on, on while off.
     const bool offOn = defaults().integer("inoff") == 0;
-    ServiceActions::updateGuard(deviceModel_.DeviceID, offOn).send(asDelegate(), kUpdateGuardTag);
+    watchRelease_.send(ServiceActions::updateGuard(deviceModel_.DeviceID, offOn), asDelegate(),
+                       kUpdateGuardTag);
     closeBtn_->setEnabled(false);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
@@ -44,6 +45,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void loadData();
     void showNext();
@@ -90,4 +92,5 @@ private:
     std::shared_ptr<ui::Button> closeBtn_;
     std::shared_ptr<ui::AlertView> alert_;
     std::shared_ptr<ui::kit::ActionSheet> sheet_;
+    WatchRelease watchRelease_;
 };

@@ -99,6 +99,7 @@ void XiaoquSetViewController::reloadRecords() {
     const auto watches = manager.isSelect(binnumber);
     model_ = settings.empty() ? DeviceSetModel{} : settings.front();
     deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
 }
 
 void XiaoquSetViewController::viewWillAppear(bool) {
@@ -112,6 +113,7 @@ void XiaoquSetViewController::viewWillAppear(bool) {
 }
 
 void XiaoquSetViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -151,7 +153,8 @@ void XiaoquSetViewController::saveBtn() {
         return;
     }
     sentTime_ = title;
-    ServiceActions::updateDeviceLatestTime(deviceModel_.DeviceID, title).send(asDelegate(), kSaveTag);
+    watchRelease_.send(ServiceActions::updateDeviceLatestTime(deviceModel_.DeviceID, title), asDelegate(),
+                       kSaveTag);
     saveBtn_->setEnabled(false);
 }
 

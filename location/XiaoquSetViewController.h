@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
@@ -66,4 +67,5 @@ private:
     std::shared_ptr<HourMinutePicker> pickerData_;
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::Button> confirmBtn_;
+    WatchRelease watchRelease_;
 };

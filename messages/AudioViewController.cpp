@@ -110,6 +110,11 @@ void AudioViewController::viewDidLoad() {
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     if (!watches.empty())
         deviceModel_ = watches.front();
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""), [this] {
+        if (refreshTimer_)
+            refreshTimer_->invalidate();
+        refreshTimer_.reset();
+    });
 
     const double width = view()->bounds().width();
     const double height = view()->bounds().height();
@@ -235,6 +240,10 @@ void AudioViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
     if (!listVoice_.empty())
         tableView_->scrollToRowAtIndexPath({0, static_cast<int>(listVoice_.size()) - 1});
+}
+
+void AudioViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
 }
 
 void AudioViewController::viewWillDisappear(bool) {
@@ -416,11 +425,13 @@ void AudioViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView
 }
 
 void AudioViewController::upLoadAudio() {
-    ServiceActions::sendDeviceVoiceHex(deviceModel_.DeviceID, music_, time_).send(asDelegate(), kSendTag);
+    watchRelease_.send(ServiceActions::sendDeviceVoiceHex(deviceModel_.DeviceID, music_, time_), asDelegate(),
+                       kSendTag);
 }
 
 void AudioViewController::upLoadMessage() {
-    ServiceActions::sendDeviceText(deviceModel_.DeviceID, message_, msg_len_).send(asDelegate(), kSendTag);
+    watchRelease_.send(ServiceActions::sendDeviceText(deviceModel_.DeviceID, message_, msg_len_),
+                       asDelegate(), kSendTag);
 }
 
 bool AudioViewController::textFieldShouldReturn(ui::TextField& textField) {
@@ -475,7 +486,7 @@ void AudioViewController::placeList() {
 }
 
 void AudioViewController::getLoad() {
-    ServiceActions::getDeviceVoice(deviceModel_.DeviceID).send(asDelegate(), kGetVoiceTag);
+    watchRelease_.send(ServiceActions::getDeviceVoice(deviceModel_.DeviceID), asDelegate(), kGetVoiceTag);
 }
 
 void AudioViewController::getLoadNew() {

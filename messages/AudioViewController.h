@@ -8,6 +8,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/AudioModel.h"
 #include "store/DeviceModel.h"
@@ -69,6 +70,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     // The input bar and recording.
@@ -184,4 +186,5 @@ private:
     std::shared_ptr<ui::Label> audioLabel_;
     std::shared_ptr<ui::AlertView> timeUpAlert_;
     std::shared_ptr<ui::AlertView> lengthAlert_;
+    WatchRelease watchRelease_;
 };

@@ -26,6 +26,7 @@ void EditPhoneViewController::viewDidLoad() {
     ScreenNavigationBar::apply(*this);
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     model_ = watches.empty() ? DeviceModel{} : watches.front();
+    watchRelease_.follow(*this, model_.DeviceID.value_or(""));
     // Raised with the keyboard, the whole form stays between the bar and the keyboard.
     const double top = AccountForm::topBelowRaisedBar(kKeyboardShiftY);
     yunyingshang_ = addField(top, "operator_number", model_.SmsNumber, Operator_Label_);
@@ -61,6 +62,7 @@ std::shared_ptr<ui::TextField> EditPhoneViewController::addField(double y, const
 }
 
 void EditPhoneViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -79,8 +81,10 @@ void EditPhoneViewController::touchesBegan(const ui::Touches&) { view()->endEdit
 void EditPhoneViewController::save() {
     for (const auto& field : {yunyingshang_, huafei_, liuliang_})
         field->resignFirstResponder();
-    ServiceActions::updateSmsOrder({model_.DeviceID, yunyingshang_->text(), huafei_->text(), liuliang_->text()})
-        .send(std::static_pointer_cast<EditPhoneViewController>(shared_from_this()), kUpdateSmsOrderTag);
+    watchRelease_.send(ServiceActions::updateSmsOrder(
+                           {model_.DeviceID, yunyingshang_->text(), huafei_->text(), liuliang_->text()}),
+                       std::static_pointer_cast<EditPhoneViewController>(shared_from_this()),
+                       kUpdateSmsOrderTag);
 }
 
 void EditPhoneViewController::WebServiceGetCompleted(WebService& request) {

@@ -3,6 +3,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -44,4 +45,5 @@ private:
     std::shared_ptr<ui::Label> Operator_Label_, query_phone_Label_, quer_nstructions_Lable_;
     std::shared_ptr<ui::Button> saveBtn_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

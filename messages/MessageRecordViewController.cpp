@@ -59,6 +59,7 @@ void MessageRecordViewController::viewDidLoad() {
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     if (!watches.empty())
         deviceModel_ = watches.front();
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
 
     const ui::Rect bounds = view()->bounds();
     tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTop, bounds.width(), bounds.height() - kTop));
@@ -86,6 +87,10 @@ void MessageRecordViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
 }
 
+void MessageRecordViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
+}
+
 void MessageRecordViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -97,7 +102,7 @@ void MessageRecordViewController::getMessage() {
         refreshHeader_->endRefreshing();
         return;
     }
-    ServiceActions::getMessage(deviceModel_.DeviceID).send(asDelegate(), kGetMessageTag);
+    watchRelease_.send(ServiceActions::getMessage(deviceModel_.DeviceID), asDelegate(), kGetMessageTag);
 }
 
 void MessageRecordViewController::Refresh() {

@@ -5,6 +5,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/AssociationRequest.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/MessageModel.h"
@@ -46,6 +47,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void getMessage();
     void Refresh();
@@ -86,4 +88,5 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::kit::RefreshHeader> refreshHeader_;
     ui::MainThreadObservers observers_;
+    WatchRelease watchRelease_;
 };

@@ -78,6 +78,7 @@ void PhotoViewController::viewDidLoad() {
     const auto me = std::static_pointer_cast<PhotoViewController>(shared_from_this());
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
     view()->setBackgroundColor(gfx::Color::white());
     ScreenNavigationBar::apply(*this);
     setAutomaticallyAdjustsScrollViewInsets(false);
@@ -155,6 +156,10 @@ void PhotoViewController::viewWillAppear(bool) {
     loadData();
 }
 
+void PhotoViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
+}
+
 void PhotoViewController::setviewinfo() {
     if (const auto navigation = navigationController())
         navigation->popViewController(true);
@@ -166,7 +171,7 @@ void PhotoViewController::readPhotos() {
 
 void PhotoViewController::loadData() {
     if (deviceModel_.DeviceID)
-        ServiceActions::getDevicePhoto(deviceModel_.DeviceID).send(self(), kGetDevicePhotoTag);
+        watchRelease_.send(ServiceActions::getDevicePhoto(deviceModel_.DeviceID), self(), kGetDevicePhotoTag);
 }
 
 void PhotoViewController::refreshPhoto() {
@@ -186,9 +191,11 @@ void PhotoViewController::showNext() {
                                           return;
                                       screen->isFirst_ = true;
                                       screen->list_View_->setHidden(false);
-                                      ServiceActions::sendDeviceCommand(screen->deviceModel_.DeviceID,
-                                                                        ServiceActions::DeviceCommand::TakePhoto)
-                                          .send(screen->self(), kTakePhotoTag);
+                                      screen->watchRelease_.send(
+                                          ServiceActions::sendDeviceCommand(
+                                              screen->deviceModel_.DeviceID,
+                                              ServiceActions::DeviceCommand::TakePhoto),
+                                          screen->self(), kTakePhotoTag);
                                   });
 }
 
@@ -229,7 +236,8 @@ void PhotoViewController::deleteItem() {
     std::erase_if(photoArray_, [&](const PhotoModel& kept) { return samePhoto(kept, photo); });
     collectionView_->reloadData();
     loadData();
-    ServiceActions::deleteDevicePhoto(deviceModel_.DeviceID, photo.DevicePhotoId).send(self(), kDeleteDevicePhotoTag);
+    watchRelease_.send(ServiceActions::deleteDevicePhoto(deviceModel_.DeviceID, photo.DevicePhotoId), self(),
+                       kDeleteDevicePhotoTag);
 }
 
 const PhotoModel& PhotoViewController::photoAtItem(int item) const {

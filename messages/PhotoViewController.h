@@ -3,6 +3,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/PhotoModel.h"
@@ -46,6 +47,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void setviewinfo();
     void loadData();
     void refreshPhoto();
@@ -99,4 +101,5 @@ private:
     std::shared_ptr<ui::Label> photo_person_Label_, photo_address_Label_, photo_time_Label_;
     std::shared_ptr<ui::Button> locationButton_;
     std::shared_ptr<ui::CollectionView> collectionView_;
+    WatchRelease watchRelease_;
 };

@@ -104,9 +104,14 @@ void WatchPhoneViewController::viewWillAppear(bool) {
     getLoad();
 }
 
+void WatchPhoneViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
+}
+
 void WatchPhoneViewController::readStore() {
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
     shortMessage_ = DataManager::shareInstance().isSelectShortMessageWithDeviceID(deviceModel_.DeviceID);
 }
 
@@ -119,8 +124,9 @@ void WatchPhoneViewController::getLoad() {
     // Without a stored watch there is nothing to ask about.
     if (!deviceModel_.DeviceID)
         return;
-    ServiceActions::getDeviceSMS(deviceModel_.DeviceID)
-        .send(std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()), kGetDeviceSmsTag);
+    watchRelease_.send(ServiceActions::getDeviceSMS(deviceModel_.DeviceID),
+                       std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()),
+                       kGetDeviceSmsTag);
 }
 
 void WatchPhoneViewController::refreshSMS() { getLoad(); }
@@ -136,8 +142,9 @@ void WatchPhoneViewController::checkLiuLiang(int senderTag) {
         return;
     }
     defaults().set("t", fare ? "1" : "0");
-    ServiceActions::saveDeviceSMS(deviceModel_.DeviceID, number, fare ? balanceKey : flowKey)
-        .send(std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()), kSaveDeviceSmsTag);
+    watchRelease_.send(
+        ServiceActions::saveDeviceSMS(deviceModel_.DeviceID, number, fare ? balanceKey : flowKey),
+        std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()), kSaveDeviceSmsTag);
     ui::kit::LoadingOverlay::showInView(view(), core::localized("wait"));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/ShortMessageModel.h"
@@ -39,6 +40,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void setviewinfo();
     void getLoad();
     void refreshSMS();
@@ -80,4 +82,5 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> chaliuliang_, chahuafei_;
     std::shared_ptr<ui::Label> chaliuliang_Label_, chahuafei_Label_;
+    WatchRelease watchRelease_;
 };

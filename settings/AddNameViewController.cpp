@@ -38,6 +38,7 @@ void AddNameViewController::viewDidLoad() {
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     if (!watches.empty())
         deviceModel_ = watches.front();
+    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
 
     const double width = view()->bounds().width();
     contactLabel_ = std::make_shared<ui::Label>(ui::Rect(20, kTop + 24, width - 40, 24));
@@ -75,6 +76,7 @@ bool AddNameViewController::textFieldShouldReturn(ui::TextField& textField) {
 }
 
 void AddNameViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -98,12 +100,13 @@ void AddNameViewController::saveButton() {
     form.photo = std::to_string(defaults().integer("headType"));
     form.phoneNum = phoneLabel_->text();
     form.phoneShort = phoneshortLabel_->text();
-    ServiceActions::addContact(form).send(asDelegate(), kAddContactTag);
+    watchRelease_.send(ServiceActions::addContact(form), asDelegate(), kAddContactTag);
 }
 
 void AddNameViewController::getBabyList() {
     if (deviceModel_)
-        ServiceActions::getDeviceContact(deviceModel_->DeviceID).send(asDelegate(), kGetDeviceContactTag);
+        watchRelease_.send(ServiceActions::getDeviceContact(deviceModel_->DeviceID), asDelegate(),
+                           kGetDeviceContactTag);
 }
 
 void AddNameViewController::WebServiceGetCompleted(WebService& request) {

@@ -3,6 +3,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -51,4 +52,5 @@ private:
     std::shared_ptr<ui::TextField> phoneshortLabel_;
     std::shared_ptr<ui::Button> saveButton_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

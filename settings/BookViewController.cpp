@@ -99,6 +99,7 @@ void BookViewController::reload() {
     const auto binnumber = defaults().string("binnumber");
     const auto watches = manager.isSelect(binnumber);
     deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
+    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
     conArray_ = manager.isSelectContactTable(binnumber);
     isShowPersonHead_ =
         deviceModel_ && WatchCapabilities::deviceModelFlag(*deviceModel_, kContactPicturesFlag);
@@ -111,6 +112,10 @@ void BookViewController::viewWillAppear(bool) {
         navigation->setNavigationBarHidden(false, true);
     ScreenNavigationBar::tint(*this);
     reload();
+}
+
+void BookViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
 }
 
 void BookViewController::setviewinfo() {
@@ -128,7 +133,7 @@ void BookViewController::refresgBook() {
         refreshHeader_->endRefreshing();
         return;
     }
-    ServiceActions::getDeviceContact(deviceModel_->DeviceID).send(asDelegate(), kRefreshTag);
+    watchRelease_.send(ServiceActions::getDeviceContact(deviceModel_->DeviceID), asDelegate(), kRefreshTag);
 }
 
 void BookViewController::showNext() {

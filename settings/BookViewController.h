@@ -8,6 +8,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/BookRowMenu.h"
 #include "store/ContactModel.h"
@@ -69,6 +70,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void Refresh();
     void refresgBook();
@@ -134,4 +136,5 @@ private:
     };
     std::optional<ShownHead> shownHead_;
     ui::MainThreadObservers observers_;
+    WatchRelease watchRelease_;
 };

@@ -53,6 +53,7 @@ void ClassTimeEditorViewController::readRecords() {
     hasRecords_ = records.settings && records.watch;
     model_ = records.settings.value_or(DeviceSetModel{});
     deviceModel_ = records.watch.value_or(DeviceModel{});
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
 }
 
 std::shared_ptr<ui::Button> ClassTimeEditorViewController::makeTimeButton(const ui::Rect& frame, int tag) {
@@ -140,6 +141,7 @@ void ClassTimeEditorViewController::viewWillAppear(bool) {
 }
 
 void ClassTimeEditorViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -198,10 +200,11 @@ void ClassTimeEditorViewController::saveBtn() {
         ui::kit::Toast::show(core::localized(ClassTime::toastKey(verdict)), kCheckToastSeconds, kToastOffset);
         return;
     }
-    ServiceActions::updateDeviceSetClassTimes(
-        deviceModel_.DeviceID, times.morningStart + "-" + times.morningEnd,
-        times.afternoonStart + "-" + times.afternoonEnd, WeekdayDigits::fromDays(dayButtons_->chosen()))
-        .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watchRelease_.send(ServiceActions::updateDeviceSetClassTimes(
+                           deviceModel_.DeviceID, times.morningStart + "-" + times.morningEnd,
+                           times.afternoonStart + "-" + times.afternoonEnd,
+                           WeekdayDigits::fromDays(dayButtons_->chosen())),
+                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
     if (options_.disablesSaveWhileSending)
         saveBtn_->setEnabled(false);
 }

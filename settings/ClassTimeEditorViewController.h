@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/ClassTimeCheck.h"
 #include "store/DeviceModel.h"
@@ -86,4 +87,5 @@ private:
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<TimePickerPanel> bgView_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

@@ -51,6 +51,7 @@ void FriendListViewController::readStore() {
     DataManager& manager = DataManager::shareInstance();
     const auto watches = manager.isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
+    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
     friendArray_ =
         deviceModel_ ? manager.isSelectFriendListTable(deviceModel_->BindNumber) : std::vector<Friendlist>{};
 }
@@ -64,15 +65,19 @@ void FriendListViewController::viewWillAppear(bool) {
     tableView_->reloadData();
 }
 
+void FriendListViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
+}
+
 void FriendListViewController::refresgFriend() {
     if (!deviceModel_)
         return;
     const Friendlist drawn = friendModel_.value_or(Friendlist{});
-    ServiceActions::getBabyFriendList(
-        deviceModel_->DeviceID,
-        {drawn.DeviceFriendId, drawn.Relationship, drawn.FriendDevicedId, drawn.Name, drawn.Phone},
-        ServiceActions::FriendListOrder::RelationshipFirst)
-        .send(asDelegate(), kListTag);
+    watchRelease_.send(ServiceActions::getBabyFriendList(deviceModel_->DeviceID,
+                                                         {drawn.DeviceFriendId, drawn.Relationship,
+                                                          drawn.FriendDevicedId, drawn.Name, drawn.Phone},
+                                                         ServiceActions::FriendListOrder::RelationshipFirst),
+                       asDelegate(), kListTag);
 }
 
 void FriendListViewController::setviewinfo() {
@@ -157,8 +162,9 @@ void FriendListViewController::alertViewClickedButtonAtIndex(ui::AlertView& aler
     const std::string name = field ? field->text() : std::string();
     if (name.empty())
         return; // a friend keeps a name
-    ServiceActions::updateBabyFriendName(deviceModel_->DeviceID, chosenFriend_->DeviceFriendId, name)
-        .send(asDelegate(), kRenameTag);
+    watchRelease_.send(
+        ServiceActions::updateBabyFriendName(deviceModel_->DeviceID, chosenFriend_->DeviceFriendId, name),
+        asDelegate(), kRenameTag);
 }
 
 void FriendListViewController::WebServiceGetCompleted(WebService& request) {

@@ -4,6 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/Friendlist.h"
@@ -35,6 +36,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void refresgFriend();
     void setviewinfo();
@@ -68,4 +70,5 @@ private:
     std::optional<Friendlist> chosenFriend_;
     std::shared_ptr<ui::kit::ActionSheet> actionSheet_;
     std::shared_ptr<ui::AlertView> alert_;
+    WatchRelease watchRelease_;
 };

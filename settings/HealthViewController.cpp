@@ -66,6 +66,7 @@ void HealthViewController::readWatch() {
     CurrentWatchRecords records = CurrentWatchRecords::read();
     deviceModel_ = std::move(records.watch);
     modelset_ = std::move(records.settings);
+    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
 }
 
 void HealthViewController::viewDidLoad() {
@@ -125,6 +126,10 @@ void HealthViewController::viewWillAppear(bool) {
     state.sleepCalculateValue = state.sleepSwitch + "|" + state.sleepPeriods;
     strHeartOnoff_ = HealthReadings::switchState(settings.HrCalculate.value_or(""));
     tableView_->reloadData();
+}
+
+void HealthViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
 }
 
 void HealthViewController::setviewinfo() {
@@ -203,8 +208,8 @@ void HealthViewController::didSelectRowAtIndexPath(ui::TableView& tableView, con
 void HealthViewController::send(ServiceActions::HealthCalculation calculation, const std::string& value) {
     if (!deviceModel_)
         return;
-    ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, calculation, value)
-        .send(asDelegate(), kUpdateTag);
+    watchRelease_.send(ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, calculation, value),
+                       asDelegate(), kUpdateTag);
 }
 
 void HealthViewController::ONOFF(ui::Switch& toggle) {

@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/WatchRelease.h"
 #include "service/ServiceActions.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/HealthReadings.h"
@@ -46,6 +47,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void ONOFF(ui::Switch& toggle);
     void setviewinfo();
@@ -87,4 +89,5 @@ private:
     std::string strStepOnoff_ = "0";
     std::string strHeartOnoff_ = "0";
     std::shared_ptr<ui::AlertView> alert_;
+    WatchRelease watchRelease_;
 };

@@ -93,6 +93,7 @@ void OpenAndCloseViewController::viewWillAppear(bool) {
     hasRecords_ = records.settings && records.watch;
     model_ = records.settings.value_or(DeviceSetModel{});
     deviceModel_ = records.watch.value_or(DeviceModel{});
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
     openTime_->setText(model_.TimerOpen.value_or(""));
     closeTime_->setText(model_.TimerClose.value_or(""));
 }
@@ -122,8 +123,9 @@ void OpenAndCloseViewController::cancelBtn() {
 void OpenAndCloseViewController::saveBtn() {
     if (!hasRecords_)
         return;
-    ServiceActions::updateDeviceSetPowerSchedule(deviceModel_.DeviceID, closeTime_->text(), openTime_->text())
-        .send(std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watchRelease_.send(ServiceActions::updateDeviceSetPowerSchedule(deviceModel_.DeviceID, closeTime_->text(),
+                                                                    openTime_->text()),
+                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
 void OpenAndCloseViewController::WebServiceGetCompleted(WebService& request) {
@@ -147,6 +149,7 @@ void OpenAndCloseViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void OpenAndCloseViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
@@ -64,4 +65,5 @@ private:
     std::shared_ptr<ui::Button> saveButton_;
     std::shared_ptr<TimePickerPanel> bgView_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

@@ -133,6 +133,7 @@ void SleepViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
     const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
+    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
     const std::string& periods = HealthState::shared().sleepPeriods;
     if (!periods.empty() && periods.find("null") == std::string::npos && periods.size() >= kPeriodsLength) {
         for (int tag = 1; tag <= 4; ++tag)
@@ -147,6 +148,7 @@ void SleepViewController::viewWillAppear(bool) {
 }
 
 void SleepViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -195,9 +197,10 @@ void SleepViewController::saveBtn() {
         (state.sleepSwitch.empty() ? "0" : state.sleepSwitch) + "|" + state.sleepPeriods;
     if (!deviceModel_)
         return;
-    ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, ServiceActions::HealthCalculation::Sleep,
-                                          state.sleepCalculateValue)
-        .send(asDelegate(), kSaveTag);
+    watchRelease_.send(ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID,
+                                                             ServiceActions::HealthCalculation::Sleep,
+                                                             state.sleepCalculateValue),
+                       asDelegate(), kSaveTag);
 }
 
 void SleepViewController::WebServiceGetCompleted(WebService& request) {

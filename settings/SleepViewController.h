@@ -3,6 +3,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -69,4 +70,5 @@ private:
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::Button> saveBtn_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

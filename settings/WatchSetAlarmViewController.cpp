@@ -38,6 +38,7 @@ void WatchSetAlarmViewController::readRecords() {
     hasRecords_ = records.settings && records.watch;
     model_ = records.settings.value_or(DeviceSetModel{});
     deviceModel_ = records.watch.value_or(DeviceModel{});
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
     AlarmState::shared().belongTo(records.bindNumber);
 }
 
@@ -151,8 +152,8 @@ void WatchSetAlarmViewController::saveButton() {
     form.alarm1 = times[0];
     form.alarm2 = times[1];
     form.alarm3 = times[2];
-    ServiceActions::updateDeviceSetAlarms(form).send(
-        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watchRelease_.send(ServiceActions::updateDeviceSetAlarms(form),
+                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
 void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
@@ -171,6 +172,7 @@ void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void WatchSetAlarmViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
@@ -63,4 +64,5 @@ private:
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<ui::Label> list_Label_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

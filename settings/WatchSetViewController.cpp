@@ -76,6 +76,7 @@ void WatchSetViewController::readRecords() {
     hasWatch_ = records.watch.has_value();
     model_ = records.settings.value_or(DeviceSetModel{});
     deviceModel_ = records.watch.value_or(DeviceModel{});
+    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
 }
 
 void WatchSetViewController::viewDidLoad() {
@@ -328,7 +329,8 @@ void WatchSetViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertV
     readRecords();
     if (!hasWatch_)
         return;
-    ServiceActions::sendDeviceCommand(deviceModel_.DeviceID, command).send(asDelegate(), kCommandTag);
+    watchRelease_.send(ServiceActions::sendDeviceCommand(deviceModel_.DeviceID, command), asDelegate(),
+                       kCommandTag);
 }
 
 void WatchSetViewController::saveButton() {
@@ -345,7 +347,7 @@ void WatchSetViewController::saveButton() {
     form.locationTime = defaults().string("Dingwei_Time");
     form.flowerNumber = defaults().string("Flower_Num");
     form.sosMsgswitch = sent_->sosMsgswitchType;
-    ServiceActions::updateDeviceSetSettings(form).send(asDelegate(), kSaveTag);
+    watchRelease_.send(ServiceActions::updateDeviceSetSettings(form), asDelegate(), kSaveTag);
 }
 
 void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
@@ -364,6 +366,7 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void WatchSetViewController::viewDidAppear(bool) {
+    watchRelease_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 

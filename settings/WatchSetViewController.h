@@ -4,6 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/WatchSetRows.h"
 #include "settings/WatchSetWorkingCopies.h"
@@ -90,4 +91,5 @@ private:
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<ui::Label> list_Label_;
     CloseOnTop closing_;
+    WatchRelease watchRelease_;
 };

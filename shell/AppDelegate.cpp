@@ -21,6 +21,7 @@
 #include "platform/ui/kit/NotificationBanner.h"
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SessionEnd.h"
+#include "screenkit/WatchRelease.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/HomePoll.h"
@@ -169,16 +170,16 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
         break;
     }
     case 9:
+        // The watch is no longer the account's, the current one too: it can no longer be chosen,
+        // and no screen opened for it later (an alert that asked about it) names it.
+        WatchListImport::removeDevice(DataManager::shareInstance(), payload.deviceId);
         if (!current.empty() && core::leadingInteger(payload.deviceId) ==
                                     core::leadingInteger(current.front().DeviceID.value_or(""))) {
             defaults().set("binnumber", "");
             screenkit::saveSignedOut(defaults());
             core::NotificationCenter::shared().post("poptoroot", weak_from_this());
-        } else {
-            // Another watch of the account is no longer its own: it can no longer be chosen, and
-            // no request names it.
-            WatchListImport::removeDevice(DataManager::shareInstance(), payload.deviceId);
         }
+        WatchRelease::announce(payload.deviceId);
         defaults().set("Type9", "0");
         break;
     case 3:

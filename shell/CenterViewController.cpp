@@ -53,6 +53,13 @@ std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame)
     return button;
 }
 
+// Until a poll entry or a push has named a watch in NODeviceID, there is no watch to ask for; nor
+// when the watch it named is no longer the account's (its binding removed).
+bool namesHeldWatch() {
+    const auto named = core::UserSettings::shared().string("NODeviceID");
+    return named && !named->empty() && !DataManager::shareInstance().isSelectFaWithDevice(named).empty();
+}
+
 } // namespace
 
 CenterViewController::CenterViewController() = default;
@@ -205,9 +212,11 @@ void CenterViewController::viewDidLoad() {
 
     const std::weak_ptr<CenterViewController> weak = self();
     CurrentWatchChange::observe<CenterViewController>(observers_, weak, &CenterViewController::ChangeHead);
-    observers_.observe<CenterViewController>(
-        weak, "refreshBook",
-        [](CenterViewController& screen, const core::Notification&) { screen.getContant(); });
+    observers_.observe<CenterViewController>(weak, "refreshBook",
+                                             [](CenterViewController& screen, const core::Notification&) {
+                                                 if (namesHeldWatch())
+                                                     screen.getContant();
+                                             });
     observers_.observe<CenterViewController>(
         weak, "threadExit",
         [](CenterViewController& screen, const core::Notification&) { screen.threadExit(); });
@@ -667,10 +676,7 @@ void CenterViewController::zoomIn() {
         return;
     theSpan_ = {span.latitudeDelta / 2, span.longitudeDelta / 2};
     mapView_->setRegion({mapView_->centerCoordinate(), theSpan_});
-    // Until a poll entry or a push has named a watch, there is no watch to ask for; nor when the
-    // watch it named is no longer the account's (its binding removed).
-    const auto named = settings().string("NODeviceID");
-    if (named && !named->empty() && !DataManager::shareInstance().isSelectFaWithDevice(named).empty())
+    if (namesHeldWatch())
         getDevieSet();
 }
 

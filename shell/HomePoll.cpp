@@ -17,6 +17,7 @@
 #include "screenkit/SentParameter.h"
 #include "screenkit/SessionEnd.h"
 #include "screenkit/WatchRecords.h"
+#include "screenkit/WatchRelease.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "shell/HomeScreenTexts.h"
@@ -587,12 +588,14 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
             ui::kit::Toast::show(core::localized("administrator_lift_device"), kUnboundToastSeconds,
                                  kToastOffset);
         });
-        // Another watch of the account is gone at once, whatever the sign-in then imports.
-        if (!deviceId.empty() && deviceId != withState([](const HomeScreenState& state) { return state.deviceModel.DeviceID; }))
-            WatchListImport::removeDevice(DataManager::shareInstance(), deviceId);
         settings().set("binnumber", "");
         screenkit::saveSignedOut(settings());
         post("poptoroot");
+        // The watch is gone at once, whatever the sign-in then imports.
+        if (!deviceId.empty()) {
+            WatchListImport::removeDevice(DataManager::shareInstance(), deviceId);
+            WatchRelease::announce(deviceId);
+        }
         break;
     case 3:
         if (settings().integer("Type3") != 1)

@@ -471,6 +471,11 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
     entry.BindNumber = kAdministeredWatch;
     entry.DeviceContactId = "3001";
     manager.addContactTable(entry);
+    // The answers are for a watch the account holds.
+    DeviceModel watch;
+    watch.BindNumber = kAdministeredWatch;
+    watch.DeviceID = "2001";
+    manager.addFavourite(watch);
     struct Case {
         int editWatch;
         long long selectIndex;
