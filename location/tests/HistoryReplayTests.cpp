@@ -408,8 +408,11 @@ TEST_F(HistoryReplayTest, WhatReachedTheMapWhileCoveredIsDrawnAsTheScreenDrawsIt
 
     // A day chosen just before the screen is covered: its track lands meanwhile.
     service.setFaults("GetDeviceHistory", simulator::FaultMode{.delay = core::seconds(2.0)});
+    const std::size_t asked = countOf("GetDeviceHistory");
     harness.tap(*screen->dayButton());
     harness.tap(*screen->calendar().cellForDay(14));
+    // The delay runs on the virtual clock from the request's arrival: time passes once it is there.
+    ASSERT_TRUE(waitFor([&] { return countOf("GetDeviceHistory") > asked; }));
     cover();
     harness.advance(2);
     ASSERT_TRUE(waitFor([&] {
