@@ -1,5 +1,6 @@
 // From the service's event to the application acting on it: the simulated service pushes over its
 // channel on loopback, the phone's PushChannel receives it, and the application delegate handles it.
+#include "app/tests/SignedInWithPushTest.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/kit/NotificationBanner.h"
 #include "shell/AppDelegate.h"
 #include "shell/SideslipViewController.h"
-#include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
 #include <algorithm>
@@ -24,34 +24,11 @@ using nlohmann::json;
 constexpr const char* kLily = "860000000000001";
 constexpr const char* kTom = "860000000000002";
 
-// The application launched and signed in as the demo account, its push channel connected to the
-// simulated service and known there by the token the sign-in sent.
-class PushDeliveryTest : public ScreenTest {
+class PushDeliveryTest : public SignedInWithPushTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        device::RemoteNotifications::shared().reset();
-        device::SystemSounds::shared().reset();
+        SignedInWithPushTest::SetUp();
         ui::kit::NotificationBanner::clearShown();
-        app = std::make_shared<AppDelegate>();
-        app->setWindow(harness.window());
-        ASSERT_TRUE(app->applicationDidFinishLaunchingWithOptions(std::nullopt));
-        navigation = app->nav();
-        ASSERT_TRUE(waitFor([] { return defaults().contains("pToken"); }));
-        channel = device::PushChannel::create(device::RemoteNotifications::shared());
-        ASSERT_TRUE(channel->start());
-        signInAsDemo();
-        const std::string token = defaults().string("pToken").value_or("");
-        ASSERT_TRUE(waitFor([&] {
-            const auto tokens = service.pushChannelTokens();
-            return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
-        }));
-        ui::kit::NotificationBanner::clearShown();
-    }
-    void TearDown() override {
-        channel->stop();
-        device::RemoteNotifications::shared().reset();
-        ScreenTest::TearDown();
     }
 
     // Waits until the application has shown the banner of this many pushes.
@@ -60,9 +37,6 @@ protected:
         harness.settle();
         return shown;
     }
-
-    std::shared_ptr<AppDelegate> app;
-    std::shared_ptr<device::PushChannel> channel;
 };
 
 TEST_F(PushDeliveryTest, AnAssociationRequestAddsThePendingRowAndAsksAboutIt) {

@@ -3,6 +3,7 @@
 // asking the service about it and closes itself.
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
+#include "app/tests/SignedInWithPushTest.h"
 #include "location/ElectronicMapViewController.h"
 #include "location/SchoolListViewController.h"
 #include "location/XiaoquSetViewController.h"
@@ -22,7 +23,6 @@
 #include "settings/OpenAndCloseViewController.h"
 #include "settings/WatchSetAlarmViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ constexpr const char* kTomId = "2002";
 
 // The demo parent signed in through the application delegate, its push channel connected to the
 // simulated service, and Tom the current watch while a screen is opened for him.
-class ReleasedWatchTest : public ScreenTest {
+class ReleasedWatchTest : public SignedInWithPushTest {
 public:
     // As the watch selection makes a watch current.
     void makeCurrent(const char* bindNumber) {
@@ -62,28 +62,8 @@ public:
 
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        device::RemoteNotifications::shared().reset();
-        ui::kit::NotificationBanner::clearShown();
-        app = std::make_shared<AppDelegate>();
-        app->setWindow(harness.window());
-        ASSERT_TRUE(app->applicationDidFinishLaunchingWithOptions(std::nullopt));
-        navigation = app->nav();
-        ASSERT_TRUE(waitFor([] { return defaults().contains("pToken"); }));
-        channel = device::PushChannel::create(device::RemoteNotifications::shared());
-        ASSERT_TRUE(channel->start());
-        signInAsDemo();
-        const std::string token = defaults().string("pToken").value_or("");
-        ASSERT_TRUE(waitFor([&] {
-            const auto tokens = service.pushChannelTokens();
-            return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
-        }));
+        SignedInWithPushTest::SetUp();
         makeCurrent(kTom);
-    }
-    void TearDown() override {
-        channel->stop();
-        device::RemoteNotifications::shared().reset();
-        ScreenTest::TearDown();
     }
 
     bool inStack(const std::shared_ptr<ui::ViewController>& screen) const {
@@ -128,8 +108,6 @@ protected:
         harness.settle();
     }
 
-    std::shared_ptr<AppDelegate> app;
-    std::shared_ptr<device::PushChannel> channel;
 };
 
 struct Row {
