@@ -9,19 +9,17 @@
 #include "platform/core/RunLoop.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/MapView.h"
-#include "platform/ui/MediaTime.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/KeptPicture.h"
 #include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/ViewRenderer.h"
 #include "platform/ui/testing/Harness.h"
 #include "store/DataManager.h"
+#include "tools/benchsupport/BareFrameReplay.h"
 #include "tools/benchsupport/ThreadCpu.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <cmath>
 #include <cstdint>
 
@@ -180,50 +178,6 @@ private:
     bool nudged_ = false;
 };
 
-// The frame's paint recorded once by the renderer (a recording surface keeps only what reaches its
-// extents), to be replayed by cairo alone into new pictures of the window's pixels.
-class BareReplay {
-public:
-    explicit BareReplay(ui::Window& window)
-        : width_(static_cast<int>(window.bounds().width() * kFrameScale)),
-          height_(static_cast<int>(window.bounds().height() * kFrameScale)) {
-        const cairo_rectangle_t extents{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
-        recording_ = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-        cairo_t* recorder = cairo_create(recording_);
-        cairo_scale(recorder, kFrameScale, kFrameScale);
-        ui::render::ViewRenderer(ui::currentMediaTime()).drawRoot(recorder, window);
-        cairo_destroy(recorder);
-    }
-    ~BareReplay() { cairo_surface_destroy(recording_); }
-    BareReplay(const BareReplay&) = delete;
-    BareReplay& operator=(const BareReplay&) = delete;
-
-    void replay() const {
-        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-        cairo_t* cr = cairo_create(picture);
-        cairo_set_source_surface(cr, recording_, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(picture);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(picture));
-        cairo_surface_destroy(picture);
-    }
-
-    // CPU of every thread per replay, over as many replays as the frames drawn.
-    double cpuSecondsPerReplay(benchmark::IterationCount replays) const {
-        const double before = benchsupport::processCpuSeconds();
-        for (benchmark::IterationCount i = 0; i < replays; ++i)
-            replay();
-        return (benchsupport::processCpuSeconds() - before) /
-               static_cast<double>(std::max<benchmark::IterationCount>(1, replays));
-    }
-
-private:
-    int width_;
-    int height_;
-    cairo_surface_t* recording_;
-};
-
 void reportFrame(benchmark::State& state, HistoryFrame& frame, double cpuBefore) {
     state.counters["CPU all threads us"] = benchmark::Counter(
         (benchsupport::processCpuSeconds() - cpuBefore) * 1e6, benchmark::Counter::kAvgIterations);
@@ -255,7 +209,7 @@ void BM_HistoryFrame(benchmark::State& state) {
     reportFrame(state, frame, cpu);
     state.counters["frames copying the pins"] =
         benchmark::Counter(ui::render::KeptPicture::copies() - copies, benchmark::Counter::kAvgIterations);
-    const double replayCpu = BareReplay(frame.window()).cpuSecondsPerReplay(state.iterations());
+    const double replayCpu = benchsupport::BareFrameReplay(frame.window(), kFrameScale).cpuSecondsPerReplay(state.iterations());
     state.counters["replay CPU us"] = replayCpu * 1e6;
     state.counters["against replay"] = frameCpu / replayCpu;
 }
@@ -263,7 +217,7 @@ void BM_HistoryFrame(benchmark::State& state) {
 // The same frame's paint replayed by cairo alone.
 void BM_HistoryFrameBareReplay(benchmark::State& state) {
     HistoryFrame frame(state);
-    const BareReplay bare(frame.window());
+    const benchsupport::BareFrameReplay bare(frame.window(), kFrameScale);
     const double cpu = benchsupport::processCpuSeconds();
     for (auto _ : state)
         bare.replay();

@@ -11,20 +11,18 @@
 #include "platform/core/UserSettings.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/MediaTime.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/Screenshot.h"
-#include "platform/ui/render/ViewRenderer.h"
 #include "platform/ui/testing/Harness.h"
 #include "simulator/JpegPicture.h"
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
+#include "tools/benchsupport/BareFrameReplay.h"
 #include "tools/benchsupport/ThreadCpu.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <string>
 
 namespace {
@@ -104,34 +102,6 @@ private:
 
 constexpr double kFrameScale = 2.0;
 
-// CPU of every thread per replay of the window's frame recorded once by the renderer (a recording
-// surface keeps only what reaches its extents) and replayed by cairo alone into new pictures of the
-// window's pixels, over as many replays as asked.
-double bareReplayCpuSeconds(ui::Window& window, benchmark::IterationCount replays) {
-    const int width = static_cast<int>(window.bounds().width() * kFrameScale);
-    const int height = static_cast<int>(window.bounds().height() * kFrameScale);
-    const cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    cairo_t* recorder = cairo_create(recording);
-    cairo_scale(recorder, kFrameScale, kFrameScale);
-    ui::render::ViewRenderer(ui::currentMediaTime()).drawRoot(recorder, window);
-    cairo_destroy(recorder);
-    const double before = benchsupport::processCpuSeconds();
-    for (benchmark::IterationCount i = 0; i < replays; ++i) {
-        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(picture);
-        cairo_set_source_surface(cr, recording, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(picture);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(picture));
-        cairo_surface_destroy(picture);
-    }
-    const double cpu = benchsupport::processCpuSeconds() - before;
-    cairo_surface_destroy(recording);
-    return cpu / static_cast<double>(std::max<benchmark::IterationCount>(1, replays));
-}
-
 // Beside the frames, as many bare replays of the same paint, and the first and later frames' CPU
 // over a replay's ("first frame against replay", "later frames against replay").
 void AlbumFrame(benchmark::State& state) {
@@ -150,7 +120,7 @@ void AlbumFrame(benchmark::State& state) {
         (benchsupport::processCpuSeconds() - cpu) / static_cast<double>(state.iterations());
     state.counters["CPU all threads ms"] = laterFrames * 1e3;
     state.counters["photos shown"] = album.photosShown();
-    const double replay = bareReplayCpuSeconds(album.window(), state.iterations());
+    const double replay = benchsupport::BareFrameReplay(album.window(), kFrameScale).cpuSecondsPerReplay(state.iterations());
     state.counters["replay CPU ms"] = replay * 1e3;
     state.counters["first frame against replay"] = firstFrame / replay;
     state.counters["later frames against replay"] = laterFrames / replay;
