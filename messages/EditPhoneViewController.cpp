@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
+#include "screenkit/SentParameter.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -91,11 +92,15 @@ void EditPhoneViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply || reply->code != ServiceReply::kSuccess)
         return;
-    DataManager& manager = DataManager::shareInstance();
-    const auto bindNumber = defaults().string("binnumber");
-    manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "SmsNumber", yunyingshang_->text(), bindNumber);
-    manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "SmsBalanceKey", huafei_->text(), bindNumber);
-    manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "SmsFlowKey", liuliang_->text(), bindNumber);
+    // What was sent, for the watch it was sent for, whichever is current and whatever the fields
+    // show by the time the reply lands.
+    if (const auto bindNumber = sentBindNumber(request)) {
+        DataManager& manager = DataManager::shareInstance();
+        for (const auto& [sent, column] : {std::pair{"smsNumber", "SmsNumber"}, std::pair{"smsBalanceKey", "SmsBalanceKey"},
+                                           std::pair{"smsFlowKey", "SmsFlowKey"}})
+            manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column,
+                                                      sentParameter(request, sent).value_or(""), *bindNumber);
+    }
     ui::kit::Toast::show(core::localized("save_suc"), 2.0, 50);
     closing_.pop(*this);
 }

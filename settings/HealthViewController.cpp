@@ -292,13 +292,15 @@ void HealthViewController::WebServiceGetCompleted(WebService& request) {
         return;
     answerSaveReply(*this, *reply, [&] {
         // Only the switch this request sent: the others keep their stored states.
+        // For the watch it was sent for; a watch no longer stored keeps nothing, and no other takes it.
+        const auto bindNumber = sentBindNumber(request);
+        if (!bindNumber)
+            return;
         DataManager& manager = DataManager::shareInstance();
-        const auto watches = manager.isSelectFaWithDevice(sentParameter(request, "deviceId"));
-        const auto bindNumber = watches.empty() ? defaults().string("binnumber") : watches.front().BindNumber;
         for (const WebServiceParameter& sent : request.webServiceParameter()) {
             if (sent.key() == "stepCalculate" || sent.key() == "sleepCalculate" ||
                 sent.key() == "hrCalculate")
-                manager.updataSQLAndTypeAndValueAndBindle("device_set", sent.key(), sent.value(), bindNumber);
+                manager.updataSQLAndTypeAndValueAndBindle("device_set", sent.key(), sent.value(), *bindNumber);
         }
     });
 }

@@ -298,4 +298,31 @@ TEST_F(ShortMessageTest, TheEditorSavesAndTheNextQueryUsesIt) {
               (Parameters{{"loginId", "1001"}, {"deviceId", kWatch}, {"phone", "10010"}, {"content", "CXLL"}}));
 }
 
+// The parent makes another watch current and types on while the save is on its way: the reply
+// stores what was sent, for the watch it was sent for, and the other watch keeps its own.
+TEST_F(ShortMessageTest, ALateEditorReplyStoresWhatWasSentForTheWatchItWasSentFor) {
+    constexpr const char* kOther = "860000000000002";
+    const auto screen = openList();
+    ASSERT_NE(screen, nullptr);
+    DataManager& manager = DataManager::shareInstance();
+    ASSERT_EQ(manager.isSelect(std::string(kOther)).size(), 1u);
+    const auto otherBefore = manager.isSelect(std::string(kOther)).at(0).SmsNumber;
+    harness.tap(*screen->editButton());
+    harness.settle();
+    auto editor = std::dynamic_pointer_cast<EditPhoneViewController>(navigation->topViewController());
+    ASSERT_NE(editor, nullptr);
+    harness.clear(*editor->yunyingshang());
+    harness.type(*editor->yunyingshang(), "10010");
+    service.setFaults("UpdateSmsOrder", simulator::FaultMode{.delay = core::seconds(3.0)});
+    ASSERT_TRUE(waitForAction("UpdateSmsOrder", [&] { harness.tap(*editor->saveBtn()); }));
+
+    defaults().set("binnumber", kOther);
+    harness.clear(*editor->yunyingshang());
+    harness.type(*editor->yunyingshang(), "12345");
+    harness.advance(4);
+    ASSERT_TRUE(waitFor([&] { return harness.lastToast() == core::localized("save_suc"); }));
+    EXPECT_EQ(manager.isSelect(std::string(kBindNumber)).at(0).SmsNumber, "10010");
+    EXPECT_EQ(manager.isSelect(std::string(kOther)).at(0).SmsNumber, otherBefore);
+}
+
 } // namespace
