@@ -128,6 +128,9 @@ private:
                 ++next;
                 if (child.start())
                     running.emplace(child.pid(), std::move(child));
+                else
+                    account(child.seed(), child.log(),
+                            RunResult{{}, Fault{"start", "the program could not be started"}, {}});
             }
             if (outOfTime())
                 next = end;
@@ -214,5 +217,7 @@ int main(int argc, char** argv) {
     auto parsed = parse(argc, argv);
     if (const int* status = std::get_if<int>(&parsed))
         return *status;
-    return Campaign(std::get<Arguments>(std::move(parsed)), std::filesystem::canonical("/proc/self/exe")).run();
+    // The running program's own file, so that every seed runs the same program even while a build
+    // replaces the one at its path.
+    return Campaign(std::get<Arguments>(std::move(parsed)), "/proc/self/exe").run();
 }
