@@ -154,7 +154,8 @@ const std::vector<Layer>& houseLayers() {
         {"tools/preview/",
          {"platform/core/", "platform/gfx/", "platform/ui/", "platform/ui/render/", "widgets/"}},
         {"tools/layers/", {}},
-        {"tools/benchsupport/", {}},
+        // The bare baseline of a frame replays what the renderer paints of a window.
+        {"tools/benchsupport/", {"platform/ui/", "platform/ui/render/"}},
         {"tools/qrframe/", {"platform/core/", "platform/gfx/", "platform/media/"}},
     };
     return *layers;
