@@ -91,18 +91,21 @@ void BookViewController::viewDidLoad() {
     observers_.observe<BookViewController>(
         self, "refreshBook",
         [](BookViewController& screen, const core::Notification&) { screen.refresgBook(); });
-    reload();
+    readWatch();
 }
 
-void BookViewController::reload() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto binnumber = defaults().string("binnumber");
-    const auto watches = manager.isSelect(binnumber);
+void BookViewController::readWatch() {
+    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
     watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
-    conArray_ = manager.isSelectContactTable(binnumber);
     isShowPersonHead_ =
         deviceModel_ && WatchCapabilities::deviceModelFlag(*deviceModel_, kContactPicturesFlag);
+    showStored();
+}
+
+void BookViewController::showStored() {
+    conArray_ = deviceModel_ ? DataManager::shareInstance().isSelectContactTable(deviceModel_->BindNumber)
+                             : std::vector<ContactModel>{};
     if (tableView_)
         tableView_->reloadData();
 }
@@ -111,7 +114,7 @@ void BookViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, true);
     ScreenNavigationBar::tint(*this);
-    reload();
+    readWatch();
 }
 
 void BookViewController::viewDidAppear(bool) {
@@ -449,7 +452,9 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
     };
     switch (request.tag()) {
     case kDeleteTag:
-        manager.deleContactItem(contactId, defaults().string("binnumber"));
+        // The row of the screen's watch, whichever is current by the time the reply lands.
+        if (deviceModel_)
+            manager.deleContactItem(contactId, deviceModel_->BindNumber);
         break;
     case kPhoneShortTag:
         manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
@@ -472,5 +477,5 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
     default:
         return;
     }
-    reload();
+    showStored();
 }

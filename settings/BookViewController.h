@@ -101,7 +101,10 @@ public:
     const std::string& imgHex() const { return imgHex_; }
 
 private:
-    void reload();
+    // The watch `binnumber` names, read at load and at each appearance, and its stored rows.
+    void readWatch();
+    // The rows stored for the screen's watch: after a reply, whichever watch is current by then.
+    void showStored();
     std::shared_ptr<WebServiceProtocol> asDelegate();
     bool isK4Wording() const;
     void fillWatchRow(BookOneTableViewCell& cell) const;

@@ -47,20 +47,23 @@ void FriendListViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 }
 
-void FriendListViewController::readStore() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto watches = manager.isSelect(defaults().string("binnumber"));
+void FriendListViewController::readWatch() {
+    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
     deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
     watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
-    friendArray_ =
-        deviceModel_ ? manager.isSelectFriendListTable(deviceModel_->BindNumber) : std::vector<Friendlist>{};
+    readFriends();
+}
+
+void FriendListViewController::readFriends() {
+    friendArray_ = deviceModel_ ? DataManager::shareInstance().isSelectFriendListTable(deviceModel_->BindNumber)
+                                : std::vector<Friendlist>{};
 }
 
 void FriendListViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, true);
     ScreenNavigationBar::tint(*this);
-    readStore();
+    readWatch();
     refresgFriend();
     tableView_->reloadData();
 }
@@ -198,7 +201,7 @@ void FriendListViewController::storeRename(const WebService& request) {
     // The name the service accepted, for the friend and the watch the request named.
     DataManager::shareInstance().renameFriendListItem(
         sentParameter(request, "DeviceFriendId"), sentBindNumber(request), sentParameter(request, "Name"));
-    readStore();
+    readFriends();
     tableView_->reloadData();
 }
 
@@ -223,6 +226,6 @@ void FriendListViewController::storeList(const WebService& request, const nlohma
                 net::jsonText(entry, "Name"));
         }
     });
-    readStore();
+    readFriends();
     tableView_->reloadData();
 }

@@ -57,7 +57,10 @@ public:
 
 private:
     std::shared_ptr<WebServiceProtocol> asDelegate();
-    void readStore();
+    // The watch `binnumber` names, read at each appearance, and the friends stored for it.
+    void readWatch();
+    // The friends stored for the screen's watch: after a reply, whichever watch is current by then.
+    void readFriends();
     void storeList(const WebService& request, const nlohmann::json& reply);
     void storeRename(const WebService& request);
 

@@ -107,7 +107,6 @@ protected:
             waitFor([&] { return device::RemoteNotifications::shared().fetchResults().size() > handled; }));
         harness.settle();
     }
-
 };
 
 struct Row {
@@ -210,6 +209,44 @@ INSTANTIATE_TEST_SUITE_P(EveryScreenOfAWatch, ReleasedWatchScreensTest, ::testin
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
+
+struct LateListCase {
+    const char* route;
+    const char* listAction;
+    // What asks for the list when opening does not.
+    const char* refresh = nullptr;
+};
+
+void PrintTo(const LateListCase& c, std::ostream* out) { *out << c.route; }
+
+class LateListTest : public ReleasedWatchTest, public ::testing::WithParamInterface<LateListCase> {};
+
+// A screen that reads the current watch at each appearance, whose list's reply lands after the
+// parent made another watch current: it stays the screen of the watch it was opened for, and so
+// follows that watch's release (both took the other watch once their reply had landed).
+TEST_P(LateListTest, AListsReplyLandingAfterAnotherWatchBecameCurrentLeavesTheScreenOnItsWatch) {
+    service.setFaults(GetParam().listAction, simulator::FaultMode{.delay = core::seconds(3.0)});
+    const std::size_t asked = countOf(GetParam().listAction);
+    const auto screen = openRoute(GetParam().route);
+    if (GetParam().refresh)
+        core::NotificationCenter::shared().post(GetParam().refresh);
+    ASSERT_TRUE(waitFor([&] { return countOf(GetParam().listAction) > asked; }));
+    makeCurrent(kLily);
+    harness.advance(4);
+    ASSERT_TRUE(waitForEveryReply());
+    harness.settle();
+    ASSERT_EQ(navigation->topViewController(), screen);
+
+    const std::size_t from = requestsSoFar();
+    unbindTom();
+    letTimePass();
+    EXPECT_FALSE(inStack(screen)) << "the screen of the watch released closed";
+    EXPECT_EQ(naming(from, kTomId), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensThatReadTheCurrentWatchAtEachAppearance, LateListTest,
+                         ::testing::Values(LateListCase{"showFriendList", "GetBabyFriendList"},
+                                           LateListCase{"showBook", "GetDeviceContact", "refreshBook"}));
 
 // An association request's alert answered after its watch, the current one, went: the sign-in
 // screen is shown, and the relation screen that OK opens over it closes itself once it has
