@@ -5,6 +5,7 @@
 #include "platform/net/Json.h"
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/WatchRecords.h"
+#include "screenkit/WatchRelease.h"
 #include "store/DataManager.h"
 
 #include <set>
@@ -143,17 +144,20 @@ bool WatchListImport::replaceDeviceListEntry(DataManager& manager, const json& e
 }
 
 std::optional<DeviceModel> WatchListImport::reimportSelectedDevice(DataManager& manager, const json& reply,
-                                                                   const std::string& selectDeviceID) {
-    return reimportChangedDevices(manager, reply, {selectDeviceID}, selectDeviceID);
+                                                                   const std::string& selectDeviceID,
+                                                                   std::uint64_t releasesWhenAsked) {
+    return reimportChangedDevices(manager, reply, {selectDeviceID}, selectDeviceID, releasesWhenAsked);
 }
 
 std::optional<DeviceModel>
 WatchListImport::reimportChangedDevices(DataManager& manager, const json& reply,
                                         const std::vector<std::string>& changedDeviceIds,
-                                        const std::string& selectDeviceID) {
+                                        const std::string& selectDeviceID, std::uint64_t releasesWhenAsked) {
     std::set<long long> changed;
-    for (const std::string& deviceId : changedDeviceIds)
-        changed.insert(core::leadingInteger(deviceId));
+    for (const std::string& deviceId : changedDeviceIds) {
+        if (!WatchRelease::releasedSince(releasesWhenAsked, deviceId))
+            changed.insert(core::leadingInteger(deviceId));
+    }
     std::vector<WatchRows> replacements;
     for (const json& entry : deviceEntries(reply)) {
         const auto id = entry.find("DeviceID");

@@ -3,6 +3,7 @@
 #include "store/DeviceModel.h"
 
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,17 +39,20 @@ public:
     // place of their old rows, the entries of the reply's "deviceList" whose "DeviceID" has the
     // integer value of selectDeviceID; then the first stored watch with that device id becomes the
     // current one (user setting binnumber) and is answered. Answers nothing, and changes no
-    // setting, when no stored watch has that id. The caller posts changeHeadImage.
+    // setting, when no stored watch has that id. The caller posts changeHeadImage. A watch released
+    // since releasesWhenAsked (WatchRelease::releasesSoFar() as the request left) is not stored again.
     static std::optional<DeviceModel> reimportSelectedDevice(DataManager& manager,
                                                              const nlohmann::json& reply,
-                                                             const std::string& selectDeviceID);
+                                                             const std::string& selectDeviceID,
+                                                             std::uint64_t releasesWhenAsked);
     // The same for several changed watches: the entries whose "DeviceID" has the integer value of
     // one of them are stored, each in place of its old rows, in one transaction; then the watch of
     // selectDeviceID becomes the current one as above.
     static std::optional<DeviceModel> reimportChangedDevices(DataManager& manager,
                                                              const nlohmann::json& reply,
                                                              const std::vector<std::string>& changedDeviceIds,
-                                                             const std::string& selectDeviceID);
+                                                             const std::string& selectDeviceID,
+                                                             std::uint64_t releasesWhenAsked);
 
     // A watch whose binding to the account was removed: every stored watch whose DeviceID has the
     // integer value of deviceId loses its profile, settings, phone book (its pending-association

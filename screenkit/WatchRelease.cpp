@@ -7,7 +7,10 @@
 #include "service/ServiceRequest.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,10 +19,40 @@ bool sameWatch(const std::string& one, const std::string& other) {
     return core::leadingInteger(one) == core::leadingInteger(other);
 }
 
+// Every release of this run, in order (a handful a session), so that a mark is an index into it.
+struct ReleasedWatches {
+    std::mutex mutex;
+    std::vector<long long> deviceIds;
+};
+
+ReleasedWatches& releasedWatches() {
+    static ReleasedWatches released;
+    return released;
+}
+
 } // namespace
 
 void WatchRelease::announce(const std::string& deviceId) {
+    {
+        ReleasedWatches& released = releasedWatches();
+        const std::lock_guard lock(released.mutex);
+        released.deviceIds.push_back(core::leadingInteger(deviceId));
+    }
     core::NotificationCenter::shared().post(kNotification, deviceId);
+}
+
+std::uint64_t WatchRelease::releasesSoFar() {
+    ReleasedWatches& released = releasedWatches();
+    const std::lock_guard lock(released.mutex);
+    return released.deviceIds.size();
+}
+
+bool WatchRelease::releasedSince(std::uint64_t mark, const std::string& deviceId) {
+    ReleasedWatches& released = releasedWatches();
+    const std::lock_guard lock(released.mutex);
+    const long long id = core::leadingInteger(deviceId);
+    return std::find(released.deviceIds.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(mark, released.deviceIds.size())),
+                     released.deviceIds.end(), id) != released.deviceIds.end();
 }
 
 void WatchRelease::follow(ui::ViewController& screen, std::string deviceId, std::function<void()> stop) {

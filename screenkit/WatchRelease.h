@@ -31,6 +31,11 @@ public:
 
     // The object of the post is the watch's DeviceID.
     static void announce(const std::string& deviceId);
+    // A mark of the releases announced so far, taken when a request is sent whose reply stores
+    // watches: a watch released after the mark must not come back with a reply the service gave
+    // before it took the release in.
+    static std::uint64_t releasesSoFar();
+    static bool releasedSince(std::uint64_t mark, const std::string& deviceId);
 
     // Where the screen reads the watch it works for (again, for a screen that reads it at each
     // appearance), with what stops its timers and refreshes.

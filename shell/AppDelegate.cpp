@@ -184,7 +184,7 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
         break;
     case 3:
         defaults().set("selectDeviceID", payload.deviceId);
-        ServiceActions::getDeviceList().send(shared_from_this(), kReimportTag);
+        ServiceActions::getDeviceList().send(std::make_shared<PushReimport>(), kReimportTag);
         defaults().set("Type3", "0");
         break;
     default:
@@ -202,14 +202,12 @@ void AppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int bu
     nav_->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
 }
 
-void AppDelegate::WebServiceGetCompleted(WebService& request) {
-    if (request.tag() != kReimportTag)
-        return;
+void AppDelegate::PushReimport::WebServiceGetCompleted(WebService& request) {
     const auto reply = net::parseJsonObject(request.soapResults().value_or(""));
     if (!reply || net::jsonInteger(*reply, "Code") != 1)
         return;
     const auto current = WatchListImport::reimportSelectedDevice(
-        DataManager::shareInstance(), *reply, defaults().string("selectDeviceID").value_or(""));
+        DataManager::shareInstance(), *reply, defaults().string("selectDeviceID").value_or(""), releasesWhenAsked_);
     if (current)
-        core::NotificationCenter::shared().post("changeHeadImage", weak_from_this());
+        core::NotificationCenter::shared().post("changeHeadImage");
 }

@@ -2,8 +2,10 @@
 
 #include "platform/device/RemoteNotificationsDelegate.h"
 #include "platform/ui/AlertView.h"
+#include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,7 +19,7 @@ class Window;
 
 // The application delegate: the launch (settings, store, first screen, exception report, push
 // registration, a start from a push) and the pushes that arrive while the application runs.
-class AppDelegate : public WebServiceProtocol,
+class AppDelegate : public WebServiceProtocol, // of the exception report, whose answer changes nothing
                     public ui::AlertViewDelegate,
                     public device::RemoteNotificationsDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
@@ -45,9 +47,18 @@ public:
     applicationDidReceiveRemoteNotificationFetchCompletionHandler(const nlohmann::json& payload,
                                                                   FetchCompletionHandler completion) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
-    void WebServiceGetCompleted(WebService& request) override;
 
 private:
+    // The re-import a type-3 push asks for: the releases announced as it left travel with it, so
+    // that its reply brings back no watch released meanwhile.
+    class PushReimport : public WebServiceProtocol {
+    public:
+        void WebServiceGetCompleted(WebService& request) override;
+
+    private:
+        const std::uint64_t releasesWhenAsked_ = WatchRelease::releasesSoFar();
+    };
+
     void chooseFirstScreen();
     void sendSavedReport();
     void registerForPushes();

@@ -105,15 +105,17 @@ struct HomePoll::FollowUps {
 };
 
 // The delegate of a re-import: the watches its poll reply named travel with the request, so that
-// its list stores each of them, whatever later replies name while it is on its way.
+// its list stores each of them, whatever later replies name while it is on its way, and none
+// released since it left.
 class HomePoll::Reimport : public WebServiceProtocol {
 public:
-    Reimport(HomePoll& poll, std::vector<std::string> watches) : poll_(poll), watches_(std::move(watches)) {}
-    void WebServiceGetCompleted(WebService& request) override { poll_.handleReply(request, &watches_); }
+    Reimport(HomePoll& poll, std::vector<std::string> watches)
+        : poll_(poll), reimported_{std::move(watches), WatchRelease::releasesSoFar()} {}
+    void WebServiceGetCompleted(WebService& request) override { poll_.handleReply(request, &reimported_); }
 
 private:
     HomePoll& poll_; // the request keeps the poll, or ends with its thread
-    const std::vector<std::string> watches_;
+    const Reimported reimported_;
 };
 
 // The main-thread work of one poll reply, run in one hop in the order it was made: the screen's
@@ -348,7 +350,7 @@ void HomePoll::WebServiceGetCompleted(WebService& request) {
     handleReply(request, nullptr);
 }
 
-void HomePoll::handleReply(WebService& request, const std::vector<std::string>* reimported) {
+void HomePoll::handleReply(WebService& request, const Reimported* reimported) {
     const std::string text = request.soapResults().value_or("");
     if (text.empty())
         return;
@@ -706,11 +708,11 @@ void HomePoll::handleContactsReply(const json& reply, const std::optional<std::s
     });
 }
 
-void HomePoll::handleReimportReply(const json& reply, const std::vector<std::string>* reimported) {
+void HomePoll::handleReimportReply(const json& reply, const Reimported* reimported) {
     const std::string selected = settings().string("selectDeviceID").value_or("");
     const auto watch = WatchListImport::reimportChangedDevices(
-        DataManager::shareInstance(), reply, reimported ? *reimported : std::vector<std::string>{selected},
-        selected);
+        DataManager::shareInstance(), reply, reimported ? reimported->watches : std::vector<std::string>{selected},
+        selected, reimported ? reimported->releasesWhenAsked : WatchRelease::releasesSoFar());
     if (!watch)
         return;
     withState([&watch](HomeScreenState& state) { state.deviceModel = *watch; });

@@ -176,7 +176,13 @@ private:
               std::shared_ptr<WebServiceProtocol> answering = {});
     class Reimport;
     // A reply; for a re-import, the watches its poll reply named.
-    void handleReply(WebService& request, const std::vector<std::string>* reimported);
+    // What a re-import asked for: the watches its poll reply named, and the releases announced
+    // when it left (a watch released since is not stored again).
+    struct Reimported {
+        std::vector<std::string> watches;
+        std::uint64_t releasesWhenAsked = 0;
+    };
+    void handleReply(WebService& request, const Reimported* reimported);
     void post(const std::string& name) const;
 
     void keepAddressCache();
@@ -199,7 +205,7 @@ private:
     static void storeSettings(DataManager& store, const nlohmann::json& reply,
                               const std::optional<std::string>& deviceId);
     void handleContactsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
-    void handleReimportReply(const nlohmann::json& reply, const std::vector<std::string>* reimported);
+    void handleReimportReply(const nlohmann::json& reply, const Reimported* reimported);
     void handleAddressReply(const nlohmann::json& reply);
     void handleVersionReply(const nlohmann::json& reply);
 

@@ -1,6 +1,7 @@
 #include "account/WatchListImport.h"
 #include "platform/core/UserSettings.h"
 #include "platform/core/tests/TemporaryHome.h"
+#include "screenkit/WatchRelease.h"
 #include "store/DataManager.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST_F(WatchListImportTest, ReimportReplacesTheWatchAndMakesItCurrent) {
     changed["ContactArr"] = json::array({{{"DeviceContactId", "3009"}}});
     const json reply{{"Code", 1}, {"deviceList", json::array({watchEntry("860002", "2002"), changed})}};
 
-    const auto current = WatchListImport::reimportSelectedDevice(manager, reply, "2001");
+    const auto current = WatchListImport::reimportSelectedDevice(manager, reply, "2001", WatchRelease::releasesSoFar());
 
     ASSERT_TRUE(current.has_value());
     EXPECT_EQ(current->BabyName, "Lily B");
@@ -133,6 +134,25 @@ TEST_F(WatchListImportTest, ReimportReplacesTheWatchAndMakesItCurrent) {
     const auto state = manager.isSelectLocationTable("2001");
     ASSERT_EQ(state.size(), 1u);
     EXPECT_EQ(state[0].Latitude, "22.6000");
+}
+
+// The service answered the list before it took in a release made meanwhile: the reply brings
+// the watch back neither into the store nor as the current watch. One released before the
+// request left is a watch bound again since, and is stored.
+TEST_F(WatchListImportTest, AReimportBringsBackNoWatchReleasedSinceItWasAsked) {
+    WatchListImport::importDeviceList(manager, watchEntry("860001", "2001"));
+    core::UserSettings::shared().set("binnumber", "860001");
+    const json reply{{"Code", 1}, {"deviceList", json::array({watchEntry("860005", "2005")})}};
+
+    const std::uint64_t asked = WatchRelease::releasesSoFar();
+    WatchRelease::announce("2005");
+    EXPECT_FALSE(WatchListImport::reimportSelectedDevice(manager, reply, "2005", asked).has_value());
+    EXPECT_TRUE(manager.isSelect("860005").empty());
+    EXPECT_EQ(core::UserSettings::shared().string("binnumber"), "860001");
+
+    const auto bound = WatchListImport::reimportSelectedDevice(manager, reply, "2005", WatchRelease::releasesSoFar());
+    ASSERT_TRUE(bound.has_value());
+    EXPECT_EQ(core::UserSettings::shared().string("binnumber"), "860005");
 }
 
 // The row that stands for an association request waiting for an answer is the phone's own: the
@@ -149,7 +169,7 @@ TEST_F(WatchListImportTest, ReimportKeepsThePendingAssociationRow) {
     json changed = watchEntry("860001", "2001");
     changed["ContactArr"] = json::array({{{"DeviceContactId", "3009"}}});
     const json reply{{"Code", 1}, {"deviceList", json::array({changed})}};
-    ASSERT_TRUE(WatchListImport::reimportSelectedDevice(manager, reply, "2001").has_value());
+    ASSERT_TRUE(WatchListImport::reimportSelectedDevice(manager, reply, "2001", WatchRelease::releasesSoFar()).has_value());
 
     const auto contacts = manager.isSelectContactTable("860001");
     ASSERT_EQ(contacts.size(), 2u);
@@ -195,12 +215,12 @@ TEST_F(WatchListImportTest, ReimportOfAnUnknownWatchChangesNothing) {
     core::UserSettings::shared().set("binnumber", "860001");
     const json reply{{"Code", 1}, {"deviceList", json::array({watchEntry("860002", "2002")})}};
 
-    EXPECT_FALSE(WatchListImport::reimportSelectedDevice(manager, reply, "2003").has_value());
-    EXPECT_FALSE(WatchListImport::reimportSelectedDevice(manager, json::object(), "2003").has_value());
+    EXPECT_FALSE(WatchListImport::reimportSelectedDevice(manager, reply, "2003", WatchRelease::releasesSoFar()).has_value());
+    EXPECT_FALSE(WatchListImport::reimportSelectedDevice(manager, json::object(), "2003", WatchRelease::releasesSoFar()).has_value());
     EXPECT_EQ(core::UserSettings::shared().string("binnumber"), "860001");
     EXPECT_EQ(manager.getAllFavourie().size(), 1u);
     // A watch the store already holds becomes current even when the reply does not list it.
-    EXPECT_TRUE(WatchListImport::reimportSelectedDevice(manager, reply, "2001").has_value());
+    EXPECT_TRUE(WatchListImport::reimportSelectedDevice(manager, reply, "2001", WatchRelease::releasesSoFar()).has_value());
 }
 
 TEST_F(WatchListImportTest, ResetEmptiesWatchTablesAndKeepsMessages) {
