@@ -50,9 +50,9 @@ std::uint64_t WatchRelease::releasesSoFar() {
 bool WatchRelease::releasedSince(std::uint64_t mark, const std::string& deviceId) {
     ReleasedWatches& released = releasedWatches();
     const std::lock_guard lock(released.mutex);
-    const long long id = core::leadingInteger(deviceId);
-    return std::find(released.deviceIds.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(mark, released.deviceIds.size())),
-                     released.deviceIds.end(), id) != released.deviceIds.end();
+    const std::vector<long long>& ids = released.deviceIds;
+    const auto since = ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(mark, ids.size()));
+    return std::find(since, ids.end(), core::leadingInteger(deviceId)) != ids.end();
 }
 
 void WatchRelease::follow(ui::ViewController& screen, std::string deviceId, std::function<void()> stop) {

@@ -394,8 +394,9 @@ void HomePoll::handleReply(WebService& request, const Reimported* reimported) {
     case kCheckAppVersionTag:
         handleVersionReply(*reply);
         break;
-    case kDeviceListTag:
-        handleReimportReply(*reply, reimported);
+    case kDeviceListTag: // sent only through a Reimport
+        if (reimported)
+            handleReimportReply(*reply, *reimported);
         break;
     case kLocateTag:
         toScreen([](HomeScreenView& screen) { screen.showLocateSpinner(); });
@@ -708,11 +709,10 @@ void HomePoll::handleContactsReply(const json& reply, const std::optional<std::s
     });
 }
 
-void HomePoll::handleReimportReply(const json& reply, const Reimported* reimported) {
+void HomePoll::handleReimportReply(const json& reply, const Reimported& reimported) {
     const std::string selected = settings().string("selectDeviceID").value_or("");
-    const auto watch = WatchListImport::reimportChangedDevices(
-        DataManager::shareInstance(), reply, reimported ? reimported->watches : std::vector<std::string>{selected},
-        selected, reimported ? reimported->releasesWhenAsked : WatchRelease::releasesSoFar());
+    const auto watch = WatchListImport::reimportChangedDevices(DataManager::shareInstance(), reply, reimported.watches,
+                                                               selected, reimported.releasesWhenAsked);
     if (!watch)
         return;
     withState([&watch](HomeScreenState& state) { state.deviceModel = *watch; });

@@ -205,7 +205,7 @@ private:
     static void storeSettings(DataManager& store, const nlohmann::json& reply,
                               const std::optional<std::string>& deviceId);
     void handleContactsReply(const nlohmann::json& reply, const std::optional<std::string>& deviceId);
-    void handleReimportReply(const nlohmann::json& reply, const Reimported* reimported);
+    void handleReimportReply(const nlohmann::json& reply, const Reimported& reimported);
     void handleAddressReply(const nlohmann::json& reply);
     void handleVersionReply(const nlohmann::json& reply);
 
