@@ -11,17 +11,17 @@
 // that minute at home (every thread, user and system) as a share of one core, and the pictures its
 // window drew in it.
 #include "simulator/SimulatedService.h"
+#include "tools/benchsupport/LineReader.h"
+#include "tools/benchsupport/RunFolders.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -32,8 +32,6 @@
 extern char** environ;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kGoalMiB = 32;
 constexpr int kSecondsAtHome = 60;
@@ -80,53 +78,6 @@ double cpuSeconds(pid_t pid) {
 }
 
 // The program's output, line by line, each waited for until the deadline at most.
-class Lines {
-public:
-    explicit Lines(int fd) : fd_(fd) {}
-    std::optional<std::string> next(std::chrono::steady_clock::time_point deadline) {
-        while (true) {
-            if (const auto end = pending_.find('\n'); end != std::string::npos) {
-                std::string line = pending_.substr(0, end);
-                pending_.erase(0, end + 1);
-                return line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd ready{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-                return std::nullopt;
-            char buffer[512];
-            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got <= 0)
-                return std::nullopt;
-            pending_.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-
-private:
-    int fd_;
-    std::string pending_;
-};
-
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-        : folder_(fs::temp_directory_path() / ("quorvane-memory-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "home");
-        fs::create_directories(folder_ / "service");
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    fs::path home() const { return folder_ / "home"; }
-    fs::path service() const { return folder_ / "service"; }
-
-private:
-    fs::path folder_;
-};
-
 // The program started with the arguments and the environment with these variables set, its standard
 // output and error into the pipe. Everything is made before the fork: the service's thread runs.
 pid_t start(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& variables,
@@ -161,7 +112,7 @@ pid_t start(const std::vector<std::string>& arguments, const std::map<std::strin
 // One run: a fresh home and service, the program started, its figures read when it has stayed the
 // minute, then the program ended; or the reason there are none.
 std::variant<Figures, std::string> oneRun(bool window) {
-    const TemporaryFolder folder;
+    const benchsupport::RunFolders folder("memory");
     simulator::SimulatedService::Options options;
     options.dataFolder = folder.service();
     simulator::SimulatedService service(options);
@@ -183,7 +134,7 @@ std::variant<Figures, std::string> oneRun(bool window) {
         return std::string("no pipe");
     const pid_t program = start(arguments, variables, output[1]);
     ::close(output[1]);
-    Lines lines(output[0]);
+    benchsupport::LineReader lines(output[0]);
     const auto deadline = std::chrono::steady_clock::now() + kRunBound;
     std::string said;
     std::optional<double> cpuAtHome;

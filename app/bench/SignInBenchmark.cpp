@@ -17,6 +17,8 @@
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "simulator/SimulatedService.h"
+#include "tools/benchsupport/LineReader.h"
+#include "tools/benchsupport/RunFolders.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -24,7 +26,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <poll.h>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -38,7 +39,7 @@ namespace {
 constexpr const char* kAccount = "13800000001";
 constexpr const char* kPassword = "123456";
 constexpr auto kSignInBound = std::chrono::seconds(120);
-constexpr int kChildBoundMilliseconds = 180'000;
+constexpr auto kChildBound = std::chrono::minutes(3);
 
 struct Figures {
     double launchToHomeMs = 0;
@@ -51,29 +52,10 @@ double millisecondsSince(std::chrono::steady_clock::time_point began) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
 }
 
-// Reads one line from the descriptor, waiting at most the bound.
-std::optional<std::string> readLine(int fd, int boundMilliseconds) {
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMilliseconds);
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd ready{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-            return std::nullopt;
-        char c = 0;
-        if (::read(fd, &c, 1) != 1)
-            return std::nullopt;
-        if (c == '\n')
-            return line;
-        line += c;
-    }
-}
-
 // The application's side, in the forked process: its settings point at the service named on the
 // first line read; its figures are the line written back.
 [[noreturn]] void runApplication(int fromService, int toBenchmark, std::chrono::milliseconds fsync) {
-    const std::optional<std::string> endpoints = readLine(fromService, kChildBoundMilliseconds);
+    const std::optional<std::string> endpoints = benchsupport::LineReader(fromService).next(std::chrono::steady_clock::now() + kChildBound);
     std::istringstream words(endpoints.value_or(""));
     std::string endpoint, files, pushes;
     words >> endpoint >> files >> pushes;
@@ -119,30 +101,10 @@ std::optional<std::string> readLine(int fd, int boundMilliseconds) {
     ::_exit(0);
 }
 
-class TemporaryHome {
-public:
-    TemporaryHome()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("quorvane-sign-in-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "home");
-        std::filesystem::create_directories(folder_ / "service");
-    }
-    ~TemporaryHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::filesystem::path home() const { return folder_ / "home"; }
-    std::filesystem::path service() const { return folder_ / "service"; }
-
-private:
-    std::filesystem::path folder_;
-};
-
 // One run: a fresh home, the application forked, the service started for it; the application's
 // figures, or the reason there are none.
 std::variant<Figures, std::string> oneRun(std::chrono::milliseconds fsync) {
-    const TemporaryHome folder;
+    const benchsupport::RunFolders folder("sign-in");
     ::setenv("QUORVANE_HOME", folder.home().c_str(), 1);
     int toApplication[2], fromApplication[2];
     if (::pipe(toApplication) != 0 || ::pipe(fromApplication) != 0)
@@ -166,7 +128,7 @@ std::variant<Figures, std::string> oneRun(std::chrono::milliseconds fsync) {
         endpoints = service.endpoint() + ' ' + service.fileServerHost() + ' ' + service.pushChannelAddress();
     endpoints += '\n';
     [[maybe_unused]] const auto written = ::write(toApplication[1], endpoints.data(), endpoints.size());
-    const std::optional<std::string> answer = readLine(fromApplication[0], kChildBoundMilliseconds);
+    const std::optional<std::string> answer = benchsupport::LineReader(fromApplication[0]).next(std::chrono::steady_clock::now() + kChildBound);
     ::close(toApplication[1]);
     ::close(fromApplication[0]);
     if (!answer)
