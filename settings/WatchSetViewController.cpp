@@ -10,6 +10,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
+#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -329,8 +330,8 @@ void WatchSetViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertV
     readRecords();
     if (!hasWatch_)
         return;
-    watchRelease_.send(ServiceActions::sendDeviceCommand(deviceModel_.DeviceID, command), asDelegate(),
-                       kCommandTag);
+    watchRelease_.send(ServiceActions::sendDeviceCommand(UnheldWatch::named(deviceModel_.DeviceID), command),
+                       asDelegate(), kCommandTag);
 }
 
 void WatchSetViewController::saveButton() {
@@ -340,14 +341,15 @@ void WatchSetViewController::saveButton() {
     saveBtn_->setEnabled(false);
     sent_ = WatchSetWorkingCopies::snapshot(defaults());
     ServiceActions::WatchSettingsForm form;
-    form.deviceId = deviceModel_.DeviceID;
     form.setInfo = sent_->setInfo;
     form.brightScreen = defaults().string("lightTime");
     form.locationMode = defaults().string("Dingwei_Mode");
     form.locationTime = defaults().string("Dingwei_Time");
     form.flowerNumber = defaults().string("Flower_Num");
     form.sosMsgswitch = sent_->sosMsgswitchType;
-    watchRelease_.send(ServiceActions::updateDeviceSetSettings(form), asDelegate(), kSaveTag);
+    watchRelease_.send(
+        ServiceActions::updateDeviceSetSettings(UnheldWatch::named(deviceModel_.DeviceID), form),
+        asDelegate(), kSaveTag);
 }
 
 void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
