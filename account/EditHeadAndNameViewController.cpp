@@ -90,6 +90,12 @@ EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch, Asso
     request_ = std::move(request);
 }
 
+EditHeadAndNameViewController::EditHeadAndNameViewController(RelationStep step)
+    : editWatch_(step.editWatch), request_(std::move(step.watch.request)),
+      editedContact_(std::move(step.contact)), chenghu_(core::localized(kRelations[0].key)) {
+    setTitle(core::localized("edit_image_name"));
+}
+
 EditHeadAndNameViewController::~EditHeadAndNameViewController() {
     core::NotificationCenter::shared().removeObserver(this);
 }
