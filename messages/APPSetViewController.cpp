@@ -33,6 +33,8 @@ core::UserSettings& defaults() { return core::UserSettings::shared(); }
 
 } // namespace
 
+APPSetViewController::APPSetViewController(WatchArgument helpWatch) : helpWatch_(std::move(helpWatch)) {}
+
 void APPSetViewController::viewDidLoad() {
     defaults().set("showRight", "1");
     defaults().set("showLeft", "0");
@@ -101,7 +103,7 @@ void APPSetViewController::didSelectRowAtIndexPath(ui::TableView& tableView, con
         confirmClearCache();
         break;
     case Help:
-        pushTitled(std::make_shared<HelpcontetViewController>(), "Help_str");
+        pushTitled(std::make_shared<HelpcontetViewController>(helpWatch_), "Help_str");
         break;
     case Version:
         showVersion();

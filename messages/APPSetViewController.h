@@ -2,6 +2,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/WatchArgument.h"
 #include "service/WebServiceProtocol.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ public:
 
     enum Row { Notifications = 0, ChangePassword, ClearCache, Help, Version, RowCount };
 
+    // The watch whose family's help the help row shows: the current one when the settings open.
+    explicit APPSetViewController(WatchArgument helpWatch);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void setviewinfo();
@@ -54,6 +58,7 @@ private:
     // threadExit, the signed-out settings, then the sign-in screen.
     void leaveForSignIn();
 
+    WatchArgument helpWatch_;
     std::vector<std::string> iconList_;
     std::vector<std::string> nameList_;
     std::shared_ptr<ui::TableView> tableView_;

@@ -24,7 +24,6 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -87,7 +86,7 @@ double keyboardLift() {
 
 int AudioViewController::recordCountdown = AudioViewController::kRecordSeconds;
 
-AudioViewController::AudioViewController() = default;
+AudioViewController::AudioViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
 AudioViewController::~AudioViewController() {
     for (const auto& timer : {audioTimer_, lenTimer_, refreshTimer_}) {
@@ -108,10 +107,8 @@ void AudioViewController::viewDidLoad() {
     recordCountdown = kRecordSeconds;
     view()->setBackgroundColor(gfx::Color::fromRGB255(240, 240, 240));
     ScreenNavigationBar::apply(*this);
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    if (!watches.empty())
-        deviceModel_ = watches.front();
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""), [this] {
+    deviceModel_ = watch_.record().value_or(DeviceModel{});
+    watch_.follow(*this, [this] {
         if (refreshTimer_)
             refreshTimer_->invalidate();
         refreshTimer_.reset();
@@ -147,7 +144,7 @@ void AudioViewController::viewDidLoad() {
         weak, "refreshIIIIII",
         [](AudioViewController& screen, const core::Notification&) { screen.getLoadNew(); });
 
-    listVoice_ = DataManager::shareInstance().isSelectAudioTable(deviceModel_.DeviceID);
+    listVoice_ = DataManager::shareInstance().isSelectAudioTable(watch_.deviceId());
     getLoad();
     refreshTimer_ = core::Timer::scheduledTimer(kPollInterval, true, [weak](core::Timer&) {
         if (const auto screen = weak.lock())
@@ -244,7 +241,7 @@ void AudioViewController::viewWillAppear(bool) {
 }
 
 void AudioViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void AudioViewController::viewWillDisappear(bool) {
@@ -426,15 +423,11 @@ void AudioViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView
 }
 
 void AudioViewController::upLoadAudio() {
-    watchRelease_.send(
-        ServiceActions::sendDeviceVoiceHex(UnheldWatch::named(deviceModel_.DeviceID), music_, time_),
-        asDelegate(), kSendTag);
+    watch_.send(ServiceActions::sendDeviceVoiceHex(watch_.named(), music_, time_), asDelegate(), kSendTag);
 }
 
 void AudioViewController::upLoadMessage() {
-    watchRelease_.send(
-        ServiceActions::sendDeviceText(UnheldWatch::named(deviceModel_.DeviceID), message_, msg_len_),
-        asDelegate(), kSendTag);
+    watch_.send(ServiceActions::sendDeviceText(watch_.named(), message_, msg_len_), asDelegate(), kSendTag);
 }
 
 bool AudioViewController::textFieldShouldReturn(ui::TextField& textField) {
@@ -489,8 +482,7 @@ void AudioViewController::placeList() {
 }
 
 void AudioViewController::getLoad() {
-    watchRelease_.send(ServiceActions::getDeviceVoice(UnheldWatch::named(deviceModel_.DeviceID)),
-                       asDelegate(), kGetVoiceTag);
+    watch_.send(ServiceActions::getDeviceVoice(watch_.named()), asDelegate(), kGetVoiceTag);
 }
 
 void AudioViewController::getLoadNew() {
@@ -536,7 +528,7 @@ void AudioViewController::storeVoiceList(const nlohmann::json& list) {
 
 void AudioViewController::reloadList() {
     const int shownBefore = tableView_->numberOfRowsInSection(0);
-    listVoice_ = DataManager::shareInstance().isSelectAudioTable(deviceModel_.DeviceID);
+    listVoice_ = DataManager::shareInstance().isSelectAudioTable(watch_.deviceId());
     if (isdownscroll_ && shownBefore > 0)
         tableView_->scrollToRowAtIndexPath({0, shownBefore - 1});
     tableView_->reloadData();
@@ -593,8 +585,7 @@ void AudioViewController::fillSender(AudioTableViewCell& cell, const AudioModel&
         return;
     }
     std::optional<ContactModel> sender;
-    for (const ContactModel& contact :
-         DataManager::shareInstance().isSelectContactTable(deviceModel_.BindNumber)) {
+    for (const ContactModel& contact : watch_.contacts()) {
         if (contact.ObjectId == message.ObjectId)
             sender = contact;
     }

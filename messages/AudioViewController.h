@@ -8,7 +8,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/AudioModel.h"
 #include "store/DeviceModel.h"
@@ -31,7 +31,7 @@ class Label;
 } // namespace ui
 class AudioTableViewCell;
 
-// The chat with the current watch: the messages exchanged with it (audio_table, oldest first) and
+// The chat with the watch it is opened for: the messages exchanged with it (audio_table, oldest first) and
 // an input bar that records a voice while its button is held (at most 15 s, sent as AMR) or, on
 // most watches, sends a typed text. It asks "GetDeviceVoice" when it loads, every 2 s while shown
 // and on refreshIIIIII; received files come from the file server without blocking the screen and
@@ -65,7 +65,7 @@ public:
     // Seconds of recording left, one value for the whole program.
     static int recordCountdown;
 
-    AudioViewController();
+    explicit AudioViewController(WatchArgument watch);
     ~AudioViewController() override;
 
     void viewDidLoad() override;
@@ -186,5 +186,5 @@ private:
     std::shared_ptr<ui::Label> audioLabel_;
     std::shared_ptr<ui::AlertView> timeUpAlert_;
     std::shared_ptr<ui::AlertView> lengthAlert_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

@@ -1,14 +1,12 @@
 #include "messages/EditPhoneViewController.h"
 
 #include "platform/core/Localization.h"
-#include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -19,18 +17,15 @@ namespace {
 
 constexpr double kRowHeight = 70;
 
-core::UserSettings& defaults() {
-    return core::UserSettings::shared();
-}
-
 } // namespace
+
+EditPhoneViewController::EditPhoneViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
 void EditPhoneViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     ScreenNavigationBar::apply(*this);
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    model_ = watches.empty() ? DeviceModel{} : watches.front();
-    watchRelease_.follow(*this, model_.DeviceID.value_or(""));
+    model_ = watch_.record().value_or(DeviceModel{});
+    watch_.follow(*this);
     // Raised with the keyboard, the whole form stays between the bar and the keyboard.
     const double top = AccountForm::topBelowRaisedBar(kKeyboardShiftY);
     yunyingshang_ = addField(top, "operator_number", model_.SmsNumber, Operator_Label_);
@@ -66,7 +61,7 @@ std::shared_ptr<ui::TextField> EditPhoneViewController::addField(double y, const
 }
 
 void EditPhoneViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -87,19 +82,18 @@ void EditPhoneViewController::touchesBegan(const ui::Touches&) {
 void EditPhoneViewController::save() {
     for (const auto& field : {yunyingshang_, huafei_, liuliang_})
         field->resignFirstResponder();
-    watchRelease_.send(
-        ServiceActions::updateSmsOrder(UnheldWatch::named(model_.DeviceID),
-                                       {yunyingshang_->text(), huafei_->text(), liuliang_->text()}),
-        std::static_pointer_cast<EditPhoneViewController>(shared_from_this()), kUpdateSmsOrderTag);
+    watch_.send(ServiceActions::updateSmsOrder(watch_.named(),
+                                               {yunyingshang_->text(), huafei_->text(), liuliang_->text()}),
+                std::static_pointer_cast<EditPhoneViewController>(shared_from_this()), kUpdateSmsOrderTag);
 }
 
 void EditPhoneViewController::WebServiceGetCompleted(WebService& request) {
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply || reply->code != ServiceReply::kSuccess)
         return;
-    // What was sent, for the watch it was sent for, whichever is current and whatever the fields
-    // show by the time the reply lands.
-    if (const auto bindNumber = sentBindNumber(request)) {
+    // What was sent, for the screen's watch, whichever is current and whatever the fields show by the
+    // time the reply lands.
+    if (const auto& bindNumber = watch_.bindNumber()) {
         DataManager& manager = DataManager::shareInstance();
         for (const auto& [sent, column] :
              {std::pair{"smsNumber", "SmsNumber"}, std::pair{"smsBalanceKey", "SmsBalanceKey"},

@@ -3,7 +3,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -14,13 +14,15 @@ class Button;
 class Label;
 } // namespace ui
 
-// The current watch's operator number and its fare and data query codes. Saving sends
+// The operator number and the fare and data query codes of the watch it is opened for. Saving sends
 // "UpdateSmsOrder" as typed; only Code 1 writes them into the watch's favourite_info row (SmsNumber,
 // SmsBalanceKey, SmsFlowKey), shows "save_suc" and closes the editor. Main thread only.
 class EditPhoneViewController : public ui::ViewController, public WebServiceProtocol, public ui::TextFieldDelegate {
 public:
     static constexpr int kUpdateSmsOrderTag = 0;
     static constexpr double kKeyboardShiftY = -35;
+
+    explicit EditPhoneViewController(WatchArgument watch);
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -45,5 +47,5 @@ private:
     std::shared_ptr<ui::Label> Operator_Label_, query_phone_Label_, quer_nstructions_Lable_;
     std::shared_ptr<ui::Button> saveBtn_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

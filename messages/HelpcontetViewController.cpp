@@ -4,7 +4,6 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/UserSettings.h"
 #include "platform/ui/NavigationController.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -12,6 +11,8 @@
 namespace {
 constexpr double kTopInset = 64;
 } // namespace
+
+HelpcontetViewController::HelpcontetViewController(WatchArgument watch) : watch_(std::move(watch)) {}
 
 std::string HelpcontetViewController::helpPictureUrl(const DeviceModel& watch) {
     // The picture's words are in the language of the screens; the URL names it, so that a picture
@@ -34,7 +35,9 @@ void HelpcontetViewController::viewDidLoad() {
     webView_->setWebDelegate(self);
     view()->addSubview(webView_);
 
-    const auto watches = DataManager::shareInstance().isSelect(core::UserSettings::shared().string("binnumber"));
+    DataManager& store = DataManager::shareInstance();
+    const auto watches =
+        watch_.bindNumber ? store.isSelect(watch_.bindNumber) : store.isSelectFaWithDevice(watch_.deviceId);
     if (!watches.empty()) {
         model_ = watches.front();
     } else {

@@ -16,7 +16,6 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/RefreshHeader.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -34,7 +33,8 @@ core::UserSettings& defaults() {
 
 } // namespace
 
-MessageRecordViewController::MessageRecordViewController() = default;
+MessageRecordViewController::MessageRecordViewController(WatchArgument watch)
+    : watch_(*this, std::move(watch)) {}
 
 MessageRecordViewController::~MessageRecordViewController() = default;
 
@@ -57,10 +57,8 @@ void MessageRecordViewController::viewDidLoad() {
             screen->showNext();
     });
 
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    if (!watches.empty())
-        deviceModel_ = watches.front();
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
+    deviceModel_ = watch_.record().value_or(DeviceModel{});
+    watch_.follow(*this);
 
     const ui::Rect bounds = view()->bounds();
     tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTop, bounds.width(), bounds.height() - kTop));
@@ -89,7 +87,7 @@ void MessageRecordViewController::viewWillAppear(bool) {
 }
 
 void MessageRecordViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void MessageRecordViewController::setviewinfo() {
@@ -98,13 +96,12 @@ void MessageRecordViewController::setviewinfo() {
 }
 
 void MessageRecordViewController::getMessage() {
-    // Without a current watch there is nothing to ask about, and the header does not wait.
-    if (!deviceModel_.DeviceID) {
+    // Without a stored watch there is nothing to ask about, and the header does not wait.
+    if (!watch_.deviceId()) {
         refreshHeader_->endRefreshing();
         return;
     }
-    watchRelease_.send(ServiceActions::getMessage(UnheldWatch::named(deviceModel_.DeviceID)), asDelegate(),
-                       kGetMessageTag);
+    watch_.send(ServiceActions::getMessage(watch_.named()), asDelegate(), kGetMessageTag);
 }
 
 void MessageRecordViewController::Refresh() {
@@ -136,7 +133,7 @@ void MessageRecordViewController::storeList(const nlohmann::json& list) {
             if (!entry.is_object())
                 continue;
             store.addMessageDeviceIDAndTypeAndAddDeviceAndContentAndMessageAndCreateTime(
-                deviceModel_.DeviceID, net::jsonText(entry, "Type"), net::jsonText(entry, "DeviceID"),
+                watch_.deviceId(), net::jsonText(entry, "Type"), net::jsonText(entry, "DeviceID"),
                 net::jsonText(entry, "Content"), net::jsonText(entry, "Message"),
                 net::jsonText(entry, "CreateTime"));
         }
@@ -144,7 +141,7 @@ void MessageRecordViewController::storeList(const nlohmann::json& list) {
 }
 
 void MessageRecordViewController::reloadList() {
-    messageArray_ = DataManager::shareInstance().isSelectWithDeviceID(deviceModel_.DeviceID);
+    messageArray_ = DataManager::shareInstance().isSelectWithDeviceID(watch_.deviceId());
     tableView_->reloadData();
 }
 
@@ -217,7 +214,8 @@ void MessageRecordViewController::alertViewClickedButtonAtIndex(ui::AlertView& a
         return;
     defaults().set("editWatch", kApproveBindingMode);
     // The entry's own request, whatever the poll has written to NODeviceID while the alert asked.
-    auto relation = std::make_shared<EditHeadAndNameViewController>(kApproveBindingMode, *answering_);
+    auto relation = std::make_shared<EditHeadAndNameViewController>(
+        RelationStep{kApproveBindingMode, WatchArgument::answering(*answering_)});
     if (const auto navigation = navigationController())
         navigation->pushViewController(relation, true);
 }

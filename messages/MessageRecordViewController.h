@@ -5,7 +5,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/AssociationRequest.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/MessageModel.h"
@@ -22,7 +22,7 @@ class RefreshHeader;
 }
 } // namespace ui
 
-// The message record of the current watch: what the service keeps about it (binding requests and
+// The message record of the watch it is opened for: what the service keeps about it (binding requests and
 // their answers, updates, synchronisations, alarms, announcements, school-guardian events), stored in
 // message_tab and listed newest first. It asks "GetMessage" when it loads, on each pull-down and on
 // refreshMessage. A binding request can be approved from its row (the relation screen, in its
@@ -42,7 +42,7 @@ public:
     // The setting editWatch that opens the relation screen as the approval of a binding request.
     static constexpr int kApproveBindingMode = 4;
 
-    MessageRecordViewController();
+    explicit MessageRecordViewController(WatchArgument watch);
     ~MessageRecordViewController() override;
 
     void viewDidLoad() override;
@@ -88,5 +88,5 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::kit::RefreshHeader> refreshHeader_;
     ui::MainThreadObservers observers_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

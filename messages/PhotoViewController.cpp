@@ -5,7 +5,6 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
-#include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/kit/TwoButtonAlert.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -29,10 +27,6 @@ namespace {
 
 constexpr double kToastOffset = 50;
 constexpr double kGridSpacing = 3;
-
-core::UserSettings& defaults() {
-    return core::UserSettings::shared();
-}
 
 std::string text(const std::optional<std::string>& value) {
     return value.value_or("");
@@ -77,15 +71,16 @@ PhotoModel PhotoViewController::pendingPhotoRow(const std::optional<std::string>
     return row;
 }
 
+PhotoViewController::PhotoViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
+
 std::shared_ptr<WebServiceProtocol> PhotoViewController::self() {
     return std::static_pointer_cast<PhotoViewController>(shared_from_this());
 }
 
 void PhotoViewController::viewDidLoad() {
     const auto me = std::static_pointer_cast<PhotoViewController>(shared_from_this());
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
+    deviceModel_ = watch_.record().value_or(DeviceModel{});
+    watch_.follow(*this);
     view()->setBackgroundColor(gfx::Color::white());
     ScreenNavigationBar::apply(*this);
     setAutomaticallyAdjustsScrollViewInsets(false);
@@ -164,7 +159,7 @@ void PhotoViewController::viewWillAppear(bool) {
 }
 
 void PhotoViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void PhotoViewController::setviewinfo() {
@@ -173,13 +168,12 @@ void PhotoViewController::setviewinfo() {
 }
 
 void PhotoViewController::readPhotos() {
-    photoArray_ = DataManager::shareInstance().isSelectPhotoTable(deviceModel_.DeviceID);
+    photoArray_ = DataManager::shareInstance().isSelectPhotoTable(watch_.deviceId());
 }
 
 void PhotoViewController::loadData() {
-    if (deviceModel_.DeviceID)
-        watchRelease_.send(ServiceActions::getDevicePhoto(UnheldWatch::named(deviceModel_.DeviceID)), self(),
-                           kGetDevicePhotoTag);
+    if (watch_.deviceId())
+        watch_.send(ServiceActions::getDevicePhoto(watch_.named()), self(), kGetDevicePhotoTag);
 }
 
 void PhotoViewController::refreshPhoto() {
@@ -201,10 +195,9 @@ void PhotoViewController::showNext() {
                 return;
             screen->isFirst_ = true;
             screen->list_View_->setHidden(false);
-            screen->watchRelease_.send(
-                ServiceActions::sendDeviceCommand(UnheldWatch::named(screen->deviceModel_.DeviceID),
-                                                  ServiceActions::DeviceCommand::TakePhoto),
-                screen->self(), kTakePhotoTag);
+            screen->watch_.send(ServiceActions::sendDeviceCommand(screen->watch_.named(),
+                                                                  ServiceActions::DeviceCommand::TakePhoto),
+                                screen->self(), kTakePhotoTag);
         });
 }
 
@@ -246,9 +239,8 @@ void PhotoViewController::deleteItem() {
     std::erase_if(photoArray_, [&](const PhotoModel& kept) { return samePhoto(kept, photo); });
     collectionView_->reloadData();
     loadData();
-    watchRelease_.send(
-        ServiceActions::deleteDevicePhoto(UnheldWatch::named(deviceModel_.DeviceID), photo.DevicePhotoId),
-        self(), kDeleteDevicePhotoTag);
+    watch_.send(ServiceActions::deleteDevicePhoto(watch_.named(), photo.DevicePhotoId), self(),
+                kDeleteDevicePhotoTag);
 }
 
 const PhotoModel& PhotoViewController::photoAtItem(int item) const {
@@ -389,7 +381,7 @@ void PhotoViewController::WebServiceGetCompleted(WebService& request) {
         } else if (request.tag() == kGetDevicePhotoTag) {
             storeList(reply->object);
         } else if (request.tag() == kTakePhotoTag) {
-            DataManager::shareInstance().addPhotoPhotoId(pendingPhotoRow(deviceModel_.DeviceID));
+            DataManager::shareInstance().addPhotoPhotoId(pendingPhotoRow(watch_.deviceId()));
             readPhotos();
             collectionView_->reloadData();
         }

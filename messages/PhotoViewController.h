@@ -3,7 +3,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/PhotoModel.h"
@@ -21,7 +21,7 @@ class Label;
 class View;
 } // namespace ui
 
-// The album of the photos the current watch takes on request: a grid (newest first) kept in
+// The album of the photos the watch it is opened for takes on request: a grid (newest first) kept in
 // photo_table, a preview of the chosen photo with its source, address and time, and the map of where
 // it was taken. "TakePhoto" puts a placeholder first until refreshPhoto (posted on the home poll's
 // thread, carried out here on the main thread) brings the photo; each new photo gets its address by
@@ -44,6 +44,8 @@ public:
     static constexpr const char* kPendingPhotoPath = "load_photo_icon";
     static constexpr double kTopInset = 64;
     static constexpr double kPreviewHeight = 180;
+
+    explicit PhotoViewController(WatchArgument watch);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -101,5 +103,5 @@ private:
     std::shared_ptr<ui::Label> photo_person_Label_, photo_address_Label_, photo_time_Label_;
     std::shared_ptr<ui::Button> locationButton_;
     std::shared_ptr<ui::CollectionView> collectionView_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

@@ -17,7 +17,6 @@
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -42,6 +41,8 @@ std::string text(const std::optional<std::string>& value) {
 }
 
 } // namespace
+
+WatchPhoneViewController::WatchPhoneViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
 void WatchPhoneViewController::viewDidLoad() {
     defaults().set("showRight", "1");
@@ -80,6 +81,7 @@ void WatchPhoneViewController::viewDidLoad() {
     observers_.observe<WatchPhoneViewController>(
         self, "refreshSMS",
         [](WatchPhoneViewController& screen, const core::Notification&) { screen.refreshSMS(); });
+    watch_.follow(*this);
 }
 
 std::shared_ptr<ui::Button> WatchPhoneViewController::makeQueryButton(const ui::Rect& frame, int tag,
@@ -113,14 +115,12 @@ void WatchPhoneViewController::viewWillAppear(bool) {
 }
 
 void WatchPhoneViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void WatchPhoneViewController::readStore() {
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
-    shortMessage_ = DataManager::shareInstance().isSelectShortMessageWithDeviceID(deviceModel_.DeviceID);
+    deviceModel_ = watch_.record().value_or(DeviceModel{});
+    shortMessage_ = DataManager::shareInstance().isSelectShortMessageWithDeviceID(watch_.deviceId());
 }
 
 void WatchPhoneViewController::setviewinfo() {
@@ -130,11 +130,10 @@ void WatchPhoneViewController::setviewinfo() {
 
 void WatchPhoneViewController::getLoad() {
     // Without a stored watch there is nothing to ask about.
-    if (!deviceModel_.DeviceID)
+    if (!watch_.deviceId())
         return;
-    watchRelease_.send(ServiceActions::getDeviceSMS(UnheldWatch::named(deviceModel_.DeviceID)),
-                       std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()),
-                       kGetDeviceSmsTag);
+    watch_.send(ServiceActions::getDeviceSMS(watch_.named()),
+                std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()), kGetDeviceSmsTag);
 }
 
 void WatchPhoneViewController::refreshSMS() {
@@ -152,10 +151,8 @@ void WatchPhoneViewController::checkLiuLiang(int senderTag) {
         return;
     }
     defaults().set("t", fare ? "1" : "0");
-    watchRelease_.send(ServiceActions::saveDeviceSMS(UnheldWatch::named(deviceModel_.DeviceID), number,
-                                                     fare ? balanceKey : flowKey),
-                       std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()),
-                       kSaveDeviceSmsTag);
+    watch_.send(ServiceActions::saveDeviceSMS(watch_.named(), number, fare ? balanceKey : flowKey),
+                std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()), kSaveDeviceSmsTag);
     ui::kit::LoadingOverlay::showInView(view(), core::localized("wait"));
 }
 
@@ -166,7 +163,7 @@ void WatchPhoneViewController::showNext() {
 }
 
 void WatchPhoneViewController::editList() {
-    auto editor = std::make_shared<EditPhoneViewController>();
+    auto editor = std::make_shared<EditPhoneViewController>(watch_.argument());
     editor->setTitle(core::localized("watch_fare"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(editor, true);
@@ -238,19 +235,19 @@ void WatchPhoneViewController::commitEditingStyle(ui::TableView& tableView,
         manager.deleteShortMessageWithDeviceSMSID(row.DeviceSMSID);
         break;
     case 1:
-        manager.deleteShortMessageQueriesWithDeviceAndCreateTime(deviceModel_.DeviceID, row.CreateTime);
+        manager.deleteShortMessageQueriesWithDeviceAndCreateTime(watch_.deviceId(), row.CreateTime);
         break;
     default:
         break;
     }
-    shortMessage_ = manager.isSelectShortMessageWithDeviceID(deviceModel_.DeviceID);
+    shortMessage_ = manager.isSelectShortMessageWithDeviceID(watch_.deviceId());
     tableView.reloadData();
 }
 
 void WatchPhoneViewController::addQueryRow() {
     ShortMessageModel row;
-    row.Device = deviceModel_.DeviceID;
-    row.deviceID = deviceModel_.DeviceID;
+    row.Device = watch_.deviceId();
+    row.deviceID = watch_.deviceId();
     row.Type = "1";
     row.Phone = deviceModel_.PhoneNumber;
     row.SMS = core::localized(core::leadingInteger(defaults().string("t").value_or("")) != 0 ? "the_phone"
@@ -266,7 +263,7 @@ void WatchPhoneViewController::storeShortMessages(const nlohmann::json& list) {
         if (!entry.is_object())
             continue;
         ShortMessageModel row;
-        row.Device = deviceModel_.DeviceID;
+        row.Device = watch_.deviceId();
         row.DeviceSMSID = net::jsonText(entry, "DeviceSMSID");
         row.deviceID = net::jsonText(entry, "DeviceID");
         row.Type = net::jsonText(entry, "Type");
@@ -289,7 +286,7 @@ void WatchPhoneViewController::WebServiceGetCompleted(WebService& request) {
         {}, Refusals::Quiet);
     if (!replied)
         return;
-    shortMessage_ = DataManager::shareInstance().isSelectShortMessageWithDeviceID(deviceModel_.DeviceID);
+    shortMessage_ = DataManager::shareInstance().isSelectShortMessageWithDeviceID(watch_.deviceId());
     tableView_->reloadData();
     ui::kit::LoadingOverlay::hideFromView(*view());
     if (!shortMessage_.empty())

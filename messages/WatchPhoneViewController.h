@@ -3,7 +3,7 @@
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/ShortMessageModel.h"
@@ -17,12 +17,14 @@ class Button;
 class Label;
 } // namespace ui
 
-// The short messages the current watch's SIM received, and the fare and data queries sent to its
-// operator (the answer comes back later as one more received message, announced by refreshSMS).
-// The list lives in short_message so that it shows at once on the next visit. Deleting a row is
-// local: a received message by its DeviceSMSID, a query by this watch's query rows with its time.
-// Opened by the root container on showWatchPhone; the operator settings open EditPhoneViewController.
-// Main thread only; refreshSMS, posted on the home poll's thread, reaches it there.
+// The short messages the SIM of the watch it is opened for received, and the fare and data queries
+// sent to its operator (the answer comes back later as one more received message, announced by
+// refreshSMS). The list lives in short_message so that it shows at once on the next visit. Deleting
+// a row is local: a received message by its DeviceSMSID, a query by this watch's query rows with its
+// time. Opened by the root container on showWatchPhone; the operator settings open
+// EditPhoneViewController for the same watch, whose record the list reads again at each appearance,
+// so that codes saved there count at once. Main thread only; refreshSMS, posted on the home poll's
+// thread, reaches it there.
 class WatchPhoneViewController : public ui::ViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate,
@@ -37,6 +39,8 @@ public:
     // The query buttons' tags: the fare's is not zero.
     static constexpr int kDataQueryTag = 0;
     static constexpr int kFareQueryTag = 1;
+
+    explicit WatchPhoneViewController(WatchArgument watch);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -82,5 +86,5 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> chaliuliang_, chahuafei_;
     std::shared_ptr<ui::Label> chaliuliang_Label_, chahuafei_Label_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

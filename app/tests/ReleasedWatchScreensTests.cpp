@@ -143,7 +143,9 @@ const std::vector<Row> kRows = {
     {"the friend list", [](ReleasedWatchTest& t) { return t.openRoute("showFriendList"); }},
     {"the short messages", [](ReleasedWatchTest& t) { return t.openRoute("showWatchPhone"); }},
     {"the fare editor",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<EditPhoneViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<EditPhoneViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the geofence list", [](ReleasedWatchTest& t) { return t.openRoute("showWeiLan"); }},
     {"the geofence editor",
      [](ReleasedWatchTest& t) {

@@ -8,6 +8,7 @@
 #include "platform/net/HttpConnection.h"
 #include "platform/ui/NavigationController.h"
 #include "screenkit/ScreenWatch.h"
+#include "service/WebService.h"
 #include "store/DataManager.h"
 
 #include <algorithm>
@@ -17,8 +18,12 @@
 
 namespace {
 
-// The time a held-back reply waits at the service, on the virtual clock.
-constexpr core::Duration kHeldBack = std::chrono::seconds(120);
+// The time a held-back reply waits at the service, on the virtual clock: past the client's time-out,
+// as a slow service answers, and within the connection's stall deadline, which would end the
+// connection before the reply came.
+constexpr core::Duration kHeldBack = std::chrono::seconds(60);
+static_assert(kHeldBack > core::seconds(WebService::kTimeOutSeconds) &&
+              kHeldBack < net::HttpConnection::kStallDeadline);
 
 std::string className(std::type_index type) {
     int status = 0;
@@ -169,6 +174,9 @@ TEST_P(WatchScreensTableTest, AScreenOpenedForOneWatchSendsStoresAndShowsForItAl
         action.take(*this, *screen);
         ASSERT_TRUE(waitFor([&] { return countOf(action.lateReplyOf) > before; }))
             << action.name << " sent no \"" << action.lateReplyOf << "\"";
+        // The reply is held from the request's arrival: later requests of the action (a screen's
+        // timer, another step) are answered at once.
+        service.clearFaults();
         ++heldBack_;
     }
     makeTomCurrent();
@@ -185,7 +193,6 @@ TEST_P(WatchScreensTableTest, AScreenOpenedForOneWatchSendsStoresAndShowsForItAl
         harness.advance(std::chrono::duration<double>(kHeldBack).count() + 1);
         heldBack_ = 0;
         answered();
-        service.clearFaults();
     }
 
     expectOnlyLilyNamed(opened, row.name);

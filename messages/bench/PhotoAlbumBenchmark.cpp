@@ -8,7 +8,6 @@
 #include "messages/PhotoCollectionViewCell.h"
 #include "messages/PhotoViewController.h"
 #include "platform/core/RunLoop.h"
-#include "platform/core/UserSettings.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -49,7 +48,6 @@ public:
         watch.BindNumber = kBindNumber;
         watch.DeviceID = kWatch;
         store.addFavourite(watch);
-        core::UserSettings::shared().set("binnumber", kBindNumber);
         for (int i = 1; i <= kPhotos; ++i) {
             const std::string path = "/Photo/" + std::to_string(i) + ".jpg";
             service_.addPicture(path, simulator::jpegPicture(static_cast<std::uint32_t>(photoWidth),
@@ -65,7 +63,7 @@ public:
             store.addPhotoPhotoId(photo);
         }
         const double opened = benchsupport::processCpuSeconds();
-        album_ = std::make_shared<PhotoViewController>();
+        album_ = std::make_shared<PhotoViewController>(WatchArgument::withBindNumber(kBindNumber));
         navigation_ = harness_.showInNavigation(album_);
         harness_.settle();
         core::RunLoop::main().runUntil([&] { return photosShown() == kPhotos + 1; });

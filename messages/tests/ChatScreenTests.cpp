@@ -46,7 +46,7 @@ protected:
     }
 
     void open() {
-        chat = std::make_shared<AudioViewController>();
+        chat = made<AudioViewController>();
         chat->setTitle(core::localized("chat"));
         navigation = harness.showInNavigation(chat);
         harness.settle();

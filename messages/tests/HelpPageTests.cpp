@@ -96,10 +96,11 @@ TEST_F(HelpPageTest, ThePictureIsInTheLanguageOfTheScreens) {
     }
 }
 
-TEST_F(HelpPageTest, WithoutACurrentWatchItReturnsToSignInAfterItsPush) {
+// The watch the settings were opened for is no longer stored when the help row is chosen.
+TEST_F(HelpPageTest, WithoutItsWatchItReturnsToSignInAfterItsPush) {
     auto settings = std::dynamic_pointer_cast<APPSetViewController>(openFromRootContainer("showSet"));
     ASSERT_NE(settings, nullptr);
-    defaults().set("binnumber", "no such watch");
+    ASSERT_TRUE(DataManager::shareInstance().removeFavourite(defaults().string("binnumber")));
     harness.selectRow(*settings->tableView(), ui::IndexPath{0, APPSetViewController::Help});
     harness.settle();
     harness.settle();

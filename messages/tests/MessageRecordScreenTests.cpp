@@ -36,7 +36,7 @@ protected:
 
     void open() {
         const std::size_t before = countOf("GetMessage");
-        record = std::make_shared<MessageRecordViewController>();
+        record = made<MessageRecordViewController>();
         record->setTitle(core::localized("msg_record"));
         navigation = harness.showInNavigation(record);
         harness.settle();
