@@ -158,13 +158,19 @@ TEST_F(PhotoAlbumTest, APhotoThatArrivesShowsInItsCellBeforeItsAddress) {
     service.clearFaults();
 }
 
-// A photo the parent chose stays in the preview when a photo arrives that the watch took on its own
-// or for an earlier visit; only a photo taken on this visit takes the preview over.
-TEST_F(PhotoAlbumTest, ThePreviewFollowsOnlyAPhotoTakenOnThisVisit) {
+// A visit that opens on stored photos previews the newest until the parent chooses one, and so
+// follows a photo that arrives meanwhile; a photo the parent chose stays in the preview when a photo
+// arrives that the watch took on its own or for an earlier visit; only a photo taken on this visit
+// takes the preview over.
+TEST_F(PhotoAlbumTest, ThePreviewFollowsTheNewestPhotoUntilOneIsChosenThenOnlyOneTakenOnThisVisit) {
     const struct {
         const char* name;
+        bool chosen;
         bool takenOnThisVisit;
-    } cases[] = {{"listed after a refresh", false}, {"taken on this visit", true}};
+        bool followsNewest;
+    } cases[] = {{"nothing chosen, listed after a refresh", false, false, true},
+                 {"chosen, listed after a refresh", true, false, false},
+                 {"chosen, taken on this visit", true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DataManager::shareInstance().dropPhotoTable();
@@ -176,8 +182,11 @@ TEST_F(PhotoAlbumTest, ThePreviewFollowsOnlyAPhotoTakenOnThisVisit) {
         const auto album = openAlbum();
         ASSERT_NE(album, nullptr);
         harness.settle();
-        harness.selectItem(*album->collectionView(), {0, 1});
-        ASSERT_EQ(album->photoModel()->DevicePhotoId, "11");
+        ASSERT_EQ(album->photoModel()->DevicePhotoId, "12");
+        if (c.chosen) {
+            harness.selectItem(*album->collectionView(), {0, 1});
+            ASSERT_EQ(album->photoModel()->DevicePhotoId, "11");
+        }
 
         if (c.takenOnThisVisit) {
             harness.tap(core::localized("camera"));
@@ -195,7 +204,10 @@ TEST_F(PhotoAlbumTest, ThePreviewFollowsOnlyAPhotoTakenOnThisVisit) {
         }));
         harness.settle();
         const std::string newest = album->photoArray().back().DevicePhotoId.value_or("");
-        EXPECT_EQ(album->photoModel()->DevicePhotoId, c.takenOnThisVisit ? newest : "11");
+        EXPECT_EQ(album->photoModel()->DevicePhotoId, c.followsNewest ? newest : "11");
+        EXPECT_TRUE(
+            album->photo_time_Label()->text().ends_with(album->photoModel()->CreateTime.value_or("?")))
+            << album->photo_time_Label()->text();
         navigation->popViewController(false);
         harness.settle();
     }
