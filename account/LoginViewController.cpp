@@ -169,11 +169,18 @@ void LoginViewController::login() {
     }
     ui::kit::LoadingOverlay::showInView(view(), core::localized("load"));
     loginBtn_->setEnabled(false);
-    ServiceActions::login(userTextfield_->text(), passwordTextField_->text()).send(asDelegate(), kLoginTag);
+    signingIn_.await(ServiceActions::login(userTextfield_->text(), passwordTextField_->text())
+                         .send(asDelegate(), kLoginTag));
 }
 
 void LoginViewController::getDeviceList() {
-    ServiceActions::getDeviceList().send(asDelegate(), kGetDeviceListTag);
+    signingIn_.await(ServiceActions::getDeviceList().send(asDelegate(), kGetDeviceListTag));
+}
+
+bool LoginViewController::answersItsStep(const WebService& request) {
+    if (request.tag() != kLoginTag && request.tag() != kGetDeviceListTag)
+        return true;
+    return signingIn_.take(request);
 }
 
 void LoginViewController::doResign() {
@@ -196,6 +203,8 @@ void LoginViewController::toastMessage(const nlohmann::json& reply) {
 }
 
 void LoginViewController::WebServiceGetCompleted(WebService& request) {
+    if (!answersItsStep(request))
+        return;
     const auto reply = net::parseJsonObject(request.soapResults().value_or(""));
     if (!reply) {
         // Nothing to act on: the form is given back rather than left waiting.
@@ -295,7 +304,9 @@ void LoginViewController::handleLinkDeviceCheck(const nlohmann::json& reply, lon
     toastMessage(reply);
 }
 
-void LoginViewController::WebServiceGetErrorError(WebService&, const std::string&) {
+void LoginViewController::WebServiceGetErrorError(WebService& request, const std::string&) {
+    if (!answersItsStep(request))
+        return;
     finishWaiting();
     ui::kit::Toast::show(core::localized("waring_internet_error"), 3.0, kToastOffset);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/AwaitedRequest.h"
 #include "screenkit/SignInScreen.h"
 #include "service/WebServiceProtocol.h"
 
@@ -19,7 +20,9 @@ class Button;
 // The sign-in screen, at the bottom of the navigation stack: it signs the parent in ("Login"),
 // fetches and stores the account's watches ("GetDeviceList") and pushes a new root container; an
 // account without a watch is led to the QR scanner first. It remembers the account name in the
-// user settings and the password in the keychain.
+// user settings and the password in the keychain. A sign-in acts once: the reply of a "Login" or a
+// watch list that its own failure (a service slower than the client's time-out) or a later attempt
+// has already replaced does nothing, so that no second home screen follows the first.
 class LoginViewController : public ui::ViewController,
                             public SignInScreen,
                             public WebServiceProtocol,
@@ -72,6 +75,9 @@ private:
     void handleLogin(const nlohmann::json& reply, long long code);
     void handleDeviceList(const nlohmann::json& reply, long long code);
     void handleLinkDeviceCheck(const nlohmann::json& reply, long long code);
+    // Whether the outcome is of the sign-in's step it waits on; any other request of this screen's
+    // is answered whatever came before.
+    bool answersItsStep(const WebService& request);
     void openScanner();
     void popScanner(bool animated);
     // On a reply: back to the sign-in form once the scanner is on top again; a screen over it stays.
@@ -87,4 +93,6 @@ private:
     bool isShow_ = false;
     std::shared_ptr<ui::AlertView> aletView_;
     std::weak_ptr<QRCodeViewController> scanner_;
+    // The "Login" or "GetDeviceList" of the sign-in under way.
+    AwaitedRequest signingIn_;
 };

@@ -144,11 +144,18 @@ void APPSetViewController::doLogout() {
                                       if (!self)
                                           return;
                                       defaults().set("passType", "0");
-                                      ServiceActions::loginOut().send(self, kLoginOutTag);
+                                      self->signOut_.await(
+                                          ServiceActions::loginOut().send(self, kLoginOutTag));
                                   });
 }
 
+bool APPSetViewController::answersSignOut(const WebService& request) {
+    return signOut_.take(request) && navigationController() != nullptr;
+}
+
 void APPSetViewController::WebServiceGetCompleted(WebService& request) {
+    if (!answersSignOut(request))
+        return;
     const auto reply = ServiceReply::read(request.soapResults());
     if (!reply)
         return;
@@ -160,10 +167,13 @@ void APPSetViewController::WebServiceGetCompleted(WebService& request) {
     }
 }
 
-void APPSetViewController::WebServiceGetErrorError(WebService&, const std::string&) { leaveForSignIn(); }
+void APPSetViewController::WebServiceGetErrorError(WebService& request, const std::string&) {
+    if (answersSignOut(request))
+        leaveForSignIn();
+}
 
 void APPSetViewController::leaveForSignIn() {
-    core::NotificationCenter::shared().post("threadExit");
+    core::NotificationCenter::shared().post("threadExit", session_);
     defaults().set("loginType", 1);
     defaults().set("goSowMain", "1");
     screenkit::saveSignedOut(defaults());

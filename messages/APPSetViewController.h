@@ -2,6 +2,8 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/AwaitedRequest.h"
+#include "screenkit/SignInSession.h"
 #include "screenkit/WatchArgument.h"
 #include "service/WebServiceProtocol.h"
 
@@ -20,7 +22,10 @@ class Button;
 // Signing out ("LoginOut") leaves for the sign-in screen on Code 1, on Code 0 and on a failed request
 // alike, and each such leaving first posts threadExit and writes the signed-out settings, so that no
 // poll of the old account runs on behind the sign-in screen. Any other Code keeps the user here.
-// Main thread only.
+// The sign-out acts once, in the session the screen belongs to: a reply after the request's own
+// failure (a service slower than the client's time-out), or after the screen has left the stack by
+// another road (the parent may be signed in again by then), does nothing, and the threadExit names
+// the session whose poll it stops. Main thread only.
 class APPSetViewController : public ui::ViewController,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate,
@@ -57,8 +62,12 @@ private:
     void pushTitled(const std::shared_ptr<ui::ViewController>& screen, const std::string& titleKey);
     // threadExit, the signed-out settings, then the sign-in screen.
     void leaveForSignIn();
+    // Whether the outcome is the sign-out's, which the screen still waits on in its stack.
+    bool answersSignOut(const WebService& request);
 
     WatchArgument helpWatch_;
+    screenkit::SignInSession::Id session_ = screenkit::SignInSession::current();
+    AwaitedRequest signOut_;
     std::vector<std::string> iconList_;
     std::vector<std::string> nameList_;
     std::shared_ptr<ui::TableView> tableView_;

@@ -225,8 +225,10 @@ void CenterViewController::viewDidLoad() {
                                                      screen.getContant();
                                              });
     observers_.observe<CenterViewController>(
-        weak, "threadExit",
-        [](CenterViewController& screen, const core::Notification&) { screen.threadExit(); });
+        weak, "threadExit", [](CenterViewController& screen, const core::Notification& threadExit) {
+            if (screenkit::SignInSession::stopsPollOf(threadExit, screen.session_))
+                screen.threadExit();
+        });
     newThread();
     setEdgesForExtendedLayout(ui::RectEdgeNone);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "screenkit/SignInSession.h"
 #include "service/NamedWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "shell/HomeScreenView.h"
@@ -83,7 +84,7 @@ public:
     // The poll (HomePoll).
     void newThread();
     void ChangeNotifitication();
-    // Observer of threadExit: stops the poll.
+    // Observer of threadExit, for a post that names this home screen's session or none: stops the poll.
     void threadExit();
     bool isPolling() const;
     // The thread the poll runs on, once started.
@@ -204,5 +205,7 @@ private:
 
     // The poll, with the state it shares with the screen.
     std::shared_ptr<HomePoll> poll_;
+    // The signed-in session this home screen was made for.
+    screenkit::SignInSession::Id session_ = screenkit::SignInSession::begin();
     ui::MainThreadObservers observers_;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/TextLayout.h"
+#include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
 #include "shell/tests/ScreenTest.h"
 #include "store/DataManager.h"
@@ -249,3 +250,47 @@ TEST_F(LoginViewControllerTest, EveryTextOfTheFormIsShownWholeInEachLanguage) {
 }
 
 } // namespace
+
+// A sign-in acts once. A slow service answers "Login", or the watch list after it, past the client's
+// time-out, when the parent has signed in again: the late reply pushes no second home screen, and one
+// poll runs.
+TEST_F(LoginViewControllerTest, ASignInAnsweredAfterItsTimeOutOpensNoSecondHomeScreen) {
+    constexpr double kLate = 25;
+    for (const std::string slow : {"", "Login", "GetDeviceList"}) {
+        SCOPED_TRACE(slow.empty() ? "answered at once" : slow + " answered late");
+        if (!slow.empty())
+            service.setFaults(slow, simulator::FaultMode{.delay = core::seconds(kLate)});
+        const std::size_t toasts = harness.toasts().size();
+        signIn(kDemoAccount, kDemoPassword);
+        if (!slow.empty()) {
+            ASSERT_TRUE(waitFor([&] {
+                harness.advance(1);
+                return harness.toasts().size() > toasts;
+            }));
+            EXPECT_EQ(harness.lastToast(), core::localized("waring_internet_error"));
+            EXPECT_TRUE(login->loginBtn()->isEnabled());
+            service.clearFaults();
+            signIn(kDemoAccount, kDemoPassword);
+        }
+        ASSERT_TRUE(waitFor([&] { return containerShown(); }));
+        harness.advance(kLate);
+        ASSERT_TRUE(waitForEveryReply());
+        harness.settle();
+
+        const auto& stack = navigation->viewControllers();
+        EXPECT_EQ(std::ranges::count_if(stack,
+                                        [](const auto& screen) {
+                                            return std::dynamic_pointer_cast<SideslipViewController>(
+                                                       screen) != nullptr;
+                                        }),
+                  1);
+        const std::size_t polled = countOf("GetNotification");
+        harness.advance(2 * HomePoll::kPollSeconds);
+        ASSERT_TRUE(waitForEveryReply());
+        EXPECT_EQ(countOf("GetNotification") - polled, 2u) << "one poll a session";
+
+        core::NotificationCenter::shared().post("threadExit");
+        navigation->popToRootViewController(false);
+        harness.settle();
+    }
+}

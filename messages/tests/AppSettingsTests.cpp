@@ -13,7 +13,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "shell/CenterViewController.h"
 #include "shell/HomePoll.h"
+#include "shell/SideslipViewController.h"
 #include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 
@@ -210,6 +212,58 @@ TEST_F(AppSettingsTest, SignOutOutcomes) {
         const std::vector<std::string> shown(toasts.begin() + static_cast<std::ptrdiff_t>(toastsBefore), toasts.end());
         EXPECT_EQ(shown, c.toast ? std::vector<std::string>{core::localized(c.toast)} : std::vector<std::string>{});
         core::NotificationCenter::shared().post("threadExit");
+        harness.settle();
+    }
+}
+
+// A sign-out acts once, in its session. A slow service answers "LoginOut" after the client's
+// time-out: the time-out, or the home poll refused once the service ended the session, has taken the
+// parent to the sign-in screen, and the parent has signed in again before the reply lands. Neither the
+// time-out nor the late reply stops the new home screen's poll or marks the account signed out.
+TEST_F(AppSettingsTest, ASignOutAnsweredAfterItsTimeOutLeavesTheNextSessionAlone) {
+    constexpr double kLate = 25;
+    struct Case {
+        const char* name;
+        double answeredAfter;
+        // The home poll's requests fail until the sign-out's time-out, so that the time-out, not the
+        // poll's refusal, leaves the settings.
+        bool pollFails;
+    };
+    for (const Case& c : {Case{"answered at once", 0, false}, Case{"left on its time-out", kLate, true},
+                          Case{"left on the poll's refusal", kLate, false}}) {
+        SCOPED_TRACE(c.name);
+        service.clearFaults();
+        const auto screen = openSettings();
+        ASSERT_NE(screen, nullptr);
+        if (c.answeredAfter > 0)
+            service.setFaults("LoginOut", simulator::FaultMode{.delay = core::seconds(c.answeredAfter)});
+        if (c.pollFails)
+            service.setFaults("GetNotification", simulator::FaultMode{.closeWithoutReply = true});
+        harness.tap(*screen->logoutButton());
+        ASSERT_TRUE(waitForAction("LoginOut", [&] { harness.answerAlert(core::localized("OK")); }));
+        ASSERT_TRUE(waitFor([&] {
+            harness.advance(1);
+            return navigation->viewControllers().size() == 1;
+        }));
+        // The sign-out marks the account signed out when it leaves itself; the poll's refusal does not.
+        EXPECT_EQ(defaults().string("QVloginScaleKey"), c.pollFails || c.answeredAfter == 0 ? "0" : "1");
+        if (c.answeredAfter == 0)
+            continue;
+
+        service.clearFaults();
+        signInAsDemo();
+        const auto home = std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController());
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(home->mainControl()->isPolling());
+        harness.advance(kLate);
+        ASSERT_TRUE(waitForEveryReply());
+        harness.settle();
+        EXPECT_EQ(navigation->topViewController(), home);
+        EXPECT_TRUE(home->mainControl()->isPolling()) << "the new session's poll was stopped";
+        EXPECT_EQ(defaults().string("QVloginScaleKey"), "1")
+            << "the next start would open the sign-in screen";
+        core::NotificationCenter::shared().post("threadExit");
+        navigation->popToRootViewController(false);
         harness.settle();
     }
 }

@@ -14,7 +14,9 @@
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/testing/CheckedPicture.h"
 #include "platform/ui/testing/Harness.h"
+#include "screenkit/SignInSession.h"
 #include "shell/CenterViewController.h"
+#include "shell/HomePoll.h"
 #include "shell/tests/HomeScreenTest.h"
 #include "simulator/SimulatedService.h"
 #include "store/DataManager.h"
@@ -142,6 +144,20 @@ TEST_F(CenterViewControllerTest, ThreadExitStopsThePoll) {
     harness.advance(10.0);
     settle();
     EXPECT_EQ(countOf("GetNotification"), 0u);
+}
+
+// A threadExit that names a session stops the poll of that session's home screen only: a late one of
+// an earlier session leaves this home screen polling.
+TEST_F(CenterViewControllerTest, ThreadExitOfAnEarlierSessionLeavesThePollRunning) {
+    build();
+    const screenkit::SignInSession::Id session = screenkit::SignInSession::current();
+    core::NotificationCenter::shared().post("threadExit", session - 1);
+    harness.advance(HomePoll::kPollSeconds);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") >= 1; }));
+    EXPECT_TRUE(screen->isPolling());
+
+    core::NotificationCenter::shared().post("threadExit", session);
+    ASSERT_TRUE(waitFor([&] { return !screen->isPolling(); }));
 }
 
 TEST(CenterViewControllerPhone, TheBoxAndTheCoordinateShift) {
