@@ -19,7 +19,8 @@ std::vector<std::string> screenFindings(ui::Window& window) {
 std::vector<std::string> shownTexts(ui::Window& window) {
     window.layoutIfNeeded();
     std::vector<std::string> texts;
-    for (const ui::render::SurveyItem& item : ui::render::PictureSurvey::of(window, ui::currentMediaTime()).items) {
+    for (const ui::render::SurveyItem& item :
+         ui::render::PictureSurvey::of(window, ui::currentMediaTime()).items) {
         if (item.isText() && !item.subject.empty() && !item.visible().isEmpty())
             texts.push_back(item.subject);
     }
@@ -43,7 +44,8 @@ std::vector<std::string> strayToastFindings(ui::Window& window,
         const bool earlier = std::ranges::any_of(
             raisedBefore, [&](const std::weak_ptr<ui::View>& before) { return before.lock() == toast; });
         if (toast && earlier)
-            findings.push_back("toast: \"" + toast->text() + "\" was raised by another screen, before this one opened");
+            findings.push_back("toast: \"" + toast->text() +
+                               "\" was raised by another screen, before this one opened");
     }
     return findings;
 }
