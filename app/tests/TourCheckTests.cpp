@@ -8,6 +8,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/render/TextLayout.h"
 #include "platform/ui/testing/Harness.h"
+#include "widgets/PulseSpinnerView.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,22 @@ TEST(ScriptCheckTest, TheFixedChineseIsThatOfTheScreenOnTop) {
     stack->pushViewController(std::make_shared<ui::ViewController>(), false);
     harness.settle();
     EXPECT_TRUE(fixedChineseShownIn(*harness.window()).texts.empty());
+}
+
+// A spinner that has just started pulses from nothing: it runs before the picture shows it.
+TEST(TourChecksTest, WhatAStepClaimsVisibleIsLookedForInThePicture) {
+    ui::testing::Harness harness;
+    const auto screen = std::make_shared<ui::ViewController>();
+    harness.show(screen);
+    auto spinner = std::make_shared<PulseSpinnerView>(ui::Rect{140, 260, 0, 0});
+    screen->view()->addSubview(spinner);
+    ui::Window& window = *harness.window();
+    EXPECT_FALSE(drawnInPicture(window, *spinner)) << "stopped, it is hidden";
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(drawnInPicture(window, *spinner)) << "its circles start at scale 0";
+    harness.advance(0.5);
+    EXPECT_TRUE(drawnInPicture(window, *spinner));
 }
 
 TEST(TourChecksTest, AToastAnotherScreenRaisedIsRefusedAndOneRaisedSinceItOpenedIsNot) {
