@@ -94,14 +94,7 @@ void WebService::didFailWithError() {
 void WebService::didFinishLoading(const std::string& body) {
     std::optional<std::string> inflated = net::inflateStream(body, kReplyLimit);
     webData_ = inflated ? std::move(*inflated) : std::string();
-
-    // Read where it lies; a reply that breaks off is inflated again to be looked at as it was.
-    std::string again;
-    ResultElementReader::Outcome outcome =
-        ResultElementReader::readInPlace(webData_, webServiceResult_, [&]() -> std::string_view {
-            again = net::inflateStream(body, kReplyLimit).value_or("");
-            return again;
-        });
+    ResultElementReader::Outcome outcome = ResultElementReader::readInPlace(webData_, webServiceResult_);
     if (outcome.soapResults)
         soapResults_ = std::move(outcome.soapResults);
     if (outcome.complete)

@@ -11,6 +11,7 @@
 #include "platform/net/Json.h"
 #include "platform/net/XmlText.h"
 #include "platform/net/bench/PreparedReplyServer.h"
+#include "platform/net/tests/ExpatReading.h"
 #include "service/ResultElementReader.h"
 #include "service/ServiceEnvelope.h"
 #include "service/WebService.h"
@@ -271,8 +272,7 @@ void EnvelopeCpu(benchmark::State& state) {
         const std::string request =
             net::compress(ServiceEnvelope::text("GetDeviceList", kParameters, endpoint, "tempuri.org"));
         std::string inflated = net::inflateStream(replyBody).value_or("");
-        auto outcome = ResultElementReader::readInPlace(inflated, "GetDeviceListResult",
-                                                        [] { return std::string_view(); });
+        auto outcome = ResultElementReader::readInPlace(inflated, "GetDeviceListResult");
         benchmark::DoNotOptimize(request.data());
         result = std::move(outcome.soapResults).value_or("");
         return outcome.complete;
@@ -302,6 +302,93 @@ void EnvelopeCpu(benchmark::State& state) {
 }
 BENCHMARK(EnvelopeCpu)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
+// The result text of a reply as a screen receives it, read by expat: a conforming parser, measured
+// as the alternative to the reader.
+class ExpatResultText final : public net::XmlReaderEvents {
+public:
+    bool didStartElement(std::string_view name) override {
+        if (name == "GetDeviceListResult")
+            result = std::string();
+        return true;
+    }
+    bool foundCharacters(std::string_view text) override {
+        if (result)
+            result->append(text);
+        return true;
+    }
+    bool didEndElement(std::string_view name) override { return !(result && name == "GetDeviceListResult"); }
+
+    std::optional<std::string> result;
+};
+
+// The reader alone, on a reply document of `size` bytes, beside pugixml in place (the bare
+// baseline): each copies the document into a kept buffer, reads it there and hands over the result
+// text as a string of its own.
+void ReplyReader(benchmark::State& state) {
+    const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
+    std::string ours, theirs;
+    const auto project = [&] {
+        ours.assign(document);
+        const auto outcome = ResultElementReader::readInPlace(ours, "GetDeviceListResult");
+        benchmark::DoNotOptimize(outcome.soapResults);
+        return outcome.complete;
+    };
+    const auto bare = [&] {
+        theirs.assign(document);
+        const std::string result = benchsupport::bareResult(theirs, "GetDeviceListResult");
+        benchmark::DoNotOptimize(result);
+        return !result.empty();
+    };
+    benchsupport::PairedTimes times;
+    for (auto _ : state) {
+        if (!times.run(state, project, bare)) {
+            state.SkipWithError("a reading failed");
+            break;
+        }
+    }
+    times.report(state);
+    state.counters["document bytes"] = static_cast<double>(document.size());
+}
+BENCHMARK(ReplyReader)
+    ->RangeMultiplier(32)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
+// Expat in the reader's place, beside the same pugixml baseline: the same copy, the result element
+// taken as the reader takes it.
+void ReplyReaderExpat(benchmark::State& state) {
+    const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
+    std::string ours, theirs;
+    const auto project = [&] {
+        ours.assign(document);
+        ExpatResultText events;
+        net::testing::readWithExpat(ours, events);
+        benchmark::DoNotOptimize(events.result);
+        return events.result.has_value();
+    };
+    const auto bare = [&] {
+        theirs.assign(document);
+        const std::string result = benchsupport::bareResult(theirs, "GetDeviceListResult");
+        benchmark::DoNotOptimize(result);
+        return !result.empty();
+    };
+    benchsupport::PairedTimes times;
+    for (auto _ : state) {
+        if (!times.run(state, project, bare)) {
+            state.SkipWithError("a reading failed");
+            break;
+        }
+    }
+    times.report(state);
+    state.counters["document bytes"] = static_cast<double>(document.size());
+}
+BENCHMARK(ReplyReaderExpat)
+    ->RangeMultiplier(32)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
 // The envelope's parts, one by one.
 void EnvelopeCompress(benchmark::State& state) {
     const std::string envelope =
@@ -319,12 +406,5 @@ void ReplyInflate(benchmark::State& state) {
     state.counters["inflated bytes"] = static_cast<double>(net::inflateStream(replyBody)->size());
 }
 BENCHMARK(ReplyInflate)->Unit(benchmark::kMicrosecond);
-
-void ReplyResultElement(benchmark::State& state) {
-    const std::string reply = net::inflateStream(demoReplyBody()).value_or("");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ResultElementReader::read(reply, "GetDeviceListResult"));
-}
-BENCHMARK(ReplyResultElement)->Unit(benchmark::kMicrosecond);
 
 } // namespace
