@@ -25,8 +25,21 @@ constexpr std::array<bool, 256> kPlainInText = [] {
     return plain;
 }();
 
+// The bytes an attribute value passes over as they stand: ASCII but "<", "&", the quotes and the
+// control characters.
+constexpr std::array<bool, 256> kPlainInAttributeValue = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '<' && c != '&' && c != '"' && c != '\'';
+    return plain;
+}();
+
 bool isPlainInText(char c) {
     return kPlainInText[static_cast<unsigned char>(c)];
+}
+
+bool isQuote(const char* at, const char* end) {
+    return end - at >= 6 && std::memcmp(at, "&quot;", 6) == 0;
 }
 
 #if defined(__SSE2__)
@@ -63,14 +76,20 @@ void passPlainBytes(char*& in, char*& out, char* end) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
             const unsigned found = unplainBytes(bytes);
-            if (found != 0) {
-                const int plain = __builtin_ctz(found);
-                in += plain;
-                out += plain;
-                return;
+            if (found == 0) {
+                in += 16;
+                out += 16;
+                continue;
             }
-            in += 16;
-            out += 16;
+            const int plain = __builtin_ctz(found);
+            in += plain;
+            out += plain;
+            if (!isQuote(in, end))
+                return;
+            // A reply's JSON text quotes every key and value: most of its references are quotes,
+            // decoded here without leaving the blocks.
+            *out++ = '"';
+            in += 6;
         }
     }
 #endif
@@ -190,8 +209,7 @@ CharacterData readCharacterData(char* const begin, char* const end) {
             return {out, in, false};
         const auto c = static_cast<unsigned char>(*in);
         if (c == '&') {
-            // A reply's JSON text quotes every key and value: its quotes are most of its references.
-            if (end - in >= 6 && std::memcmp(in, "&quot;", 6) == 0) {
+            if (isQuote(in, end)) {
                 *out++ = '"';
                 in += 6;
                 continue;
@@ -241,6 +259,10 @@ const char* pastAttributeValue(const char* at, const char* end) {
     char decoded[4];
     for (const char* in = at + 1; in < end;) {
         const auto c = static_cast<unsigned char>(*in);
+        if (kPlainInAttributeValue[c]) {
+            ++in;
+            continue;
+        }
         if (c == static_cast<unsigned char>(quote))
             return in + 1;
         std::size_t length = 1;

@@ -137,15 +137,25 @@ const char* pastXmlName(const char* at, const char* end) {
     if (at == end)
         return at;
     const char* next = pastNameCharacter(at, end, true);
-    if (next == nullptr)
-        return at;
-    while (next < end) {
-        const char* after = pastNameCharacter(next, end, false);
+    return next == nullptr ? at : pastXmlNameCharacters(next, end);
+}
+
+const char* pastXmlNameCharacters(const char* at, const char* end) {
+    while (at < end) {
+        // A reply's names are ASCII: only a character past it is looked up.
+        const auto c = static_cast<unsigned char>(*at);
+        if (c < 0x80) {
+            if (kAsciiName[c] == NameByte::None)
+                break;
+            ++at;
+            continue;
+        }
+        const char* after = pastNameCharacter(at, end, false);
         if (after == nullptr)
             break;
-        next = after;
+        at = after;
     }
-    return next;
+    return at;
 }
 
 const char* pastXmlComment(const char* at, const char* end) {

@@ -12,6 +12,8 @@ constexpr bool isXmlSpace(char c) {
 
 // Past the name that starts at `at`; `at` itself when no name starts there.
 const char* pastXmlName(const char* at, const char* end);
+// Past the characters from `at` on that may stand in a name after its first.
+const char* pastXmlNameCharacters(const char* at, const char* end);
 
 // Past the comment whose "<!--" is at `at`: no "--" inside, none at its end but the closing one.
 const char* pastXmlComment(const char* at, const char* end);

@@ -36,7 +36,11 @@ bool hasRepeatedName(std::vector<std::string_view>& names) {
 // One reading of one document, from its first byte to its end or to what stops it.
 class Reading {
 public:
-    Reading(char* begin, char* end, XmlReaderEvents& events) : at_(begin), end_(end), events_(events) {}
+    Reading(char* begin, char* end, XmlReaderEvents& events) : at_(begin), end_(end), events_(events) {
+        // A reply nests a few elements, each with a few attributes: one allocation each for most.
+        open_.reserve(16);
+        attributes_.reserve(16);
+    }
 
     bool document() {
         if (startsWith(at_, end_, "\xEF\xBB\xBF"))
@@ -154,7 +158,9 @@ private:
     bool endTag() {
         const std::string_view element = open_.back();
         const char* at = at_ + 2;
-        if (!startsWith(at, end_, element) || pastXmlName(at, end_) != at + element.size())
+        // The open element's name, and no further character of a name after it.
+        if (!startsWith(at, end_, element) ||
+            pastXmlNameCharacters(at + element.size(), end_) != at + element.size())
             return false;
         at += element.size();
         while (at < end_ && isXmlSpace(*at))
