@@ -15,6 +15,7 @@
 #include "screenkit/AccountForm.h"
 #include "screenkit/ServiceReplyConvention.h"
 #include "screenkit/SessionEnd.h"
+#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -29,7 +30,9 @@ constexpr double kButtonHeight = 44;
 // This screen counts one firmware more among those that position without satellites.
 constexpr const char* kAlsoWithoutSatellites = "QMR_T6_E2_VORTELIK";
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
 bool positionsBySatellite(const DeviceModel& watch) {
     return !WatchCapabilities::firmwareContainsAny(watch, WatchCapabilities::noSatelliteTags()) &&
@@ -58,8 +61,8 @@ void AboutWatchViewController::viewDidLoad() {
     const auto self = std::static_pointer_cast<AboutWatchViewController>(shared_from_this());
     const ui::Rect bounds = view()->bounds();
     const double buttonTop = bounds.height() - kButtonHeight - 20;
-    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTopInset, bounds.width(), buttonTop - 10 - kTopInset),
-                                                 ui::TableViewStyle::Grouped);
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect(0, kTopInset, bounds.width(), buttonTop - 10 - kTopInset), ui::TableViewStyle::Grouped);
     tableView_->setTableHeaderView(nullptr);
     tableView_->setTableFooterView(nullptr);
     tableView_->setDataSource(self);
@@ -92,7 +95,9 @@ std::string AboutWatchViewController::text(const std::string& key) const {
     return core::localized(k4_ ? key + "_k4" : key);
 }
 
-int AboutWatchViewController::numberOfSections(ui::TableView&) { return isGPS_ ? 3 : 2; }
+int AboutWatchViewController::numberOfSections(ui::TableView&) {
+    return isGPS_ ? 3 : 2;
+}
 
 int AboutWatchViewController::numberOfRowsInSection(ui::TableView&, int section) {
     switch (section) {
@@ -113,7 +118,8 @@ std::optional<std::string> AboutWatchViewController::titleForHeaderInSection(ui:
     return std::nullopt;
 }
 
-std::optional<double> AboutWatchViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+std::optional<double> AboutWatchViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                        const ui::IndexPath& indexPath) {
     return indexPath.section == 0 ? 185.0 : 40.0;
 }
 
@@ -128,7 +134,8 @@ std::optional<double> AboutWatchViewController::heightForHeaderInSection(ui::Tab
     }
 }
 
-std::shared_ptr<ui::View> AboutWatchViewController::viewForHeaderInSection(ui::TableView& tableView, int section) {
+std::shared_ptr<ui::View> AboutWatchViewController::viewForHeaderInSection(ui::TableView& tableView,
+                                                                           int section) {
     const auto title = titleForHeaderInSection(tableView, section);
     if (!title)
         return nullptr;
@@ -144,10 +151,12 @@ std::shared_ptr<ui::View> AboutWatchViewController::viewForHeaderInSection(ui::T
     return header;
 }
 
-std::optional<double> AboutWatchViewController::heightForFooterInSection(ui::TableView&, int) { return 0.0; }
+std::optional<double> AboutWatchViewController::heightForFooterInSection(ui::TableView&, int) {
+    return 0.0;
+}
 
-std::shared_ptr<ui::TableViewCell> AboutWatchViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                  const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+AboutWatchViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     const std::string bindNumber = watch_.BindNumber.value_or("");
     if (indexPath.section == 0) {
         auto cell = std::dynamic_pointer_cast<AboutWatchOneTableViewCell>(
@@ -193,19 +202,17 @@ std::shared_ptr<ui::TableViewCell> AboutWatchViewController::cellForRowAtIndexPa
 
 void AboutWatchViewController::removeBtn() {
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    ui::kit::TwoButtonAlert::show(core::localized("unbound"), core::localized("sure_unbind"), core::localized("cancel"),
-                                  core::localized("OK"), {}, [weakSelf] {
-                                      const auto self =
-                                          std::static_pointer_cast<AboutWatchViewController>(weakSelf.lock());
-                                      if (!self)
-                                          return;
-                                      self->releasing_ = self->watch_.BindNumber;
-                                      self->removeBtn_->setEnabled(false);
-                                      self->watchRelease_.send(
-                                          ServiceActions::releaseBound(self->watch_.DeviceID),
-                                          std::dynamic_pointer_cast<WebServiceProtocol>(self),
-                                          kReleaseBoundTag);
-                                  });
+    ui::kit::TwoButtonAlert::show(
+        core::localized("unbound"), core::localized("sure_unbind"), core::localized("cancel"),
+        core::localized("OK"), {}, [weakSelf] {
+            const auto self = std::static_pointer_cast<AboutWatchViewController>(weakSelf.lock());
+            if (!self)
+                return;
+            self->releasing_ = self->watch_.BindNumber;
+            self->removeBtn_->setEnabled(false);
+            self->watchRelease_.send(ServiceActions::releaseBound(UnheldWatch::named(self->watch_.DeviceID)),
+                                     std::dynamic_pointer_cast<WebServiceProtocol>(self), kReleaseBoundTag);
+        });
 }
 
 void AboutWatchViewController::WebServiceGetCompleted(WebService& request) {

@@ -20,6 +20,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -528,7 +529,8 @@ void BabyListViewController::saveBuuton() {
 }
 
 void BabyListViewController::getBabyList(const std::string& deviceId) {
-    watchRelease_.send(ServiceActions::getDeviceDetail(deviceId), asDelegate(), kGetDeviceDetailTag);
+    watchRelease_.send(ServiceActions::getDeviceDetail(UnheldWatch::named(deviceId)), asDelegate(),
+                       kGetDeviceDetailTag);
 }
 
 void BabyListViewController::WebServiceGetCompleted(WebService& request) {

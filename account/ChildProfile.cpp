@@ -1,6 +1,7 @@
 #include "account/ChildProfile.h"
 
 #include "platform/core/Text.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "widgets/ImageUtility.h"
 
@@ -73,11 +74,12 @@ ServiceRequest request(const Save& save) {
     const WorkingCopies& copies = save.copies;
     if (save.k4) {
         return ServiceActions::updateDeviceProfile(
-            {save.deviceId, copies.babyName, save.photoPng, copies.phone, copies.phoneShort});
+            UnheldWatch::named(save.deviceId),
+            {copies.babyName, save.photoPng, copies.phone, copies.phoneShort});
     }
-    return ServiceActions::updateDeviceProfileDetails({save.deviceId, copies.babyName, save.photoPng,
-                                                       copies.phone, copies.phoneShort, copies.sex,
-                                                       copies.birthday, std::to_string(copies.grades)});
+    return ServiceActions::updateDeviceProfileDetails(
+        UnheldWatch::named(save.deviceId), {copies.babyName, save.photoPng, copies.phone, copies.phoneShort,
+                                            copies.sex, copies.birthday, std::to_string(copies.grades)});
 }
 
 bool store(DataManager& manager, const Save& save, const std::optional<std::string>& photo) {

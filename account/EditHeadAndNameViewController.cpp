@@ -14,6 +14,7 @@
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/AddNameViewController.h"
@@ -31,7 +32,9 @@ constexpr int kColumns = 3;
 // Below the status and navigation bars, which the screen's view lies beneath.
 constexpr double kTop = 64 + 30;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
 // The request prepareToAnswer hands to the next screen made without a step. Main thread only; never
 // destroyed.
@@ -50,7 +53,9 @@ std::optional<ContactModel> contactAtSelectIndex() {
     return contacts[static_cast<std::size_t>(index)];
 }
 
-bool answersARequest(int editWatch) { return editWatch == 4 || editWatch == 100; }
+bool answersARequest(int editWatch) {
+    return editWatch == 4 || editWatch == 100;
+}
 
 } // namespace
 
@@ -83,6 +88,12 @@ EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch)
 EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch, AssociationRequest request)
     : EditHeadAndNameViewController(editWatch) {
     request_ = std::move(request);
+}
+
+EditHeadAndNameViewController::EditHeadAndNameViewController(RelationStep step)
+    : editWatch_(step.editWatch), request_(std::move(step.watch.request)),
+      editedContact_(std::move(step.contact)), chenghu_(core::localized(kRelations[0].key)) {
+    setTitle(core::localized("edit_image_name"));
 }
 
 EditHeadAndNameViewController::~EditHeadAndNameViewController() {
@@ -130,7 +141,8 @@ void EditHeadAndNameViewController::buildRelations() {
         button->setTag(tag);
         button->setBackgroundImage(gfx::Image::named(kRelations[tag].normalImage));
         button->addTarget(self, &EditHeadAndNameViewController::edit, ui::ControlEventTouchUpInside);
-        auto label = std::make_shared<ui::Label>(ui::Rect((tag % kColumns) * columnWidth, y + kButtonSide + 6, columnWidth, 20));
+        auto label = std::make_shared<ui::Label>(
+            ui::Rect((tag % kColumns) * columnWidth, y + kButtonSide + 6, columnWidth, 20));
         label->setText(core::localized(kRelations[tag].key));
         label->setTextAlignment(ui::TextAlignment::Center);
         label->setFont(gfx::Font::systemFont(14));
@@ -153,7 +165,9 @@ void EditHeadAndNameViewController::willMoveToParentViewController(ui::ViewContr
         wait_.stop();
 }
 
-void EditHeadAndNameViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
+void EditHeadAndNameViewController::touchesBegan(const ui::Touches&) {
+    view()->endEditing(true);
+}
 
 bool EditHeadAndNameViewController::textFieldShouldReturn(ui::TextField& textField) {
     textField.resignFirstResponder();
@@ -173,7 +187,8 @@ void EditHeadAndNameViewController::setviewinfo() {
 void EditHeadAndNameViewController::choose(int tag) {
     for (int other = 0; other < static_cast<int>(buttons_.size()); ++other) {
         const Relation& relation = kRelations[other];
-        buttons_[other]->setBackgroundImage(gfx::Image::named(other == tag ? relation.chosenImage : relation.normalImage));
+        buttons_[other]->setBackgroundImage(
+            gfx::Image::named(other == tag ? relation.chosenImage : relation.normalImage));
     }
     headType_ = tag + 1;
     if (tag == kCustomTag) {
@@ -189,17 +204,18 @@ void EditHeadAndNameViewController::edit(ui::Button& button) {
 }
 
 void EditHeadAndNameViewController::askForCustomName() {
-    customAlert_ = std::make_shared<ui::AlertView>(core::localized("edit_name"), "",
-                                                   std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()),
-                                                   core::localized("cancel"),
-                                                   std::vector<std::string>{core::localized("OK")});
+    customAlert_ = std::make_shared<ui::AlertView>(
+        core::localized("edit_name"), "",
+        std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
+        std::vector<std::string>{core::localized("OK")});
     customAlert_->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
     if (const auto field = customAlert_->textFieldAtIndex(0)) {
         field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
-        TextLengthLimit::observeTextChanges(weak_from_this(), field, [weak = weak_from_this()](ui::TextField& shown) {
-            if (const auto self = std::static_pointer_cast<EditHeadAndNameViewController>(weak.lock()))
-                self->textFiledEditChanged(shown);
-        });
+        TextLengthLimit::observeTextChanges(
+            weak_from_this(), field, [weak = weak_from_this()](ui::TextField& shown) {
+                if (const auto self = std::static_pointer_cast<EditHeadAndNameViewController>(weak.lock()))
+                    self->textFiledEditChanged(shown);
+            });
     }
     customAlert_->show();
 }
@@ -271,9 +287,9 @@ void EditHeadAndNameViewController::showNext() {
         break;
     case 4:
     case 100:
-        watchRelease_.send(
-            ServiceActions::linkDeviceConfirm(request_->deviceId, request_->requesterId, name, photo),
-            asDelegate(), editWatch_ == 4 ? kConfirmTag : kConfirmPendingRowTag);
+        watchRelease_.send(ServiceActions::linkDeviceConfirm(UnheldWatch::named(request_->deviceId),
+                                                             request_->requesterId, name, photo),
+                           asDelegate(), editWatch_ == 4 ? kConfirmTag : kConfirmPendingRowTag);
         break;
     default:
         break;
@@ -347,11 +363,10 @@ void EditHeadAndNameViewController::changeEditedRelation(const WebService& reque
         return;
     // What the accepted request sent, whatever another relation screen has written since.
     DataManager& manager = DataManager::shareInstance();
-    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "Photo", sentParameter(request, "photo"),
-                                                          editedContact_->DeviceContactId);
-    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID("contact_tal", "Relationship",
-                                                          sentParameter(request, "name"),
-                                                          editedContact_->DeviceContactId);
+    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
+        "contact_tal", "Photo", sentParameter(request, "photo"), editedContact_->DeviceContactId);
+    manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
+        "contact_tal", "Relationship", sentParameter(request, "name"), editedContact_->DeviceContactId);
 }
 
 void EditHeadAndNameViewController::removePendingRow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/ApprovalWait.h"
+#include "account/RelationStep.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -68,6 +69,8 @@ public:
     explicit EditHeadAndNameViewController(int editWatch);
     // Answers the request (editWatch 4 or 100).
     EditHeadAndNameViewController(int editWatch, AssociationRequest request);
+    // The step its opener hands it.
+    explicit EditHeadAndNameViewController(RelationStep step);
     ~EditHeadAndNameViewController() override;
 
     // An association request about to be answered by a screen made by a route (editWatch 4): written

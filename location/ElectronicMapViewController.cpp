@@ -21,6 +21,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -320,11 +321,11 @@ void ElectronicMapViewController::confirmAction() {
     form.fenceName = nameTextView_->text();
     form.entry = swip1_->isOn();
     form.exit = swip2_->isOn();
-    form.deviceId = deviceModel_.DeviceID;
     form.latAndLng = GeoFenceRecord::latAndLng(coordinate_.latitude, coordinate_.longitude, radiusMetres());
     form.enable = swip3_->isOn();
     sending_ = true;
-    watchRelease_.send(ServiceActions::saveGeoFence(form), asDelegate(), kSaveTag);
+    watchRelease_.send(ServiceActions::saveGeoFence(UnheldWatch::named(deviceModel_.DeviceID), form),
+                       asDelegate(), kSaveTag);
 }
 
 void ElectronicMapViewController::dele() {

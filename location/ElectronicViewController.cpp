@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -153,7 +154,8 @@ bool ElectronicViewController::textFieldShouldReturn(ui::TextField& textField) {
 }
 
 void ElectronicViewController::loadData() {
-    watchRelease_.send(ServiceActions::getGeoFenceList(deviceModel_.DeviceID), asDelegate(), kListTag);
+    watchRelease_.send(ServiceActions::getGeoFenceList(UnheldWatch::named(deviceModel_.DeviceID)),
+                       asDelegate(), kListTag);
 }
 
 int ElectronicViewController::numberOfRowsInSection(ui::TableView&, int) {
@@ -205,11 +207,11 @@ void ElectronicViewController::confirm() {
     form.fenceName = nameText_->text();
     form.entry = swip1_->isOn();
     form.exit = swip2_->isOn();
-    form.deviceId = deviceModel_.DeviceID;
     // Centre and radius go back as the service gave them.
     form.latAndLng = selected_->latAndLng();
     form.enable = swip3_->isOn();
-    watchRelease_.send(ServiceActions::saveGeoFence(form), asDelegate(), kSaveTag);
+    watchRelease_.send(ServiceActions::saveGeoFence(UnheldWatch::named(deviceModel_.DeviceID), form),
+                       asDelegate(), kSaveTag);
 }
 
 void ElectronicViewController::deleAction() {

@@ -24,6 +24,7 @@
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
+#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -267,7 +268,7 @@ void HistoryViewController::showNext() {
 void HistoryViewController::loadData() {
     ui::kit::LoadingOverlay::showInView(view(), core::localized("load"));
     removeLines();
-    watchRelease_.send(ServiceActions::getDeviceHistory(model_.DeviceID, startTime_),
+    watchRelease_.send(ServiceActions::getDeviceHistory(UnheldWatch::named(model_.DeviceID), startTime_),
                        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 

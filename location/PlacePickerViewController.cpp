@@ -21,6 +21,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -213,7 +214,7 @@ void PlacePickerViewController::showSearch() {
 
 void PlacePickerViewController::saveBtn() {
     const auto send = isSchool() ? &ServiceActions::updateDeviceSchool : &ServiceActions::updateDeviceHome;
-    send(model_.DeviceID, defaults().string(workingAddressKey()).value_or(""),
+    send(UnheldWatch::named(model_.DeviceID), defaults().string(workingAddressKey()).value_or(""),
          core::numberText(defaults().doubleValue(workingLatitudeKey())),
          core::numberText(defaults().doubleValue(workingLongitudeKey())))
         .send(asDelegate(), kSaveTag);

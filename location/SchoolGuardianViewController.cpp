@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -157,7 +158,8 @@ void SchoolGuardianViewController::titleCloseButton() {
 
 void SchoolGuardianViewController::loadData() {
     if (hasWatch_)
-        watchRelease_.send(ServiceActions::schoolGuardian(deviceModel_.DeviceID), asDelegate(), kReportTag);
+        watchRelease_.send(ServiceActions::schoolGuardian(UnheldWatch::named(deviceModel_.DeviceID)),
+                           asDelegate(), kReportTag);
 }
 
 void SchoolGuardianViewController::setviewinfo() {
@@ -289,8 +291,8 @@ void SchoolGuardianViewController::alertViewClickedButtonAtIndex(ui::AlertView&,
         return;
     // The state asked for: off while on, on while off.
     const bool offOn = defaults().integer("inoff") == 0;
-    watchRelease_.send(ServiceActions::updateGuard(deviceModel_.DeviceID, offOn), asDelegate(),
-                       kUpdateGuardTag);
+    watchRelease_.send(ServiceActions::updateGuard(UnheldWatch::named(deviceModel_.DeviceID), offOn),
+                       asDelegate(), kUpdateGuardTag);
     closeBtn_->setEnabled(false);
 }
 

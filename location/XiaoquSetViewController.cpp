@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -153,8 +154,9 @@ void XiaoquSetViewController::saveBtn() {
         return;
     }
     sentTime_ = title;
-    watchRelease_.send(ServiceActions::updateDeviceLatestTime(deviceModel_.DeviceID, title), asDelegate(),
-                       kSaveTag);
+    watchRelease_.send(
+        ServiceActions::updateDeviceLatestTime(UnheldWatch::named(deviceModel_.DeviceID), title),
+        asDelegate(), kSaveTag);
     saveBtn_->setEnabled(false);
 }
 

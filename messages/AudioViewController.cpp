@@ -24,6 +24,7 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -425,13 +426,15 @@ void AudioViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView
 }
 
 void AudioViewController::upLoadAudio() {
-    watchRelease_.send(ServiceActions::sendDeviceVoiceHex(deviceModel_.DeviceID, music_, time_), asDelegate(),
-                       kSendTag);
+    watchRelease_.send(
+        ServiceActions::sendDeviceVoiceHex(UnheldWatch::named(deviceModel_.DeviceID), music_, time_),
+        asDelegate(), kSendTag);
 }
 
 void AudioViewController::upLoadMessage() {
-    watchRelease_.send(ServiceActions::sendDeviceText(deviceModel_.DeviceID, message_, msg_len_),
-                       asDelegate(), kSendTag);
+    watchRelease_.send(
+        ServiceActions::sendDeviceText(UnheldWatch::named(deviceModel_.DeviceID), message_, msg_len_),
+        asDelegate(), kSendTag);
 }
 
 bool AudioViewController::textFieldShouldReturn(ui::TextField& textField) {
@@ -486,7 +489,8 @@ void AudioViewController::placeList() {
 }
 
 void AudioViewController::getLoad() {
-    watchRelease_.send(ServiceActions::getDeviceVoice(deviceModel_.DeviceID), asDelegate(), kGetVoiceTag);
+    watchRelease_.send(ServiceActions::getDeviceVoice(UnheldWatch::named(deviceModel_.DeviceID)),
+                       asDelegate(), kGetVoiceTag);
 }
 
 void AudioViewController::getLoadNew() {
@@ -688,8 +692,8 @@ void AudioViewController::showText(AudioTableViewCell& cell, const std::string& 
     if (cell.isOwn())
         bubble.origin.x = right - bubble.width();
     cell.setBubbleFrame(bubble);
-    cell.msgLabel()->setFrame({cell.isOwn() ? 10.0 : 18.0, 6, bubble.width() - AudioTableViewCell::kTextMargins,
-                               bubble.height() - 12});
+    cell.msgLabel()->setFrame({cell.isOwn() ? 10.0 : 18.0, 6,
+                               bubble.width() - AudioTableViewCell::kTextMargins, bubble.height() - 12});
     if (const auto image = chat::textBubbleImage(chat::utf16Units(text), cell.isOwn()))
         cell.listButton()->setBackgroundImage(gfx::Image::named(*image));
 }

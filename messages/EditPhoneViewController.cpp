@@ -8,6 +8,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -18,7 +19,9 @@ namespace {
 
 constexpr double kRowHeight = 70;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
 } // namespace
 
@@ -47,8 +50,8 @@ void EditPhoneViewController::viewDidLoad() {
 }
 
 std::shared_ptr<ui::TextField> EditPhoneViewController::addField(double y, const std::string& captionKey,
-                                                                const std::optional<std::string>& value,
-                                                                std::shared_ptr<ui::Label>& caption) {
+                                                                 const std::optional<std::string>& value,
+                                                                 std::shared_ptr<ui::Label>& caption) {
     const double width = view()->bounds().width();
     caption = std::make_shared<ui::Label>(ui::Rect(20, y, width - 40, 24));
     caption->setFont(ui::Font::systemFont(14));
@@ -77,15 +80,17 @@ bool EditPhoneViewController::textFieldShouldReturn(ui::TextField& textField) {
     return true;
 }
 
-void EditPhoneViewController::touchesBegan(const ui::Touches&) { view()->endEditing(true); }
+void EditPhoneViewController::touchesBegan(const ui::Touches&) {
+    view()->endEditing(true);
+}
 
 void EditPhoneViewController::save() {
     for (const auto& field : {yunyingshang_, huafei_, liuliang_})
         field->resignFirstResponder();
-    watchRelease_.send(ServiceActions::updateSmsOrder(
-                           {model_.DeviceID, yunyingshang_->text(), huafei_->text(), liuliang_->text()}),
-                       std::static_pointer_cast<EditPhoneViewController>(shared_from_this()),
-                       kUpdateSmsOrderTag);
+    watchRelease_.send(
+        ServiceActions::updateSmsOrder(UnheldWatch::named(model_.DeviceID),
+                                       {yunyingshang_->text(), huafei_->text(), liuliang_->text()}),
+        std::static_pointer_cast<EditPhoneViewController>(shared_from_this()), kUpdateSmsOrderTag);
 }
 
 void EditPhoneViewController::WebServiceGetCompleted(WebService& request) {
@@ -96,8 +101,9 @@ void EditPhoneViewController::WebServiceGetCompleted(WebService& request) {
     // show by the time the reply lands.
     if (const auto bindNumber = sentBindNumber(request)) {
         DataManager& manager = DataManager::shareInstance();
-        for (const auto& [sent, column] : {std::pair{"smsNumber", "SmsNumber"}, std::pair{"smsBalanceKey", "SmsBalanceKey"},
-                                           std::pair{"smsFlowKey", "SmsFlowKey"}})
+        for (const auto& [sent, column] :
+             {std::pair{"smsNumber", "SmsNumber"}, std::pair{"smsBalanceKey", "SmsBalanceKey"},
+              std::pair{"smsFlowKey", "SmsFlowKey"}})
             manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column,
                                                       sentParameter(request, sent).value_or(""), *bindNumber);
     }

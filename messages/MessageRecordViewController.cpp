@@ -16,6 +16,7 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/RefreshHeader.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -102,7 +103,8 @@ void MessageRecordViewController::getMessage() {
         refreshHeader_->endRefreshing();
         return;
     }
-    watchRelease_.send(ServiceActions::getMessage(deviceModel_.DeviceID), asDelegate(), kGetMessageTag);
+    watchRelease_.send(ServiceActions::getMessage(UnheldWatch::named(deviceModel_.DeviceID)), asDelegate(),
+                       kGetMessageTag);
 }
 
 void MessageRecordViewController::Refresh() {

@@ -16,6 +16,7 @@
 #include "platform/ui/images/RemoteImage.h"
 #include "platform/ui/kit/Toast.h"
 #include "platform/ui/kit/TwoButtonAlert.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -29,11 +30,17 @@ namespace {
 constexpr double kToastOffset = 50;
 constexpr double kGridSpacing = 3;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
-std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string text(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
 
-bool samePhoto(const PhotoModel& a, const PhotoModel& b) { return a.DevicePhotoId == b.DevicePhotoId; }
+bool samePhoto(const PhotoModel& a, const PhotoModel& b) {
+    return a.DevicePhotoId == b.DevicePhotoId;
+}
 
 // The one-place address: the four parts run together, then a comma and the first nearby place.
 std::string photoAddress(const nlohmann::json& reply) {
@@ -137,9 +144,9 @@ void PhotoViewController::viewDidLoad() {
             screen->collectionView_->reloadData();
     });
 
-    observers_.observe<PhotoViewController>(me, "refreshPhoto", [](PhotoViewController& screen, const core::Notification&) {
-        screen.refreshPhoto();
-    });
+    observers_.observe<PhotoViewController>(
+        me, "refreshPhoto",
+        [](PhotoViewController& screen, const core::Notification&) { screen.refreshPhoto(); });
     auto press = std::make_shared<ui::LongPressGestureRecognizer>();
     press->addAction([weak = std::weak_ptr(me)](ui::GestureRecognizer& recognizer) {
         const auto screen = weak.lock();
@@ -171,7 +178,8 @@ void PhotoViewController::readPhotos() {
 
 void PhotoViewController::loadData() {
     if (deviceModel_.DeviceID)
-        watchRelease_.send(ServiceActions::getDevicePhoto(deviceModel_.DeviceID), self(), kGetDevicePhotoTag);
+        watchRelease_.send(ServiceActions::getDevicePhoto(UnheldWatch::named(deviceModel_.DeviceID)), self(),
+                           kGetDevicePhotoTag);
 }
 
 void PhotoViewController::refreshPhoto() {
@@ -183,20 +191,21 @@ void PhotoViewController::refreshPhoto() {
 
 void PhotoViewController::showNext() {
     const bool k4 = text(deviceModel_.DeviceType) == "2";
-    std::weak_ptr<PhotoViewController> weak = std::static_pointer_cast<PhotoViewController>(shared_from_this());
-    ui::kit::TwoButtonAlert::show(core::localized("prompt"), core::localized(k4 ? "PS_watch_camera_k4" : "PS_watch_camera"),
-                                  core::localized("cancel"), core::localized("OK"), {}, [weak] {
-                                      const auto screen = weak.lock();
-                                      if (!screen)
-                                          return;
-                                      screen->isFirst_ = true;
-                                      screen->list_View_->setHidden(false);
-                                      screen->watchRelease_.send(
-                                          ServiceActions::sendDeviceCommand(
-                                              screen->deviceModel_.DeviceID,
-                                              ServiceActions::DeviceCommand::TakePhoto),
-                                          screen->self(), kTakePhotoTag);
-                                  });
+    std::weak_ptr<PhotoViewController> weak =
+        std::static_pointer_cast<PhotoViewController>(shared_from_this());
+    ui::kit::TwoButtonAlert::show(
+        core::localized("prompt"), core::localized(k4 ? "PS_watch_camera_k4" : "PS_watch_camera"),
+        core::localized("cancel"), core::localized("OK"), {}, [weak] {
+            const auto screen = weak.lock();
+            if (!screen)
+                return;
+            screen->isFirst_ = true;
+            screen->list_View_->setHidden(false);
+            screen->watchRelease_.send(
+                ServiceActions::sendDeviceCommand(UnheldWatch::named(screen->deviceModel_.DeviceID),
+                                                  ServiceActions::DeviceCommand::TakePhoto),
+                screen->self(), kTakePhotoTag);
+        });
 }
 
 void PhotoViewController::showLocation() {
@@ -219,7 +228,8 @@ void PhotoViewController::onLongPressed(ui::Point pointInGrid) {
     if (!item || item->row >= static_cast<int>(photoArray_.size()))
         return;
     pressedPhoto_ = photoAtItem(item->row);
-    std::weak_ptr<PhotoViewController> weak = std::static_pointer_cast<PhotoViewController>(shared_from_this());
+    std::weak_ptr<PhotoViewController> weak =
+        std::static_pointer_cast<PhotoViewController>(shared_from_this());
     ui::kit::TwoButtonAlert::show(core::localized("prompt"), core::localized("Delete_watch_camera"),
                                   core::localized("cancel"), core::localized("OK"), {}, [weak] {
                                       if (const auto screen = weak.lock())
@@ -236,18 +246,22 @@ void PhotoViewController::deleteItem() {
     std::erase_if(photoArray_, [&](const PhotoModel& kept) { return samePhoto(kept, photo); });
     collectionView_->reloadData();
     loadData();
-    watchRelease_.send(ServiceActions::deleteDevicePhoto(deviceModel_.DeviceID, photo.DevicePhotoId), self(),
-                       kDeleteDevicePhotoTag);
+    watchRelease_.send(
+        ServiceActions::deleteDevicePhoto(UnheldWatch::named(deviceModel_.DeviceID), photo.DevicePhotoId),
+        self(), kDeleteDevicePhotoTag);
 }
 
 const PhotoModel& PhotoViewController::photoAtItem(int item) const {
     return photoArray_.at(photoArray_.size() - 1 - static_cast<std::size_t>(item));
 }
 
-int PhotoViewController::numberOfItemsInSection(ui::CollectionView&, int) { return static_cast<int>(photoArray_.size()); }
+int PhotoViewController::numberOfItemsInSection(ui::CollectionView&, int) {
+    return static_cast<int>(photoArray_.size());
+}
 
-std::shared_ptr<ui::CollectionViewCell> PhotoViewController::cellForItemAtIndexPath(ui::CollectionView& collectionView,
-                                                                                    const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::CollectionViewCell>
+PhotoViewController::cellForItemAtIndexPath(ui::CollectionView& collectionView,
+                                            const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<PhotoCollectionViewCell>(
         collectionView.dequeueReusableCellWithReuseIdentifier(PhotoCollectionViewCell::kReuseIdentifier));
     if (!cell) {
@@ -266,14 +280,16 @@ std::shared_ptr<ui::CollectionViewCell> PhotoViewController::cellForItemAtIndexP
     return cell;
 }
 
-void PhotoViewController::didSelectItemAtIndexPath(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
+void PhotoViewController::didSelectItemAtIndexPath(ui::CollectionView& collectionView,
+                                                   const ui::IndexPath& indexPath) {
     if (indexPath.row >= static_cast<int>(photoArray_.size()))
         return;
     previewChosen_ = true;
     showPreview(photoAtItem(indexPath.row), false);
     for (const auto& cell : collectionView.visibleCells()) {
         if (const auto photoCell = std::dynamic_pointer_cast<PhotoCollectionViewCell>(cell))
-            photoCell->bg_Image()->setImage(cell->tag() == indexPath.row ? gfx::Image::named("selectphoto_icon") : nullptr);
+            photoCell->bg_Image()->setImage(
+                cell->tag() == indexPath.row ? gfx::Image::named("selectphoto_icon") : nullptr);
     }
 }
 
@@ -339,14 +355,15 @@ void PhotoViewController::previewNewest(bool afterAddress) {
 
 void PhotoViewController::storeAddress(const WebService& request, const nlohmann::json& reply) {
     const auto matches = [&](const PhotoModel& photo) {
-        return core::leadingInteger(text(photo.DevicePhotoId)) == request.tag() && text(photo.Path) != kPendingPhotoPath;
+        return core::leadingInteger(text(photo.DevicePhotoId)) == request.tag() &&
+               text(photo.Path) != kPendingPhotoPath;
     };
     const auto found = std::find_if(photoArray_.begin(), photoArray_.end(), matches);
     if (found == photoArray_.end())
         return;
     const PhotoModel photo = *found;
-    DataManager::shareInstance().updataSQLAndTypeAndValueAndDevicePhotoId("photo_table", "Address", photoAddress(reply),
-                                                                          photo.DevicePhotoId);
+    DataManager::shareInstance().updataSQLAndTypeAndValueAndDevicePhotoId(
+        "photo_table", "Address", photoAddress(reply), photo.DevicePhotoId);
     readPhotos();
     // The preview shows the newest photo until the parent chooses one; a chosen photo stays, with its
     // new address when it is this one.

@@ -17,6 +17,7 @@
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -28,11 +29,17 @@ namespace {
 
 constexpr double kToastOffset = 50;
 
-core::UserSettings& defaults() { return core::UserSettings::shared(); }
+core::UserSettings& defaults() {
+    return core::UserSettings::shared();
+}
 
-bool isReceived(const ShortMessageModel& row) { return core::leadingInteger(row.Type.value_or("")) == 2; }
+bool isReceived(const ShortMessageModel& row) {
+    return core::leadingInteger(row.Type.value_or("")) == 2;
+}
 
-std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string text(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
 
 } // namespace
 
@@ -43,10 +50,11 @@ void WatchPhoneViewController::viewDidLoad() {
     ScreenNavigationBar::apply(*this);
     setAutomaticallyAdjustsScrollViewInsets(false);
     const auto self = std::static_pointer_cast<WatchPhoneViewController>(shared_from_this());
-    rightBtn_ = ScreenNavigationBar::setRightButton(*this, core::localized("edit"), [weak = std::weak_ptr(self)] {
-        if (const auto screen = weak.lock())
-            screen->showNext();
-    });
+    rightBtn_ =
+        ScreenNavigationBar::setRightButton(*this, core::localized("edit"), [weak = std::weak_ptr(self)] {
+            if (const auto screen = weak.lock())
+                screen->showNext();
+        });
 
     const ui::Rect bounds = view()->bounds();
     editButton_ = std::make_shared<ui::Button>(ui::Rect(0, kTopInset, bounds.width(), kSettingsRowHeight));
@@ -66,13 +74,12 @@ void WatchPhoneViewController::viewDidLoad() {
     const double half = bounds.width() / 2;
     chaliuliang_ = makeQueryButton({0, buttonsTop, half + 1, kQueryButtonHeight}, kDataQueryTag, "check_flow",
                                    chaliuliang_Label_);
-    chahuafei_ = makeQueryButton({half + 1, buttonsTop, half - 1, kQueryButtonHeight}, kFareQueryTag, "check_fare",
-                                 chahuafei_Label_);
+    chahuafei_ = makeQueryButton({half + 1, buttonsTop, half - 1, kQueryButtonHeight}, kFareQueryTag,
+                                 "check_fare", chahuafei_Label_);
 
-    observers_.observe<WatchPhoneViewController>(self, "refreshSMS",
-                                                 [](WatchPhoneViewController& screen, const core::Notification&) {
-                                                     screen.refreshSMS();
-                                                 });
+    observers_.observe<WatchPhoneViewController>(
+        self, "refreshSMS",
+        [](WatchPhoneViewController& screen, const core::Notification&) { screen.refreshSMS(); });
 }
 
 std::shared_ptr<ui::Button> WatchPhoneViewController::makeQueryButton(const ui::Rect& frame, int tag,
@@ -86,7 +93,8 @@ std::shared_ptr<ui::Button> WatchPhoneViewController::makeQueryButton(const ui::
     caption->setTextColor(gfx::Color::white());
     caption->setTextAlignment(ui::TextAlignment::Center);
     button->addSubview(caption);
-    std::weak_ptr<WatchPhoneViewController> weak = std::static_pointer_cast<WatchPhoneViewController>(shared_from_this());
+    std::weak_ptr<WatchPhoneViewController> weak =
+        std::static_pointer_cast<WatchPhoneViewController>(shared_from_this());
     button->addAction(ui::ControlEventTouchUpInside, [weak](ui::Control& sender) {
         if (const auto self = weak.lock())
             self->checkLiuLiang(sender.tag());
@@ -124,12 +132,14 @@ void WatchPhoneViewController::getLoad() {
     // Without a stored watch there is nothing to ask about.
     if (!deviceModel_.DeviceID)
         return;
-    watchRelease_.send(ServiceActions::getDeviceSMS(deviceModel_.DeviceID),
+    watchRelease_.send(ServiceActions::getDeviceSMS(UnheldWatch::named(deviceModel_.DeviceID)),
                        std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()),
                        kGetDeviceSmsTag);
 }
 
-void WatchPhoneViewController::refreshSMS() { getLoad(); }
+void WatchPhoneViewController::refreshSMS() {
+    getLoad();
+}
 
 void WatchPhoneViewController::checkLiuLiang(int senderTag) {
     const bool fare = senderTag != kDataQueryTag;
@@ -142,9 +152,10 @@ void WatchPhoneViewController::checkLiuLiang(int senderTag) {
         return;
     }
     defaults().set("t", fare ? "1" : "0");
-    watchRelease_.send(
-        ServiceActions::saveDeviceSMS(deviceModel_.DeviceID, number, fare ? balanceKey : flowKey),
-        std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()), kSaveDeviceSmsTag);
+    watchRelease_.send(ServiceActions::saveDeviceSMS(UnheldWatch::named(deviceModel_.DeviceID), number,
+                                                     fare ? balanceKey : flowKey),
+                       std::static_pointer_cast<WatchPhoneViewController>(shared_from_this()),
+                       kSaveDeviceSmsTag);
     ui::kit::LoadingOverlay::showInView(view(), core::localized("wait"));
 }
 
@@ -172,8 +183,8 @@ std::string WatchPhoneViewController::queryText(const ShortMessageModel& row) co
            core::localized(k4 ? "please_wait_a_moment_k4" : "please_wait_a_moment");
 }
 
-std::shared_ptr<ui::TableViewCell> WatchPhoneViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                  const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+WatchPhoneViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     const ShortMessageModel& row = shortMessage_.at(static_cast<std::size_t>(indexPath.row));
     if (isReceived(row)) {
         auto cell = std::dynamic_pointer_cast<WatchPhoneTableViewCell>(
@@ -203,17 +214,19 @@ std::shared_ptr<ui::TableViewCell> WatchPhoneViewController::cellForRowAtIndexPa
     return cell;
 }
 
-std::optional<double> WatchPhoneViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+std::optional<double> WatchPhoneViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                        const ui::IndexPath& indexPath) {
     const ShortMessageModel& row = shortMessage_.at(static_cast<std::size_t>(indexPath.row));
     if (text(row.Type) != "2")
         return kQueryRowHeight;
     const double width = ui::Screen::shared().bounds().width() - WatchPhoneTableViewCell::kTextWidthInset;
-    return WatchPhoneTableViewCell::heightForStringFontSizeAndWidth(text(row.SMS), WatchPhoneTableViewCell::kTextFontSize,
-                                                                    width) +
+    return WatchPhoneTableViewCell::heightForStringFontSizeAndWidth(
+               text(row.SMS), WatchPhoneTableViewCell::kTextFontSize, width) +
            WatchPhoneTableViewCell::kHeightBesideText;
 }
 
-void WatchPhoneViewController::commitEditingStyle(ui::TableView& tableView, ui::TableViewCellEditingStyle style,
+void WatchPhoneViewController::commitEditingStyle(ui::TableView& tableView,
+                                                  ui::TableViewCellEditingStyle style,
                                                   const ui::IndexPath& indexPath) {
     if (style != ui::TableViewCellEditingStyle::Delete || indexPath.row < 0 ||
         static_cast<std::size_t>(indexPath.row) >= shortMessage_.size())
@@ -240,7 +253,8 @@ void WatchPhoneViewController::addQueryRow() {
     row.deviceID = deviceModel_.DeviceID;
     row.Type = "1";
     row.Phone = deviceModel_.PhoneNumber;
-    row.SMS = core::localized(core::leadingInteger(defaults().string("t").value_or("")) != 0 ? "the_phone" : "traffic");
+    row.SMS = core::localized(core::leadingInteger(defaults().string("t").value_or("")) != 0 ? "the_phone"
+                                                                                             : "traffic");
     row.CreateTime = core::formatDate(core::wallNow(), "yyyy/MM/dd HH:mm:ss");
     DataManager::shareInstance().addShortMessageDeviceID(row);
 }

@@ -43,6 +43,7 @@ public:
     // Sends the request, unless the watch is released.
     void send(const ServiceRequest& request, std::shared_ptr<WebServiceProtocol> delegate,
               std::int64_t tag) const;
+    bool isReleased() const { return released_; }
     // From the screen's viewDidAppear: a close that waited for the screen to be on top again.
     void screenDidAppear(ui::ViewController& screen);
 

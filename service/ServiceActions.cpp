@@ -43,8 +43,8 @@ ServiceRequest withLoginId(std::string action, Parameters rest = {}) {
     return {std::move(action), std::move(parameters)};
 }
 
-ServiceRequest forDevice(std::string action, const Value& deviceId, Parameters rest = {}) {
-    rest.insert(rest.begin(), WebServiceParameter{"deviceId", deviceId});
+ServiceRequest forDevice(std::string action, const NamedWatch& watch, Parameters rest = {}) {
+    rest.insert(rest.begin(), WebServiceParameter{"deviceId", watch.deviceId()});
     return withLoginId(std::move(action), std::move(rest));
 }
 
@@ -145,30 +145,32 @@ ServiceRequest ServiceActions::getAddress(const Value& lat, const Value& lng) {
     return withLoginId("GetAddress", {{"mapType", "1"}, {"lat", lat}, {"lng", lng}});
 }
 
-ServiceRequest ServiceActions::getDeviceHistory(const Value& deviceId, const Value& startTime, const Value& endTime,
-                                                const std::string& pageIndex, const std::string& pageSize) {
-    return forDevice("GetDeviceHistory", deviceId,
-                     {{"startTime", startTime}, {"endTime", endTime}, {"pageIndex", pageIndex}, {"pageSize", pageSize}});
+ServiceRequest ServiceActions::getDeviceHistory(const NamedWatch& watch, const Value& startTime,
+                                                const Value& endTime, const std::string& pageIndex,
+                                                const std::string& pageSize) {
+    return forDevice(
+        "GetDeviceHistory", watch,
+        {{"startTime", startTime}, {"endTime", endTime}, {"pageIndex", pageIndex}, {"pageSize", pageSize}});
 }
 
 ServiceRequest ServiceActions::getDeviceList() {
     return withLoginId("GetDeviceList");
 }
 
-ServiceRequest ServiceActions::getDeviceDetail(const Value& deviceId) {
-    return forDevice("GetDeviceDetail", deviceId);
+ServiceRequest ServiceActions::getDeviceDetail(const NamedWatch& watch) {
+    return forDevice("GetDeviceDetail", watch);
 }
 
-ServiceRequest ServiceActions::getDeviceSet(const Value& deviceId) {
-    return forDevice("GetDeviceSet", deviceId);
+ServiceRequest ServiceActions::getDeviceSet(const NamedWatch& watch) {
+    return forDevice("GetDeviceSet", watch);
 }
 
-ServiceRequest ServiceActions::refreshDeviceState(const Value& deviceId) {
-    return forDevice("RefreshDeviceState", deviceId);
+ServiceRequest ServiceActions::refreshDeviceState(const NamedWatch& watch) {
+    return forDevice("RefreshDeviceState", watch);
 }
 
-ServiceRequest ServiceActions::releaseBound(const Value& deviceId) {
-    return forDevice("ReleaseBound", deviceId);
+ServiceRequest ServiceActions::releaseBound(const NamedWatch& watch) {
+    return forDevice("ReleaseBound", watch);
 }
 
 ServiceRequest ServiceActions::linkDeviceCheck(const Value& bindNumber) {
@@ -191,72 +193,72 @@ ServiceRequest ServiceActions::linkDeviceWithRelation(const Value& photo, const 
                                       {"timeZone", setting("currentTimezone")}});
 }
 
-ServiceRequest ServiceActions::linkDeviceConfirm(const Value& deviceId, const Value& userId,
+ServiceRequest ServiceActions::linkDeviceConfirm(const NamedWatch& watch, const Value& userId,
                                                  const Value& name, const Value& photo) {
-    return forDevice("LinkDeviceConfirm", deviceId,
+    return forDevice("LinkDeviceConfirm", watch,
                      {{"userId", userId}, {"name", name}, {"photo", photo}, {"confirm", "1"}});
 }
 
-ServiceRequest ServiceActions::sendDeviceCommand(const Value& deviceId, DeviceCommand command) {
+ServiceRequest ServiceActions::sendDeviceCommand(const NamedWatch& watch, DeviceCommand command) {
     // The service reads the fourth key in three spellings, by command.
     switch (command) {
     case DeviceCommand::Monitor:
-        return forDevice("SendDeviceCommand", deviceId,
+        return forDevice("SendDeviceCommand", watch,
                          {{"commandType", "Monitor"}, {"Paramter", setting("QVusername")}});
     case DeviceCommand::PowerOff:
-        return forDevice("SendDeviceCommand", deviceId, {{"commandType", "PowerOff"}, {"Paramter", ""}});
+        return forDevice("SendDeviceCommand", watch, {{"commandType", "PowerOff"}, {"Paramter", ""}});
     case DeviceCommand::Find:
-        return forDevice("SendDeviceCommand", deviceId, {{"commandType", "Find"}, {"Paramter", ""}});
+        return forDevice("SendDeviceCommand", watch, {{"commandType", "Find"}, {"Paramter", ""}});
     case DeviceCommand::DeviceReset:
-        return forDevice("SendDeviceCommand", deviceId, {{"commandType", "DeviceReset"}, {"paramter", "1"}});
+        return forDevice("SendDeviceCommand", watch, {{"commandType", "DeviceReset"}, {"paramter", "1"}});
     case DeviceCommand::DeviceRecovery:
-        return forDevice("SendDeviceCommand", deviceId,
-                         {{"commandType", "DeviceRecovery"}, {"paramter", "1"}});
+        return forDevice("SendDeviceCommand", watch, {{"commandType", "DeviceRecovery"}, {"paramter", "1"}});
     case DeviceCommand::TakePhoto:
         break;
     }
-    return forDevice("SendDeviceCommand", deviceId, {{"commandType", "TakePhoto"}, {"parameter", ""}});
+    return forDevice("SendDeviceCommand", watch, {{"commandType", "TakePhoto"}, {"parameter", ""}});
 }
 
-ServiceRequest ServiceActions::updateDeviceBabyName(const Value& deviceId, const Value& babyName) {
-    return forDevice("UpdateDevice", deviceId, {{"babyName", babyName}});
+ServiceRequest ServiceActions::updateDeviceBabyName(const NamedWatch& watch, const Value& babyName) {
+    return forDevice("UpdateDevice", watch, {{"babyName", babyName}});
 }
 
-ServiceRequest ServiceActions::updateDevicePhoneNumber(const Value& deviceId, const Value& phoneNumber) {
-    return forDevice("UpdateDevice", deviceId, {{"phoneNumber", phoneNumber}});
+ServiceRequest ServiceActions::updateDevicePhoneNumber(const NamedWatch& watch, const Value& phoneNumber) {
+    return forDevice("UpdateDevice", watch, {{"phoneNumber", phoneNumber}});
 }
 
-ServiceRequest ServiceActions::updateDevicePhoneCornet(const Value& deviceId,
+ServiceRequest ServiceActions::updateDevicePhoneCornet(const NamedWatch& watch,
                                                        const std::string& phoneCornet) {
-    return forDevice("UpdateDevice", deviceId, {{"phoneCornet", numberOrMinusOne(phoneCornet)}});
+    return forDevice("UpdateDevice", watch, {{"phoneCornet", numberOrMinusOne(phoneCornet)}});
 }
 
-ServiceRequest ServiceActions::updateDeviceSchool(const Value& deviceId, const Value& schoolAddress,
+ServiceRequest ServiceActions::updateDeviceSchool(const NamedWatch& watch, const Value& schoolAddress,
                                                   const Value& schoolLat, const Value& schoolLng) {
-    return forDevice("UpdateDevice", deviceId,
+    return forDevice("UpdateDevice", watch,
                      {{"schoolAddress", schoolAddress}, {"schoolLat", schoolLat}, {"schoolLng", schoolLng}});
 }
 
-ServiceRequest ServiceActions::updateDeviceHome(const Value& deviceId, const Value& homeAddress,
+ServiceRequest ServiceActions::updateDeviceHome(const NamedWatch& watch, const Value& homeAddress,
                                                 const Value& homeLat, const Value& homeLng) {
-    return forDevice("UpdateDevice", deviceId,
+    return forDevice("UpdateDevice", watch,
                      {{"homeAddress", homeAddress}, {"homeLat", homeLat}, {"homeLng", homeLng}});
 }
 
-ServiceRequest ServiceActions::updateDeviceLatestTime(const Value& deviceId, const Value& latestTime) {
-    return forDevice("UpdateDevice", deviceId, {{"latestTime", latestTime}});
+ServiceRequest ServiceActions::updateDeviceLatestTime(const NamedWatch& watch, const Value& latestTime) {
+    return forDevice("UpdateDevice", watch, {{"latestTime", latestTime}});
 }
 
-ServiceRequest ServiceActions::updateDeviceProfile(const ProfileForm& form) {
-    return forDevice("UpdateDevice", form.deviceId,
+ServiceRequest ServiceActions::updateDeviceProfile(const NamedWatch& watch, const ProfileForm& form) {
+    return forDevice("UpdateDevice", watch,
                      {{"babyName", form.babyName},
                       {"photo", core::hexText(form.photoPng)},
                       {"phoneNumber", numberOrMinusOne(form.phoneNumber)},
                       {"phoneCornet", numberOrMinusOne(form.phoneCornet)}});
 }
 
-ServiceRequest ServiceActions::updateDeviceProfileDetails(const ProfileDetailsForm& form) {
-    return forDevice("UpdateDevice", form.deviceId,
+ServiceRequest ServiceActions::updateDeviceProfileDetails(const NamedWatch& watch,
+                                                          const ProfileDetailsForm& form) {
+    return forDevice("UpdateDevice", watch,
                      {{"babyName", form.babyName},
                       {"photo", core::hexText(form.photoPng)},
                       {"phoneNumber", form.phoneNumber},
@@ -266,8 +268,9 @@ ServiceRequest ServiceActions::updateDeviceProfileDetails(const ProfileDetailsFo
                       {"grade", form.grade}});
 }
 
-ServiceRequest ServiceActions::updateDeviceSetSettings(const WatchSettingsForm& form) {
-    return forDevice("UpdateDeviceSet", form.deviceId,
+ServiceRequest ServiceActions::updateDeviceSetSettings(const NamedWatch& watch,
+                                                       const WatchSettingsForm& form) {
+    return forDevice("UpdateDeviceSet", watch,
                      {{"setInfo", form.setInfo},
                       {"brightScreen", form.brightScreen},
                       {"locationMode", form.locationMode},
@@ -278,52 +281,52 @@ ServiceRequest ServiceActions::updateDeviceSetSettings(const WatchSettingsForm& 
                       {"timeZone", ""}});
 }
 
-ServiceRequest ServiceActions::updateDeviceSetPowerSchedule(const Value& deviceId, const Value& timeClose,
+ServiceRequest ServiceActions::updateDeviceSetPowerSchedule(const NamedWatch& watch, const Value& timeClose,
                                                             const Value& timeOpen) {
     Parameters parameters{{"timeClose", timeClose}, {"timeOpen", timeOpen}};
     appendWatchLanguageAndTimeZone(parameters);
-    return forDevice("UpdateDeviceSet", deviceId, std::move(parameters));
+    return forDevice("UpdateDeviceSet", watch, std::move(parameters));
 }
 
-ServiceRequest ServiceActions::updateDeviceSetAlarms(const AlarmsForm& form) {
+ServiceRequest ServiceActions::updateDeviceSetAlarms(const NamedWatch& watch, const AlarmsForm& form) {
     Parameters parameters{{"weekAlarm1", form.weekAlarm1}, {"weekAlarm2", form.weekAlarm2},
                           {"weekAlarm3", form.weekAlarm3}, {"alarm1", form.alarm1},
                           {"alarm2", form.alarm2},         {"alarm3", form.alarm3}};
     appendWatchLanguageAndTimeZone(parameters);
-    return forDevice("UpdateDeviceSet", form.deviceId, std::move(parameters));
+    return forDevice("UpdateDeviceSet", watch, std::move(parameters));
 }
 
-ServiceRequest ServiceActions::updateDeviceSetHealth(const Value& deviceId, HealthCalculation calculation,
+ServiceRequest ServiceActions::updateDeviceSetHealth(const NamedWatch& watch, HealthCalculation calculation,
                                                      const Value& value) {
     const char* key = calculation == HealthCalculation::Step    ? "stepCalculate"
                       : calculation == HealthCalculation::Sleep ? "sleepCalculate"
                                                                 : "hrCalculate";
-    return forDevice("UpdateDeviceSet", deviceId, {{key, value}});
+    return forDevice("UpdateDeviceSet", watch, {{key, value}});
 }
 
-ServiceRequest ServiceActions::updateDeviceSetClassTimes(const Value& deviceId, const Value& classDisable1,
+ServiceRequest ServiceActions::updateDeviceSetClassTimes(const NamedWatch& watch, const Value& classDisable1,
                                                          const Value& classDisable2,
                                                          const Value& weekDisable) {
     Parameters parameters{
         {"classDisable1", classDisable1}, {"classDisable2", classDisable2}, {"weekDisable", weekDisable}};
     appendWatchLanguageAndTimeZone(parameters);
-    return forDevice("UpdateDeviceSet", deviceId, std::move(parameters));
+    return forDevice("UpdateDeviceSet", watch, std::move(parameters));
 }
 
-ServiceRequest ServiceActions::getDeviceHistory(const Value& deviceId, const std::string& day) {
-    return getDeviceHistory(deviceId, day + " 00:00:00", day + " 23:59:59", "1", "99999");
+ServiceRequest ServiceActions::getDeviceHistory(const NamedWatch& watch, const std::string& day) {
+    return getDeviceHistory(watch, day + " 00:00:00", day + " 23:59:59", "1", "99999");
 }
 
-ServiceRequest ServiceActions::getGeoFenceList(const Value& deviceId) {
-    return forDevice("GetGeoFenceList", deviceId);
+ServiceRequest ServiceActions::getGeoFenceList(const NamedWatch& watch) {
+    return forDevice("GetGeoFenceList", watch);
 }
 
-ServiceRequest ServiceActions::saveGeoFence(const GeoFenceForm& form) {
+ServiceRequest ServiceActions::saveGeoFence(const NamedWatch& watch, const GeoFenceForm& form) {
     return withLoginId("SaveGeoFence", {{"geoFenceId", form.geoFenceId},
                                         {"fenceName", form.fenceName},
                                         switchValue("entry", form.entry),
                                         switchValue("exit", form.exit),
-                                        {"deviceId", form.deviceId},
+                                        {"deviceId", watch.deviceId()},
                                         {"latAndLng", form.latAndLng},
                                         switchValue("enable", form.enable)});
 }
@@ -332,20 +335,20 @@ ServiceRequest ServiceActions::deleteGeoFence(const Value& geoFenceId) {
     return withLoginId("DeleteGeoFence", {{"geoFenceId", geoFenceId}});
 }
 
-ServiceRequest ServiceActions::schoolGuardian(const Value& deviceId) {
-    return forDevice("SchoolGuardian", deviceId);
+ServiceRequest ServiceActions::schoolGuardian(const NamedWatch& watch) {
+    return forDevice("SchoolGuardian", watch);
 }
 
-ServiceRequest ServiceActions::updateGuard(const Value& deviceId, bool offOn) {
-    return forDevice("UpdateGuard", deviceId, {switchValue("offOn", offOn)});
+ServiceRequest ServiceActions::updateGuard(const NamedWatch& watch, bool offOn) {
+    return forDevice("UpdateGuard", watch, {switchValue("offOn", offOn)});
 }
 
-ServiceRequest ServiceActions::getDeviceContact(const Value& deviceId) {
-    return forDevice("GetDeviceContact", deviceId);
+ServiceRequest ServiceActions::getDeviceContact(const NamedWatch& watch) {
+    return forDevice("GetDeviceContact", watch);
 }
 
-ServiceRequest ServiceActions::addContact(const AddContactForm& form) {
-    return forDevice("AddContact", form.deviceId,
+ServiceRequest ServiceActions::addContact(const NamedWatch& watch, const AddContactForm& form) {
+    return forDevice("AddContact", watch,
                      {{"type", "1"},
                       {"name", form.name},
                       {"photo", form.photo},
@@ -376,17 +379,17 @@ ServiceRequest ServiceActions::editHeadImg(const Value& deviceContactId, std::st
                        {{"deviceContactId", deviceContactId}, {"headImg", core::hexText(headImgPng)}});
 }
 
-ServiceRequest ServiceActions::getBabyFriendList(const Value& deviceId, const FriendEntry& entry,
+ServiceRequest ServiceActions::getBabyFriendList(const NamedWatch& watch, const FriendEntry& entry,
                                                  FriendListOrder order) {
     // "FriendDevicedId" is the service's spelling.
     if (order == FriendListOrder::RelationshipFirst)
-        return forDevice("GetBabyFriendList", deviceId,
+        return forDevice("GetBabyFriendList", watch,
                          {{"DeviceFriendId", entry.deviceFriendId},
                           {"Relationship", entry.relationship},
                           {"FriendDevicedId", entry.friendDeviceId},
                           {"Name", entry.name},
                           {"Phone", entry.phone}});
-    return forDevice("GetBabyFriendList", deviceId,
+    return forDevice("GetBabyFriendList", watch,
                      {{"DeviceFriendId", entry.deviceFriendId},
                       {"Phone", entry.phone},
                       {"FriendDevicedId", entry.friendDeviceId},
@@ -398,55 +401,55 @@ ServiceRequest ServiceActions::deleteBabyFriend(const Value& deviceFriendId) {
     return withLoginId("DeleteBabyFriend", {{"DeviceFriendId", deviceFriendId}});
 }
 
-ServiceRequest ServiceActions::updateBabyFriendName(const Value& deviceId, const Value& deviceFriendId,
+ServiceRequest ServiceActions::updateBabyFriendName(const NamedWatch& watch, const Value& deviceFriendId,
                                                     const Value& name) {
-    return forDevice("UpdateBabyFriendName", deviceId, {{"DeviceFriendId", deviceFriendId}, {"Name", name}});
+    return forDevice("UpdateBabyFriendName", watch, {{"DeviceFriendId", deviceFriendId}, {"Name", name}});
 }
 
-ServiceRequest ServiceActions::sendDeviceVoice(const Value& deviceId, std::string_view recording,
+ServiceRequest ServiceActions::sendDeviceVoice(const NamedWatch& watch, std::string_view recording,
                                                long long length) {
-    return sendDeviceVoiceHex(deviceId, core::hexText(recording), length);
+    return sendDeviceVoiceHex(watch, core::hexText(recording), length);
 }
 
-ServiceRequest ServiceActions::sendDeviceVoiceHex(const Value& deviceId, std::string recordingHex,
+ServiceRequest ServiceActions::sendDeviceVoiceHex(const NamedWatch& watch, std::string recordingHex,
                                                   long long length) {
     return forDevice(
-        "SendDeviceVoice", deviceId,
+        "SendDeviceVoice", watch,
         {{"voice", std::move(recordingHex)}, {"length", core::numberText(length)}, {"msgtype", "0"}});
 }
 
-ServiceRequest ServiceActions::sendDeviceText(const Value& deviceId, const Value& text, long long length) {
-    return forDevice("SendDeviceVoice", deviceId,
+ServiceRequest ServiceActions::sendDeviceText(const NamedWatch& watch, const Value& text, long long length) {
+    return forDevice("SendDeviceVoice", watch,
                      {{"voice", text}, {"length", core::numberText(length)}, {"msgtype", "1"}});
 }
 
-ServiceRequest ServiceActions::getDeviceVoice(const Value& deviceId) {
-    return forDevice("GetDeviceVoice", deviceId);
+ServiceRequest ServiceActions::getDeviceVoice(const NamedWatch& watch) {
+    return forDevice("GetDeviceVoice", watch);
 }
 
-ServiceRequest ServiceActions::getMessage(const Value& deviceId) {
-    return forDevice("GetMessage", deviceId);
+ServiceRequest ServiceActions::getMessage(const NamedWatch& watch) {
+    return forDevice("GetMessage", watch);
 }
 
-ServiceRequest ServiceActions::getDevicePhoto(const Value& deviceId) {
-    return forDevice("GetDevicePhoto", deviceId);
+ServiceRequest ServiceActions::getDevicePhoto(const NamedWatch& watch) {
+    return forDevice("GetDevicePhoto", watch);
 }
 
-ServiceRequest ServiceActions::deleteDevicePhoto(const Value& deviceId, const Value& devicePhotoId) {
-    return forDevice("DeleteDevicePhoto", deviceId, {{"DevicePhotoId", devicePhotoId}});
+ServiceRequest ServiceActions::deleteDevicePhoto(const NamedWatch& watch, const Value& devicePhotoId) {
+    return forDevice("DeleteDevicePhoto", watch, {{"DevicePhotoId", devicePhotoId}});
 }
 
-ServiceRequest ServiceActions::getDeviceSMS(const Value& deviceId) {
-    return forDevice("GetDeviceSMS", deviceId);
+ServiceRequest ServiceActions::getDeviceSMS(const NamedWatch& watch) {
+    return forDevice("GetDeviceSMS", watch);
 }
 
-ServiceRequest ServiceActions::saveDeviceSMS(const Value& deviceId, const Value& phone,
+ServiceRequest ServiceActions::saveDeviceSMS(const NamedWatch& watch, const Value& phone,
                                              const Value& content) {
-    return forDevice("SaveDeviceSMS", deviceId, {{"phone", phone}, {"content", content}});
+    return forDevice("SaveDeviceSMS", watch, {{"phone", phone}, {"content", content}});
 }
 
-ServiceRequest ServiceActions::updateSmsOrder(const SmsOrderForm& form) {
-    return forDevice("UpdateSmsOrder", form.deviceId,
+ServiceRequest ServiceActions::updateSmsOrder(const NamedWatch& watch, const SmsOrderForm& form) {
+    return forDevice("UpdateSmsOrder", watch,
                      {{"smsNumber", form.smsNumber},
                       {"smsBalanceKey", form.smsBalanceKey},
                       {"smsFlowKey", form.smsFlowKey}});

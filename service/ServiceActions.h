@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/NamedWatch.h"
 #include "service/ServiceRequest.h"
 
 #include <optional>
@@ -37,7 +38,7 @@ public:
     };
 
     struct AddContactForm {
-        Value deviceId{}, name{}, photo{}, phoneNum{}, phoneShort{};
+        Value name{}, photo{}, phoneNum{}, phoneShort{};
     };
     struct FriendEntry {
         Value deviceFriendId{}, relationship{}, friendDeviceId{}, name{}, phone{};
@@ -47,30 +48,28 @@ public:
         Value fenceName{};
         bool entry = false;
         bool exit = false;
-        Value deviceId{};
         Value latAndLng{};
         bool enable = false;
     };
     struct ProfileForm {
-        Value deviceId{}, babyName{};
+        Value babyName{};
         std::string photoPng{}; // empty: no new picture
         std::string phoneNumber{}, phoneCornet{};
     };
     struct ProfileDetailsForm {
-        Value deviceId{}, babyName{};
+        Value babyName{};
         std::string photoPng{};
         std::string phoneNumber{}, phoneCornet{};
         Value gender{}, birthday{}, grade{};
     };
     struct WatchSettingsForm {
-        Value deviceId{}, setInfo{}, brightScreen{}, locationMode{}, locationTime{}, flowerNumber{},
-            sosMsgswitch{};
+        Value setInfo{}, brightScreen{}, locationMode{}, locationTime{}, flowerNumber{}, sosMsgswitch{};
     };
     struct AlarmsForm {
-        Value deviceId{}, weekAlarm1{}, weekAlarm2{}, weekAlarm3{}, alarm1{}, alarm2{}, alarm3{};
+        Value weekAlarm1{}, weekAlarm2{}, weekAlarm3{}, alarm1{}, alarm2{}, alarm3{};
     };
     struct SmsOrderForm {
-        Value deviceId{}, smsNumber{}, smsBalanceKey{}, smsFlowKey{};
+        Value smsNumber{}, smsBalanceKey{}, smsFlowKey{};
     };
 
     // Sent without a signed-in account (no "loginId").
@@ -97,82 +96,84 @@ public:
     static ServiceRequest deleteFeedback(const Value& feedbackId);
     static ServiceRequest getAddress(const Value& lat, const Value& lng);
     // One page of the watch's positions between two times of a day ("yyyy/MM/dd HH:mm:ss").
-    static ServiceRequest getDeviceHistory(const Value& deviceId, const Value& startTime, const Value& endTime,
-                                           const std::string& pageIndex, const std::string& pageSize);
+    static ServiceRequest getDeviceHistory(const NamedWatch& watch, const Value& startTime,
+                                           const Value& endTime, const std::string& pageIndex,
+                                           const std::string& pageSize);
 
     // Watches and their binding.
     static ServiceRequest getDeviceList();
-    static ServiceRequest getDeviceDetail(const Value& deviceId);
-    static ServiceRequest getDeviceSet(const Value& deviceId);
-    static ServiceRequest refreshDeviceState(const Value& deviceId);
-    static ServiceRequest releaseBound(const Value& deviceId);
+    static ServiceRequest getDeviceDetail(const NamedWatch& watch);
+    static ServiceRequest getDeviceSet(const NamedWatch& watch);
+    static ServiceRequest refreshDeviceState(const NamedWatch& watch);
+    static ServiceRequest releaseBound(const NamedWatch& watch);
     static ServiceRequest linkDeviceCheck(const Value& bindNumber);
     static ServiceRequest linkDevice(const Value& name, const Value& bindNumber, LanguageSource language);
     static ServiceRequest linkDeviceWithRelation(const Value& photo, const Value& name,
                                                  const Value& bindNumber, LanguageSource language);
-    static ServiceRequest linkDeviceConfirm(const Value& deviceId, const Value& userId, const Value& name,
+    static ServiceRequest linkDeviceConfirm(const NamedWatch& watch, const Value& userId, const Value& name,
                                             const Value& photo);
-    static ServiceRequest sendDeviceCommand(const Value& deviceId, DeviceCommand command);
+    static ServiceRequest sendDeviceCommand(const NamedWatch& watch, DeviceCommand command);
 
     // The watch's profile ("UpdateDevice"). Numbers emptied by the user are sent as "-1" where the
     // form says so.
-    static ServiceRequest updateDeviceBabyName(const Value& deviceId, const Value& babyName);
-    static ServiceRequest updateDevicePhoneNumber(const Value& deviceId, const Value& phoneNumber);
-    static ServiceRequest updateDevicePhoneCornet(const Value& deviceId, const std::string& phoneCornet);
-    static ServiceRequest updateDeviceSchool(const Value& deviceId, const Value& schoolAddress,
+    static ServiceRequest updateDeviceBabyName(const NamedWatch& watch, const Value& babyName);
+    static ServiceRequest updateDevicePhoneNumber(const NamedWatch& watch, const Value& phoneNumber);
+    static ServiceRequest updateDevicePhoneCornet(const NamedWatch& watch, const std::string& phoneCornet);
+    static ServiceRequest updateDeviceSchool(const NamedWatch& watch, const Value& schoolAddress,
                                              const Value& schoolLat, const Value& schoolLng);
-    static ServiceRequest updateDeviceHome(const Value& deviceId, const Value& homeAddress,
+    static ServiceRequest updateDeviceHome(const NamedWatch& watch, const Value& homeAddress,
                                            const Value& homeLat, const Value& homeLng);
-    static ServiceRequest updateDeviceLatestTime(const Value& deviceId, const Value& latestTime);
+    static ServiceRequest updateDeviceLatestTime(const NamedWatch& watch, const Value& latestTime);
     // The shorter profile form: both numbers "-1" when empty.
-    static ServiceRequest updateDeviceProfile(const ProfileForm& form);
+    static ServiceRequest updateDeviceProfile(const NamedWatch& watch, const ProfileForm& form);
     // The longer profile form: only "phoneCornet" is "-1" when empty.
-    static ServiceRequest updateDeviceProfileDetails(const ProfileDetailsForm& form);
+    static ServiceRequest updateDeviceProfileDetails(const NamedWatch& watch, const ProfileDetailsForm& form);
 
     // The watch's settings ("UpdateDeviceSet").
-    static ServiceRequest updateDeviceSetSettings(const WatchSettingsForm& form); // empty language, time zone
-    static ServiceRequest updateDeviceSetPowerSchedule(const Value& deviceId, const Value& timeClose,
+    static ServiceRequest updateDeviceSetSettings(const NamedWatch& watch,
+                                                  const WatchSettingsForm& form); // empty language, time zone
+    static ServiceRequest updateDeviceSetPowerSchedule(const NamedWatch& watch, const Value& timeClose,
                                                        const Value& timeOpen);
-    static ServiceRequest updateDeviceSetAlarms(const AlarmsForm& form);
-    static ServiceRequest updateDeviceSetHealth(const Value& deviceId, HealthCalculation calculation,
+    static ServiceRequest updateDeviceSetAlarms(const NamedWatch& watch, const AlarmsForm& form);
+    static ServiceRequest updateDeviceSetHealth(const NamedWatch& watch, HealthCalculation calculation,
                                                 const Value& value);
-    static ServiceRequest updateDeviceSetClassTimes(const Value& deviceId, const Value& classDisable1,
+    static ServiceRequest updateDeviceSetClassTimes(const NamedWatch& watch, const Value& classDisable1,
                                                     const Value& classDisable2, const Value& weekDisable);
 
     // Location and school guardian.
-    static ServiceRequest getDeviceHistory(const Value& deviceId, const std::string& day);
-    static ServiceRequest getGeoFenceList(const Value& deviceId);
-    static ServiceRequest saveGeoFence(const GeoFenceForm& form);
+    static ServiceRequest getDeviceHistory(const NamedWatch& watch, const std::string& day);
+    static ServiceRequest getGeoFenceList(const NamedWatch& watch);
+    static ServiceRequest saveGeoFence(const NamedWatch& watch, const GeoFenceForm& form);
     static ServiceRequest deleteGeoFence(const Value& geoFenceId);
-    static ServiceRequest schoolGuardian(const Value& deviceId);
-    static ServiceRequest updateGuard(const Value& deviceId, bool offOn);
+    static ServiceRequest schoolGuardian(const NamedWatch& watch);
+    static ServiceRequest updateGuard(const NamedWatch& watch, bool offOn);
 
     // Phone book and friends.
-    static ServiceRequest getDeviceContact(const Value& deviceId);
-    static ServiceRequest addContact(const AddContactForm& form);
+    static ServiceRequest getDeviceContact(const NamedWatch& watch);
+    static ServiceRequest addContact(const NamedWatch& watch, const AddContactForm& form);
     static ServiceRequest editRelationNumber(const Value& deviceContactId, ContactNumberField field,
                                              const std::string& typedNumber);
     static ServiceRequest editRelation(const Value& name, const Value& photo, const Value& deviceContactId);
     static ServiceRequest deleteContact(const Value& deviceContactId);
     static ServiceRequest editHeadImg(const Value& deviceContactId, std::string_view headImgPng);
-    static ServiceRequest getBabyFriendList(const Value& deviceId, const FriendEntry& entry,
+    static ServiceRequest getBabyFriendList(const NamedWatch& watch, const FriendEntry& entry,
                                             FriendListOrder order);
     static ServiceRequest deleteBabyFriend(const Value& deviceFriendId);
-    static ServiceRequest updateBabyFriendName(const Value& deviceId, const Value& deviceFriendId,
+    static ServiceRequest updateBabyFriendName(const NamedWatch& watch, const Value& deviceFriendId,
                                                const Value& name);
 
     // Messages and media.
-    static ServiceRequest sendDeviceVoice(const Value& deviceId, std::string_view recording,
+    static ServiceRequest sendDeviceVoice(const NamedWatch& watch, std::string_view recording,
                                           long long length);
     // The same with the recording already in hexadecimal, as the chat keeps it.
-    static ServiceRequest sendDeviceVoiceHex(const Value& deviceId, std::string recordingHex,
+    static ServiceRequest sendDeviceVoiceHex(const NamedWatch& watch, std::string recordingHex,
                                              long long length);
-    static ServiceRequest sendDeviceText(const Value& deviceId, const Value& text, long long length);
-    static ServiceRequest getDeviceVoice(const Value& deviceId);
-    static ServiceRequest getMessage(const Value& deviceId);
-    static ServiceRequest getDevicePhoto(const Value& deviceId);
-    static ServiceRequest deleteDevicePhoto(const Value& deviceId, const Value& devicePhotoId);
-    static ServiceRequest getDeviceSMS(const Value& deviceId);
-    static ServiceRequest saveDeviceSMS(const Value& deviceId, const Value& phone, const Value& content);
-    static ServiceRequest updateSmsOrder(const SmsOrderForm& form);
+    static ServiceRequest sendDeviceText(const NamedWatch& watch, const Value& text, long long length);
+    static ServiceRequest getDeviceVoice(const NamedWatch& watch);
+    static ServiceRequest getMessage(const NamedWatch& watch);
+    static ServiceRequest getDevicePhoto(const NamedWatch& watch);
+    static ServiceRequest deleteDevicePhoto(const NamedWatch& watch, const Value& devicePhotoId);
+    static ServiceRequest getDeviceSMS(const NamedWatch& watch);
+    static ServiceRequest saveDeviceSMS(const NamedWatch& watch, const Value& phone, const Value& content);
+    static ServiceRequest updateSmsOrder(const NamedWatch& watch, const SmsOrderForm& form);
 };

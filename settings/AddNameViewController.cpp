@@ -8,6 +8,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/BookViewController.h"
@@ -95,18 +96,18 @@ void AddNameViewController::saveButton() {
     if (!deviceModel_)
         return;
     ServiceActions::AddContactForm form;
-    form.deviceId = deviceModel_->DeviceID;
     form.name = defaults().string("Chenghu");
     form.photo = std::to_string(defaults().integer("headType"));
     form.phoneNum = phoneLabel_->text();
     form.phoneShort = phoneshortLabel_->text();
-    watchRelease_.send(ServiceActions::addContact(form), asDelegate(), kAddContactTag);
+    watchRelease_.send(ServiceActions::addContact(UnheldWatch::named(deviceModel_->DeviceID), form),
+                       asDelegate(), kAddContactTag);
 }
 
 void AddNameViewController::getBabyList() {
     if (deviceModel_)
-        watchRelease_.send(ServiceActions::getDeviceContact(deviceModel_->DeviceID), asDelegate(),
-                           kGetDeviceContactTag);
+        watchRelease_.send(ServiceActions::getDeviceContact(UnheldWatch::named(deviceModel_->DeviceID)),
+                           asDelegate(), kGetDeviceContactTag);
 }
 
 void AddNameViewController::WebServiceGetCompleted(WebService& request) {

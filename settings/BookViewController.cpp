@@ -16,6 +16,7 @@
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
@@ -136,7 +137,8 @@ void BookViewController::refresgBook() {
         refreshHeader_->endRefreshing();
         return;
     }
-    watchRelease_.send(ServiceActions::getDeviceContact(deviceModel_->DeviceID), asDelegate(), kRefreshTag);
+    watchRelease_.send(ServiceActions::getDeviceContact(UnheldWatch::named(deviceModel_->DeviceID)),
+                       asDelegate(), kRefreshTag);
 }
 
 void BookViewController::showNext() {
@@ -153,10 +155,11 @@ void BookViewController::openRelation(int editWatch) {
     defaults().set("editWatch", editWatch);
     // The screen takes its step, and the pending row's own request, from here: another relation
     // screen or the poll may rewrite the settings while it is open.
-    auto relation = editWatch == kPendingRowMode && conModel_
-                        ? std::make_shared<EditHeadAndNameViewController>(
-                              editWatch, PendingAssociationRow::requestOf(DataManager::shareInstance(), *conModel_))
-                        : std::make_shared<EditHeadAndNameViewController>(editWatch);
+    auto relation =
+        editWatch == kPendingRowMode && conModel_
+            ? std::make_shared<EditHeadAndNameViewController>(
+                  editWatch, PendingAssociationRow::requestOf(DataManager::shareInstance(), *conModel_))
+            : std::make_shared<EditHeadAndNameViewController>(editWatch);
     relation->setTitle(core::localized("edit_relat"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(relation, true);

@@ -10,6 +10,7 @@
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -200,11 +201,11 @@ void ClassTimeEditorViewController::saveBtn() {
         ui::kit::Toast::show(core::localized(ClassTime::toastKey(verdict)), kCheckToastSeconds, kToastOffset);
         return;
     }
-    watchRelease_.send(ServiceActions::updateDeviceSetClassTimes(
-                           deviceModel_.DeviceID, times.morningStart + "-" + times.morningEnd,
-                           times.afternoonStart + "-" + times.afternoonEnd,
-                           WeekdayDigits::fromDays(dayButtons_->chosen())),
-                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watchRelease_.send(
+        ServiceActions::updateDeviceSetClassTimes(
+            UnheldWatch::named(deviceModel_.DeviceID), times.morningStart + "-" + times.morningEnd,
+            times.afternoonStart + "-" + times.afternoonEnd, WeekdayDigits::fromDays(dayButtons_->chosen())),
+        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
     if (options_.disablesSaveWhileSending)
         saveBtn_->setEnabled(false);
 }

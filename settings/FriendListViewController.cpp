@@ -9,6 +9,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/DeleteMemberAlert.h"
@@ -55,8 +56,9 @@ void FriendListViewController::readWatch() {
 }
 
 void FriendListViewController::readFriends() {
-    friendArray_ = deviceModel_ ? DataManager::shareInstance().isSelectFriendListTable(deviceModel_->BindNumber)
-                                : std::vector<Friendlist>{};
+    friendArray_ = deviceModel_
+                       ? DataManager::shareInstance().isSelectFriendListTable(deviceModel_->BindNumber)
+                       : std::vector<Friendlist>{};
 }
 
 void FriendListViewController::viewWillAppear(bool) {
@@ -76,7 +78,7 @@ void FriendListViewController::refresgFriend() {
     if (!deviceModel_)
         return;
     const Friendlist drawn = friendModel_.value_or(Friendlist{});
-    watchRelease_.send(ServiceActions::getBabyFriendList(deviceModel_->DeviceID,
+    watchRelease_.send(ServiceActions::getBabyFriendList(UnheldWatch::named(deviceModel_->DeviceID),
                                                          {drawn.DeviceFriendId, drawn.Relationship,
                                                           drawn.FriendDevicedId, drawn.Name, drawn.Phone},
                                                          ServiceActions::FriendListOrder::RelationshipFirst),
@@ -165,9 +167,9 @@ void FriendListViewController::alertViewClickedButtonAtIndex(ui::AlertView& aler
     const std::string name = field ? field->text() : std::string();
     if (name.empty())
         return; // a friend keeps a name
-    watchRelease_.send(
-        ServiceActions::updateBabyFriendName(deviceModel_->DeviceID, chosenFriend_->DeviceFriendId, name),
-        asDelegate(), kRenameTag);
+    watchRelease_.send(ServiceActions::updateBabyFriendName(UnheldWatch::named(deviceModel_->DeviceID),
+                                                            chosenFriend_->DeviceFriendId, name),
+                       asDelegate(), kRenameTag);
 }
 
 void FriendListViewController::WebServiceGetCompleted(WebService& request) {

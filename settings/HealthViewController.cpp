@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "screenkit/SentParameter.h"
+#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -208,8 +209,9 @@ void HealthViewController::didSelectRowAtIndexPath(ui::TableView& tableView, con
 void HealthViewController::send(ServiceActions::HealthCalculation calculation, const std::string& value) {
     if (!deviceModel_)
         return;
-    watchRelease_.send(ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID, calculation, value),
-                       asDelegate(), kUpdateTag);
+    watchRelease_.send(
+        ServiceActions::updateDeviceSetHealth(UnheldWatch::named(deviceModel_->DeviceID), calculation, value),
+        asDelegate(), kUpdateTag);
 }
 
 void HealthViewController::ONOFF(ui::Switch& toggle) {
@@ -300,7 +302,8 @@ void HealthViewController::WebServiceGetCompleted(WebService& request) {
         for (const WebServiceParameter& sent : request.webServiceParameter()) {
             if (sent.key() == "stepCalculate" || sent.key() == "sleepCalculate" ||
                 sent.key() == "hrCalculate")
-                manager.updataSQLAndTypeAndValueAndBindle("device_set", sent.key(), sent.value(), *bindNumber);
+                manager.updataSQLAndTypeAndValueAndBindle("device_set", sent.key(), sent.value(),
+                                                          *bindNumber);
         }
     });
 }

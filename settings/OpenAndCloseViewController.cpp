@@ -8,6 +8,7 @@
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -123,8 +124,8 @@ void OpenAndCloseViewController::cancelBtn() {
 void OpenAndCloseViewController::saveBtn() {
     if (!hasRecords_)
         return;
-    watchRelease_.send(ServiceActions::updateDeviceSetPowerSchedule(deviceModel_.DeviceID, closeTime_->text(),
-                                                                    openTime_->text()),
+    watchRelease_.send(ServiceActions::updateDeviceSetPowerSchedule(UnheldWatch::named(deviceModel_.DeviceID),
+                                                                    closeTime_->text(), openTime_->text()),
                        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/HealthReadings.h"
@@ -197,7 +198,7 @@ void SleepViewController::saveBtn() {
         (state.sleepSwitch.empty() ? "0" : state.sleepSwitch) + "|" + state.sleepPeriods;
     if (!deviceModel_)
         return;
-    watchRelease_.send(ServiceActions::updateDeviceSetHealth(deviceModel_->DeviceID,
+    watchRelease_.send(ServiceActions::updateDeviceSetHealth(UnheldWatch::named(deviceModel_->DeviceID),
                                                              ServiceActions::HealthCalculation::Sleep,
                                                              state.sleepCalculateValue),
                        asDelegate(), kSaveTag);

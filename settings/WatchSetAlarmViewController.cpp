@@ -9,6 +9,7 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
+#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -137,7 +138,6 @@ void WatchSetAlarmViewController::saveButton() {
         return;
     AlarmState& state = AlarmState::shared();
     ServiceActions::AlarmsForm form;
-    form.deviceId = deviceModel_.DeviceID;
     std::array<std::string, 3> weeks;
     std::array<std::string, 3> times;
     for (int index = 0; index < AlarmValues::kAlarms; ++index) {
@@ -152,7 +152,7 @@ void WatchSetAlarmViewController::saveButton() {
     form.alarm1 = times[0];
     form.alarm2 = times[1];
     form.alarm3 = times[2];
-    watchRelease_.send(ServiceActions::updateDeviceSetAlarms(form),
+    watchRelease_.send(ServiceActions::updateDeviceSetAlarms(UnheldWatch::named(deviceModel_.DeviceID), form),
                        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 

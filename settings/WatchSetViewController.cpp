@@ -9,11 +9,9 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
-#include "screenkit/SentParameter.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/FlowersRewardViewController.h"
 #include "settings/GotoSchoolViewController.h"
 #include "settings/LightTimeViewController.h"
@@ -62,7 +60,7 @@ std::shared_ptr<Cell> dequeue(ui::TableView& table, const char* identifier, cons
 
 } // namespace
 
-WatchSetViewController::WatchSetViewController() {
+WatchSetViewController::WatchSetViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
     setEdgesForExtendedLayout(ui::RectEdgeNone);
 }
 
@@ -71,12 +69,12 @@ std::shared_ptr<WebServiceProtocol> WatchSetViewController::asDelegate() {
 }
 
 void WatchSetViewController::readRecords() {
-    const CurrentWatchRecords records = CurrentWatchRecords::read();
-    hasSettings_ = records.settings.has_value();
-    hasWatch_ = records.watch.has_value();
-    model_ = records.settings.value_or(DeviceSetModel{});
-    deviceModel_ = records.watch.value_or(DeviceModel{});
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
+    const auto settings = watch_.settings();
+    const auto record = watch_.record();
+    hasSettings_ = settings.has_value();
+    hasWatch_ = record.has_value();
+    model_ = settings.value_or(DeviceSetModel{});
+    deviceModel_ = record.value_or(DeviceModel{});
 }
 
 void WatchSetViewController::viewDidLoad() {
@@ -119,6 +117,7 @@ void WatchSetViewController::viewDidLoad() {
     });
     view()->addSubview(saveBtn_);
 
+    watch_.follow(*this);
     readRecords();
     WatchSetWorkingCopies::seedAll(defaults(), model_);
     capabilities_ = WatchSetRows::capabilities(deviceModel_, WatchCapabilities::isK4Watch());
@@ -329,8 +328,7 @@ void WatchSetViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertV
     readRecords();
     if (!hasWatch_)
         return;
-    watchRelease_.send(ServiceActions::sendDeviceCommand(deviceModel_.DeviceID, command), asDelegate(),
-                       kCommandTag);
+    watch_.send(ServiceActions::sendDeviceCommand(watch_.named(), command), asDelegate(), kCommandTag);
 }
 
 void WatchSetViewController::saveButton() {
@@ -340,14 +338,13 @@ void WatchSetViewController::saveButton() {
     saveBtn_->setEnabled(false);
     sent_ = WatchSetWorkingCopies::snapshot(defaults());
     ServiceActions::WatchSettingsForm form;
-    form.deviceId = deviceModel_.DeviceID;
     form.setInfo = sent_->setInfo;
     form.brightScreen = defaults().string("lightTime");
     form.locationMode = defaults().string("Dingwei_Mode");
     form.locationTime = defaults().string("Dingwei_Time");
     form.flowerNumber = defaults().string("Flower_Num");
     form.sosMsgswitch = sent_->sosMsgswitchType;
-    watchRelease_.send(ServiceActions::updateDeviceSetSettings(form), asDelegate(), kSaveTag);
+    watch_.send(ServiceActions::updateDeviceSetSettings(watch_.named(), form), asDelegate(), kSaveTag);
 }
 
 void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
@@ -357,7 +354,7 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
     saveBtn_->setEnabled(true);
     answerSaveReply(*this, *reply, [&] {
         if (request.tag() == kSaveTag && sent_) {
-            WatchSetWorkingCopies::store(DataManager::shareInstance(), *sent_, sentBindNumber(request));
+            WatchSetWorkingCopies::store(DataManager::shareInstance(), *sent_, watch_.bindNumber());
             sent_.reset();
             ui::kit::Toast::show(core::localized("save_suc"), 2.0, kToastOffset);
             closing_.pop(*this);
@@ -366,7 +363,7 @@ void WatchSetViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void WatchSetViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 

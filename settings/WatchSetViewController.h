@@ -4,7 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/WatchSetRows.h"
 #include "settings/WatchSetWorkingCopies.h"
@@ -21,7 +21,7 @@ class Label;
 class Switch;
 } // namespace ui
 
-// The settings screen of the current watch: its switches, the entries of its sub-screens with their
+// The settings screen of the watch it is opened for: its switches, the entries of its sub-screens with their
 // current values, four remote commands and a save button. Editing changes only the working copies
 // in the user settings (WatchSetWorkingCopies); the save sends them all in one "UpdateDeviceSet" and,
 // once the service accepts it, stores what was sent. A command is sent at once, after a
@@ -37,7 +37,7 @@ public:
     static constexpr int kCommandTag = 100;
     static constexpr double kRowHeight = 50;
 
-    WatchSetViewController();
+    explicit WatchSetViewController(WatchArgument watch);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -91,5 +91,5 @@ private:
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<ui::Label> list_Label_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

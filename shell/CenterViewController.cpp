@@ -40,12 +40,16 @@ constexpr double kToastSeconds = 3.0;
 constexpr double kToastOffset = 50;
 constexpr double kSpinnerSeconds = 5.0;
 
-core::UserSettings& settings() { return core::UserSettings::shared(); }
+core::UserSettings& settings() {
+    return core::UserSettings::shared();
+}
 std::string setting(const std::string& key) {
     return settings().string(key).value_or("");
 }
 
-long long integerOf(const std::optional<std::string>& text) { return core::leadingInteger(text.value_or("")); }
+long long integerOf(const std::optional<std::string>& text) {
+    return core::leadingInteger(text.value_or(""));
+}
 
 std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame) {
     auto button = std::make_shared<ui::Button>(frame);
@@ -105,7 +109,9 @@ void CenterViewController::loadView() {
     addressLabel_ = std::make_shared<LongTextLabel>(ui::Font::systemFont(11), ui::Rect{112, 30, 200, 39});
     top->addSubview(addressLabel_);
 
-    auto rightColumn = [&](const std::string& image, double y) { return makeButton(image, {272, y, 40, 40}); };
+    auto rightColumn = [&](const std::string& image, double y) {
+        return makeButton(image, {272, y, 40, 40});
+    };
     mapTypeBtn_ = rightColumn("satellite_maps", 100);
     mapTypeBtn_->addTarget(self(), &CenterViewController::mapType, ui::ControlEventTouchUpInside);
     auto zoomInBtn = rightColumn("home_zoom_in", 300);
@@ -177,7 +183,8 @@ void CenterViewController::viewDidLoad() {
 
     const std::vector<std::string> version = core::split(core::Configuration::current().appVersion, ".");
     ver_ = static_cast<int>(core::leadingInteger(part(version, 0)) * 10000 +
-                            core::leadingInteger(part(version, 1)) * 100 + core::leadingInteger(part(version, 2)));
+                            core::leadingInteger(part(version, 1)) * 100 +
+                            core::leadingInteger(part(version, 2)));
     send(ServiceActions::checkAppVersion(), HomePoll::kCheckAppVersionTag);
 
     DataManager& store = DataManager::shareInstance();
@@ -325,7 +332,8 @@ void CenterViewController::showStoredLocation(const std::optional<std::string>& 
     showLocation(watch, positions);
 }
 
-void CenterViewController::showLocation(const DeviceModel& watch, const std::vector<LocationModel>& positions) {
+void CenterViewController::showLocation(const DeviceModel& watch,
+                                        const std::vector<LocationModel>& positions) {
     stopLocateLock();
     mapView_->removeAnnotations(mapView_->annotations());
     const std::string noData = core::localized("Temporarily_no_data") + "...";
@@ -388,9 +396,9 @@ device::Coordinate CenterViewController::offsetPhoneCoordinate(const device::Coo
     return map::mapFrameCoordinate(coordinate);
 }
 
-void CenterViewController::locationManagerDidUpdateToLocationFromLocation(device::LocationManager& manager,
-                                                                          const device::Location& newLocation,
-                                                                          const std::optional<device::Location>&) {
+void CenterViewController::locationManagerDidUpdateToLocationFromLocation(
+    device::LocationManager& manager, const device::Location& newLocation,
+    const std::optional<device::Location>&) {
     if (locationCar() == device::Coordinate{})
         theSpan_ = {kWatchSpan, kWatchSpan};
     myLocation_ = offsetPhoneCoordinate(newLocation.coordinate);
@@ -404,11 +412,13 @@ void CenterViewController::mapViewDidUpdateUserLocation(map::MapView& mapView, m
         return;
     myLocation_old_ = myLocation_;
     mapView.setUserTrackingMode(map::UserTrackingMode::follow, true);
-    mapView.setRegion(map::CoordinateRegion::withDistance(myLocation_, kPhoneRegionMetres, kPhoneRegionMetres), true);
+    mapView.setRegion(
+        map::CoordinateRegion::withDistance(myLocation_, kPhoneRegionMetres, kPhoneRegionMetres), true);
 }
 
 std::shared_ptr<map::AnnotationView>
-CenterViewController::mapViewViewForAnnotation(map::MapView& mapView, const std::shared_ptr<map::Annotation>& annotation) {
+CenterViewController::mapViewViewForAnnotation(map::MapView& mapView,
+                                               const std::shared_ptr<map::Annotation>& annotation) {
     if (std::dynamic_pointer_cast<map::UserLocation>(annotation)) {
         auto view = mapView.dequeueReusableAnnotationViewWithIdentifier("4rrrnwwwwwww");
         if (!view)
@@ -500,16 +510,17 @@ void CenterViewController::showLocateSpinner() {
 }
 
 void CenterViewController::FirstLocation() {
-    send(ServiceActions::refreshDeviceState(currentWatch().DeviceID), HomePoll::kNotificationTag);
+    send(ServiceActions::refreshDeviceState(issue(currentWatch().DeviceID)), HomePoll::kNotificationTag);
 }
 void CenterViewController::getBabyList() {
-    send(ServiceActions::getDeviceDetail(settings().string("NODeviceID")), HomePoll::kDeviceDetailTag);
+    send(ServiceActions::getDeviceDetail(issue(settings().string("NODeviceID"))), HomePoll::kDeviceDetailTag);
 }
 void CenterViewController::getDevieSet() {
-    send(ServiceActions::getDeviceSet(settings().string("NODeviceID")), HomePoll::kDeviceSetTag);
+    send(ServiceActions::getDeviceSet(issue(settings().string("NODeviceID"))), HomePoll::kDeviceSetTag);
 }
 void CenterViewController::getContant() {
-    send(ServiceActions::getDeviceContact(settings().string("NODeviceID")), HomePoll::kDeviceContactTag);
+    send(ServiceActions::getDeviceContact(issue(settings().string("NODeviceID"))),
+         HomePoll::kDeviceContactTag);
 }
 
 void CenterViewController::showLeftAction() {
@@ -537,16 +548,17 @@ void CenterViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int butt
             settings().set("telType", "0");
             post("showTelPhone");
         } else {
-            ui::kit::Toast::show(core::localized(k4 ? "edit_watch_no_first_k4" : "edit_watch_no_first"), kToastSeconds,
-                                 kToastOffset);
+            ui::kit::Toast::show(core::localized(k4 ? "edit_watch_no_first_k4" : "edit_watch_no_first"),
+                                 kToastSeconds, kToastOffset);
         }
     } else if (buttonIndex == 1) {
         if (!watch.PhoneCornet.value_or("").empty()) {
             settings().set("telType", "1");
             post("showTelPhone");
         } else {
-            ui::kit::Toast::show(core::localized(k4 ? "edit_watch_cornet_first_k4" : "edit_watch_cornet_first"),
-                                 kToastSeconds, kToastOffset);
+            ui::kit::Toast::show(
+                core::localized(k4 ? "edit_watch_cornet_first_k4" : "edit_watch_cornet_first"), kToastSeconds,
+                kToastOffset);
         }
     }
 }
@@ -574,7 +586,7 @@ void CenterViewController::showPhoto() {
 
 void CenterViewController::watchPhone() {
     second_ = 60;
-    send(ServiceActions::refreshDeviceState(currentWatch().DeviceID), HomePoll::kLocateTag);
+    send(ServiceActions::refreshDeviceState(issue(currentWatch().DeviceID)), HomePoll::kLocateTag);
     locationBtn_->setEnabled(false);
     addressLabel_->setText(core::localized("get_location_b"));
     const std::weak_ptr<CenterViewController> weak = self();
@@ -643,7 +655,7 @@ void CenterViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertVie
     const DeviceModel watch = currentWatch();
     switch (alertView.tag()) {
     case kFindAlertTag:
-        send(ServiceActions::sendDeviceCommand(watch.DeviceID, ServiceActions::DeviceCommand::Find),
+        send(ServiceActions::sendDeviceCommand(issue(watch.DeviceID), ServiceActions::DeviceCommand::Find),
              HomePoll::kFindTag);
         break;
     case kAssociationAlertTag:

@@ -8,6 +8,7 @@
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "service/NamedWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "shell/HomeScreenView.h"
 #include "store/DeviceModel.h"
@@ -53,7 +54,8 @@ class CenterViewController : public ui::ViewController,
                              public map::MapViewDelegate,
                              public device::LocationManagerDelegate,
                              public ui::AlertViewDelegate,
-                             public ui::kit::ActionSheetDelegate {
+                             public ui::kit::ActionSheetDelegate,
+                             private NamedWatch::Issuer {
 public:
     static constexpr double kWatchSpan = 0.006;
     static constexpr double kPhoneRegionMetres = 600;
@@ -127,13 +129,14 @@ public:
 
     // map::MapViewDelegate
     std::shared_ptr<map::AnnotationView>
-    mapViewViewForAnnotation(map::MapView& mapView, const std::shared_ptr<map::Annotation>& annotation) override;
+    mapViewViewForAnnotation(map::MapView& mapView,
+                             const std::shared_ptr<map::Annotation>& annotation) override;
     void mapViewDidUpdateUserLocation(map::MapView& mapView, map::UserLocation& userLocation) override;
 
     // device::LocationManagerDelegate
-    void locationManagerDidUpdateToLocationFromLocation(device::LocationManager& manager,
-                                                        const device::Location& newLocation,
-                                                        const std::optional<device::Location>& oldLocation) override;
+    void locationManagerDidUpdateToLocationFromLocation(
+        device::LocationManager& manager, const device::Location& newLocation,
+        const std::optional<device::Location>& oldLocation) override;
 
     // ui::AlertViewDelegate and the call sheet's delegate.
     void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;

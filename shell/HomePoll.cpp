@@ -67,7 +67,7 @@ struct HomePoll::FollowUps {
     // The association requests: each raised (an alert and a pending row) once per reply, and at most
     // kAssociationRequestsPerReply of them; their pending rows are stored together at the reply's end.
     std::optional<std::string> noUseId;
-    std::optional<std::string> addSuccess; // as the entries leave it; unset: the setting's
+    std::optional<std::string> addSuccess;                   // as the entries leave it; unset: the setting's
     std::set<std::pair<std::string, std::string>> requested; // by watch and requester
     std::vector<ContactModel> pendingRows;
 
@@ -76,7 +76,8 @@ struct HomePoll::FollowUps {
     }
     // True for a request not asked yet in this reply while there is room for one more.
     bool request(const std::string& deviceId, const std::string& requesterId) {
-        return requested.size() < kAssociationRequestsPerReply && requested.emplace(deviceId, requesterId).second;
+        return requested.size() < kAssociationRequestsPerReply &&
+               requested.emplace(deviceId, requesterId).second;
     }
 
     bool holds(const std::string& deviceId) {
@@ -259,7 +260,8 @@ void HomePoll::stopAndJoin() {
     // stored before the poll (or the application) ends.
     DataManager& store = DataManager::shareInstance();
     if (CacheUpkeep upkeep = takePendingUpkeep(); !upkeep.empty())
-        store.inTransactionAsync([upkeep = std::move(upkeep)] { upkeep.write(DataManager::shareInstance()); });
+        store.inTransactionAsync(
+            [upkeep = std::move(upkeep)] { upkeep.write(DataManager::shareInstance()); });
     store.finishQueuedWork();
 }
 
@@ -515,7 +517,8 @@ void HomePoll::storeTick(std::optional<LocationModel> position, MainWork shown) 
     }
     // In one transaction, so that a reader never finds the watch without a position; the watch's
     // rows are read back in it for the screen, which then need not wait for the store itself.
-    auto store = [upkeep = std::move(upkeep), position = std::move(position), shown = std::move(shown)]() mutable {
+    auto store = [upkeep = std::move(upkeep), position = std::move(position),
+                  shown = std::move(shown)]() mutable {
         DataManager& manager = DataManager::shareInstance();
         std::optional<std::vector<LocationModel>> stored;
         manager.inTransaction([&] {
@@ -541,9 +544,10 @@ void HomePoll::storeTick(std::optional<LocationModel> position, MainWork shown) 
     // when the store is free, else on its queue), and the store hands the showing to the main thread,
     // which may therefore join the poll's thread at any time; the poll is let go there, once the
     // showing has run.
-    DataManager::shareInstance().inTransactionAsync([store = std::move(store), keep = weak_from_this().lock()]() mutable {
-        core::DispatchQueue::main().async([shown = store(), keep = std::move(keep)] { shown.run(); });
-    });
+    DataManager::shareInstance().inTransactionAsync(
+        [store = std::move(store), keep = weak_from_this().lock()]() mutable {
+            core::DispatchQueue::main().async([shown = store(), keep = std::move(keep)] { shown.run(); });
+        });
 }
 
 void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, MainWork& shown) {
@@ -551,11 +555,11 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
     switch (net::jsonInteger(entry, "Type")) {
     case 230:
         if (followUps.refresh(kDeviceDetailTag, deviceId))
-            send(ServiceActions::getDeviceDetail(deviceId), kDeviceDetailTag);
+            send(ServiceActions::getDeviceDetail(issue(deviceId)), kDeviceDetailTag);
         break;
     case 231:
         if (followUps.refresh(kDeviceSetTag, deviceId))
-            send(ServiceActions::getDeviceSet(deviceId), kDeviceSetTag);
+            send(ServiceActions::getDeviceSet(issue(deviceId)), kDeviceSetTag);
         break;
     case 232:
         if (!followUps.holds(deviceId))
@@ -564,7 +568,7 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         if (followUps.addSuccessIsSet())
             followUps.addSuccess = "0";
         else if (followUps.refresh(kDeviceContactTag, deviceId))
-            send(ServiceActions::getDeviceContact(deviceId), kDeviceContactTag);
+            send(ServiceActions::getDeviceContact(issue(deviceId)), kDeviceContactTag);
         break;
     case 2: {
         if (settings().integer("Type2") != 1)
@@ -576,12 +580,12 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         followUps.addSuccess = "1";
         if (!followUps.request(deviceId, requesterId))
             break;
-        shown.toScreen([message = textOf(entry, "Message").value_or(""), deviceId,
-                        requesterId](HomeScreenView& screen) {
-            screen.showAssociationAlert(message, deviceId, requesterId);
-        });
-        followUps.pendingRows.push_back(
-            PendingAssociationRow::make(DataManager::shareInstance(), deviceId, requesterId, part(content, 1)));
+        shown.toScreen(
+            [message = textOf(entry, "Message").value_or(""), deviceId, requesterId](HomeScreenView& screen) {
+                screen.showAssociationAlert(message, deviceId, requesterId);
+            });
+        followUps.pendingRows.push_back(PendingAssociationRow::make(DataManager::shareInstance(), deviceId,
+                                                                    requesterId, part(content, 1)));
         break;
     }
     case 9:
@@ -620,11 +624,11 @@ void HomePoll::finishNotifications(const FollowUps& followUps) {
     }
     // Saved together: each save of the settings file waits for the disk.
     std::vector<std::pair<std::string, std::string>> written;
-    for (const auto& [key, value] : {std::pair{"NODeviceID", &followUps.noDeviceId},
-                                     std::pair{"NOUseID", &followUps.noUseId},
-                                     std::pair{"addSuccess", &followUps.addSuccess},
-                                     // The re-import reads it when its reply comes: the last such entry.
-                                     std::pair{"selectDeviceID", &followUps.selectDeviceId}}) {
+    for (const auto& [key, value] :
+         {std::pair{"NODeviceID", &followUps.noDeviceId}, std::pair{"NOUseID", &followUps.noUseId},
+          std::pair{"addSuccess", &followUps.addSuccess},
+          // The re-import reads it when its reply comes: the last such entry.
+          std::pair{"selectDeviceID", &followUps.selectDeviceId}}) {
         if (*value)
             written.emplace_back(key, **value);
     }
@@ -711,8 +715,8 @@ void HomePoll::handleContactsReply(const json& reply, const std::optional<std::s
 
 void HomePoll::handleReimportReply(const json& reply, const Reimported& reimported) {
     const std::string selected = settings().string("selectDeviceID").value_or("");
-    const auto watch = WatchListImport::reimportChangedDevices(DataManager::shareInstance(), reply, reimported.watches,
-                                                               selected, reimported.releasesWhenAsked);
+    const auto watch = WatchListImport::reimportChangedDevices(
+        DataManager::shareInstance(), reply, reimported.watches, selected, reimported.releasesWhenAsked);
     if (!watch)
         return;
     withState([&watch](HomeScreenState& state) { state.deviceModel = *watch; });

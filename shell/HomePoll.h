@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/device/Coordinate.h"
+#include "service/NamedWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/LocationCache.h"
@@ -82,7 +83,11 @@ struct HomeScreenState {
 // main thread only (a reference let go on another thread is handed there), and its end stops and
 // joins its thread and waits for what it gave the store. It holds the screen
 // weakly and reaches it on the main thread only, so the poll can never be the last holder of a view.
-class HomePoll : public WebServiceProtocol, public std::enable_shared_from_this<HomePoll> {
+// It names the watches of its reply's entries in the requests that refresh them: an owner of the
+// current watch and of the settings that name it.
+class HomePoll : public WebServiceProtocol,
+                 public std::enable_shared_from_this<HomePoll>,
+                 private NamedWatch::Issuer {
 public:
     // Request tags: which request a reply answers.
     static constexpr std::int64_t kNotificationTag = 0; // "GetNotification"; the start-up locate request

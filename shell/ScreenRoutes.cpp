@@ -20,19 +20,27 @@
 #include "messages/WatchPhoneViewController.h"
 #include "messages/MessageRecordViewController.h"
 
+#include <type_traits>
+
 namespace {
 
 template <typename Screen>
 ScreenRoute route(std::string notification, std::string titleKey,
                   std::optional<std::string> k4TitleKey = std::nullopt) {
     return {std::move(notification), std::move(titleKey), std::move(k4TitleKey),
-            [] { return std::make_shared<Screen>(); }};
+            [](WatchArgument watch) -> std::shared_ptr<ui::ViewController> {
+                if constexpr (std::is_constructible_v<Screen, WatchArgument>)
+                    return std::make_shared<Screen>(std::move(watch));
+                else
+                    return std::make_shared<Screen>();
+            }};
 }
 
 } // namespace
 
 std::shared_ptr<ui::ViewController> ScreenRoute::makeTitled() const {
-    std::shared_ptr<ui::ViewController> screen = make();
+    std::shared_ptr<ui::ViewController> screen =
+        make(WatchArgument::withBindNumber(core::UserSettings::shared().string("binnumber")));
     const bool k4 = core::UserSettings::shared().integer("deviceModelType") == 1;
     screen->setTitle(core::localized(k4 && k4TitleKey ? *k4TitleKey : titleKey));
     return screen;

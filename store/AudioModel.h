@@ -17,4 +17,6 @@ struct AudioModel {
     std::optional<std::string> MsgType{};
     std::optional<std::string> CreateTime{};
     std::optional<std::string> UpdateTime{};
+
+    bool operator==(const AudioModel&) const = default;
 };

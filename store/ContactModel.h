@@ -15,4 +15,6 @@ struct ContactModel {
     std::optional<std::string> Type{};
     std::optional<std::string> ObjectId{};
     std::optional<std::string> HeadImg{};
+
+    bool operator==(const ContactModel&) const = default;
 };

@@ -41,4 +41,6 @@ struct DeviceModel {
     std::optional<std::string> SmsBalanceKey{};
     std::optional<std::string> SmsFlowKey{};
     std::optional<std::string> LatestTime{};
+
+    bool operator==(const DeviceModel&) const = default;
 };

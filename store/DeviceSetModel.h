@@ -43,4 +43,6 @@ struct DeviceSetModel {
     std::optional<std::string> SosMsgswitch{};
     std::optional<std::string> TimeZone{};
     std::optional<std::string> Language{};
+
+    bool operator==(const DeviceSetModel&) const = default;
 };

@@ -12,4 +12,6 @@ struct Friendlist {
     std::optional<std::string> FriendDevicedId{};
     std::optional<std::string> Name{};
     std::optional<std::string> Phone{};
+
+    bool operator==(const Friendlist&) const = default;
 };

@@ -11,4 +11,6 @@ struct LocationCache {
     std::optional<std::string> LocationAddress{};
     std::optional<std::string> LocationCacheType{};
     std::optional<std::string> ServerTimeCache{};
+
+    bool operator==(const LocationCache&) const = default;
 };

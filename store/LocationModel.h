@@ -23,4 +23,6 @@ struct LocationModel {
     std::optional<std::string> Speed{};
     std::optional<std::string> UpdateTime{};
     std::optional<std::string> DeviceTime{};
+
+    bool operator==(const LocationModel&) const = default;
 };

@@ -12,4 +12,6 @@ struct MessageModel {
     std::optional<std::string> Content{};
     std::optional<std::string> Message{};
     std::optional<std::string> CreateTime{};
+
+    bool operator==(const MessageModel&) const = default;
 };

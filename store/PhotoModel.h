@@ -18,4 +18,6 @@ struct PhotoModel {
     std::optional<std::string> CreateTime{};
     std::optional<std::string> UpdateTime{};
     std::optional<std::string> Address{};
+
+    bool operator==(const PhotoModel&) const = default;
 };

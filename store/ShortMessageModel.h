@@ -13,4 +13,6 @@ struct ShortMessageModel {
     std::optional<std::string> Phone{};
     std::optional<std::string> SMS{};
     std::optional<std::string> CreateTime{};
+
+    bool operator==(const ShortMessageModel&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/tests/TemporaryHome.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceEnvelope.h"
+#include "service/tests/TestWatch.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -29,6 +30,9 @@ std::optional<std::string> valueOf(const ServiceRequest& request, const std::str
 
 // Every form of every action of the catalogue, with its keys in the order the service reads them,
 // written out here as the catalogue lists them.
+// The watch every form names.
+const NamedWatch watch = TestWatch::named(std::string("d"));
+
 struct Form {
     ServiceRequest request;
     std::string action;
@@ -69,10 +73,10 @@ std::vector<Form> everyForm() {
         {Actions::deleteFeedback("9"), "DeleteFeedback", {"loginId", "feebackId"}},
         {Actions::getAddress("22.5", "114.0"), "GetAddress", {"loginId", "mapType", "lat", "lng"}},
         {Actions::getDeviceList(), "GetDeviceList", {"loginId"}},
-        {Actions::getDeviceDetail("d"), "GetDeviceDetail", device},
-        {Actions::getDeviceSet("d"), "GetDeviceSet", device},
-        {Actions::refreshDeviceState("d"), "RefreshDeviceState", device},
-        {Actions::releaseBound("d"), "ReleaseBound", device},
+        {Actions::getDeviceDetail(watch), "GetDeviceDetail", device},
+        {Actions::getDeviceSet(watch), "GetDeviceSet", device},
+        {Actions::refreshDeviceState(watch), "RefreshDeviceState", device},
+        {Actions::releaseBound(watch), "ReleaseBound", device},
         {Actions::linkDeviceCheck("b"), "LinkDeviceCheck", {"loginId", "bindNumber"}},
         {Actions::linkDevice("n", "b", Actions::LanguageSource::Phone),
          "LinkDevice",
@@ -80,81 +84,84 @@ std::vector<Form> everyForm() {
         {Actions::linkDeviceWithRelation("1", "n", "b", Actions::LanguageSource::Watch),
          "LinkDevice",
          {"loginId", "photo", "name", "bindNumber", "language", "timeZone"}},
-        {Actions::linkDeviceConfirm("d", "u", "n", "1"),
+        {Actions::linkDeviceConfirm(watch, "u", "n", "1"),
          "LinkDeviceConfirm",
          {"loginId", "deviceId", "userId", "name", "photo", "confirm"}},
-        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor),
+        {Actions::sendDeviceCommand(watch, Actions::DeviceCommand::Monitor),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
-        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::PowerOff),
+        {Actions::sendDeviceCommand(watch, Actions::DeviceCommand::PowerOff),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
-        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::Find),
+        {Actions::sendDeviceCommand(watch, Actions::DeviceCommand::Find),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
-        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceReset),
+        {Actions::sendDeviceCommand(watch, Actions::DeviceCommand::DeviceReset),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "paramter"}},
-        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceRecovery),
+        {Actions::sendDeviceCommand(watch, Actions::DeviceCommand::DeviceRecovery),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "paramter"}},
-        {Actions::sendDeviceCommand("d", Actions::DeviceCommand::TakePhoto),
+        {Actions::sendDeviceCommand(watch, Actions::DeviceCommand::TakePhoto),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "parameter"}},
-        {Actions::updateDeviceBabyName("d", "n"), "UpdateDevice", {"loginId", "deviceId", "babyName"}},
-        {Actions::updateDevicePhoneNumber("d", "1"), "UpdateDevice", {"loginId", "deviceId", "phoneNumber"}},
-        {Actions::updateDevicePhoneCornet("d", ""), "UpdateDevice", {"loginId", "deviceId", "phoneCornet"}},
-        {Actions::updateDeviceSchool("d", "a", "1", "2"),
+        {Actions::updateDeviceBabyName(watch, "n"), "UpdateDevice", {"loginId", "deviceId", "babyName"}},
+        {Actions::updateDevicePhoneNumber(watch, "1"),
+         "UpdateDevice",
+         {"loginId", "deviceId", "phoneNumber"}},
+        {Actions::updateDevicePhoneCornet(watch, ""), "UpdateDevice", {"loginId", "deviceId", "phoneCornet"}},
+        {Actions::updateDeviceSchool(watch, "a", "1", "2"),
          "UpdateDevice",
          {"loginId", "deviceId", "schoolAddress", "schoolLat", "schoolLng"}},
-        {Actions::updateDeviceHome("d", "a", "1", "2"),
+        {Actions::updateDeviceHome(watch, "a", "1", "2"),
          "UpdateDevice",
          {"loginId", "deviceId", "homeAddress", "homeLat", "homeLng"}},
-        {Actions::updateDeviceLatestTime("d", "18:00"),
+        {Actions::updateDeviceLatestTime(watch, "18:00"),
          "UpdateDevice",
          {"loginId", "deviceId", "latestTime"}},
-        {Actions::updateDeviceProfile({"d", "n", png, "", ""}),
+        {Actions::updateDeviceProfile(watch, {"n", png, "", ""}),
          "UpdateDevice",
          {"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet"}},
-        {Actions::updateDeviceProfileDetails({"d", "n", "", "", "", "1", "2018-01-01", "2"}),
+        {Actions::updateDeviceProfileDetails(watch, {"n", "", "", "", "1", "2018-01-01", "2"}),
          "UpdateDevice",
          {"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet", "gender", "birthday",
           "grade"}},
-        {Actions::updateDeviceSetSettings({"d", "1-0", "10", "1", "10", "3", "1"}),
+        {Actions::updateDeviceSetSettings(watch, {"1-0", "10", "1", "10", "3", "1"}),
          "UpdateDeviceSet",
          {"loginId", "deviceId", "setInfo", "brightScreen", "locationMode", "locationTime", "flowerNumber",
           "sosMsgswitch", "language", "timeZone"}},
-        {Actions::updateDeviceSetPowerSchedule("d", "22:00", "07:00"),
+        {Actions::updateDeviceSetPowerSchedule(watch, "22:00", "07:00"),
          "UpdateDeviceSet",
          {"loginId", "deviceId", "timeClose", "timeOpen", "language", "timeZone"}},
-        {Actions::updateDeviceSetAlarms({"d", "1:1", "0:", "0:", "07:00", "00:00", "00:00"}),
+        {Actions::updateDeviceSetAlarms(watch, {"1:1", "0:", "0:", "07:00", "00:00", "00:00"}),
          "UpdateDeviceSet",
          {"loginId", "deviceId", "weekAlarm1", "weekAlarm2", "weekAlarm3", "alarm1", "alarm2", "alarm3",
           "language", "timeZone"}},
-        {Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Step, "1"),
+        {Actions::updateDeviceSetHealth(watch, Actions::HealthCalculation::Step, "1"),
          "UpdateDeviceSet",
          {"loginId", "deviceId", "stepCalculate"}},
-        {Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Sleep, "1|00:00-08:00|13:00-14:00"),
+        {Actions::updateDeviceSetHealth(watch, Actions::HealthCalculation::Sleep,
+                                        "1|00:00-08:00|13:00-14:00"),
          "UpdateDeviceSet",
          {"loginId", "deviceId", "sleepCalculate"}},
-        {Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Hr, "0"),
+        {Actions::updateDeviceSetHealth(watch, Actions::HealthCalculation::Hr, "0"),
          "UpdateDeviceSet",
          {"loginId", "deviceId", "hrCalculate"}},
-        {Actions::updateDeviceSetClassTimes("d", "08:00-11:30", "14:00-16:30", "12345"),
+        {Actions::updateDeviceSetClassTimes(watch, "08:00-11:30", "14:00-16:30", "12345"),
          "UpdateDeviceSet",
          {"loginId", "deviceId", "classDisable1", "classDisable2", "weekDisable", "language", "timeZone"}},
-        {Actions::getDeviceHistory("d", "2026-11-30"),
+        {Actions::getDeviceHistory(watch, "2026-11-30"),
          "GetDeviceHistory",
          {"loginId", "deviceId", "startTime", "endTime", "pageIndex", "pageSize"}},
-        {Actions::getGeoFenceList("d"), "GetGeoFenceList", device},
-        {Actions::saveGeoFence({"0", "School", true, false, "d", "22.5,114.0,500", true}),
+        {Actions::getGeoFenceList(watch), "GetGeoFenceList", device},
+        {Actions::saveGeoFence(watch, {"0", "School", true, false, "22.5,114.0,500", true}),
          "SaveGeoFence",
          {"loginId", "geoFenceId", "fenceName", "entry", "exit", "deviceId", "latAndLng", "enable"}},
         {Actions::deleteGeoFence("5"), "DeleteGeoFence", {"loginId", "geoFenceId"}},
-        {Actions::schoolGuardian("d"), "SchoolGuardian", device},
-        {Actions::updateGuard("d", true), "UpdateGuard", {"loginId", "deviceId", "offOn"}},
-        {Actions::getDeviceContact("d"), "GetDeviceContact", device},
-        {Actions::addContact({"d", "Dad", "1", "13800000000", ""}),
+        {Actions::schoolGuardian(watch), "SchoolGuardian", device},
+        {Actions::updateGuard(watch, true), "UpdateGuard", {"loginId", "deviceId", "offOn"}},
+        {Actions::getDeviceContact(watch), "GetDeviceContact", device},
+        {Actions::addContact(watch, {"Dad", "1", "13800000000", ""}),
          "AddContact",
          {"loginId", "deviceId", "type", "name", "photo", "phoneNum", "phoneShort"}},
         {Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneShort, "123"),
@@ -168,31 +175,33 @@ std::vector<Form> everyForm() {
          {"loginId", "name", "photo", "deviceContactId"}},
         {Actions::deleteContact("c"), "DeleteContact", {"loginId", "deviceContactId"}},
         {Actions::editHeadImg("c", png), "EditHeadImg", {"loginId", "deviceContactId", "headImg"}},
-        {Actions::getBabyFriendList("d", friendEntry, Actions::FriendListOrder::RelationshipFirst),
+        {Actions::getBabyFriendList(watch, friendEntry, Actions::FriendListOrder::RelationshipFirst),
          "GetBabyFriendList",
          {"loginId", "deviceId", "DeviceFriendId", "Relationship", "FriendDevicedId", "Name", "Phone"}},
-        {Actions::getBabyFriendList("d", friendEntry, Actions::FriendListOrder::PhoneFirst),
+        {Actions::getBabyFriendList(watch, friendEntry, Actions::FriendListOrder::PhoneFirst),
          "GetBabyFriendList",
          {"loginId", "deviceId", "DeviceFriendId", "Phone", "FriendDevicedId", "Relationship", "Name"}},
         {Actions::deleteBabyFriend("f"), "DeleteBabyFriend", {"loginId", "DeviceFriendId"}},
-        {Actions::updateBabyFriendName("d", "f", "n"),
+        {Actions::updateBabyFriendName(watch, "f", "n"),
          "UpdateBabyFriendName",
          {"loginId", "deviceId", "DeviceFriendId", "Name"}},
-        {Actions::sendDeviceVoice("d", "\x01\xff", 3),
+        {Actions::sendDeviceVoice(watch, "\x01\xff", 3),
          "SendDeviceVoice",
          {"loginId", "deviceId", "voice", "length", "msgtype"}},
-        {Actions::sendDeviceText("d", "hello", 5),
+        {Actions::sendDeviceText(watch, "hello", 5),
          "SendDeviceVoice",
          {"loginId", "deviceId", "voice", "length", "msgtype"}},
-        {Actions::getDeviceVoice("d"), "GetDeviceVoice", device},
-        {Actions::getMessage("d"), "GetMessage", device},
-        {Actions::getDevicePhoto("d"), "GetDevicePhoto", device},
-        {Actions::deleteDevicePhoto("d", "p"), "DeleteDevicePhoto", {"loginId", "deviceId", "DevicePhotoId"}},
-        {Actions::getDeviceSMS("d"), "GetDeviceSMS", device},
-        {Actions::saveDeviceSMS("d", "10086", "YE"),
+        {Actions::getDeviceVoice(watch), "GetDeviceVoice", device},
+        {Actions::getMessage(watch), "GetMessage", device},
+        {Actions::getDevicePhoto(watch), "GetDevicePhoto", device},
+        {Actions::deleteDevicePhoto(watch, "p"),
+         "DeleteDevicePhoto",
+         {"loginId", "deviceId", "DevicePhotoId"}},
+        {Actions::getDeviceSMS(watch), "GetDeviceSMS", device},
+        {Actions::saveDeviceSMS(watch, "10086", "YE"),
          "SaveDeviceSMS",
          {"loginId", "deviceId", "phone", "content"}},
-        {Actions::updateSmsOrder({"d", "10086", "YE", "LL"}),
+        {Actions::updateSmsOrder(watch, {"10086", "YE", "LL"}),
          "UpdateSmsOrder",
          {"loginId", "deviceId", "smsNumber", "smsBalanceKey", "smsFlowKey"}},
     };
@@ -217,40 +226,40 @@ TEST_F(ServiceActionsTest, TheTrapFormsAreSentExactlyAsTheServiceSpellsAndOrders
         Keys keys;
     } cases[] = {
         {"Monitor",
-         Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor),
+         Actions::sendDeviceCommand(watch, Actions::DeviceCommand::Monitor),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
         {"PowerOff",
-         Actions::sendDeviceCommand("d", Actions::DeviceCommand::PowerOff),
+         Actions::sendDeviceCommand(watch, Actions::DeviceCommand::PowerOff),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
         {"Find",
-         Actions::sendDeviceCommand("d", Actions::DeviceCommand::Find),
+         Actions::sendDeviceCommand(watch, Actions::DeviceCommand::Find),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "Paramter"}},
         {"DeviceReset",
-         Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceReset),
+         Actions::sendDeviceCommand(watch, Actions::DeviceCommand::DeviceReset),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "paramter"}},
         {"DeviceRecovery",
-         Actions::sendDeviceCommand("d", Actions::DeviceCommand::DeviceRecovery),
+         Actions::sendDeviceCommand(watch, Actions::DeviceCommand::DeviceRecovery),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "paramter"}},
         {"TakePhoto",
-         Actions::sendDeviceCommand("d", Actions::DeviceCommand::TakePhoto),
+         Actions::sendDeviceCommand(watch, Actions::DeviceCommand::TakePhoto),
          "SendDeviceCommand",
          {"loginId", "deviceId", "commandType", "parameter"}},
         {"feebackId", Actions::deleteFeedback("9"), "DeleteFeedback", {"loginId", "feebackId"}},
         {"friends, relationship first",
-         Actions::getBabyFriendList("d", entry, Actions::FriendListOrder::RelationshipFirst),
+         Actions::getBabyFriendList(watch, entry, Actions::FriendListOrder::RelationshipFirst),
          "GetBabyFriendList",
          {"loginId", "deviceId", "DeviceFriendId", "Relationship", "FriendDevicedId", "Name", "Phone"}},
         {"friends, phone first",
-         Actions::getBabyFriendList("d", entry, Actions::FriendListOrder::PhoneFirst),
+         Actions::getBabyFriendList(watch, entry, Actions::FriendListOrder::PhoneFirst),
          "GetBabyFriendList",
          {"loginId", "deviceId", "DeviceFriendId", "Phone", "FriendDevicedId", "Relationship", "Name"}},
         {"settings form",
-         Actions::updateDeviceSetSettings({"d", "s", "b", "m", "t", "f", "o"}),
+         Actions::updateDeviceSetSettings(watch, {"s", "b", "m", "t", "f", "o"}),
          "UpdateDeviceSet",
          {"loginId", "deviceId", "setInfo", "brightScreen", "locationMode", "locationTime", "flowerNumber",
           "sosMsgswitch", "language", "timeZone"}},
@@ -271,7 +280,7 @@ TEST_F(ServiceActionsTest, TheTrapFormsAreSentExactlyAsTheServiceSpellsAndOrders
          "EditRelation",
          {"loginId", "name", "photo", "deviceContactId"}},
         {"geofence",
-         Actions::saveGeoFence({"0", "n", true, false, "d", "l", true}),
+         Actions::saveGeoFence(watch, {"0", "n", true, false, "l", true}),
          "SaveGeoFence",
          {"loginId", "geoFenceId", "fenceName", "entry", "exit", "deviceId", "latAndLng", "enable"}},
         {"forgot",
@@ -291,17 +300,17 @@ TEST_F(ServiceActionsTest, TheSettingsFormSendsEmptyLanguageAndTimeZoneWhereTheO
     auto& settings = core::UserSettings::shared();
     settings.set("currentLanguage", "zh-Hans");
     settings.set("currentTimezone", "8");
-    const auto settingsForm = Actions::updateDeviceSetSettings({"d", "s", "b", "m", "t", "f", "o"});
+    const auto settingsForm = Actions::updateDeviceSetSettings(watch, {"s", "b", "m", "t", "f", "o"});
     EXPECT_EQ(valueOf(settingsForm, "language"), "");
     EXPECT_EQ(valueOf(settingsForm, "timeZone"), "");
     for (const ServiceRequest& request :
-         {Actions::updateDeviceSetPowerSchedule("d", "22:00", "07:00"),
-          Actions::updateDeviceSetAlarms({"d", "1:1", "0:", "0:", "07:00", "00:00", "00:00"}),
-          Actions::updateDeviceSetClassTimes("d", "a", "b", "c")}) {
+         {Actions::updateDeviceSetPowerSchedule(watch, "22:00", "07:00"),
+          Actions::updateDeviceSetAlarms(watch, {"1:1", "0:", "0:", "07:00", "00:00", "00:00"}),
+          Actions::updateDeviceSetClassTimes(watch, "a", "b", "c")}) {
         EXPECT_EQ(valueOf(request, "language"), "zh-Hans");
         EXPECT_EQ(valueOf(request, "timeZone"), "8");
     }
-    EXPECT_EQ(keysOf(Actions::updateDeviceSetHealth("d", Actions::HealthCalculation::Sleep, "v")),
+    EXPECT_EQ(keysOf(Actions::updateDeviceSetHealth(watch, Actions::HealthCalculation::Sleep, "v")),
               (Keys{"loginId", "deviceId", "sleepCalculate"}));
 }
 
@@ -343,7 +352,7 @@ TEST_F(ServiceActionsTest, CommonValuesComeFromTheUserSettingsWhenTheRequestIsBu
     EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Phone), "language"), "en");
     EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Watch), "language"), "zh-Hant");
     EXPECT_EQ(valueOf(Actions::linkDevice("n", "b", Actions::LanguageSource::Watch), "timeZone"), "8");
-    EXPECT_EQ(valueOf(Actions::sendDeviceCommand("d", Actions::DeviceCommand::Monitor), "Paramter"),
+    EXPECT_EQ(valueOf(Actions::sendDeviceCommand(watch, Actions::DeviceCommand::Monitor), "Paramter"),
               "13800000001");
 
     settings.set("LoginId", "1002");
@@ -362,41 +371,41 @@ TEST_F(ServiceActionsTest, FixedAndDerivedValues) {
     EXPECT_EQ(valueOf(Actions::registerCheck("13800000000"), "phoneCode"), core::md5Hex("13800000000"));
     EXPECT_EQ(valueOf(Actions::registerAccount("13800000000", "c", "w"), "phoneCode"),
               core::md5Hex("13800000000"));
-    EXPECT_EQ(valueOf(Actions::updateDevicePhoneCornet("d", ""), "phoneCornet"), "-1");
-    EXPECT_EQ(valueOf(Actions::updateDevicePhoneCornet("d", "661"), "phoneCornet"), "661");
+    EXPECT_EQ(valueOf(Actions::updateDevicePhoneCornet(watch, ""), "phoneCornet"), "-1");
+    EXPECT_EQ(valueOf(Actions::updateDevicePhoneCornet(watch, "661"), "phoneCornet"), "661");
     EXPECT_EQ(valueOf(Actions::editRelationNumber("c", Actions::ContactNumberField::PhoneNumber, ""),
                       "phoneNumber"),
               "-1");
 
-    const auto shorter = Actions::updateDeviceProfile({"d", "n", "\x89P", "", ""});
+    const auto shorter = Actions::updateDeviceProfile(watch, {"n", "\x89P", "", ""});
     EXPECT_EQ(valueOf(shorter, "photo"), "8950");
     EXPECT_EQ(valueOf(shorter, "phoneNumber"), "-1");
     EXPECT_EQ(valueOf(shorter, "phoneCornet"), "-1");
-    const auto longer = Actions::updateDeviceProfileDetails({"d", "n", "", "", "", "1", "b", "2"});
+    const auto longer = Actions::updateDeviceProfileDetails(watch, {"n", "", "", "", "1", "b", "2"});
     EXPECT_EQ(valueOf(longer, "photo"), "");
     EXPECT_EQ(valueOf(longer, "phoneNumber"), "");
     EXPECT_EQ(valueOf(longer, "phoneCornet"), "-1");
     EXPECT_EQ(keysOf(longer), (Keys{"loginId", "deviceId", "babyName", "photo", "phoneNumber", "phoneCornet",
                                     "gender", "birthday", "grade"}));
 
-    const auto voice = Actions::sendDeviceVoice("d", std::string("\x01\xff", 2), 3);
+    const auto voice = Actions::sendDeviceVoice(watch, std::string("\x01\xff", 2), 3);
     EXPECT_EQ(valueOf(voice, "voice"), "01ff");
     EXPECT_EQ(valueOf(voice, "length"), "3");
     EXPECT_EQ(valueOf(voice, "msgtype"), "0");
-    EXPECT_EQ(valueOf(Actions::sendDeviceVoiceHex("d", "01ff", 3), "voice"), "01ff");
-    EXPECT_EQ(valueOf(Actions::sendDeviceText("d", "hi", 2), "msgtype"), "1");
+    EXPECT_EQ(valueOf(Actions::sendDeviceVoiceHex(watch, "01ff", 3), "voice"), "01ff");
+    EXPECT_EQ(valueOf(Actions::sendDeviceText(watch, "hi", 2), "msgtype"), "1");
 
-    const auto history = Actions::getDeviceHistory("d", "2026-11-30");
+    const auto history = Actions::getDeviceHistory(watch, "2026-11-30");
     EXPECT_EQ(valueOf(history, "startTime"), "2026-11-30 00:00:00");
     EXPECT_EQ(valueOf(history, "endTime"), "2026-11-30 23:59:59");
     EXPECT_EQ(valueOf(history, "pageSize"), "99999");
 
-    const auto fence = Actions::saveGeoFence({"0", "n", true, false, "d", "l", true});
+    const auto fence = Actions::saveGeoFence(watch, {"0", "n", true, false, "l", true});
     EXPECT_EQ(valueOf(fence, "entry"), "1");
     EXPECT_EQ(valueOf(fence, "exit"), "0");
-    EXPECT_EQ(valueOf(Actions::addContact({"d", "n", "1", "p", "s"}), "type"), "1");
+    EXPECT_EQ(valueOf(Actions::addContact(watch, {"n", "1", "p", "s"}), "type"), "1");
     EXPECT_EQ(valueOf(Actions::getAddress("1", "2"), "mapType"), "1");
-    EXPECT_EQ(valueOf(Actions::linkDeviceConfirm("d", "u", "n", "1"), "confirm"), "1");
+    EXPECT_EQ(valueOf(Actions::linkDeviceConfirm(watch, "u", "n", "1"), "confirm"), "1");
 
     const auto withSerial = Actions::forgotCheckWithSerialNumber("p", "SN1");
     EXPECT_EQ(keysOf(withSerial), (Keys{"phoneNumber", "project", "SerialNumber"}));

@@ -61,7 +61,7 @@ protected:
     };
 
     // A new screen of that kind over the top one, which its close returns to.
-    template <typename Screen> Opened pushed(std::shared_ptr<Screen> screen = std::make_shared<Screen>()) {
+    template <typename Screen> Opened pushed(std::shared_ptr<Screen> screen = made<Screen>()) {
         Opened opened{screen, navigation->topViewController()};
         navigation->pushViewController(screen, false);
         harness.settle();

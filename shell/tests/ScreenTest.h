@@ -3,6 +3,7 @@
 #include "platform/core/UserSettings.h"
 #include "platform/ui/render/PictureCheck.h"
 #include "platform/ui/testing/Harness.h"
+#include "screenkit/WatchArgument.h"
 #include "simulator/SimulatedService.h"
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ui {
@@ -35,6 +37,13 @@ protected:
 
     // The user settings the screens read and write.
     static core::UserSettings& defaults() { return core::UserSettings::shared(); }
+    // A new screen as the root container makes one: for the current watch, when it works for one.
+    template <typename Screen> static std::shared_ptr<Screen> made() {
+        if constexpr (std::is_constructible_v<Screen, WatchArgument>)
+            return std::make_shared<Screen>(WatchArgument::withBindNumber(defaults().string("binnumber")));
+        else
+            return std::make_shared<Screen>();
+    }
 
     // Runs the main loop until the condition holds (replies come from the simulator's thread).
     bool waitFor(const std::function<bool()>& condition);

@@ -1,5 +1,6 @@
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ protected:
     }
     std::vector<json> entriesOf(const std::string& loginId) {
         std::vector<json> entries;
-        service.withStore([&](simulator::SimulatorStore& store) { entries = store.takeNotifications(loginId); });
+        service.withStore(
+            [&](simulator::SimulatorStore& store) { entries = store.takeNotifications(loginId); });
         return entries;
     }
     long long code(const ServiceRequest& request) { return net::jsonInteger(call(request), "Code"); }
@@ -31,7 +33,9 @@ protected:
 
 TEST_F(BindingActionsTest, TheCheckAnswersByTheWatchAndTheAccount) {
     signIn("1001");
-    ASSERT_EQ(code(ServiceActions::linkDevice(std::string("Tom's"), std::string("860000000000003"), Language::Phone)), 5);
+    ASSERT_EQ(code(ServiceActions::linkDevice(std::string("Tom's"), std::string("860000000000003"),
+                                              Language::Phone)),
+              5);
     const struct {
         const char* bindNumber;
         long long code;
@@ -57,7 +61,9 @@ TEST_F(BindingActionsTest, TheCheckAnswersByTheWatchAndTheAccount) {
 
 TEST_F(BindingActionsTest, AWatchNobodyAdministersIsBoundAtOnce) {
     signIn("1002");
-    EXPECT_EQ(code(ServiceActions::linkDevice(std::string("Ada"), std::string("860000000000004"), Language::Phone)), 1);
+    EXPECT_EQ(
+        code(ServiceActions::linkDevice(std::string("Ada"), std::string("860000000000004"), Language::Phone)),
+        1);
     EXPECT_EQ(watchesOf("1002"), std::vector<std::string>{"2004"});
     const auto entries = entriesOf("1002");
     ASSERT_EQ(entries.size(), 1u);
@@ -66,7 +72,8 @@ TEST_F(BindingActionsTest, AWatchNobodyAdministersIsBoundAtOnce) {
     // The account now administers it: the next parent's request waits for it.
     signIn("1003");
     EXPECT_EQ(code(ServiceActions::linkDeviceWithRelation(std::string("2"), std::string("Mum"),
-                                                          std::string("860000000000004"), Language::Phone)), 2);
+                                                          std::string("860000000000004"), Language::Phone)),
+              2);
     const auto requests = entriesOf("1002");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(net::jsonInteger(requests[0], "Type"), 2);
@@ -77,9 +84,11 @@ TEST_F(BindingActionsTest, AWatchNobodyAdministersIsBoundAtOnce) {
 TEST_F(BindingActionsTest, OnlyTheAdministratorConfirmsAPendingRequest) {
     signIn("1002");
     ASSERT_EQ(code(ServiceActions::linkDeviceWithRelation(std::string("1"), std::string("Dad"),
-                                                          std::string("860000000000001"), Language::Phone)), 2);
+                                                          std::string("860000000000001"), Language::Phone)),
+              2);
     const auto confirm = [&](const char* userId) {
-        return code(ServiceActions::linkDeviceConfirm(std::string("2001"), std::string(userId), std::string("Uncle"),
+        return code(ServiceActions::linkDeviceConfirm(TestWatch::named(std::string("2001")),
+                                                      std::string(userId), std::string("Uncle"),
                                                       std::string("7")));
     };
     signIn("1003"); // not the administrator
@@ -90,7 +99,8 @@ TEST_F(BindingActionsTest, OnlyTheAdministratorConfirmsAPendingRequest) {
     EXPECT_EQ(confirm("1002"), 1);
     EXPECT_EQ(watchesOf("1002"), std::vector<std::string>{"2001"});
     EXPECT_NE(confirm("1002"), 1); // answered already
-    const json contacts = call(ServiceActions::getDeviceContact(std::string("2001")))["ContactArr"];
+    const json contacts =
+        call(ServiceActions::getDeviceContact(TestWatch::named(std::string("2001"))))["ContactArr"];
     ASSERT_FALSE(contacts.empty());
     EXPECT_EQ(contacts.back()["Relationship"], "Uncle");
     EXPECT_EQ(contacts.back()["PhoneNumber"], "13800000002");
@@ -108,10 +118,10 @@ TEST_F(BindingActionsTest, ARequestThatWaitsEntersTheAdministratorsMessageRecord
                                                           std::string("860000000000001"), Language::Phone)),
               2);
     signIn("1003");
-    EXPECT_EQ(call(ServiceActions::getMessage(std::string("2001")))["List"], json::array())
+    EXPECT_EQ(call(ServiceActions::getMessage(TestWatch::named(std::string("2001"))))["List"], json::array())
         << "not for an account that cannot answer it";
     signIn("1001");
-    const json list = call(ServiceActions::getMessage(std::string("2001")))["List"];
+    const json list = call(ServiceActions::getMessage(TestWatch::named(std::string("2001"))))["List"];
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]["Type"], "2");
     EXPECT_EQ(list[0]["DeviceID"], "2001");
@@ -122,24 +132,30 @@ TEST_F(BindingActionsTest, ARequestThatWaitsEntersTheAdministratorsMessageRecord
     EXPECT_EQ(entries[0]["Content"], list[0]["Content"]) << "the poll's entry names the same requester";
 
     const std::string requester = list[0]["Content"].get<std::string>().substr(0, 4);
-    EXPECT_EQ(code(ServiceActions::linkDeviceConfirm(std::string("2001"), requester, std::string("Dad"),
-                                                     std::string("1"))),
+    EXPECT_EQ(code(ServiceActions::linkDeviceConfirm(TestWatch::named(std::string("2001")), requester,
+                                                     std::string("Dad"), std::string("1"))),
               1);
     EXPECT_EQ(watchesOf("1002"), std::vector<std::string>{"2001"});
 }
 
 TEST_F(BindingActionsTest, RelationsAndReleasesOnlyForTheAccountsOwnWatches) {
     signIn("1003");
-    EXPECT_NE(code(ServiceActions::editRelation(std::string("Aunt"), std::string("7"), std::string("3001"))), 1);
-    EXPECT_NE(code(ServiceActions::releaseBound(std::string("2001"))), 1);
+    EXPECT_NE(code(ServiceActions::editRelation(std::string("Aunt"), std::string("7"), std::string("3001"))),
+              1);
+    EXPECT_NE(code(ServiceActions::releaseBound(TestWatch::named(std::string("2001")))), 1);
     signIn("1001");
-    EXPECT_EQ(code(ServiceActions::editRelation(std::string("Papa"), std::string("7"), std::string("3001"))), 1);
-    EXPECT_EQ(call(ServiceActions::getDeviceContact(std::string("2001")))["ContactArr"][0]["Relationship"], "Papa");
-    EXPECT_EQ(code(ServiceActions::releaseBound(std::string("2002"))), 1);
+    EXPECT_EQ(code(ServiceActions::editRelation(std::string("Papa"), std::string("7"), std::string("3001"))),
+              1);
+    EXPECT_EQ(call(ServiceActions::getDeviceContact(
+                  TestWatch::named(std::string("2001"))))["ContactArr"][0]["Relationship"],
+              "Papa");
+    EXPECT_EQ(code(ServiceActions::releaseBound(TestWatch::named(std::string("2002")))), 1);
     EXPECT_EQ(watchesOf("1001"), std::vector<std::string>{"2001"});
     // Released by its administrator, the watch binds at once for the next parent.
     signIn("1003");
-    EXPECT_EQ(code(ServiceActions::linkDevice(std::string("Tom"), std::string("860000000000002"), Language::Phone)), 1);
+    EXPECT_EQ(
+        code(ServiceActions::linkDevice(std::string("Tom"), std::string("860000000000002"), Language::Phone)),
+        1);
 }
 
 } // namespace

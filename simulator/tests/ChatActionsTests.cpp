@@ -1,5 +1,6 @@
 #include "platform/core/Text.h"
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/ChatMessages.h"
 #include "simulator/tests/SimulatorTest.h"
 
@@ -41,8 +42,10 @@ protected:
 };
 
 TEST_F(ChatActionsTest, ASentVoiceComesBackOnceAsTheSendersOwnEntryWithItsFile) {
-    EXPECT_EQ(call(ServiceActions::sendDeviceVoice(std::string("2001"), twoFrameAmr(), 1))["Code"], 1);
-    const json first = call(ServiceActions::getDeviceVoice(std::string("2001")));
+    EXPECT_EQ(call(ServiceActions::sendDeviceVoice(TestWatch::named(std::string("2001")), twoFrameAmr(),
+                                                   1))["Code"],
+              1);
+    const json first = call(ServiceActions::getDeviceVoice(TestWatch::named(std::string("2001"))));
     ASSERT_EQ(first["VoiceList"].size(), 1u);
     const json& entry = first["VoiceList"][0];
     EXPECT_EQ(entry["Type"], "3");
@@ -52,14 +55,18 @@ TEST_F(ChatActionsTest, ASentVoiceComesBackOnceAsTheSendersOwnEntryWithItsFile) 
     const std::string path = entry["Path"];
     EXPECT_TRUE(path.starts_with("2001/")) << path;
     EXPECT_EQ(served(path), twoFrameAmr());
-    EXPECT_EQ(call(ServiceActions::getDeviceVoice(std::string("2001")))["VoiceList"], json::array());
+    EXPECT_EQ(call(ServiceActions::getDeviceVoice(TestWatch::named(std::string("2001"))))["VoiceList"],
+              json::array());
     // The sender's own message is no unread voice for it.
     EXPECT_EQ(unreadVoice("1001"), 0);
 }
 
 TEST_F(ChatActionsTest, ATextIsKeptAsItsUtf8Body) {
-    EXPECT_EQ(call(ServiceActions::sendDeviceText(std::string("2001"), std::string("中abc"), 5))["Code"], 1);
-    const json entry = call(ServiceActions::getDeviceVoice(std::string("2001")))["VoiceList"][0];
+    EXPECT_EQ(call(ServiceActions::sendDeviceText(TestWatch::named(std::string("2001")), std::string("中abc"),
+                                                  5))["Code"],
+              1);
+    const json entry =
+        call(ServiceActions::getDeviceVoice(TestWatch::named(std::string("2001"))))["VoiceList"][0];
     EXPECT_EQ(entry["MsgType"], "1");
     EXPECT_EQ(served(entry["Path"]), "中abc");
 }
@@ -72,18 +79,24 @@ TEST_F(ChatActionsTest, WhatIsNoVoiceOrNoWatchOfTheAccountIsRefused) {
     };
     const std::string amr = twoFrameAmr();
     const Case cases[] = {
-        {"hex that is no AMR", ServiceActions::sendDeviceVoice(std::string("2001"), "RIFF....", 1), 3},
+        {"hex that is no AMR",
+         ServiceActions::sendDeviceVoice(TestWatch::named(std::string("2001")), "RIFF....", 1), 3},
         {"an AMR cut inside a frame",
-         ServiceActions::sendDeviceVoice(std::string("2001"), amr.substr(0, 50), 1), 3},
-        {"the header alone", ServiceActions::sendDeviceVoice(std::string("2001"), "#!AMR\n", 1), 3},
-        {"longer than 15 s", ServiceActions::sendDeviceVoice(std::string("2001"), amr, 16), 3},
-        {"a watch of another account", ServiceActions::sendDeviceVoice(std::string("2003"), amr, 1), 2},
-        {"a negative length", ServiceActions::sendDeviceText(std::string("2001"), std::string("a"), -1), 3},
+         ServiceActions::sendDeviceVoice(TestWatch::named(std::string("2001")), amr.substr(0, 50), 1), 3},
+        {"the header alone",
+         ServiceActions::sendDeviceVoice(TestWatch::named(std::string("2001")), "#!AMR\n", 1), 3},
+        {"longer than 15 s", ServiceActions::sendDeviceVoice(TestWatch::named(std::string("2001")), amr, 16),
+         3},
+        {"a watch of another account",
+         ServiceActions::sendDeviceVoice(TestWatch::named(std::string("2003")), amr, 1), 2},
+        {"a negative length",
+         ServiceActions::sendDeviceText(TestWatch::named(std::string("2001")), std::string("a"), -1), 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(call(c.request)["Code"], c.code) << c.what;
-    EXPECT_EQ(call(ServiceActions::getDeviceVoice(std::string("2001")))["VoiceList"], json::array());
-    EXPECT_EQ(call(ServiceActions::getDeviceVoice(std::string("2003")))["Code"], 2);
+    EXPECT_EQ(call(ServiceActions::getDeviceVoice(TestWatch::named(std::string("2001"))))["VoiceList"],
+              json::array());
+    EXPECT_EQ(call(ServiceActions::getDeviceVoice(TestWatch::named(std::string("2003"))))["Code"], 2);
 }
 
 TEST_F(ChatActionsTest, TheWatchsMessagesReachEveryBoundAccountOnceAndCountAsUnread) {
@@ -92,7 +105,8 @@ TEST_F(ChatActionsTest, TheWatchsMessagesReachEveryBoundAccountOnceAndCountAsUnr
     EXPECT_FALSE(service.watchSendsVoice("2001", "no amr", 3));
     EXPECT_FALSE(service.watchSendsText("9999", "hi"));
     EXPECT_EQ(unreadVoice("1001"), 2);
-    const json list = call(ServiceActions::getDeviceVoice(std::string("2001")))["VoiceList"];
+    const json list =
+        call(ServiceActions::getDeviceVoice(TestWatch::named(std::string("2001"))))["VoiceList"];
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["Type"], "1");
     EXPECT_EQ(list[0]["ObjectId"], "2001");

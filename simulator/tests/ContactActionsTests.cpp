@@ -2,6 +2,7 @@
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <cctype>
@@ -22,7 +23,7 @@ protected:
         signIn("1001");
     }
     json contacts(const std::string& deviceId = "2001") {
-        return call(ServiceActions::getDeviceContact(deviceId))["ContactArr"];
+        return call(ServiceActions::getDeviceContact(TestWatch::named(deviceId)))["ContactArr"];
     }
     json contact(const std::string& id) {
         for (const json& entry : contacts())
@@ -67,9 +68,10 @@ TEST_F(ContactActionsTest, DeleteAndAddChangeTheBookUpToFiftyEntries) {
     EXPECT_EQ(contacts().size(), 1u);
     EXPECT_EQ(call(ServiceActions::deleteContact(std::string("3002")))["Code"], 3);
 
-    ServiceActions::AddContactForm form{std::string("2001"), std::string("Aunt"), std::string("7"),
-                                        std::string("13911112222"), std::string("")};
-    EXPECT_EQ(call(ServiceActions::addContact(form))["Code"], 1);
+    std::string watch = "2001";
+    ServiceActions::AddContactForm form{std::string("Aunt"), std::string("7"), std::string("13911112222"),
+                                        std::string("")};
+    EXPECT_EQ(call(ServiceActions::addContact(TestWatch::named(watch), form))["Code"], 1);
     const json added = contacts().back();
     EXPECT_EQ(added["Relationship"], "Aunt");
     EXPECT_EQ(added["Photo"], "7");
@@ -79,14 +81,16 @@ TEST_F(ContactActionsTest, DeleteAndAddChangeTheBookUpToFiftyEntries) {
     EXPECT_EQ(listed["deviceList"][0]["ContactArr"].size(), 2u) << "the watch list carries the same book";
 
     form.phoneNum = "";
-    EXPECT_EQ(call(ServiceActions::addContact(form))["Code"], 3) << "an entry needs a phone number";
+    EXPECT_EQ(call(ServiceActions::addContact(TestWatch::named(watch), form))["Code"], 3)
+        << "an entry needs a phone number";
     form.phoneNum = "1";
     while (contacts().size() < 50)
-        ASSERT_EQ(call(ServiceActions::addContact(form))["Code"], 1);
-    EXPECT_EQ(call(ServiceActions::addContact(form))["Code"], 4);
+        ASSERT_EQ(call(ServiceActions::addContact(TestWatch::named(watch), form))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::addContact(TestWatch::named(watch), form))["Code"], 4);
     EXPECT_EQ(contacts().size(), 50u);
-    form.deviceId = "2003";
-    EXPECT_EQ(call(ServiceActions::addContact(form))["Code"], 2) << "not this account's watch";
+    watch = "2003";
+    EXPECT_EQ(call(ServiceActions::addContact(TestWatch::named(watch), form))["Code"], 2)
+        << "not this account's watch";
 }
 
 TEST_F(ContactActionsTest, APictureGetsANewPathEachTimeAndIsServed) {
@@ -119,31 +123,32 @@ TEST_F(ContactActionsTest, FriendshipsBelongToTheirWatch) {
         "Phone": "1", "FriendDeviceId": "2005", "Relationship": "friend", "Name": "Zoe"}]})")));
     const ServiceActions::FriendEntry none{};
     const json lily = call(ServiceActions::getBabyFriendList(
-        std::string("2001"), none, ServiceActions::FriendListOrder::RelationshipFirst));
+        TestWatch::named(std::string("2001")), none, ServiceActions::FriendListOrder::RelationshipFirst));
     ASSERT_EQ(lily["friendList"].size(), 2u);
     EXPECT_EQ(lily["friendList"][0]["FriendDeviceId"], "2003");
-    EXPECT_EQ(call(ServiceActions::getBabyFriendList(
-                  std::string("2002"), none, ServiceActions::FriendListOrder::PhoneFirst))["friendList"]
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        call(ServiceActions::getBabyFriendList(TestWatch::named(std::string("2002")), none,
+                                               ServiceActions::FriendListOrder::PhoneFirst))["friendList"]
+            .size(),
+        1u);
 
-    EXPECT_EQ(call(ServiceActions::updateBabyFriendName(std::string("2002"), std::string("5001"),
-                                                        std::string("Zed")))["Code"],
+    EXPECT_EQ(call(ServiceActions::updateBabyFriendName(TestWatch::named(std::string("2002")),
+                                                        std::string("5001"), std::string("Zed")))["Code"],
               1);
-    EXPECT_EQ(call(ServiceActions::updateBabyFriendName(std::string("2002"), std::string("5001"),
-                                                        std::string("")))["Code"],
+    EXPECT_EQ(call(ServiceActions::updateBabyFriendName(TestWatch::named(std::string("2002")),
+                                                        std::string("5001"), std::string("")))["Code"],
               4);
     const json again = call(ServiceActions::getBabyFriendList(
-        std::string("2001"), none, ServiceActions::FriendListOrder::RelationshipFirst));
+        TestWatch::named(std::string("2001")), none, ServiceActions::FriendListOrder::RelationshipFirst));
     EXPECT_EQ(again["friendList"][0]["Name"], "Max") << "the other watch's friend of that id keeps its name";
 
     EXPECT_EQ(call(ServiceActions::deleteBabyFriend(std::string("5002")))["Code"], 1);
     EXPECT_EQ(call(ServiceActions::deleteBabyFriend(std::string("5002")))["Code"], 3);
-    EXPECT_EQ(
-        call(ServiceActions::getBabyFriendList(
-            std::string("2001"), none, ServiceActions::FriendListOrder::RelationshipFirst))["friendList"]
-            .size(),
-        1u);
+    EXPECT_EQ(call(ServiceActions::getBabyFriendList(
+                  TestWatch::named(std::string("2001")), none,
+                  ServiceActions::FriendListOrder::RelationshipFirst))["friendList"]
+                  .size(),
+              1u);
 }
 
 TEST_F(ContactActionsTest, HealthSwitchesChangeTheirOwnSettingOnly) {
@@ -163,16 +168,18 @@ TEST_F(ContactActionsTest, HealthSwitchesChangeTheirOwnSettingOnly) {
         {Health::Sleep, "1|00:00-08:00-13:00-14:00", 3},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(
-            call(ServiceActions::updateDeviceSetHealth(std::string("2001"), c.calculation, c.value))["Code"],
-            c.code)
+        EXPECT_EQ(call(ServiceActions::updateDeviceSetHealth(TestWatch::named(std::string("2001")),
+                                                             c.calculation, c.value))["Code"],
+                  c.code)
             << c.value;
-    const json settings = call(ServiceActions::getDeviceSet(std::string("2001")));
+    const json settings = call(ServiceActions::getDeviceSet(TestWatch::named(std::string("2001"))));
     EXPECT_EQ(settings["StepCalculate"], "0");
     EXPECT_EQ(settings["HrCalculate"], "1");
     EXPECT_EQ(settings["SleepCalculate"], "0|21:30-08:00|13:00-14:00");
     EXPECT_EQ(settings["SetInfo"], "1-1-1-1-0-0-0-0-0-0-0-1");
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetHealth(std::string("2003"), Health::Step, "1"))["Code"], 2);
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetHealth(TestWatch::named(std::string("2003")), Health::Step,
+                                                         "1"))["Code"],
+              2);
 }
 
 } // namespace

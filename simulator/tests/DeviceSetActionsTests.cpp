@@ -1,5 +1,6 @@
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,12 @@ protected:
         signIn("1001");
     }
 
-    json settings() { return call(ServiceActions::getDeviceSet(std::string("2001"))); }
+    json settings() { return call(ServiceActions::getDeviceSet(TestWatch::named(std::string("2001")))); }
+
+    static NamedWatch lily() { return TestWatch::named(std::string("2001")); }
 
     static ServiceActions::WatchSettingsForm form(const char* setInfo, const char* sos) {
         ServiceActions::WatchSettingsForm settings;
-        settings.deviceId = "2001";
         settings.setInfo = setInfo;
         settings.brightScreen = "30";
         settings.locationMode = "1";
@@ -31,16 +33,18 @@ protected:
 };
 
 TEST_F(DeviceSetActionsTest, EachFormMergesIntoTheWatchsSettingsAndTheWatchList) {
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-1", "0")))["Code"], 1);
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string("22:05"),
-                                                                std::string("06:30")))["Code"],
-              1);
-    ServiceActions::AlarmsForm alarms{"2001", "1:15", "0:", "0:0", "07:30", "00:00", "12:00"};
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetAlarms(alarms))["Code"], 1);
     EXPECT_EQ(
-        call(ServiceActions::updateDeviceSetClassTimes(std::string("2001"), std::string("07:50-11:40"),
-                                                       std::string("14:00-17:00"), std::string("")))["Code"],
+        call(ServiceActions::updateDeviceSetSettings(lily(), form("1-1-1-1-0-0-0-1-1-1-1-1", "0")))["Code"],
         1);
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetPowerSchedule(
+                  TestWatch::named(std::string("2001")), std::string("22:05"), std::string("06:30")))["Code"],
+              1);
+    ServiceActions::AlarmsForm alarms{"1:15", "0:", "0:0", "07:30", "00:00", "12:00"};
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetAlarms(lily(), alarms))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetClassTimes(
+                  TestWatch::named(std::string("2001")), std::string("07:50-11:40"),
+                  std::string("14:00-17:00"), std::string("")))["Code"],
+              1);
 
     const json set = settings();
     EXPECT_EQ(set["SetInfo"], "1-1-1-1-0-0-0-1-1-1-1-1");
@@ -58,7 +62,9 @@ TEST_F(DeviceSetActionsTest, EachFormMergesIntoTheWatchsSettingsAndTheWatchList)
     const json list = call(ServiceActions::getDeviceList());
     EXPECT_EQ(list["deviceList"][0]["DeviceSet"]["TimerOpen"], "06:30");
 
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-1", "1")))["Code"], 1);
+    EXPECT_EQ(
+        call(ServiceActions::updateDeviceSetSettings(lily(), form("1-1-1-1-0-0-0-1-1-1-1-1", "1")))["Code"],
+        1);
     EXPECT_EQ(settings()["SosMsgswitch"], "0");
 }
 
@@ -69,31 +75,36 @@ TEST_F(DeviceSetActionsTest, AMalformedValueIsRefusedAndChangesNothing) {
         EXPECT_NE(answer["Code"], 1) << what;
         EXPECT_FALSE(net::jsonText(answer, "Message").value_or("").empty()) << what;
     };
-    refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1", "0")), "eleven flags");
-    refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-2", "0")), "a flag 2");
-    refused(ServiceActions::updateDeviceSetSettings(form("1-1-1-1-0-0-0-1-1-1-1-1", "2")), "an SOS flag 2");
+    refused(ServiceActions::updateDeviceSetSettings(lily(), form("1-1-1-1-0-0-0-1-1-1-1", "0")),
+            "eleven flags");
+    refused(ServiceActions::updateDeviceSetSettings(lily(), form("1-1-1-1-0-0-0-1-1-1-1-2", "0")),
+            "a flag 2");
+    refused(ServiceActions::updateDeviceSetSettings(lily(), form("1-1-1-1-0-0-0-1-1-1-1-1", "2")),
+            "an SOS flag 2");
     ServiceActions::WatchSettingsForm letters = form("1-1-1-1-0-0-0-1-1-1-1-1", "0");
     letters.flowerNumber = "five";
-    refused(ServiceActions::updateDeviceSetSettings(letters), "a flower count in letters");
-    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string("2200"),
-                                                         std::string("06:30")),
+    refused(ServiceActions::updateDeviceSetSettings(lily(), letters), "a flower count in letters");
+    refused(ServiceActions::updateDeviceSetPowerSchedule(TestWatch::named(std::string("2001")),
+                                                         std::string("2200"), std::string("06:30")),
             "a time without its colon");
-    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string("24:00"),
-                                                         std::string("06:30")),
+    refused(ServiceActions::updateDeviceSetPowerSchedule(TestWatch::named(std::string("2001")),
+                                                         std::string("24:00"), std::string("06:30")),
             "hour 24");
-    ServiceActions::AlarmsForm alarms{"2001", "1:1x", "0:", "0:0", "07:30", "00:00", "12:00"};
-    refused(ServiceActions::updateDeviceSetAlarms(alarms), "weekdays not digits");
+    ServiceActions::AlarmsForm alarms{"1:1x", "0:", "0:0", "07:30", "00:00", "12:00"};
+    refused(ServiceActions::updateDeviceSetAlarms(lily(), alarms), "weekdays not digits");
     alarms.weekAlarm1 = "1:15";
     alarms.alarm2 = "7:30";
-    refused(ServiceActions::updateDeviceSetAlarms(alarms), "a time not HH:MM");
-    refused(ServiceActions::updateDeviceSetClassTimes(std::string("2001"), std::string("07:50~11:40"),
-                                                      std::string("14:00-17:00"), std::string("12345")),
+    refused(ServiceActions::updateDeviceSetAlarms(lily(), alarms), "a time not HH:MM");
+    refused(ServiceActions::updateDeviceSetClassTimes(TestWatch::named(std::string("2001")),
+                                                      std::string("07:50~11:40"), std::string("14:00-17:00"),
+                                                      std::string("12345")),
             "a period without its dash");
-    refused(ServiceActions::updateDeviceSetClassTimes(std::string("2001"), std::string("07:50-11:40"),
-                                                      std::string("14:00-17:00"), std::string("1,2")),
+    refused(ServiceActions::updateDeviceSetClassTimes(TestWatch::named(std::string("2001")),
+                                                      std::string("07:50-11:40"), std::string("14:00-17:00"),
+                                                      std::string("1,2")),
             "weekdays not digits");
-    refused(ServiceActions::updateDeviceSetPowerSchedule(std::string("2003"), std::string("22:00"),
-                                                         std::string("06:30")),
+    refused(ServiceActions::updateDeviceSetPowerSchedule(TestWatch::named(std::string("2003")),
+                                                         std::string("22:00"), std::string("06:30")),
             "a watch of another account");
     EXPECT_EQ(settings(), before);
 }
@@ -107,13 +118,14 @@ TEST_F(DeviceSetActionsTest, AValueSentEmptyKeepsWhatTheServiceHasAndTheRestIsSa
     unset.locationMode = "";
     unset.locationTime = "";
     unset.flowerNumber = "";
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(unset))["Code"], 1);
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetPowerSchedule(std::string("2001"), std::string(""),
-                                                                std::string("06:30")))["Code"],
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(lily(), unset))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetPowerSchedule(
+                  TestWatch::named(std::string("2001")), std::string(""), std::string("06:30")))["Code"],
               1);
     unset.setInfo = "";
     unset.sosMsgswitch = "";
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(unset))["Code"], 1) << "nothing but empty values";
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetSettings(lily(), unset))["Code"], 1)
+        << "nothing but empty values";
 
     const json after = settings();
     EXPECT_EQ(after["SetInfo"], "0-1-1-1-0-0-0-1-1-1-1-1");
@@ -122,8 +134,8 @@ TEST_F(DeviceSetActionsTest, AValueSentEmptyKeepsWhatTheServiceHasAndTheRestIsSa
     for (const char* kept : {"BrightScreen", "LocationMode", "LocationTime", "FlowerNumber", "TimerClose"})
         EXPECT_EQ(after[kept], before[kept]) << kept;
 
-    ServiceActions::AlarmsForm alarms{"2001", "1:", "0:", "0:", "", "07:30", ""};
-    EXPECT_EQ(call(ServiceActions::updateDeviceSetAlarms(alarms))["Code"], 1);
+    ServiceActions::AlarmsForm alarms{"1:", "0:", "0:", "", "07:30", ""};
+    EXPECT_EQ(call(ServiceActions::updateDeviceSetAlarms(lily(), alarms))["Code"], 1);
     EXPECT_EQ(settings()["Alarm1"], before["Alarm1"]);
     EXPECT_EQ(settings()["Alarm2"], "07:30");
     EXPECT_EQ(settings()["WeekAlarm1"], "1:") << "no weekday is a value of its own";

@@ -1,5 +1,6 @@
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,8 @@ namespace {
 
 using nlohmann::json;
 
-ServiceActions::GeoFenceForm fence(const char* id, const char* deviceId, const char* latAndLng,
-                                   const char* name = "Park") {
-    return {std::string(id),       std::string(name),      true, false,
-            std::string(deviceId), std::string(latAndLng), true};
+ServiceActions::GeoFenceForm fence(const char* id, const char* latAndLng, const char* name = "Park") {
+    return {std::string(id), std::string(name), true, false, std::string(latAndLng), true};
 }
 
 class GeoFenceActionsTest : public simulator::testing::SimulatorTest {
@@ -21,7 +20,9 @@ protected:
         signIn("1001");
     }
 
-    json fences(const char* deviceId) { return call(ServiceActions::getGeoFenceList(std::string(deviceId))); }
+    json fences(const char* deviceId) {
+        return call(ServiceActions::getGeoFenceList(TestWatch::named(std::string(deviceId))));
+    }
 };
 
 TEST_F(GeoFenceActionsTest, TheDemoWatchHasTwoFencesAndTheOtherNone) {
@@ -40,7 +41,8 @@ TEST_F(GeoFenceActionsTest, TheDemoWatchHasTwoFencesAndTheOtherNone) {
 }
 
 TEST_F(GeoFenceActionsTest, SavingMakesChangesAndDeletesFences) {
-    const json made = call(ServiceActions::saveGeoFence(fence("0", "2002", "22.5,-114.25-800")));
+    const json made = call(
+        ServiceActions::saveGeoFence(TestWatch::named(std::string("2002")), fence("0", "22.5,-114.25-800")));
     ASSERT_EQ(made["Code"], 1);
     const std::string id = net::jsonText(made, "GeofenceID").value_or("");
     EXPECT_GT(net::jsonInteger(made, "GeofenceID"), 5002);
@@ -50,8 +52,9 @@ TEST_F(GeoFenceActionsTest, SavingMakesChangesAndDeletesFences) {
     EXPECT_EQ(listed[0]["Lng"], "-114.25");
     EXPECT_EQ(listed[0]["Radii"], 800);
 
-    EXPECT_EQ(
-        call(ServiceActions::saveGeoFence(fence(id.c_str(), "2002", "-22.5,114.25-730", "Pool")))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::saveGeoFence(TestWatch::named(std::string("2002")),
+                                                fence(id.c_str(), "-22.5,114.25-730", "Pool")))["Code"],
+              1);
     listed = fences("2002")["GeoFenceList"];
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["FenceName"], "Pool");
@@ -68,9 +71,12 @@ TEST_F(GeoFenceActionsTest, MalformedSavesAreRefused) {
          {"22.5,114.0", "22.5-800", "22.5,114.0-", "22.5,114.0-0", "22.5,114.0-80.5", "x,114.0-800",
           "91,114.0-800", "22.5,181-800", "22.5,114.0--800", "", "(null)"}) {
         SCOPED_TRACE(latAndLng);
-        EXPECT_EQ(call(ServiceActions::saveGeoFence(fence("0", "2001", latAndLng)))["Code"], 3);
+        EXPECT_EQ(call(ServiceActions::saveGeoFence(TestWatch::named(std::string("2001")),
+                                                    fence("0", latAndLng)))["Code"],
+                  3);
     }
-    EXPECT_EQ(call(ServiceActions::saveGeoFence(fence("0", "2001", "22.5,114.0-800",
+    EXPECT_EQ(call(ServiceActions::saveGeoFence(TestWatch::named(std::string("2001")),
+                                                fence("0", "22.5,114.0-800",
                                                       "a name far longer than "
                                                       "thirty-two characters")))["Code"],
               3);
@@ -80,11 +86,17 @@ TEST_F(GeoFenceActionsTest, MalformedSavesAreRefused) {
 TEST_F(GeoFenceActionsTest, AnotherAccountsFenceIsRefusedAndLeftUntouched) {
     signIn("1003");
     EXPECT_EQ(call(ServiceActions::deleteGeoFence(std::string("5001")))["Code"], 3);
-    EXPECT_EQ(call(ServiceActions::saveGeoFence(fence("5001", "2003", "22.5,114.0-800")))["Code"], 3);
-    EXPECT_EQ(call(ServiceActions::saveGeoFence(fence("5001", "2001", "22.5,114.0-800")))["Code"], 3);
+    EXPECT_EQ(call(ServiceActions::saveGeoFence(TestWatch::named(std::string("2003")),
+                                                fence("5001", "22.5,114.0-800")))["Code"],
+              3);
+    EXPECT_EQ(call(ServiceActions::saveGeoFence(TestWatch::named(std::string("2001")),
+                                                fence("5001", "22.5,114.0-800")))["Code"],
+              3);
     signIn("1001");
     // Nor may a fence move to another of the account's watches.
-    EXPECT_EQ(call(ServiceActions::saveGeoFence(fence("5001", "2002", "22.5,114.0-800")))["Code"], 3);
+    EXPECT_EQ(call(ServiceActions::saveGeoFence(TestWatch::named(std::string("2002")),
+                                                fence("5001", "22.5,114.0-800")))["Code"],
+              3);
     const json list = fences("2001");
     ASSERT_EQ(list["GeoFenceList"].size(), 2u);
     EXPECT_EQ(list["GeoFenceList"][0]["FenceName"], "School");

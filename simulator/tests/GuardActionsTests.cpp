@@ -1,5 +1,6 @@
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
 };
 
 TEST_F(GuardActionsTest, TheDemoDayGivesTodaysReport) {
-    const json report = call(ServiceActions::schoolGuardian(std::string("2001")));
+    const json report = call(ServiceActions::schoolGuardian(TestWatch::named(std::string("2001"))));
     EXPECT_EQ(report["Code"], 1);
     // Class from 08:00: 08:10 is late. Class until 16:30 and home by 18:30: both in time.
     EXPECT_EQ(report["SchoolArriveContent"], "1,guard_arrived_school_late");
@@ -40,10 +41,10 @@ TEST_F(GuardActionsTest, TheDemoDayGivesTodaysReport) {
     EXPECT_EQ(report["HomeBackContent"], "2,guard_arrived_home");
     EXPECT_EQ(report["HomeBackTime"], "18:20");
     // A watch without a day has no events; one of another account is none of this one's business.
-    const json quiet = call(ServiceActions::schoolGuardian(std::string("2002")));
+    const json quiet = call(ServiceActions::schoolGuardian(TestWatch::named(std::string("2002"))));
     EXPECT_EQ(quiet["Code"], 1);
     EXPECT_EQ(quiet["RoadStayContent"], "");
-    EXPECT_EQ(call(ServiceActions::schoolGuardian(std::string("2003")))["Code"], 2);
+    EXPECT_EQ(call(ServiceActions::schoolGuardian(TestWatch::named(std::string("2003"))))["Code"], 2);
 }
 
 struct DayCase {
@@ -105,43 +106,46 @@ TEST_F(GuardActionsTest, EachEventIsJudgedAgainstItsReferenceTime) {
             store.saveDevice(watch);
             store.guardDays().setDay("2001", row.day);
         });
-        EXPECT_EQ(call(ServiceActions::schoolGuardian(std::string("2001")))[row.key], row.expected);
+        EXPECT_EQ(call(ServiceActions::schoolGuardian(TestWatch::named(std::string("2001"))))[row.key],
+                  row.expected);
     }
 }
 
 TEST_F(GuardActionsTest, TheSwitchAndTheLatestTimeChangeTheWatchList) {
-    EXPECT_EQ(call(ServiceActions::updateGuard(std::string("2001"), false))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::updateGuard(TestWatch::named(std::string("2001")), false))["Code"], 1);
     EXPECT_EQ(demoWatch()["IsGuard"], "0");
-    EXPECT_EQ(call(ServiceActions::updateGuard(std::string("2003"), true))["Code"], 2);
+    EXPECT_EQ(call(ServiceActions::updateGuard(TestWatch::named(std::string("2003")), true))["Code"], 2);
 
-    EXPECT_EQ(call(ServiceActions::updateDeviceLatestTime(std::string("2001"), std::string("17:45")))["Code"],
+    EXPECT_EQ(call(ServiceActions::updateDeviceLatestTime(TestWatch::named(std::string("2001")),
+                                                          std::string("17:45")))["Code"],
               1);
     EXPECT_EQ(demoWatch()["LatestTime"], "17:45");
     for (const char* refused : {"24:00", "7:45", "17:60", "", "(null)", "17:45:00"}) {
         SCOPED_TRACE(refused);
-        EXPECT_EQ(
-            call(ServiceActions::updateDeviceLatestTime(std::string("2001"), std::string(refused)))["Code"],
-            3);
+        EXPECT_EQ(call(ServiceActions::updateDeviceLatestTime(TestWatch::named(std::string("2001")),
+                                                              std::string(refused)))["Code"],
+                  3);
     }
     EXPECT_EQ(demoWatch()["LatestTime"], "17:45");
 }
 
 TEST_F(GuardActionsTest, SchoolAndHomePlacesAreCheckedAndKept) {
-    EXPECT_EQ(
-        call(ServiceActions::updateDeviceSchool(std::string("2001"), std::string("Central School"),
-                                                std::string("22.5411"), std::string("114.0522")))["Code"],
-        1);
-    EXPECT_EQ(call(ServiceActions::updateDeviceHome(std::string("2001"), std::string("Lotus Road"),
-                                                    std::string("-22.5"), std::string("-114.5")))["Code"],
+    EXPECT_EQ(call(ServiceActions::updateDeviceSchool(TestWatch::named(std::string("2001")),
+                                                      std::string("Central School"), std::string("22.5411"),
+                                                      std::string("114.0522")))["Code"],
+              1);
+    EXPECT_EQ(call(ServiceActions::updateDeviceHome(TestWatch::named(std::string("2001")),
+                                                    std::string("Lotus Road"), std::string("-22.5"),
+                                                    std::string("-114.5")))["Code"],
               1);
     const json watch = demoWatch();
     EXPECT_EQ(watch["SchoolAddress"], "Central School");
     EXPECT_EQ(watch["SchoolLat"], "22.5411");
     EXPECT_EQ(watch["HomeLng"], "-114.5");
-    EXPECT_EQ(call(ServiceActions::updateDeviceHome(std::string("2001"), std::string(""), std::string("22.5"),
-                                                    std::string("114.5")))["Code"],
+    EXPECT_EQ(call(ServiceActions::updateDeviceHome(TestWatch::named(std::string("2001")), std::string(""),
+                                                    std::string("22.5"), std::string("114.5")))["Code"],
               3);
-    EXPECT_EQ(call(ServiceActions::updateDeviceHome(std::string("2001"), std::string("Far"),
+    EXPECT_EQ(call(ServiceActions::updateDeviceHome(TestWatch::named(std::string("2001")), std::string("Far"),
                                                     std::string("95"), std::string("114.5")))["Code"],
               3);
     EXPECT_EQ(demoWatch()["HomeAddress"], "Lotus Road");

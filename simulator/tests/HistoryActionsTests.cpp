@@ -1,6 +1,7 @@
 #include "platform/core/Dates.h"
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/DeviceHistory.h"
 #include "simulator/tests/SimulatorTest.h"
 
@@ -24,8 +25,8 @@ protected:
     json day(const std::string& date, const std::string& from = "00:00:00",
              const std::string& to = "23:59:59", const std::string& pageIndex = "1",
              const std::string& pageSize = "99999") {
-        return call(ServiceActions::getDeviceHistory(std::string("2001"), date + " " + from, date + " " + to,
-                                                     pageIndex, pageSize));
+        return call(ServiceActions::getDeviceHistory(TestWatch::named(std::string("2001")), date + " " + from,
+                                                     date + " " + to, pageIndex, pageSize));
     }
 };
 
@@ -97,14 +98,14 @@ TEST_F(HistoryActionsTest, MalformedRequestsAreRefused) {
         {"a negative size", "2026/12/14 00:00:00", "2026/12/14 23:59:59", "1", "-5"},
     };
     for (const Row& row : rows) {
-        const json answer = call(ServiceActions::getDeviceHistory(std::string("2001"), row.start, row.end,
-                                                                  row.pageIndex, row.pageSize));
+        const json answer = call(ServiceActions::getDeviceHistory(
+            TestWatch::named(std::string("2001")), row.start, row.end, row.pageIndex, row.pageSize));
         EXPECT_EQ(answer["Code"], 4) << row.name;
         EXPECT_FALSE(answer.contains("List")) << row.name;
     }
-    const json other =
-        call(ServiceActions::getDeviceHistory(std::string("9999"), std::string("2026/12/14 00:00:00"),
-                                              std::string("2026/12/14 23:59:59"), "1", "99999"));
+    const json other = call(ServiceActions::getDeviceHistory(
+        TestWatch::named(std::string("9999")), std::string("2026/12/14 00:00:00"),
+        std::string("2026/12/14 23:59:59"), "1", "99999"));
     EXPECT_EQ(other["Code"], 2);
 }
 

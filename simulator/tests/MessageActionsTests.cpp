@@ -1,4 +1,5 @@
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/actions/FeedbackAnswers.h"
 #include "simulator/actions/ShortMessages.h"
 #include "simulator/actions/WatchPhotos.h"
@@ -41,26 +42,34 @@ TEST_F(MessageActionsTest, PreferencesOtherThanOneOrZeroAreRefused) {
 
 TEST_F(MessageActionsTest, AQueryIsAnsweredLaterAsAReceivedMessageDeliveredOnce) {
     const std::string watch = "2001";
-    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(watch, std::string("10086"), std::string("YE")))["Code"], 1);
-    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(watch, std::string(""), std::string("YE")))["Code"], 3);
-    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(std::string("9999"), std::string("10086"), std::string("YE")))["Code"], 2);
-    EXPECT_TRUE(call(ServiceActions::getDeviceSMS(watch))["SMSList"].empty()); // not yet answered
+    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(TestWatch::named(watch), std::string("10086"),
+                                                 std::string("YE")))["Code"],
+              1);
+    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(TestWatch::named(watch), std::string(""),
+                                                 std::string("YE")))["Code"],
+              3);
+    EXPECT_EQ(call(ServiceActions::saveDeviceSMS(TestWatch::named(std::string("9999")), std::string("10086"),
+                                                 std::string("YE")))["Code"],
+              2);
+    EXPECT_TRUE(
+        call(ServiceActions::getDeviceSMS(TestWatch::named(watch)))["SMSList"].empty()); // not yet answered
 
     clock.clock().advance(std::chrono::seconds(simulator::kShortMessageAnswerSeconds));
     const json poll = call(ServiceActions::getNotification());
     EXPECT_EQ(poll["NewList"][0]["SMS"], 1);
-    const json list = call(ServiceActions::getDeviceSMS(watch));
+    const json list = call(ServiceActions::getDeviceSMS(TestWatch::named(watch)));
     ASSERT_EQ(list["SMSList"].size(), 1u);
     EXPECT_EQ(list["SMSList"][0]["Type"], "2");
     EXPECT_EQ(list["SMSList"][0]["Phone"], "10086");
     EXPECT_NE(list["SMSList"][0]["SMS"].get<std::string>().find("Balance"), std::string::npos);
-    EXPECT_TRUE(call(ServiceActions::getDeviceSMS(watch))["SMSList"].empty());
+    EXPECT_TRUE(call(ServiceActions::getDeviceSMS(TestWatch::named(watch)))["SMSList"].empty());
     EXPECT_EQ(call(ServiceActions::getNotification())["NewList"][0]["SMS"], 0);
 }
 
 TEST_F(MessageActionsTest, TheOperatorSettingsAreKeptOnTheWatch) {
-    EXPECT_EQ(call(ServiceActions::updateSmsOrder({std::string("2001"), std::string("10010"), std::string("A"),
-                                                   std::string("B")}))["Code"],
+    EXPECT_EQ(call(ServiceActions::updateSmsOrder(
+                  TestWatch::named(std::string("2001")),
+                  {std::string("10010"), std::string("A"), std::string("B")}))["Code"],
               1);
     json device;
     service.withStore([&](simulator::SimulatorStore& store) { device = *store.device("2001"); });
@@ -90,27 +99,31 @@ TEST_F(MessageActionsTest, FeedbackIsAnsweredAfterAWhileAndDeletedOnlyByItsAccou
 
 TEST_F(MessageActionsTest, ATakePhotoCommandMakesAPhotoLaterListedOnceAndDeletedByItsId) {
     const std::string watch = "2001";
-    EXPECT_EQ(call(ServiceActions::sendDeviceCommand(watch, ServiceActions::DeviceCommand::TakePhoto))["Code"], 1);
-    EXPECT_TRUE(call(ServiceActions::getDevicePhoto(watch))["List"].empty());
+    EXPECT_EQ(call(ServiceActions::sendDeviceCommand(TestWatch::named(watch),
+                                                     ServiceActions::DeviceCommand::TakePhoto))["Code"],
+              1);
+    EXPECT_TRUE(call(ServiceActions::getDevicePhoto(TestWatch::named(watch)))["List"].empty());
     clock.clock().advance(std::chrono::seconds(simulator::kWatchPhotoSeconds));
     EXPECT_EQ(call(ServiceActions::getNotification())["NewList"][0]["Photo"], 1);
-    const json list = call(ServiceActions::getDevicePhoto(watch));
+    const json list = call(ServiceActions::getDevicePhoto(TestWatch::named(watch)));
     ASSERT_EQ(list["List"].size(), 1u);
     const json& taken = list["List"][0];
     EXPECT_FALSE(taken["Latitude"].get<std::string>().empty());
     const std::string path = taken["Path"];
     std::optional<std::string> picture;
-    service.withStore([&](simulator::SimulatorStore& store) { picture = simulator::watchPhotoPicture(store, path); });
+    service.withStore(
+        [&](simulator::SimulatorStore& store) { picture = simulator::watchPhotoPicture(store, path); });
     ASSERT_TRUE(picture.has_value());
     EXPECT_TRUE(picture->starts_with("\xFF\xD8"));
-    EXPECT_TRUE(call(ServiceActions::getDevicePhoto(watch))["List"].empty());
+    EXPECT_TRUE(call(ServiceActions::getDevicePhoto(TestWatch::named(watch)))["List"].empty());
     EXPECT_EQ(call(ServiceActions::getNotification())["NewList"][0]["Photo"], 0);
 
     const std::string id = taken["DevicePhotoId"];
-    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(std::string("2002"), id))["Code"], 3);
-    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(watch, id))["Code"], 1);
-    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(watch, id))["Code"], 3);
-    service.withStore([&](simulator::SimulatorStore& store) { picture = simulator::watchPhotoPicture(store, path); });
+    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(TestWatch::named(std::string("2002")), id))["Code"], 3);
+    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(TestWatch::named(watch), id))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::deleteDevicePhoto(TestWatch::named(watch), id))["Code"], 3);
+    service.withStore(
+        [&](simulator::SimulatorStore& store) { picture = simulator::watchPhotoPicture(store, path); });
     EXPECT_FALSE(picture.has_value());
     service.withStore([&](simulator::SimulatorStore& store) {
         EXPECT_FALSE(simulator::watchPhotoPicture(store, "/Photo/../x.jpg").has_value());

@@ -1,6 +1,7 @@
 #include "platform/core/RunLoop.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST_F(MessageRecordActionsTest, EachRecordEntryReachesTheAccountOnceAndCountsAs
     EXPECT_FALSE(service.recordMessage("9999", 5, "", "no such watch"));
     EXPECT_EQ(unreadMessages("1001"), 2);
 
-    const json reply = call(ServiceActions::getMessage(std::string("2001")));
+    const json reply = call(ServiceActions::getMessage(TestWatch::named(std::string("2001"))));
     EXPECT_EQ(reply["Code"], 1);
     const json& list = reply["List"];
     ASSERT_EQ(list.size(), 2u);
@@ -43,11 +44,11 @@ TEST_F(MessageRecordActionsTest, EachRecordEntryReachesTheAccountOnceAndCountsAs
     EXPECT_EQ(list[0]["CreateTime"].get<std::string>().size(), std::string("yyyy/MM/dd HH:mm:ss").size());
     EXPECT_EQ(list[1]["Type"], "120");
     EXPECT_EQ(unreadMessages("1001"), 0);
-    EXPECT_EQ(call(ServiceActions::getMessage(std::string("2001")))["List"], json::array());
+    EXPECT_EQ(call(ServiceActions::getMessage(TestWatch::named(std::string("2001"))))["List"], json::array());
 }
 
 TEST_F(MessageRecordActionsTest, AWatchOfAnotherAccountOrAnotherFormIsRefused) {
-    EXPECT_EQ(call(ServiceActions::getMessage(std::string("2003")))["Code"], 2);
+    EXPECT_EQ(call(ServiceActions::getMessage(TestWatch::named(std::string("2003"))))["Code"], 2);
 
     auto replies = std::make_shared<simulator::testing::Replies>();
     auto swapped = WebService::newWithWebServiceActionAndDelegate("GetMessage", replies);

@@ -1,6 +1,7 @@
 #include "platform/core/Text.h"
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,9 @@ protected:
 };
 
 TEST_F(ProfileActionsTest, EachPictureIsKeptUnderANewPathAndAnsweredAsPhoto) {
-    const json first = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
-                                                                 .babyName = std::string("Lily"),
-                                                                 .photoPng = png(100),
-                                                                 .phoneNumber = "",
-                                                                 .phoneCornet = ""}));
+    const json first = call(ServiceActions::updateDeviceProfile(
+        TestWatch::named(std::string("2001")),
+        {.babyName = std::string("Lily"), .photoPng = png(100), .phoneNumber = "", .phoneCornet = ""}));
     ASSERT_EQ(first["Code"], 1);
     const std::string path = first["Photo"];
     EXPECT_TRUE(path.starts_with("/Head/"));
@@ -47,17 +46,14 @@ TEST_F(ProfileActionsTest, EachPictureIsKeptUnderANewPathAndAnsweredAsPhoto) {
     service.withStore([&](simulator::SimulatorStore& store) { kept = store.picture(path); });
     EXPECT_EQ(kept, png(100));
 
-    const json second = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
-                                                                  .babyName = std::string("Lily"),
-                                                                  .photoPng = png(100),
-                                                                  .phoneNumber = "",
-                                                                  .phoneCornet = ""}));
+    const json second = call(ServiceActions::updateDeviceProfile(
+        TestWatch::named(std::string("2001")),
+        {.babyName = std::string("Lily"), .photoPng = png(100), .phoneNumber = "", .phoneCornet = ""}));
     EXPECT_NE(second["Photo"], path) << "no cache shows the old picture";
 
-    const json noPicture = call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
-                                                                     .babyName = std::string("Lily"),
-                                                                     .phoneNumber = "",
-                                                                     .phoneCornet = ""}));
+    const json noPicture = call(ServiceActions::updateDeviceProfile(
+        TestWatch::named(std::string("2001")),
+        {.babyName = std::string("Lily"), .phoneNumber = "", .phoneCornet = ""}));
     EXPECT_EQ(noPicture["Photo"], second["Photo"]) << "without a new picture the kept one is answered";
 }
 
@@ -65,14 +61,14 @@ TEST_F(ProfileActionsTest, PicturesAndValuesOutsideTheirLimitsAreRefusedAndChang
     const json before = demoWatch();
     const std::string tooWide = png(1025);
     for (const std::string& picture : {tooWide, std::string("GIF89a not a png")}) {
-        EXPECT_EQ(call(ServiceActions::updateDeviceProfile({.deviceId = std::string("2001"),
-                                                            .babyName = std::string("X"),
-                                                            .photoPng = picture}))["Code"],
+        EXPECT_EQ(call(ServiceActions::updateDeviceProfile(
+                      TestWatch::named(std::string("2001")),
+                      {.babyName = std::string("X"), .photoPng = picture}))["Code"],
                   3);
     }
     for (const char* grade : {"0", "13"}) {
-        EXPECT_EQ(call(ServiceActions::updateDeviceProfileDetails({.deviceId = std::string("2001"),
-                                                                   .babyName = std::string("X"),
+        EXPECT_EQ(call(ServiceActions::updateDeviceProfileDetails(TestWatch::named(std::string("2001")),
+                                                                  {.babyName = std::string("X"),
                                                                    .gender = std::string("1"),
                                                                    .birthday = std::string("2015/06/01"),
                                                                    .grade = std::string(grade)}))["Code"],
@@ -81,8 +77,8 @@ TEST_F(ProfileActionsTest, PicturesAndValuesOutsideTheirLimitsAreRefusedAndChang
     }
     EXPECT_EQ(demoWatch(), before);
 
-    EXPECT_EQ(call(ServiceActions::updateDeviceProfileDetails({.deviceId = std::string("2001"),
-                                                               .babyName = std::string("X"),
+    EXPECT_EQ(call(ServiceActions::updateDeviceProfileDetails(TestWatch::named(std::string("2001")),
+                                                              {.babyName = std::string("X"),
                                                                .phoneNumber = "13900000000",
                                                                .gender = std::string("2"),
                                                                .birthday = std::string("2015/06/01"),
@@ -103,8 +99,8 @@ TEST_F(ProfileActionsTest, GenderAndGradeComeBackInTheFormTheWatchListAnswers) {
         const char* listedGrade;
     } cases[] = {{"1", "1", "1", "0"}, {"2", "3", "0", "2"}, {"1", "12", "1", "11"}, {"2", "10", "0", "9"}};
     for (const auto& c : cases) {
-        ASSERT_EQ(call(ServiceActions::updateDeviceProfileDetails({.deviceId = std::string("2001"),
-                                                                   .babyName = std::string("Lily"),
+        ASSERT_EQ(call(ServiceActions::updateDeviceProfileDetails(TestWatch::named(std::string("2001")),
+                                                                  {.babyName = std::string("Lily"),
                                                                    .gender = std::string(c.gender),
                                                                    .birthday = std::string("2018/05/20"),
                                                                    .grade = std::string(c.grade)}))["Code"],
@@ -121,12 +117,15 @@ TEST_F(ProfileActionsTest, EachFieldCanBeChangedAlone) {
         const char* field;
         const char* stored;
     } cases[] = {
-        {ServiceActions::updateDeviceBabyName(std::string("2001"), std::string("Lilian")), "BabyName",
-         "Lilian"},
-        {ServiceActions::updateDevicePhoneNumber(std::string("2001"), std::string("13911112222")),
+        {ServiceActions::updateDeviceBabyName(TestWatch::named(std::string("2001")), std::string("Lilian")),
+         "BabyName", "Lilian"},
+        {ServiceActions::updateDevicePhoneNumber(TestWatch::named(std::string("2001")),
+                                                 std::string("13911112222")),
          "PhoneNumber", "13911112222"},
-        {ServiceActions::updateDevicePhoneCornet(std::string("2001"), "661"), "PhoneCornet", "661"},
-        {ServiceActions::updateDevicePhoneCornet(std::string("2001"), ""), "PhoneCornet", ""},
+        {ServiceActions::updateDevicePhoneCornet(TestWatch::named(std::string("2001")), "661"), "PhoneCornet",
+         "661"},
+        {ServiceActions::updateDevicePhoneCornet(TestWatch::named(std::string("2001")), ""), "PhoneCornet",
+         ""},
     };
     for (const auto& item : cases) {
         const json before = demoWatch();
@@ -135,7 +134,9 @@ TEST_F(ProfileActionsTest, EachFieldCanBeChangedAlone) {
         expected[item.field] = item.stored;
         EXPECT_EQ(demoWatch(), expected) << item.field << ": that field alone changes";
     }
-    EXPECT_EQ(call(ServiceActions::updateDeviceBabyName(std::string("2003"), std::string("X")))["Code"], 2)
+    EXPECT_EQ(call(ServiceActions::updateDeviceBabyName(TestWatch::named(std::string("2003")),
+                                                        std::string("X")))["Code"],
+              2)
         << "a watch the account is not bound to";
 }
 

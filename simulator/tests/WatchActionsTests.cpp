@@ -2,6 +2,7 @@
 #include "platform/core/UserSettings.h"
 #include "platform/net/Json.h"
 #include "service/ServiceActions.h"
+#include "service/tests/TestWatch.h"
 #include "simulator/tests/SimulatorTest.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,15 @@ protected:
 };
 
 TEST_F(WatchActionsTest, DetailSettingsAndContactsOfABoundWatchOnly) {
-    const json detail = call(ServiceActions::getDeviceDetail(std::string("2001")));
+    const json detail = call(ServiceActions::getDeviceDetail(TestWatch::named(std::string("2001"))));
     EXPECT_EQ(detail["Code"], 1);
     EXPECT_EQ(detail["BabyName"], "Lily");
     EXPECT_FALSE(detail.contains("DeviceSet"));
-    const json settings = call(ServiceActions::getDeviceSet(std::string("2001")));
+    const json settings = call(ServiceActions::getDeviceSet(TestWatch::named(std::string("2001"))));
     EXPECT_EQ(settings["SetInfo"], "1-1-1-1-0-0-0-0-0-0-0-1");
-    EXPECT_TRUE(call(ServiceActions::getDeviceContact(std::string("2001")))["ContactArr"].is_array());
-    EXPECT_EQ(call(ServiceActions::getDeviceDetail(std::string("9999")))["Code"], 2);
+    EXPECT_TRUE(call(ServiceActions::getDeviceContact(TestWatch::named(std::string("2001"))))["ContactArr"]
+                    .is_array());
+    EXPECT_EQ(call(ServiceActions::getDeviceDetail(TestWatch::named(std::string("9999"))))["Code"], 2);
 }
 
 TEST_F(WatchActionsTest, SuccessivePollsBringNewPositions) {
@@ -34,7 +36,7 @@ TEST_F(WatchActionsTest, SuccessivePollsBringNewPositions) {
     const json second = call(ServiceActions::getNotification());
     EXPECT_EQ(first["DeviceState"][0]["Latitude"], "22.5431");
     EXPECT_NE(second["DeviceState"][0]["Latitude"], first["DeviceState"][0]["Latitude"]);
-    EXPECT_EQ(call(ServiceActions::refreshDeviceState(std::string("2001")))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::refreshDeviceState(TestWatch::named(std::string("2001"))))["Code"], 1);
 }
 
 TEST_F(WatchActionsTest, AddressesComeFromTheGazetteerWithinReach) {
@@ -51,14 +53,16 @@ TEST_F(WatchActionsTest, AddressesComeFromTheGazetteerWithinReach) {
 }
 
 TEST_F(WatchActionsTest, FindAndVersion) {
-    EXPECT_EQ(call(ServiceActions::sendDeviceCommand(std::string("2001"), ServiceActions::DeviceCommand::Find))["Code"], 1);
+    EXPECT_EQ(call(ServiceActions::sendDeviceCommand(TestWatch::named(std::string("2001")),
+                                                     ServiceActions::DeviceCommand::Find))["Code"],
+              1);
     EXPECT_EQ(net::jsonInteger(call(ServiceActions::checkAppVersion()), "AppleVersion"), 10000);
 }
 
 // A carried-out command answers its text in the language the account signed in with: the photos and
 // the home screen show it as it comes, the watch settings find no key in it and show it unchanged.
 TEST_F(WatchActionsTest, ACarriedOutCommandAnswersItsTextInTheAccountsLanguage) {
-    EXPECT_EQ(call(ServiceActions::sendDeviceCommand(std::string("2001"),
+    EXPECT_EQ(call(ServiceActions::sendDeviceCommand(TestWatch::named(std::string("2001")),
                                                      ServiceActions::DeviceCommand::Monitor))["Message"],
               core::localizedIn("en", "command_sent"))
         << "before any sign-in";
@@ -68,7 +72,8 @@ TEST_F(WatchActionsTest, ACarriedOutCommandAnswersItsTextInTheAccountsLanguage) 
         ASSERT_EQ(call(ServiceActions::login(std::string("13800000001"), std::string("123456")))["Code"], 1);
         for (const auto command :
              {ServiceActions::DeviceCommand::PowerOff, ServiceActions::DeviceCommand::TakePhoto}) {
-            const json answer = call(ServiceActions::sendDeviceCommand(std::string("2001"), command));
+            const json answer =
+                call(ServiceActions::sendDeviceCommand(TestWatch::named(std::string("2001")), command));
             EXPECT_EQ(answer["Code"], 1);
             EXPECT_EQ(answer["Message"], core::localizedIn(table, "command_sent")) << language;
         }
