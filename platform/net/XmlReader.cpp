@@ -4,8 +4,9 @@
 #include "platform/net/XmlMarkup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <vector>
+#include <span>
 
 namespace net {
 namespace {
@@ -20,7 +21,7 @@ std::string_view between(const char* begin, const char* end) {
 }
 
 // Whether a start tag names an attribute twice.
-bool hasRepeatedName(std::vector<std::string_view>& names) {
+bool hasRepeatedName(std::span<std::string_view> names) {
     if (names.size() <= 8) {
         for (std::size_t i = 1; i < names.size(); ++i) {
             if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
@@ -36,11 +37,7 @@ bool hasRepeatedName(std::vector<std::string_view>& names) {
 // One reading of one document, from its first byte to its end or to what stops it.
 class Reading {
 public:
-    Reading(char* begin, char* end, XmlReaderEvents& events) : at_(begin), end_(end), events_(events) {
-        // A reply nests a few elements, each with a few attributes: one allocation each for most.
-        open_.reserve(16);
-        attributes_.reserve(16);
-    }
+    Reading(char* begin, char* end, XmlReaderEvents& events) : at_(begin), end_(end), events_(events) {}
 
     bool document() {
         if (startsWith(at_, end_, "\xEF\xBB\xBF"))
@@ -84,7 +81,7 @@ private:
     bool element() {
         if (!startTag())
             return false;
-        while (!open_.empty()) {
+        while (depth_ > 0) {
             if (!characterData() || at_ == end_)
                 return false;
             const char next = end_ - at_ > 1 ? at_[1] : '\0';
@@ -115,7 +112,7 @@ private:
         if (nameEnd == name)
             return false;
         const char* at = nameEnd;
-        attributes_.clear();
+        std::size_t attributes = 0;
         for (;;) {
             const char* const spaced = at;
             while (at < end_ && isXmlSpace(*at))
@@ -126,9 +123,9 @@ private:
                 break;
             const char* const attribute = at;
             at = pastXmlName(attribute, end_);
-            if (attribute == spaced || at == attribute)
+            if (attribute == spaced || at == attribute || attributes == attributes_.size())
                 return false; // an attribute needs white space before it, and a name
-            attributes_.emplace_back(between(attribute, at));
+            attributes_[attributes++] = between(attribute, at);
             while (at < end_ && isXmlSpace(*at))
                 ++at;
             if (at == end_ || *at != '=')
@@ -142,7 +139,7 @@ private:
         const bool empty = *at == '/';
         if (empty && (end_ - at < 2 || at[1] != '>'))
             return false;
-        if (hasRepeatedName(attributes_) || open_.size() >= XmlReader::kMaxDepth)
+        if (hasRepeatedName(std::span(attributes_.data(), attributes)) || depth_ == open_.size())
             return false;
         const std::string_view element = between(name, nameEnd);
         pass(at + (empty ? 2 : 1));
@@ -150,13 +147,13 @@ private:
             return false;
         if (empty)
             return events_.didEndElement(element);
-        open_.push_back(element);
+        open_[depth_++] = element;
         return true;
     }
 
     // The end tag at `at_` of the innermost open element: "</", its name, white space, ">".
     bool endTag() {
-        const std::string_view element = open_.back();
+        const std::string_view element = open_[depth_ - 1];
         const char* at = at_ + 2;
         // The open element's name, and no further character of a name after it.
         if (!startsWith(at, end_, element) ||
@@ -168,7 +165,7 @@ private:
         if (at == end_ || *at != '>')
             return false;
         pass(at + 1);
-        open_.pop_back();
+        --depth_;
         return events_.didEndElement(element);
     }
 
@@ -194,8 +191,9 @@ private:
     char* at_;
     char* const end_;
     XmlReaderEvents& events_;
-    std::vector<std::string_view> open_;       // the names of the open elements, outermost first
-    std::vector<std::string_view> attributes_; // the names in the start tag being read
+    std::array<std::string_view, XmlReader::kMaxDepth> open_; // the open elements' names, outermost first
+    std::size_t depth_ = 0;
+    std::array<std::string_view, XmlReader::kMaxAttributes> attributes_; // those of the start tag being read
 };
 
 } // namespace

@@ -25,12 +25,14 @@ public:
 // an element has ended exactly when its end tag (or its empty-element tag) has been read, and text
 // is reported up to the character or reference XML refuses. The same limits as XmlParser: a
 // document type declaration is refused (so no entity is ever declared or loaded, and none expanded
-// beyond the five standard ones), and nesting past kMaxDepth stops the reading. It keeps only the
-// names of the open elements. The document is read as UTF-8 whatever its declaration says.
-// One reading at a time per object of events, on any thread.
+// beyond the five standard ones), and nesting past kMaxDepth stops the reading, as does a start tag
+// with more than kMaxAttributes attributes. It keeps only the names of the open elements and of one
+// start tag's attributes, in arrays of those sizes: it allocates nothing. The document is read as UTF-8
+// whatever its declaration says. One reading at a time per object of events, on any thread.
 class XmlReader {
 public:
     static constexpr std::size_t kMaxDepth = XmlParser::kMaxDepth;
+    static constexpr std::size_t kMaxAttributes = 256;
 
     // Each answers whether the whole document was read, well formed to its end, without being stopped.
     // Reads the document where it lies: its text is decoded in place, so its bytes are the reader's

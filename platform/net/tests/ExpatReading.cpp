@@ -19,9 +19,13 @@ struct ExpatEvents {
 
     static ExpatEvents& of(void* data) { return *static_cast<ExpatEvents*>(data); }
 
-    static void startElement(void* data, const XML_Char* name, const XML_Char**) {
+    static void startElement(void* data, const XML_Char* name, const XML_Char** attributes) {
         ExpatEvents& self = of(data);
-        if (++self.depth > XmlReader::kMaxDepth || !self.events.didStartElement(name))
+        std::size_t count = 0;
+        while (attributes[2 * count] != nullptr)
+            ++count;
+        if (++self.depth > XmlReader::kMaxDepth || count > XmlReader::kMaxAttributes ||
+            !self.events.didStartElement(name))
             self.stop();
     }
     static void endElement(void* data, const XML_Char* name) {

@@ -115,6 +115,22 @@ TEST(XmlReaderDifferential, ReadsTheDamageOfEachFamilyAsExpat) {
     expectReadAsExpatReadsIt(kReply);
     for (const auto& [what, with] : damage)
         expectReadAsExpatReadsIt(replaced(kReply, what, with));
+    // The bounds, kept alike on both sides: nesting (the result element stands four deep), and one
+    // start tag's attributes.
+    for (const std::size_t depth : {net::XmlReader::kMaxDepth - 4, net::XmlReader::kMaxDepth - 3}) {
+        std::string nested;
+        for (std::size_t i = 0; i < depth; ++i)
+            nested += "<a>";
+        for (std::size_t i = 0; i < depth; ++i)
+            nested += "</a>";
+        expectReadAsExpatReadsIt(replaced(kReply, "<![CDATA[", nested + "<![CDATA["));
+    }
+    for (const std::size_t count : {net::XmlReader::kMaxAttributes, net::XmlReader::kMaxAttributes + 1}) {
+        std::string attributes;
+        for (std::size_t i = 0; i < count; ++i)
+            attributes += " a" + std::to_string(i) + "='v'";
+        expectReadAsExpatReadsIt(replaced(kReply, "<s:Header>", "<s:Header" + attributes + ">"));
+    }
 }
 
 // Random damage, as a network or a faulty service would do it: bytes changed, lost, doubled, or

@@ -345,11 +345,23 @@ TEST(XmlReader, TakesTheNamesXmlTakes) {
     }
 }
 
-TEST(XmlReader, StopsPastTheNestingBound) {
+std::string withAttributes(std::size_t count, bool lastRepeatsFirst = false) {
+    std::string document = "<r";
+    for (std::size_t i = 0; i < count; ++i)
+        document += " a" + std::to_string(lastRepeatsFirst && i + 1 == count ? 0 : i) + "='v'";
+    return document + "><b/></r>";
+}
+
+TEST(XmlReader, StopsPastTheNestingAndAttributeBounds) {
     EventLog events;
     EXPECT_TRUE(net::XmlReader::read(nested(net::XmlReader::kMaxDepth), events));
     EXPECT_FALSE(net::XmlReader::read(nested(net::XmlReader::kMaxDepth + 1), events));
     EXPECT_FALSE(net::XmlReader::read(nested(100000), events));
+    // The names of one start tag are all kept to find a repeated one: a bounded array.
+    EXPECT_TRUE(net::XmlReader::read(withAttributes(net::XmlReader::kMaxAttributes), events));
+    EXPECT_FALSE(net::XmlReader::read(withAttributes(net::XmlReader::kMaxAttributes, true), events));
+    EXPECT_FALSE(net::XmlReader::read(withAttributes(net::XmlReader::kMaxAttributes + 1), events));
+    EXPECT_FALSE(net::XmlReader::read(withAttributes(1000000), events));
 }
 
 TEST(XmlReader, AnEventCanStopTheReadingAndNothingFollows) {
