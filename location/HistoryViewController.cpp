@@ -24,12 +24,10 @@
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
-#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 #include <algorithm>
@@ -63,7 +61,7 @@ std::shared_ptr<ui::Label> panelLabel(const ui::Rect& frame) {
 } // namespace
 
 // The content starts below the navigation bar (read before the view loads).
-HistoryViewController::HistoryViewController() {
+HistoryViewController::HistoryViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
     setEdgesForExtendedLayout(ui::RectEdgeNone);
 }
 
@@ -93,10 +91,8 @@ void HistoryViewController::viewDidLoad() {
     });
     dayButton_->setImage(gfx::Image::named("day_normal"));
 
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    if (!watches.empty())
-        model_ = watches.front();
-    watchRelease_.follow(*this, model_.DeviceID.value_or(""), [this] { stopTimer(); });
+    model_ = watch_.record().value_or(DeviceModel{});
+    watch_.follow(*this, [this] { stopTimer(); });
 
     buildLayout();
     const auto delegate = std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this());
@@ -233,7 +229,7 @@ void HistoryViewController::viewWillAppear(bool) {
 }
 
 void HistoryViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     if (calendar_)
         calendar_->reload();
 }
@@ -268,8 +264,8 @@ void HistoryViewController::showNext() {
 void HistoryViewController::loadData() {
     ui::kit::LoadingOverlay::showInView(view(), core::localized("load"));
     removeLines();
-    watchRelease_.send(ServiceActions::getDeviceHistory(UnheldWatch::named(model_.DeviceID), startTime_),
-                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watch_.send(ServiceActions::getDeviceHistory(watch_.named(), startTime_),
+                std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
 bool HistoryViewController::answersChosenDay(const WebService& request) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screenkit/WatchArgument.h"
 #include "settings/ClassTimeEditorViewController.h"
 
 #include <memory>
@@ -17,7 +18,8 @@ class SchoolListViewController : public ClassTimeEditorViewController {
 public:
     static ClassTimeEditorOptions scheduleOptions();
 
-    SchoolListViewController() : ClassTimeEditorViewController(scheduleOptions()) {}
+    explicit SchoolListViewController(WatchArgument watch)
+        : ClassTimeEditorViewController(scheduleOptions()), watch_(std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -28,6 +30,7 @@ public:
     const std::shared_ptr<ui::Button>& addressButton() const { return addressButton_; }
 
 private:
+    WatchArgument watch_;
     std::shared_ptr<ui::Label> addressLabel_;
     std::shared_ptr<ui::Button> addressButton_;
 };

@@ -150,14 +150,18 @@ const std::vector<Row> kRows = {
          core::UserSettings::shared().set("addOrEdit", "1");
          core::UserSettings::shared().set("eleType", "1");
          core::UserSettings::shared().set("eleMapType", "0");
-         return t.opened(std::make_shared<ElectronicMapViewController>());
+         return t.opened(std::make_shared<ElectronicMapViewController>(WatchArgument::withBindNumber(kTom)));
      }},
     {"the history track", [](ReleasedWatchTest& t) { return t.openRoute("showHistory"); }},
     {"the school guardian", [](ReleasedWatchTest& t) { return t.openRoute("showSchool"); }},
     {"the arrive-home time",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<XiaoquSetViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<XiaoquSetViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the class schedule",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<SchoolListViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<SchoolListViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the class-time disable",
      [](ReleasedWatchTest& t) { return t.opened(std::make_shared<GotoSchoolViewController>()); }},
     {"the power schedule",

@@ -17,8 +17,9 @@
 
 namespace {
 
-// The time a held-back reply waits at the service, on the virtual clock.
-constexpr core::Duration kHeldBack = std::chrono::seconds(120);
+// The time a held-back reply waits at the service, on the virtual clock: past the client's time-out,
+// and within the connection's stall deadline, after which the reply would never land.
+constexpr core::Duration kHeldBack = net::HttpConnection::kStallDeadline / 2;
 
 std::string className(std::type_index type) {
     int status = 0;

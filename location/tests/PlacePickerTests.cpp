@@ -56,7 +56,7 @@ protected:
                                                                        address, std::string(kBindNumber));
     }
     template <typename Picker> std::shared_ptr<Picker> openPicker() {
-        auto picker = std::make_shared<Picker>();
+        auto picker = made<Picker>();
         picker->setTitle(core::localized(std::is_same_v<Picker, HomeViewController> ? "set_home_location"
                                                                                     : "set_school_location"));
         navigation->pushViewController(picker, false);

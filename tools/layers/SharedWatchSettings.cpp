@@ -59,10 +59,6 @@ const std::vector<Owner>& owners() {
 constexpr std::string_view kNotYetHeld[] = {
     "account/AboutWatchViewController.cpp",     "account/AddWatchTextViewController.cpp",
     "account/BabyListViewController.cpp",       "account/EditHeadAndNameViewController.cpp",
-    "location/ElectronicMapViewController.cpp", "location/ElectronicViewController.cpp",
-    "location/HistoryViewController.cpp",       "location/LocationViewController.cpp",
-    "location/PlacePickerViewController.cpp",   "location/SchoolGuardianViewController.cpp",
-    "location/SearchViewController.cpp",        "location/XiaoquSetViewController.cpp",
     "messages/AudioViewController.cpp",         "messages/EditPhoneViewController.cpp",
     "messages/HelpcontetViewController.cpp",    "messages/MessageRecordViewController.cpp",
     "messages/PhotoViewController.cpp",         "messages/WatchPhoneViewController.cpp",
