@@ -566,8 +566,9 @@ void HistoryViewController::placeMarker(bool drawLine) {
 }
 
 // The marker's bubble names the child and the fix: where it would pass under a control over the map
-// (the LBS control, the map's buttons, the replay panel) or over the map's edge, the map centres on
-// the marker, keeping its span, which leaves the bubble clear of them all.
+// (the LBS control, the map's buttons, the replay panel), the map centres on the marker, keeping its
+// span, which leaves the bubble clear of them all. A marker off the map stays there: the parent who
+// moved the map away from it keeps the map where it was put.
 void HistoryViewController::keepMarkerClear(const map::Coordinate& coordinate) {
     const ui::Rect bubble =
         HistoryAnntaionView::bubbleAt(mapView_->convertCoordinateToPointToView(coordinate, view().get()));
@@ -576,7 +577,7 @@ void HistoryViewController::keepMarkerClear(const map::Coordinate& coordinate) {
     };
     const std::initializer_list<std::shared_ptr<ui::View>> controls{
         hidelbs_Btn_, hidelbsSwitch_, mapTypeButton_, zoomInButton_, zoomOutButton_, bottomBgView_};
-    if (!mapView_->frame().contains(bubble) || std::ranges::any_of(controls, meets))
+    if (std::ranges::any_of(controls, meets))
         mapView_->setCenterCoordinate(coordinate);
 }
 

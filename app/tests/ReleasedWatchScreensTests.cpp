@@ -5,7 +5,9 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "app/tests/SignedInWithPushTest.h"
 #include "location/ElectronicMapViewController.h"
+#include "location/HomeViewController.h"
 #include "location/SchoolListViewController.h"
+#include "location/ScoolMapViewController.h"
 #include "location/XiaoquSetViewController.h"
 #include "messages/EditPhoneViewController.h"
 #include "platform/core/Localization.h"
@@ -122,7 +124,8 @@ void PrintTo(const Row& row, std::ostream* out) {
 // Every screen that sends a request naming a watch (a "deviceId" parameter), found with
 //   grep -rnE 'ServiceActions::[a-zA-Z]+\(' account location settings messages --include=*.cpp
 // keeping the actions that service/ServiceActions.cpp builds with forDevice or with a form's
-// deviceId (account/ChildProfile.cpp builds the profile's). The class schedule and the class-time
+// deviceId (account/ChildProfile.cpp builds the profile's), and the screens that build theirs
+// through a member pointer (the school and home pickers). The class schedule and the class-time
 // disable share one editor. The home screen (shell), which follows the current watch, has its own
 // test below; the watch selection sends nothing and leaves a released watch out (its own test).
 const std::vector<Row> kRows = {
@@ -161,6 +164,16 @@ const std::vector<Row> kRows = {
     {"the class schedule",
      [](ReleasedWatchTest& t) {
          return t.opened(std::make_shared<SchoolListViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
+    {"the school picker",
+     [](ReleasedWatchTest& t) {
+         core::UserSettings::shared().set("schoolMapType", "0");
+         return t.opened(std::make_shared<ScoolMapViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
+    {"the home picker",
+     [](ReleasedWatchTest& t) {
+         core::UserSettings::shared().set("homeMapType", "0");
+         return t.opened(std::make_shared<HomeViewController>(WatchArgument::withBindNumber(kTom)));
      }},
     {"the class-time disable",
      [](ReleasedWatchTest& t) { return t.opened(std::make_shared<GotoSchoolViewController>()); }},
