@@ -29,6 +29,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/kit/MonthCalendar.h"
 #include "platform/ui/kit/NotificationBanner.h"
+#include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
 
 #include <cmath>
@@ -99,7 +100,26 @@ std::shared_ptr<ui::ViewController> openHomeArea(WatchScreensTest& t) {
     return settingChoice(t, 1);
 }
 
+// Lily's school and home get addresses of their own, at the service and in the store, so that a
+// picker shows whose place it holds (the demo's watches share theirs).
+constexpr const char* kLilysSchool = "Lily's school";
+constexpr const char* kLilysHome = "Lily's home";
+
+void giveLilyHerOwnPlaces(WatchScreensTest& t) {
+    const nlohmann::json places = {{"SchoolAddress", kLilysSchool}, {"HomeAddress", kLilysHome}};
+    t.simulated().withStore([&](simulator::SimulatorStore& store) {
+        auto lily = store.device(WatchScreensTest::kLilyId);
+        ASSERT_TRUE(lily.has_value());
+        lily->merge_patch(places);
+        store.saveDevice(*lily);
+    });
+    for (const auto& [column, address] : places.items())
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", column, address.get<std::string>(), std::string(WatchScreensTest::kLily));
+}
+
 std::shared_ptr<ui::ViewController> openSchoolPicker(WatchScreensTest& t) {
+    giveLilyHerOwnPlaces(t);
     openGuardian(t);
     const auto schedule = std::dynamic_pointer_cast<SchoolListViewController>(settingChoice(t, 0));
     if (!schedule)
@@ -109,6 +129,7 @@ std::shared_ptr<ui::ViewController> openSchoolPicker(WatchScreensTest& t) {
 }
 
 std::shared_ptr<ui::ViewController> openHomePicker(WatchScreensTest& t) {
+    giveLilyHerOwnPlaces(t);
     const auto area = std::dynamic_pointer_cast<XiaoquSetViewController>(openHomeArea(t));
     if (!area)
         return nullptr;
@@ -136,11 +157,14 @@ void searchAndBack(WatchScreensTest& t, ui::ViewController& screen) {
     t.topScreen();
 }
 
-// The picker's place as its watch's record keeps it, once a save was accepted.
-bool storedPlaceIsTheTapped(const char* latitudeColumn) {
+// The picker showed Lily's own place when it appeared again, and her record keeps the tapped place
+// once the save was accepted.
+bool showsLilysPlaceAndStoresTheTapped(ui::ViewController& screen, bool home) {
     const DeviceModel lily = lilysRecord();
-    const auto latitude = std::string(latitudeColumn) == "SchoolLat" ? lily.SchoolLat : lily.HomeLat;
-    return near(core::leadingDouble(latitude.value_or("")), 22.5460);
+    const auto latitude = home ? lily.HomeLat : lily.SchoolLat;
+    return as<PlacePickerViewController>(screen).addressLabel()->text() ==
+               (home ? kLilysHome : kLilysSchool) &&
+           near(core::leadingDouble(latitude.value_or("")), 22.5460);
 }
 
 // A day before today on the history's calendar.
@@ -294,13 +318,17 @@ std::vector<WatchScreenRow> locationWatchScreenRows() {
          openSchoolPicker,
          {{"a tapped place saved", tapAndSave, "UpdateDevice"},
           {"the place search, and back", searchAndBack}},
-         [](WatchScreensTest&, ui::ViewController&) { return storedPlaceIsTheTapped("SchoolLat"); }},
+         [](WatchScreensTest&, ui::ViewController& screen) {
+             return showsLilysPlaceAndStoresTheTapped(screen, false);
+         }},
         {"the home place picker",
          typeid(PlacePickerViewController),
          openHomePicker,
          {{"a tapped place saved", tapAndSave, "UpdateDevice"},
           {"the place search, and back", searchAndBack}},
-         [](WatchScreensTest&, ui::ViewController&) { return storedPlaceIsTheTapped("HomeLat"); }},
+         [](WatchScreensTest&, ui::ViewController& screen) {
+             return showsLilysPlaceAndStoresTheTapped(screen, true);
+         }},
         {"the place search",
          typeid(SearchViewController),
          openHomePicker,
