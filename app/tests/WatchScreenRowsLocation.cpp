@@ -246,6 +246,15 @@ bool listsLilysFences(ui::ViewController& screen) {
     return !fences.empty() && fences.front().fenceName() == "School";
 }
 
+// The editor of Lily's first fence, "School", from the list's panel.
+std::shared_ptr<ui::ViewController> openFenceOfTheList(WatchScreensTest& t) {
+    const auto list = t.openRoute("showWeiLan");
+    if (!std::dynamic_pointer_cast<ElectronicViewController>(list))
+        return nullptr;
+    onFencePanel(t, *list, 0, "check_fence");
+    return t.topScreen();
+}
+
 } // namespace
 
 std::vector<WatchScreenRow> locationWatchScreenRows() {
@@ -397,6 +406,19 @@ std::vector<WatchScreenRow> locationWatchScreenRows() {
              const map::Coordinate centre = as<ElectronicMapViewController>(screen).coordinate();
              const map::Coordinate lily = lilysPosition();
              return near(centre.latitude, lily.latitude) && near(centre.longitude, lily.longitude);
+         }},
+        {"the geofence editor of a fence",
+         typeid(ElectronicMapViewController),
+         openFenceOfTheList,
+         {{"the deletion of the fence",
+           [](WatchScreensTest& t, ui::ViewController& screen) {
+               t.person().tap(*as<ElectronicMapViewController>(screen).deleteButton());
+               t.topScreen();
+           }}},
+         [](WatchScreensTest& t, ui::ViewController&) {
+             // Back on the list, which shows what is left of Lily's fences.
+             const auto list = top<ElectronicViewController>(t);
+             return list && list->nameArr().size() == 1 && list->nameArr().front().fenceName() == "Home";
          }},
     };
 }
