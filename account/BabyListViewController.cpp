@@ -304,7 +304,8 @@ void BabyListViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::I
             return;
         std::shared_ptr<ui::ViewController> place;
         if (indexPath.row == 0)
-            place = std::make_shared<SchoolListViewController>();
+            place =
+                std::make_shared<SchoolListViewController>(WatchArgument::withBindNumber(watch_.BindNumber));
         else
             place = std::make_shared<XiaoquSetViewController>();
         place->setTitle(core::localized(indexPath.row == 0 ? "schoolinfo" : "homeinfo"));

@@ -265,7 +265,8 @@ void SchoolGuardianViewController::showNext() {
 void SchoolGuardianViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int buttonIndex) {
     std::shared_ptr<ui::ViewController> next;
     if (buttonIndex == 0) {
-        next = std::make_shared<SchoolListViewController>();
+        next = std::make_shared<SchoolListViewController>(
+            WatchArgument::withBindNumber(deviceModel_.BindNumber));
         next->setTitle(core::localized("schoolinfo"));
     } else if (buttonIndex == 1) {
         next = std::make_shared<XiaoquSetViewController>();

@@ -17,7 +17,8 @@ class SchoolListViewController : public ClassTimeEditorViewController {
 public:
     static ClassTimeEditorOptions scheduleOptions();
 
-    SchoolListViewController() : ClassTimeEditorViewController(scheduleOptions()) {}
+    explicit SchoolListViewController(WatchArgument watch)
+        : ClassTimeEditorViewController(scheduleOptions(), std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

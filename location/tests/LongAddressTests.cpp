@@ -19,6 +19,7 @@
 #include "widgets/LongTextLabel.h"
 
 #include <functional>
+#include <type_traits>
 
 // Every label that shows a place's address, which comes from outside and can be long, wraps and
 // shrinks it into the room its screen gives it (LongTextLabel). The screens were found with
@@ -99,7 +100,11 @@ std::function<void(LongAddressTest&)> pushed(const char* column, const char* tit
     return [column, title](LongAddressTest& test) {
         test.storeAddress(column, kLongAddress);
         defaults().set(std::string(column) == "HomeAddress" ? "homeMapType" : "schoolMapType", "0");
-        auto screen = std::make_shared<Screen>();
+        std::shared_ptr<Screen> screen;
+        if constexpr (std::is_constructible_v<Screen, WatchArgument>)
+            screen = std::make_shared<Screen>(WatchArgument::withBindNumber(defaults().string("binnumber")));
+        else
+            screen = std::make_shared<Screen>();
         screen->setTitle(core::localized(title));
         test.push(screen);
     };
