@@ -68,6 +68,8 @@ protected:
 
     double contentBottom() const { return contentBottom_; }
     const DeviceModel& deviceModel() const { return deviceModel_; }
+    // The watch the editor works for, for what a derived screen opens for it.
+    const ScreenWatch& watch() const { return watch_; }
     void readRecords();
 
 private:
