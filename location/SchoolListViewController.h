@@ -10,7 +10,7 @@ class Button;
 class Label;
 } // namespace ui
 
-// The class schedule of the current watch: the class-time editor with the school days tagged 11 to
+// The class schedule of the watch it is opened for: the class-time editor with the school days tagged 11 to
 // 17, no noon bounds, the save locked while it runs, "pop" written and the records read again at
 // the save; below the days, the school address and the way to the school place picker. Main thread
 // only.
@@ -19,7 +19,7 @@ public:
     static ClassTimeEditorOptions scheduleOptions();
 
     explicit SchoolListViewController(WatchArgument watch)
-        : ClassTimeEditorViewController(scheduleOptions()), watch_(std::move(watch)) {}
+        : ClassTimeEditorViewController(scheduleOptions(), std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -30,7 +30,6 @@ public:
     const std::shared_ptr<ui::Button>& addressButton() const { return addressButton_; }
 
 private:
-    WatchArgument watch_;
     std::shared_ptr<ui::Label> addressLabel_;
     std::shared_ptr<ui::Button> addressButton_;
 };

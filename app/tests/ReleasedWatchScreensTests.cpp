@@ -142,7 +142,9 @@ const std::vector<Row> kRows = {
     {"about the watch", [](ReleasedWatchTest& t) { return t.openRoute("showAboutWatch"); }},
     {"the phone book", [](ReleasedWatchTest& t) { return t.openRoute("showBook"); }},
     {"the adding of a contact",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<AddNameViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<AddNameViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the friend list", [](ReleasedWatchTest& t) { return t.openRoute("showFriendList"); }},
     {"the short messages", [](ReleasedWatchTest& t) { return t.openRoute("showWatchPhone"); }},
     {"the fare editor",
@@ -176,11 +178,17 @@ const std::vector<Row> kRows = {
          return t.opened(std::make_shared<HomeViewController>(WatchArgument::withBindNumber(kTom)));
      }},
     {"the class-time disable",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<GotoSchoolViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<GotoSchoolViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the power schedule",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<OpenAndCloseViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<OpenAndCloseViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the alarms",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<WatchSetAlarmViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<WatchSetAlarmViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the chat", [](ReleasedWatchTest& t) { return t.openRoute("showAudio"); }},
     {"the remote photos", [](ReleasedWatchTest& t) { return t.openRoute("showPhotoView"); }},
     {"the message record", [](ReleasedWatchTest& t) { return t.openRoute("showMessageRecord"); }},
@@ -246,7 +254,7 @@ TEST_P(LateListTest, AListsReplyLandingAfterAnotherWatchBecameCurrentLeavesTheSc
     const std::size_t asked = countOf(GetParam().listAction);
     const auto screen = openRoute(GetParam().route);
     if (GetParam().refresh)
-        core::NotificationCenter::shared().post(GetParam().refresh);
+        core::NotificationCenter::shared().post(GetParam().refresh, std::string(kTomId));
     ASSERT_TRUE(waitFor([&] { return countOf(GetParam().listAction) > asked; }));
     makeCurrent(kLily);
     harness.advance(4);

@@ -62,10 +62,7 @@ constexpr std::string_view kNotYetHeld[] = {
     "messages/AudioViewController.cpp",         "messages/EditPhoneViewController.cpp",
     "messages/HelpcontetViewController.cpp",    "messages/MessageRecordViewController.cpp",
     "messages/PhotoViewController.cpp",         "messages/WatchPhoneViewController.cpp",
-    "screenkit/PendingAssociationRow.cpp",      "settings/AddNameViewController.cpp",
-    "settings/BookViewController.cpp",          "settings/CurrentWatchRecords.cpp",
-    "settings/FriendListViewController.cpp",    "settings/SleepViewController.cpp",
-    "settings/WatchSetAlarmViewController.cpp", "widgets/PickerSheetView.cpp",
+    "screenkit/PendingAssociationRow.cpp",      "widgets/PickerSheetView.cpp",
 };
 
 bool mayUse(std::string_view path, std::string_view name) {
