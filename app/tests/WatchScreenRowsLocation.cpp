@@ -29,6 +29,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/kit/MonthCalendar.h"
 #include "platform/ui/kit/NotificationBanner.h"
+#include "settings/TimePickerPanel.h"
 #include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
 
@@ -91,19 +92,12 @@ std::shared_ptr<ui::ViewController> settingChoice(WatchScreensTest& t, int choic
     return t.topScreen();
 }
 
-std::shared_ptr<ui::ViewController> openGuardian(WatchScreensTest& t) {
-    return t.openRoute("showSchool");
-}
-
-std::shared_ptr<ui::ViewController> openHomeArea(WatchScreensTest& t) {
-    openGuardian(t);
-    return settingChoice(t, 1);
-}
-
-// Lily's school and home get addresses of their own, at the service and in the store, so that a
-// picker shows whose place it holds (the demo's watches share theirs).
+// Lily's school and home get addresses of their own, at the service and in the store, and her class
+// schedule a morning start of its own, so that the guardian's sub-screens and the pickers show whose
+// they are (the demo's watches share theirs).
 constexpr const char* kLilysSchool = "Lily's school";
 constexpr const char* kLilysHome = "Lily's home";
+constexpr const char* kLilysMorningStart = "07:50";
 
 void giveLilyHerOwnPlaces(WatchScreensTest& t) {
     const nlohmann::json places = {{"SchoolAddress", kLilysSchool}, {"HomeAddress", kLilysHome}};
@@ -113,15 +107,31 @@ void giveLilyHerOwnPlaces(WatchScreensTest& t) {
         lily->merge_patch(places);
         store.saveDevice(*lily);
     });
+    DataManager& store = DataManager::shareInstance();
     for (const auto& [column, address] : places.items())
-        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
-            "favourite_info", column, address.get<std::string>(), std::string(WatchScreensTest::kLily));
+        store.updataSQLAndTypeAndValueAndBindle("favourite_info", column, address.get<std::string>(),
+                                                std::string(WatchScreensTest::kLily));
+    store.updataSQLAndTypeAndValueAndBindle("device_set", "ClassDisabled1", kLilysMorningStart,
+                                            std::string(WatchScreensTest::kLily));
+}
+
+std::shared_ptr<ui::ViewController> openGuardian(WatchScreensTest& t) {
+    giveLilyHerOwnPlaces(t);
+    return t.openRoute("showSchool");
+}
+
+std::shared_ptr<ui::ViewController> openSchedule(WatchScreensTest& t) {
+    openGuardian(t);
+    return settingChoice(t, 0);
+}
+
+std::shared_ptr<ui::ViewController> openHomeArea(WatchScreensTest& t) {
+    openGuardian(t);
+    return settingChoice(t, 1);
 }
 
 std::shared_ptr<ui::ViewController> openSchoolPicker(WatchScreensTest& t) {
-    giveLilyHerOwnPlaces(t);
-    openGuardian(t);
-    const auto schedule = std::dynamic_pointer_cast<SchoolListViewController>(settingChoice(t, 0));
+    const auto schedule = std::dynamic_pointer_cast<SchoolListViewController>(openSchedule(t));
     if (!schedule)
         return nullptr;
     t.person().tap(*schedule->addressButton());
@@ -129,7 +139,6 @@ std::shared_ptr<ui::ViewController> openSchoolPicker(WatchScreensTest& t) {
 }
 
 std::shared_ptr<ui::ViewController> openHomePicker(WatchScreensTest& t) {
-    giveLilyHerOwnPlaces(t);
     const auto area = std::dynamic_pointer_cast<XiaoquSetViewController>(openHomeArea(t));
     if (!area)
         return nullptr;
@@ -157,14 +166,18 @@ void searchAndBack(WatchScreensTest& t, ui::ViewController& screen) {
     t.topScreen();
 }
 
+// The picker shows Lily's own place.
+bool showsLilysPlace(ui::ViewController& screen, bool home) {
+    const auto* picker = dynamic_cast<PlacePickerViewController*>(&screen);
+    return picker && picker->addressLabel()->text() == (home ? kLilysHome : kLilysSchool);
+}
+
 // The picker showed Lily's own place when it appeared again, and her record keeps the tapped place
 // once the save was accepted.
 bool showsLilysPlaceAndStoresTheTapped(ui::ViewController& screen, bool home) {
     const DeviceModel lily = lilysRecord();
     const auto latitude = home ? lily.HomeLat : lily.SchoolLat;
-    return as<PlacePickerViewController>(screen).addressLabel()->text() ==
-               (home ? kLilysHome : kLilysSchool) &&
-           near(core::leadingDouble(latitude.value_or("")), 22.5460);
+    return showsLilysPlace(screen, home) && near(core::leadingDouble(latitude.value_or("")), 22.5460);
 }
 
 // A day before today on the history's calendar.
@@ -255,6 +268,33 @@ std::shared_ptr<ui::ViewController> openFenceOfTheList(WatchScreensTest& t) {
     return t.topScreen();
 }
 
+// A time picked for the schedule's time button of that tag.
+void pickAScheduleTime(WatchScreensTest& t, SchoolListViewController& schedule, int tag, int hour,
+                       int minute) {
+    t.person().tap(*schedule.timeButton(tag));
+    t.person().pickRow(*schedule.bgView()->pickView(), hour, 0);
+    t.person().pickRow(*schedule.bgView()->pickView(), minute, 1);
+    t.person().tap(*schedule.bgView()->confirmBtn());
+}
+
+bool showsLilysSchedule(ui::ViewController& screen) {
+    const auto* schedule = dynamic_cast<SchoolListViewController*>(&screen);
+    return schedule && schedule->timeButton(1)->currentTitle() == kLilysMorningStart &&
+           schedule->addressLabel()->text().find(kLilysSchool) != std::string::npos;
+}
+
+bool showsLilysHomeArea(ui::ViewController& screen) {
+    const auto* area = dynamic_cast<XiaoquSetViewController*>(&screen);
+    return area && area->addressLabel()->text().find(kLilysHome) != std::string::npos;
+}
+
+// The sub-screen that the step opened, once Tom is current, is opened for Lily as well.
+void expectOpenedForLily(WatchScreensTest& t, bool (*showsLily)(ui::ViewController&), const char* what) {
+    const auto opened = t.topScreen();
+    if (!opened || !showsLily(*opened))
+        ADD_FAILURE() << what << " was not opened for Lily";
+}
+
 } // namespace
 
 std::vector<WatchScreenRow> locationWatchScreenRows() {
@@ -291,17 +331,45 @@ std::vector<WatchScreenRow> locationWatchScreenRows() {
           {"the class schedule, and back",
            [](WatchScreensTest& t, ui::ViewController&) {
                settingChoice(t, 0);
+               expectOpenedForLily(t, showsLilysSchedule, "the class schedule");
                back(t);
            }},
           {"the home area, and back",
            [](WatchScreensTest& t, ui::ViewController&) {
                settingChoice(t, 1);
+               expectOpenedForLily(t, showsLilysHomeArea, "the home area");
                back(t);
            }}},
          [](WatchScreensTest&, ui::ViewController& screen) {
              return lilysRecord().IsGuard == "0" &&
                     as<SchoolGuardianViewController>(screen).closeBtn()->currentTitle() ==
                         core::localized("defind_on");
+         }},
+        {"the class schedule",
+         typeid(ClassTimeEditorViewController),
+         openSchedule,
+         {{"a morning end saved",
+           [](WatchScreensTest& t, ui::ViewController& screen) {
+               auto& schedule = as<SchoolListViewController>(screen);
+               pickAScheduleTime(t, schedule, 2, 11, 10);
+               t.person().tap(*schedule.saveButton());
+           },
+           "UpdateDeviceSet"},
+          {"the school place picker, and back",
+           [](WatchScreensTest& t, ui::ViewController& screen) {
+               t.person().tap(*as<SchoolListViewController>(screen).addressButton());
+               expectOpenedForLily(
+                   t, [](ui::ViewController& picker) { return showsLilysPlace(picker, false); },
+                   "the school place picker");
+               back(t);
+               if (!showsLilysSchedule(screen))
+                   ADD_FAILURE() << "the schedule shows another watch's times or school";
+           }}},
+         [](WatchScreensTest&, ui::ViewController& screen) {
+             const auto settings =
+                 DataManager::shareInstance().isSelectDeviceSetTable(std::string(WatchScreensTest::kLily));
+             return !settings.empty() && settings.front().ClassDisabled1 == kLilysMorningStart &&
+                    settings.front().ClassDisabled2 == "11:10" && showsLilysSchedule(screen);
          }},
         {"the home area",
          typeid(XiaoquSetViewController),
@@ -319,6 +387,9 @@ std::vector<WatchScreenRow> locationWatchScreenRows() {
           {"the home place picker, and back",
            [](WatchScreensTest& t, ui::ViewController& screen) {
                t.person().tap(*as<XiaoquSetViewController>(screen).addressButton());
+               expectOpenedForLily(
+                   t, [](ui::ViewController& picker) { return showsLilysPlace(picker, true); },
+                   "the home place picker");
                back(t);
            }}},
          [](WatchScreensTest&, ui::ViewController&) { return lilysRecord().LatestTime == "19:45"; }},
