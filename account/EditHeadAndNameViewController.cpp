@@ -83,6 +83,8 @@ EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch)
         request_ = AssociationRequest{defaults().string("NODeviceID"), defaults().string("NOUseID")};
     if (editWatch_ == 3)
         editedContact_ = contactAtSelectIndex();
+    if (editWatch_ == 0)
+        contactsWatch_ = WatchArgument::withBindNumber(defaults().string("binnumber"));
 }
 
 EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch, AssociationRequest request)
@@ -92,7 +94,9 @@ EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch, Asso
 
 EditHeadAndNameViewController::EditHeadAndNameViewController(RelationStep step)
     : editWatch_(step.editWatch), request_(std::move(step.watch.request)),
-      editedContact_(std::move(step.contact)), chenghu_(core::localized(kRelations[0].key)) {
+      editedContact_(std::move(step.contact)), contactsWatch_{std::move(step.watch.bindNumber),
+                                                              std::move(step.watch.deviceId), std::nullopt},
+      chenghu_(core::localized(kRelations[0].key)) {
     setTitle(core::localized("edit_image_name"));
 }
 
@@ -264,7 +268,7 @@ void EditHeadAndNameViewController::showNext() {
     const std::string& name = chenghu_;
     switch (editWatch_) {
     case 0: {
-        auto contact = std::make_shared<AddNameViewController>();
+        auto contact = std::make_shared<AddNameViewController>(contactsWatch_);
         contact->setTitle(core::localized("contant_phone"));
         if (const auto navigation = navigationController())
             navigation->pushViewController(contact, true);

@@ -122,6 +122,8 @@ private:
     std::optional<AssociationRequest> request_;
     // editWatch 3: the current watch's phone-book entry being edited, when selectIndex names one.
     std::optional<ContactModel> editedContact_;
+    // editWatch 0: the watch whose phone book the new contact joins.
+    WatchArgument contactsWatch_;
     // The choice: the relation's code and its name; a custom name confirmed makes resignType 5.
     int headType_ = 1;
     std::string chenghu_;

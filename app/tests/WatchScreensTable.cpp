@@ -8,7 +8,6 @@
 #include "platform/net/HttpConnection.h"
 #include "platform/ui/NavigationController.h"
 #include "screenkit/ScreenWatch.h"
-#include "service/WebService.h"
 #include "store/DataManager.h"
 
 #include <algorithm>
@@ -18,12 +17,10 @@
 
 namespace {
 
-// The time a held-back reply waits at the service, on the virtual clock: past the client's time-out,
-// as a slow service answers, and within the connection's stall deadline, which would end the
-// connection before the reply came.
-constexpr core::Duration kHeldBack = std::chrono::seconds(60);
-static_assert(kHeldBack > core::seconds(WebService::kTimeOutSeconds) &&
-              kHeldBack < net::HttpConnection::kStallDeadline);
+// The time a held-back reply waits at the service, on the virtual clock: well within the
+// connection's stall deadline, past which the client would give the request up and the reply never
+// land.
+constexpr core::Duration kHeldBack = net::HttpConnection::kStallDeadline / 2;
 
 std::string className(std::type_index type) {
     int status = 0;
@@ -174,10 +171,9 @@ TEST_P(WatchScreensTableTest, AScreenOpenedForOneWatchSendsStoresAndShowsForItAl
         action.take(*this, *screen);
         ASSERT_TRUE(waitFor([&] { return countOf(action.lateReplyOf) > before; }))
             << action.name << " sent no \"" << action.lateReplyOf << "\"";
-        // The reply is held from the request's arrival: later requests of the action (a screen's
-        // timer, another step) are answered at once.
-        service.clearFaults();
         ++heldBack_;
+        // That reply is held from its request on: later requests of the action are answered at once.
+        service.clearFaults();
     }
     makeTomCurrent();
     const WatchRows tomBefore = WatchRows::of(kTom, kTomId);

@@ -65,7 +65,7 @@ protected:
 
     template <typename Screen> std::shared_ptr<Screen> pushed(std::shared_ptr<Screen> screen = nullptr) {
         if (!screen)
-            screen = std::make_shared<Screen>();
+            screen = made<Screen>();
         navigation->pushViewController(screen, false);
         harness.settle();
         return screen;

@@ -59,14 +59,7 @@ const std::vector<Owner>& owners() {
 constexpr std::string_view kNotYetHeld[] = {
     "account/AboutWatchViewController.cpp",     "account/AddWatchTextViewController.cpp",
     "account/BabyListViewController.cpp",       "account/EditHeadAndNameViewController.cpp",
-    "location/ElectronicMapViewController.cpp", "location/ElectronicViewController.cpp",
-    "location/HistoryViewController.cpp",       "location/LocationViewController.cpp",
-    "location/PlacePickerViewController.cpp",   "location/SchoolGuardianViewController.cpp",
-    "location/SearchViewController.cpp",        "location/XiaoquSetViewController.cpp",
-    "screenkit/PendingAssociationRow.cpp",      "settings/AddNameViewController.cpp",
-    "settings/BookViewController.cpp",          "settings/CurrentWatchRecords.cpp",
-    "settings/FriendListViewController.cpp",    "settings/SleepViewController.cpp",
-    "settings/WatchSetAlarmViewController.cpp", "widgets/PickerSheetView.cpp",
+    "screenkit/PendingAssociationRow.cpp",      "widgets/PickerSheetView.cpp",
 };
 
 bool mayUse(std::string_view path, std::string_view name) {
