@@ -204,8 +204,7 @@ void PhotoViewController::showNext() {
 void PhotoViewController::showLocation() {
     if (!photoModel_ || text(photoModel_->Path) == kPendingPhotoPath)
         return;
-    auto map =
-        std::make_shared<PhotoLocationViewController>(WatchArgument::withBindNumber(deviceModel_.BindNumber));
+    auto map = std::make_shared<PhotoLocationViewController>(watch_.argument());
     map->setTitle(core::localized("location"));
     map->setAddress(text(photoModel_->Address));
     map->setLat(text(photoModel_->Latitude));

@@ -1,6 +1,7 @@
 // The rows of the messages screens that work for a watch: the chat, the message record, the remote
 // photos, the short messages and the fare editor.
 #include "app/tests/WatchScreensTable.h"
+#include "location/LocationViewController.h"
 #include "messages/AudioTableViewCell.h"
 #include "messages/AudioViewController.h"
 #include "messages/EditPhoneViewController.h"
@@ -10,6 +11,7 @@
 #include "messages/WatchPhoneViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
@@ -101,7 +103,19 @@ WatchScreenRow chatRow() {
 
 // The message record.
 
+// The watch's stored last position, its type taken away (as a watch that has reported no fix yet).
+void withoutFixType(const std::string& deviceId) {
+    DataManager& store = DataManager::shareInstance();
+    const auto rows = store.isSelectLocationTable(deviceId);
+    ASSERT_FALSE(rows.empty());
+    LocationModel untyped = rows.front();
+    untyped.LocationType = "";
+    ASSERT_TRUE(store.deleteLocationWithDeviceID(deviceId));
+    ASSERT_TRUE(store.addLocationDeviceID(untyped));
+}
+
 const char* kRequestWords = "Grandma asks to follow Lily";
+const char* kAlarmWords = "Lily pressed SOS";
 
 bool recordShowsLily(WatchScreensTest& t, ui::ViewController& screen) {
     MessageRecordViewController& record = as<MessageRecordViewController>(screen);
@@ -126,47 +140,63 @@ std::optional<int> recordRowOf(MessageRecordViewController& record, const std::s
 }
 
 WatchScreenRow recordRow() {
-    return {"the message record",
-            typeid(MessageRecordViewController),
-            [](WatchScreensTest& t) {
-                EXPECT_TRUE(
-                    t.simulated().recordMessage(WatchScreensTest::kLilyId, 2, "1002,Grandma", kRequestWords));
-                return t.openRoute("showMessageRecord");
-            },
-            {{"the refresh the poll asks for",
-              [](WatchScreensTest& t, ui::ViewController&) {
-                  ASSERT_TRUE(
-                      t.simulated().recordMessage(WatchScreensTest::kLilyId, 206, "", kHeldBackWords));
-                  post("refreshMessage");
-              },
-              "GetMessage"},
-             {"the pull-down refresh",
-              [](WatchScreensTest& t, ui::ViewController& screen) {
-                  ASSERT_TRUE(t.simulated().recordMessage(WatchScreensTest::kLilyId, 206, "", "pulled"));
-                  t.person().pullDown(*as<MessageRecordViewController>(screen).tableView());
-              }},
-             {"a row's delete",
-              [](WatchScreensTest& t, ui::ViewController& screen) {
-                  MessageRecordViewController& record = as<MessageRecordViewController>(screen);
-                  const auto row = recordRowOf(record, "pulled");
-                  ASSERT_TRUE(row);
-                  t.person().swipeToDelete(*record.tableView(), {0, *row});
-                  EXPECT_FALSE(recordRowOf(record, "pulled"));
-              }},
-             {"the binding request's relation screen",
-              [](WatchScreensTest& t, ui::ViewController& screen) {
-                  MessageRecordViewController& record = as<MessageRecordViewController>(screen);
-                  const auto row = recordRowOf(record, kRequestWords);
-                  ASSERT_TRUE(row);
-                  t.person().selectRow(*record.tableView(), {0, *row});
-                  t.person().answerAlert(1);
-                  // The banner of Tom's change lies over the bar's button until it goes.
-                  t.person().advance(kBannerGone);
-                  t.person().tap("下一步");
-                  t.answered();
-                  backTo(t, screen);
-              }}},
-            recordShowsLily};
+    return {
+        "the message record",
+        typeid(MessageRecordViewController),
+        [](WatchScreensTest& t) {
+            EXPECT_TRUE(
+                t.simulated().recordMessage(WatchScreensTest::kLilyId, 2, "1002,Grandma", kRequestWords));
+            EXPECT_TRUE(
+                t.simulated().recordMessage(WatchScreensTest::kLilyId, 150, "22.5431-114.0579", kAlarmWords));
+            return t.openRoute("showMessageRecord");
+        },
+        {{"the refresh the poll asks for",
+          [](WatchScreensTest& t, ui::ViewController&) {
+              ASSERT_TRUE(t.simulated().recordMessage(WatchScreensTest::kLilyId, 206, "", kHeldBackWords));
+              post("refreshMessage");
+          },
+          "GetMessage"},
+         {"the pull-down refresh",
+          [](WatchScreensTest& t, ui::ViewController& screen) {
+              ASSERT_TRUE(t.simulated().recordMessage(WatchScreensTest::kLilyId, 206, "", "pulled"));
+              t.person().pullDown(*as<MessageRecordViewController>(screen).tableView());
+          }},
+         {"a row's delete",
+          [](WatchScreensTest& t, ui::ViewController& screen) {
+              MessageRecordViewController& record = as<MessageRecordViewController>(screen);
+              const auto row = recordRowOf(record, "pulled");
+              ASSERT_TRUE(row);
+              t.person().swipeToDelete(*record.tableView(), {0, *row});
+              EXPECT_FALSE(recordRowOf(record, "pulled"));
+          }},
+         {"an alarm's location, and back",
+          [](WatchScreensTest& t, ui::ViewController& screen) {
+              MessageRecordViewController& record = as<MessageRecordViewController>(screen);
+              const auto row = recordRowOf(record, kAlarmWords);
+              ASSERT_TRUE(row);
+              // The map keeps the alarm only while its watch's last fix has a type: Tom's has none.
+              withoutFixType(WatchScreensTest::kTomId);
+              t.person().selectRow(*record.tableView(), {0, *row});
+              t.answered();
+              const auto location = std::dynamic_pointer_cast<LocationViewController>(t.topScreen());
+              ASSERT_TRUE(location);
+              EXPECT_FALSE(location->mapVIew()->annotations().empty()) << "the alarm's map is not Lily's";
+              backTo(t, screen);
+          }},
+         {"the binding request's relation screen",
+          [](WatchScreensTest& t, ui::ViewController& screen) {
+              MessageRecordViewController& record = as<MessageRecordViewController>(screen);
+              const auto row = recordRowOf(record, kRequestWords);
+              ASSERT_TRUE(row);
+              t.person().selectRow(*record.tableView(), {0, *row});
+              t.person().answerAlert(1);
+              // The banner of Tom's change lies over the bar's button until it goes.
+              t.person().advance(kBannerGone);
+              t.person().tap("下一步");
+              t.answered();
+              backTo(t, screen);
+          }}},
+        recordShowsLily};
 }
 
 // The remote photos.
