@@ -217,7 +217,8 @@ void MessageRecordViewController::alertViewClickedButtonAtIndex(ui::AlertView& a
         return;
     defaults().set("editWatch", kApproveBindingMode);
     // The entry's own request, whatever the poll has written to NODeviceID while the alert asked.
-    auto relation = std::make_shared<EditHeadAndNameViewController>(kApproveBindingMode, *answering_);
+    auto relation = std::make_shared<EditHeadAndNameViewController>(
+        RelationStep{kApproveBindingMode, WatchArgument::answering(*answering_)});
     if (const auto navigation = navigationController())
         navigation->pushViewController(relation, true);
 }

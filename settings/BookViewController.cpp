@@ -153,13 +153,14 @@ void BookViewController::showNext() {
 
 void BookViewController::openRelation(int editWatch) {
     defaults().set("editWatch", editWatch);
-    // The screen takes its step, and the pending row's own request, from here: another relation
-    // screen or the poll may rewrite the settings while it is open.
-    auto relation =
-        editWatch == kPendingRowMode && conModel_
-            ? std::make_shared<EditHeadAndNameViewController>(
-                  editWatch, PendingAssociationRow::requestOf(DataManager::shareInstance(), *conModel_))
-            : std::make_shared<EditHeadAndNameViewController>(editWatch);
+    // The screen takes its step, its watch, the pending row's own request and the contact it edits
+    // from here: another relation screen or the poll may rewrite the settings while it is open.
+    RelationStep step{editWatch, WatchArgument::withBindNumber(deviceModel_ ? deviceModel_->BindNumber : std::nullopt)};
+    if (editWatch == kPendingRowMode && conModel_)
+        step.watch = WatchArgument::answering(PendingAssociationRow::requestOf(DataManager::shareInstance(), *conModel_));
+    if (editWatch == RelationStep::kChangeRelation)
+        step.contact = conModel_;
+    auto relation = std::make_shared<EditHeadAndNameViewController>(std::move(step));
     relation->setTitle(core::localized("edit_relat"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(relation, true);

@@ -169,8 +169,13 @@ const std::vector<Row> kRows = {
     {"the message record", [](ReleasedWatchTest& t) { return t.openRoute("showMessageRecord"); }},
     {"the answer to an association request",
      [](ReleasedWatchTest& t) {
-         EditHeadAndNameViewController::prepareToAnswer(kTomId, "1002");
-         return t.opened(std::make_shared<EditHeadAndNameViewController>());
+         return t.opened(std::make_shared<EditHeadAndNameViewController>(RelationStep{
+             RelationStep::kAnswerRequest, WatchArgument::answering({kTomId, "1002"})}));
+     }},
+    {"a contact's relation",
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<EditHeadAndNameViewController>(
+             RelationStep{RelationStep::kChangeRelation, WatchArgument::withBindNumber(kTom), ContactModel{}}));
      }},
 };
 

@@ -57,8 +57,6 @@ const std::vector<Owner>& owners() {
 
 // Files of the screens that still read the current watch where they should hold their own.
 constexpr std::string_view kNotYetHeld[] = {
-    "account/AboutWatchViewController.cpp",     "account/AddWatchTextViewController.cpp",
-    "account/BabyListViewController.cpp",       "account/EditHeadAndNameViewController.cpp",
     "location/ElectronicMapViewController.cpp", "location/ElectronicViewController.cpp",
     "location/HistoryViewController.cpp",       "location/LocationViewController.cpp",
     "location/PlacePickerViewController.cpp",   "location/SchoolGuardianViewController.cpp",
@@ -66,10 +64,10 @@ constexpr std::string_view kNotYetHeld[] = {
     "messages/AudioViewController.cpp",         "messages/EditPhoneViewController.cpp",
     "messages/HelpcontetViewController.cpp",    "messages/MessageRecordViewController.cpp",
     "messages/PhotoViewController.cpp",         "messages/WatchPhoneViewController.cpp",
-    "screenkit/PendingAssociationRow.cpp",      "settings/AddNameViewController.cpp",
+    "settings/AddNameViewController.cpp",
     "settings/BookViewController.cpp",          "settings/CurrentWatchRecords.cpp",
     "settings/FriendListViewController.cpp",    "settings/SleepViewController.cpp",
-    "settings/WatchSetAlarmViewController.cpp", "widgets/PickerSheetView.cpp",
+    "settings/WatchSetAlarmViewController.cpp",
 };
 
 bool mayUse(std::string_view path, std::string_view name) {
