@@ -26,7 +26,8 @@ void FeedbackViewController::viewDidLoad() {
 
     auto mine = std::make_shared<ui::Button>(ui::Rect(0, 0, 80, 30));
     mine->setTitle(kMyFeedbackTitle);
-    mine->setTitleColor(gfx::Color::fromRGB255(255, 165, 0));
+    // A dark orange: the bar's green under a light one reads at 1.06:1.
+    mine->setTitleColor(gfx::Color::fromRGB255(150, 60, 0));
     mine->titleLabel()->setFont(ui::Font::systemFont(16));
     mine->addTarget(self, &FeedbackViewController::myfeed, ui::ControlEventTouchUpInside);
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(mine));

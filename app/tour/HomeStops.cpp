@@ -1,4 +1,5 @@
 // The home screen's own buttons: locating, finding and calling the watch, and the map's.
+#include "app/tour/TourChecks.h"
 #include "app/tour/TourStops.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/map/MapView.h"
@@ -15,10 +16,11 @@ CenterViewController& homeScreen(TourGuide& guide) {
     return *home->mainControl();
 }
 
-bool spinnerRuns(TourGuide& guide) {
+// A spinner that runs and shows in the picture: it pulses from nothing, so running is not enough.
+bool spinnerShows(TourGuide& guide) {
     for (PulseSpinnerView* spinner :
          guide.person().findAll<PulseSpinnerView>(homeScreen(guide).view().get())) {
-        if (spinner->isAnimating())
+        if (spinner->isAnimating() && drawnInPicture(*guide.person().window(), *spinner))
             return true;
     }
     return false;
@@ -35,7 +37,7 @@ std::vector<TourStop> homeScreenStops() {
     auto calls = std::make_shared<std::size_t>(0);
     return {
         {"Home screen: locating the watch",
-         {{"home-locating", [](TourGuide& guide) { guide.tapHomeButton("home_locate"); }, spinnerRuns,
+         {{"home-locating", [](TourGuide& guide) { guide.tapHomeButton("home_locate"); }, spinnerShows,
            "the spinner of the accepted request"}}},
         {"Home screen: finding the watch",
          {stepShown("home-find-asked", [](TourGuide& guide) { guide.tapHomeButton("home_find"); }),

@@ -1,6 +1,7 @@
 #include "app/tour/ScriptCheck.h"
 
 #include "app/tour/SimplifiedOnly.h"
+#include "app/tour/TraditionalOnly.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
@@ -10,21 +11,16 @@
 
 namespace {
 
-// The Chinese the screens show whatever the language, as the design fixes it: the string literals
-// with Chinese characters in the screens' sources (grep for them outside the tests), the parts
-// around a format's placeholders given alone; the dates of the "y年M月d日" form below.
-constexpr std::array kFixedInChinese{
-    "下一步", "我的反馈", "意见反馈", "编辑", "完成", "删除成功", "暂无数据", "网络连接失败", "数据为空",
-    "未取到数据", "请在这里输入文字...", "请输入文字...", "输入短信验证码", "输入验证码", "正常", "结果：",
-    "时间", "来源", "学校", "小区", "周一", "周二", "周三", "周四", "周五", "周六", "周日"};
 const std::regex kFixedChineseDate("[0-9]+年[0-9]+月[0-9]+日");
 
 // The simulated service's names and addresses, in the simplified Chinese it sends them in whatever
-// the language: its gazetteer's places and its demo account's home and school addresses.
+// the language: its gazetteer's places (which the application runs together into one address) and
+// its demo account's home and school addresses.
 constexpr std::array kSimulatorsPlaces{
-    "广东省", "深圳市", "福田区", "罗湖区", "东城区", "黄浦区", "北京市", "上海市", "深南大道", "莲花路",
-    "花园街", "东门路", "长安街", "南京东路", "市民中心", "莲花山公园", "深圳中心书城", "莲花北市场", "松园",
-    "花园小学", "东门广场", "东门老街", "东门桥", "天安门", "国家博物馆", "人民广场", "外滩", "号"};
+    "广东省",       "深圳市",     "福田区", "罗湖区",     "东城区",    "黄浦区",   "北京市",   "上海市",
+    "深南大道",     "莲花路",     "花园街", "东门路",     "长安街",    "南京东路", "市民中心", "莲花山公园",
+    "深圳中心书城", "莲花北市场", "松园",   "花园小学",   "东门广场",  "东门老街", "东门桥",   "天安门",
+    "国家博物馆",   "人民广场",   "外滩",   "莲花路12号", "莲花路3号", "莲花路8号"};
 
 // An English sentence: this many words of two letters or more, in a text without Chinese.
 constexpr int kSentenceWords = 2;
@@ -69,10 +65,11 @@ void leaveOut(std::string& text, std::string_view part) {
 }
 
 // The text less what is shown as it is, the longest parts first.
-std::string ownWording(const std::string& shown, const std::vector<std::string>& typed) {
-    std::string text = std::regex_replace(shown, kFixedChineseDate, " ");
+std::string ownWording(const std::string& shown, const std::vector<std::string>& typed,
+                       const FixedChinese& fixed) {
+    std::string text = fixed.chineseDates ? std::regex_replace(shown, kFixedChineseDate, " ") : shown;
     std::vector<std::string_view> parts(typed.begin(), typed.end());
-    parts.insert(parts.end(), kFixedInChinese.begin(), kFixedInChinese.end());
+    parts.insert(parts.end(), fixed.texts.begin(), fixed.texts.end());
     parts.insert(parts.end(), kSimulatorsPlaces.begin(), kSimulatorsPlaces.end());
     std::ranges::sort(parts, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
     for (std::string_view part : parts)
@@ -100,18 +97,27 @@ std::string misfit(const std::u32string& text, const std::string& language) {
         return chinese ? "is Chinese on an English screen" : "";
     if (chinese && language == "zh-Hant") {
         if (const auto found = std::ranges::find_if(text, isSimplifiedOnly); found != text.end())
-            return "writes " + encoded(*found) + ", which only simplified Chinese writes, on a traditional Chinese screen";
+            return "writes " + encoded(*found) +
+                   ", which only simplified Chinese writes, on a traditional Chinese screen";
     }
-    return !chinese && englishWords(text) >= kSentenceWords ? "is an English sentence on a Chinese screen" : "";
+    if (chinese && language == "zh-Hans") {
+        if (const auto found = std::ranges::find_if(text, isTraditionalOnly); found != text.end())
+            return "writes " + encoded(*found) +
+                   ", which only traditional Chinese writes, on a simplified Chinese screen";
+    }
+    return !chinese && englishWords(text) >= kSentenceWords ? "is an English sentence on a Chinese screen"
+                                                            : "";
 }
 
 } // namespace
 
-std::vector<std::string> wrongScriptFindings(const std::vector<std::string>& texts, const std::string& language,
-                                             const std::vector<std::string>& typed) {
+std::vector<std::string> wrongScriptFindings(const std::vector<std::string>& texts,
+                                             const std::string& language,
+                                             const std::vector<std::string>& typed,
+                                             const FixedChinese& fixed) {
     std::vector<std::string> found;
     for (const std::string& text : texts) {
-        const std::string why = misfit(decoded(ownWording(text, typed)), language);
+        const std::string why = misfit(decoded(ownWording(text, typed, fixed)), language);
         if (!why.empty() && std::ranges::find(found, "script: \"" + text + "\" " + why) == found.end())
             found.push_back("script: \"" + text + "\" " + why);
     }

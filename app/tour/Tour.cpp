@@ -121,8 +121,8 @@ void Tour::capture(const std::string& name, Visit& visit) {
     std::vector<std::string> findings = screenFindings(window);
     for (std::string& stray : strayToastFindings(window, toastsBeforeVisit_))
         findings.push_back(std::move(stray));
-    for (std::string& misfit :
-         wrongScriptFindings(shownTexts(window), core::Localization::language(), guide_.typedTexts()))
+    for (std::string& misfit : wrongScriptFindings(shownTexts(window), core::Localization::language(),
+                                                   guide_.typedTexts(), fixedChineseShownIn(window)))
         findings.push_back(std::move(misfit));
     for (const std::string& finding : findings) {
         visit.findings.push_back(file.filename().string() + ": " + finding);

@@ -13,6 +13,11 @@ class Window;
 // picture passes.
 std::vector<std::string> screenFindings(ui::Window& window);
 
+// Whether the window's picture, as drawn now, shows the view: a tenth of the pixels of its frame
+// or more differ from the picture drawn without it. What a step claims to be visible is checked
+// so, in its picture, not by the view's state (a spinner that runs may be drawn at scale 0).
+bool drawnInPicture(ui::Window& window, ui::View& view);
+
 // The texts the window shows (labels, fields' texts and placeholders), as drawn.
 std::vector<std::string> shownTexts(ui::Window& window);
 

@@ -1,7 +1,12 @@
+#include "account/AboutWatchViewController.h"
+#include "account/BabyListViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
 #include "account/QRCodeViewController.h"
+#include "location/ElectronicViewController.h"
 #include "location/HistoryViewController.h"
+#include "messages/APPSetViewController.h"
+#include "messages/PhotoViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserSettings.h"
@@ -13,17 +18,12 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/TextLayout.h"
-#include "settings/WatchSetViewController.h"
-#include "shell/CenterViewController.h"
-#include "shell/LeftViewController.h"
-#include "account/AboutWatchViewController.h"
-#include "account/BabyListViewController.h"
 #include "settings/BookViewController.h"
 #include "settings/FriendListViewController.h"
 #include "settings/HealthViewController.h"
-#include "location/ElectronicViewController.h"
-#include "messages/APPSetViewController.h"
-#include "messages/PhotoViewController.h"
+#include "settings/WatchSetViewController.h"
+#include "shell/CenterViewController.h"
+#include "shell/LeftViewController.h"
 #include "shell/RightViewController.h"
 #include "shell/ScreenRoutes.h"
 #include "shell/SideslipViewController.h"
@@ -121,8 +121,8 @@ TEST_F(SideslipViewControllerTest, ATapOnTheHomeScreenBesideTheOpenMenuOnlyClose
     std::vector<std::string> shownControls;
     std::vector<ui::Point> centres;
     for (ui::Control* control : harness.findAll<ui::Control>(&mainView())) {
-        const ui::Point centre = control->convertPointToView(
-            {control->bounds().midX(), control->bounds().midY()}, nullptr);
+        const ui::Point centre =
+            control->convertPointToView({control->bounds().midX(), control->bounds().midY()}, nullptr);
         if (!harness.window()->bounds().contains(centre))
             continue;
         const auto* button = dynamic_cast<ui::Button*>(control);
@@ -159,18 +159,39 @@ TEST_F(SideslipViewControllerTest, ATapOnTheHomeScreenBesideTheOpenMenuOnlyClose
 }
 
 // The open left menu as a person reads it: the switch caption and every row's text whole, for a
-// watch and for a K4 device, in each language.
+// watch and for a K4 device, in each language. Each picture is of a root container made for its
+// case, as a sign-in in that language makes it for that watch, and shows the case's wording.
 TEST_F(SideslipViewControllerTest, TheOpenLeftMenuShowsEveryTextWhole) {
+    struct Language {
+        const char* name;
+        const char* code;
+    };
     ui::render::TextLayout::installAsFontMeasurer();
-    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
-        core::Localization::setLanguage(language);
-        for (const int family : {0, 1}) {
-            defaults().set("deviceModelType", family);
-            container->leftControl()->tableView()->reloadData();
+    const std::string watch = defaults().string("binnumber").value_or("");
+    for (const Language language :
+         {Language{"en", "1"}, Language{"zh-Hans", "2"}, Language{"zh-Hant", "3"}}) {
+        for (const bool k4 : {false, true}) {
+            SCOPED_TRACE(std::string(language.name) + (k4 ? " K4" : ""));
+            core::Localization::setLanguage(language.name);
+            defaults().set("currentLanguage_phone", language.code);
+            ASSERT_TRUE(DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+                "favourite_info", "DeviceType", k4 ? "2" : "1", watch));
+            const auto shown = SideslipViewController::makeSignedIn();
+            navigation->pushViewController(shown, false);
+            harness.settle();
             core::NotificationCenter::shared().post("showLeft");
             harness.settle();
-            savePicture(std::string("left_menu_") + language + (family == 0 ? "" : "_k4"));
-            tapHomeScreen();
+            ui::View* menu = shown->leftControl()->view().get();
+            EXPECT_NE(harness.findText(core::localized(k4 ? "change_watch_k4" : "change_watch"), menu),
+                      nullptr);
+            EXPECT_NE(harness.findText(core::localized(k4 ? "watch_setting_k4" : "watch_setting"), menu),
+                      nullptr);
+            EXPECT_EQ(harness.findText(core::localized("watch_fare"), menu) != nullptr ||
+                          harness.findText(core::localized("watch_fare_k4"), menu) != nullptr,
+                      std::string(language.name) != "en")
+                << "the fare's row shows in Chinese only";
+            savePicture(std::string("left_menu_") + language.name + (k4 ? "_k4" : ""));
+            navigation->popViewController(false);
             harness.settle();
         }
     }

@@ -150,11 +150,11 @@ const Case kCases[] = {
     // Allowed.
     {"the design's bar with its white title, back arrow and yellow button",
      [](ui::ViewController& screen) { rightButton(screen, "Save", rgb(255, 255, 0)); }, {}},
-    {"the feedback screen's orange title on the bar",
+    {"the feedback screen's dark orange title on the bar",
      [](ui::ViewController& screen) {
          auto mine = std::make_shared<ui::Button>(ui::Rect{0, 0, 80, 30});
          mine->setTitle("我的反馈");
-         mine->setTitleColor(rgb(255, 165, 0));
+         mine->setTitleColor(rgb(150, 60, 0));
          mine->titleLabel()->setFont(ui::Font::systemFont(16));
          screen.navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(mine));
      },

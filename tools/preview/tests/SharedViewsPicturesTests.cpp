@@ -121,14 +121,17 @@ TEST_F(SharedViewsPictures, PickerSheetRisesOverADimmedScreenWithItsWheels) {
     date->dismiss();
 }
 
-// Cancel, the title of its fixed width and Done all lie inside the bar, whole, in each language.
+// Cancel, the title of its fixed width and Done all lie inside the bar, whole, in each language:
+// the birthday sheet as the child's profile titles it in that language.
 TEST_F(SharedViewsPictures, PickerSheetToolbarShowsCancelTitleAndDoneWhole) {
     for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
         core::Localization::setLanguage(language);
-        auto sheet =
-            PickerSheetView::initWithTitleDelegate("Birthday", std::weak_ptr<PickerSheetViewDelegate>(), std::nullopt);
+        auto sheet = PickerSheetView::initWithTitleDelegate(core::localized("birthday"),
+                                                            std::weak_ptr<PickerSheetViewDelegate>(), std::nullopt);
         sheet->show();
         harness_.settle();
+        EXPECT_NE(harness_.findText(core::localized("birthday"), sheet.get()), nullptr) << language;
+        EXPECT_NE(harness_.findText(core::localized("cancel"), sheet.get()), nullptr) << language;
         const ui::Toolbar& bar = *sheet->toolbar();
         EXPECT_EQ(sheet->titleLabel()->frame().width(), 181) << language;
         double previousEnd = 0;
