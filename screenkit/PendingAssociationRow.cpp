@@ -97,7 +97,7 @@ bool PendingAssociationRow::nameRequesterOfRowsFromBefore(DataManager& manager,
                                                           const std::optional<std::string>& lastRequester) {
     if (lastRequester.value_or("").empty())
         return true;
-    const auto unnamed = [](const ContactModel& row) { return isPending(row) && !row.ObjectId; };
+    const auto unnamed = [](const ContactModel& row) { return isPending(row) && row.ObjectId.value_or("").empty(); };
     bool stored = true;
     for (const DeviceModel& watch : manager.getAllFavourie()) {
         const auto book = manager.isSelectContactTable(watch.BindNumber);

@@ -139,7 +139,7 @@ void AppDelegate::showPushAlert(const std::string& message, int tag, std::option
         std::vector<std::string>{core::localized("OK")});
     alert->setTag(tag);
     if (request)
-        associationAlerts_.insert_or_assign(alert.get(), std::move(*request));
+        associationAlerts_.emplace_back(alert, std::move(*request));
     alert->show();
 }
 
@@ -208,11 +208,16 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
 }
 
 void AppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
-    const auto asked = associationAlerts_.find(&alertView);
-    if (asked == associationAlerts_.end())
+    std::optional<AssociationRequest> asked;
+    std::erase_if(associationAlerts_, [&](const auto& standing) {
+        const auto alert = standing.first.lock();
+        if (alert.get() == &alertView)
+            asked = standing.second;
+        return !alert || alert.get() == &alertView;
+    });
+    if (!asked)
         return;
-    const AssociationRequest request = asked->second;
-    associationAlerts_.erase(asked);
+    const AssociationRequest request = *asked;
     if (buttonIndex != 1 || !nav_)
         return;
     defaults().set("editWatch", RelationStep::kAnswerRequest);

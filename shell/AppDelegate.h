@@ -7,12 +7,12 @@
 #include "service/WebServiceProtocol.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ui {
 class NavigationController;
@@ -71,7 +71,7 @@ private:
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::NavigationController> nav_;
-    // The association request each push alert standing asks about, by alert, until it is answered:
-    // several may stand at once, one over the other.
-    std::map<const ui::AlertView*, AssociationRequest> associationAlerts_;
+    // The association request each push alert standing asks about, until it is answered: several may
+    // stand at once, one over the other. An alert gone otherwise drops out at the next answer.
+    std::vector<std::pair<std::weak_ptr<ui::AlertView>, AssociationRequest>> associationAlerts_;
 };

@@ -23,6 +23,7 @@
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextLayout.h"
 #include "platform/ui/testing/SystemClockScope.h"
+#include "screenkit/AssociationRequests.h"
 #include "screenkit/PendingAssociationRow.h"
 #include "settings/AddNameViewController.h"
 #include "shell/CenterViewController.h"
@@ -585,6 +586,67 @@ TEST_F(BindingFlowTest, AnEmptyWatchListKeepsTheStoredWatches) {
 } // namespace
 
 namespace {
+
+// A watch's pending rows, by requester.
+std::vector<std::string> pendingRequesters(const char* bindNumber) {
+    std::vector<std::string> requesters;
+    for (const ContactModel& row : DataManager::shareInstance().isSelectContactTable(std::string(bindNumber))) {
+        if (PendingAssociationRow::isPending(row))
+            requesters.push_back(row.ObjectId.value_or(""));
+    }
+    return requesters;
+}
+
+TEST_F(BindingFlowTest, APendingRowIsFiledOnceForItsRequesterAndRemovedForItAlone) {
+    DataManager& manager = DataManager::shareInstance();
+    DeviceModel requested;
+    requested.DeviceID = "2002";
+    requested.BindNumber = "860000000000002";
+    manager.addFavourite(requested);
+    const std::optional<std::string> current = kAdministeredWatch;
+    const ContactModel grandma = PendingAssociationRow::make(manager, {"2002", "1005"}, "Grandma", current);
+    const ContactModel uncle = PendingAssociationRow::make(manager, {"2002", "1003"}, "Uncle", current);
+    ASSERT_TRUE(PendingAssociationRow::file(manager, grandma));
+    ASSERT_TRUE(PendingAssociationRow::file(manager, uncle));
+    ASSERT_TRUE(PendingAssociationRow::file(manager, grandma)) << "the same request again";
+    EXPECT_EQ(pendingRequesters("860000000000002"), (std::vector<std::string>{"1005", "1003"}));
+    const AssociationRequest request = PendingAssociationRow::requestOf(manager, uncle);
+    EXPECT_TRUE(request.isSameAs({"2002", "1003"}));
+
+    ASSERT_TRUE(PendingAssociationRow::remove(manager, {"2002", "1005"}));
+    EXPECT_EQ(pendingRequesters("860000000000002"), std::vector<std::string>{"1003"});
+}
+
+// Rows stored before rows named their requester stand for the last request raised, which the
+// launch names them with: an answer to that request removes them.
+TEST_F(BindingFlowTest, PendingRowsFromBeforeAreGivenTheLastRequester) {
+    DataManager& manager = DataManager::shareInstance();
+    DeviceModel requested;
+    requested.DeviceID = "2002";
+    requested.BindNumber = "860000000000002";
+    manager.addFavourite(requested);
+    ContactModel before;
+    before.BindNumber = "860000000000002";
+    before.DeviceContactId = PendingAssociationRow::kDeviceContactId;
+    before.Relationship = "Grandma";
+    ASSERT_TRUE(manager.addContactTable(before));
+    ASSERT_TRUE(PendingAssociationRow::nameRequesterOfRowsFromBefore(manager, std::string("1005")));
+    EXPECT_EQ(pendingRequesters("860000000000002"), std::vector<std::string>{"1005"});
+    ASSERT_TRUE(PendingAssociationRow::remove(manager, {"2002", "1005"}));
+    EXPECT_TRUE(pendingRequesters("860000000000002").empty());
+}
+
+TEST(AssociationRequestsOfARun, ARequestIsAskedAboutOnceAndNeverAfterItWasAnswered) {
+    AssociationRequests::forgetAll();
+    EXPECT_TRUE(AssociationRequests::ask({"2001", "1002"}));
+    EXPECT_FALSE(AssociationRequests::ask({"2001", "1002"}));
+    EXPECT_FALSE(AssociationRequests::ask({"02001", "1002"})) << "the same watch, as a push may name it";
+    EXPECT_TRUE(AssociationRequests::ask({"2001", "1005"})) << "another requester";
+    AssociationRequests::answer({"2002", "1003"});
+    EXPECT_TRUE(AssociationRequests::isAnswered({"2002", "1003"}));
+    EXPECT_FALSE(AssociationRequests::ask({"2002", "1003"}));
+    AssociationRequests::forgetAll();
+}
 
 TEST_F(BindingFlowTest, APendingRequestIsFiledUnderTheRequestedWatchWhenItIsStored) {
     DataManager& manager = DataManager::shareInstance();
