@@ -72,7 +72,8 @@ bool isUnchanged(const WorkingCopies& copies, const DeviceModel& watch, bool pic
 ServiceRequest request(const NamedWatch& watch, const Save& save) {
     const WorkingCopies& copies = save.copies;
     if (save.k4)
-        return ServiceActions::updateDeviceProfile(watch, {copies.babyName, save.photoPng, copies.phone, copies.phoneShort});
+        return ServiceActions::updateDeviceProfile(
+            watch, {copies.babyName, save.photoPng, copies.phone, copies.phoneShort});
     return ServiceActions::updateDeviceProfileDetails(watch, {copies.babyName, save.photoPng, copies.phone,
                                                               copies.phoneShort, copies.sex, copies.birthday,
                                                               std::to_string(copies.grades)});

@@ -1,9 +1,9 @@
 #include "account/LoginViewController.h"
 
 #include "account/BindingCheck.h"
-#include "account/RelationStep.h"
 #include "account/ForgetOneViewController.h"
 #include "account/QRCodeViewController.h"
+#include "account/RelationStep.h"
 #include "account/ResignOneViewController.h"
 #include "account/SignInSettings.h"
 #include "account/WatchListImport.h"

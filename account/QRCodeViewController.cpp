@@ -46,9 +46,10 @@ bool isUsableScannedText(const std::string& text) {
     });
 }
 
-std::shared_ptr<QRCodeViewController>
-QRCodeViewController::openFrom(ui::ViewController& opener, const std::string& title,
-                               std::optional<int> bindingStep, SuccessBlock success) {
+std::shared_ptr<QRCodeViewController> QRCodeViewController::openFrom(ui::ViewController& opener,
+                                                                     const std::string& title,
+                                                                     std::optional<int> bindingStep,
+                                                                     SuccessBlock success) {
     auto scanner = std::make_shared<QRCodeViewController>(bindingStep);
     scanner->setTitle(title);
     scanner->setQRCodeSuncessBlock(std::move(success));

@@ -49,8 +49,10 @@ public:
     // Pushes a scanner with that title and binding step onto the opener's navigation stack: the text
     // read goes to success, and a failed read or the cancel button pops the scanner again, without
     // animation. Answers the scanner, for the opener to close it on a reply.
-    static std::shared_ptr<QRCodeViewController> openFrom(ui::ViewController& opener, const std::string& title,
-                                                          std::optional<int> bindingStep, SuccessBlock success);
+    static std::shared_ptr<QRCodeViewController> openFrom(ui::ViewController& opener,
+                                                          const std::string& title,
+                                                          std::optional<int> bindingStep,
+                                                          SuccessBlock success);
 
     // The binding step (editWatch: 1 a further watch, 2 the first one) of a bind number typed instead.
     explicit QRCodeViewController(std::optional<int> bindingStep);

@@ -1,8 +1,8 @@
 #include "account/ResignThreeViewController.h"
 
 #include "account/BindingCheck.h"
-#include "account/RelationStep.h"
 #include "account/QRCodeViewController.h"
+#include "account/RelationStep.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"

@@ -8,7 +8,8 @@
 
 namespace {
 
-std::optional<std::string> storedBindNumber(DataManager& manager, const std::optional<std::string>& deviceId) {
+std::optional<std::string> storedBindNumber(DataManager& manager,
+                                            const std::optional<std::string>& deviceId) {
     const auto watches = manager.isSelectFaWithDevice(deviceId);
     if (!watches.empty() && watches.front().BindNumber)
         return watches.front().BindNumber;
@@ -48,7 +49,8 @@ bool PendingAssociationRow::isPending(const ContactModel& row) {
     return row.DeviceContactId == kDeviceContactId;
 }
 
-bool PendingAssociationRow::isRequesters(const ContactModel& row, const std::optional<std::string>& requesterId) {
+bool PendingAssociationRow::isRequesters(const ContactModel& row,
+                                         const std::optional<std::string>& requesterId) {
     return isPending(row) && row.ObjectId.value_or("") == requesterId.value_or("");
 }
 
@@ -56,8 +58,9 @@ bool PendingAssociationRow::file(DataManager& manager, const ContactModel& row) 
     bool stored = true;
     const bool committed = manager.inTransaction([&] {
         const auto book = manager.isSelectContactTable(row.BindNumber);
-        const bool filed = std::any_of(book.begin(), book.end(),
-                                       [&](const ContactModel& kept) { return isRequesters(kept, row.ObjectId); });
+        const bool filed = std::any_of(book.begin(), book.end(), [&](const ContactModel& kept) {
+            return isRequesters(kept, row.ObjectId);
+        });
         if (!filed)
             stored = manager.addContactTable(row);
     });
@@ -97,7 +100,9 @@ bool PendingAssociationRow::nameRequesterOfRowsFromBefore(DataManager& manager,
                                                           const std::optional<std::string>& lastRequester) {
     if (lastRequester.value_or("").empty())
         return true;
-    const auto unnamed = [](const ContactModel& row) { return isPending(row) && row.ObjectId.value_or("").empty(); };
+    const auto unnamed = [](const ContactModel& row) {
+        return isPending(row) && row.ObjectId.value_or("").empty();
+    };
     bool stored = true;
     for (const DeviceModel& watch : manager.getAllFavourie()) {
         const auto book = manager.isSelectContactTable(watch.BindNumber);

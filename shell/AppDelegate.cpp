@@ -132,7 +132,8 @@ void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(co
     defaults().set("pToken", device::DeviceToken::text(token));
 }
 
-void AppDelegate::showPushAlert(const std::string& message, int tag, std::optional<AssociationRequest> request) {
+void AppDelegate::showPushAlert(const std::string& message, int tag,
+                                std::optional<AssociationRequest> request) {
     auto alert = std::make_shared<ui::AlertView>(
         core::localized("prompt"), message,
         std::static_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
@@ -177,8 +178,9 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
         if (AssociationRequests::isAnswered(request))
             break;
         DataManager& manager = DataManager::shareInstance();
-        PendingAssociationRow::file(manager, PendingAssociationRow::make(manager, request, payload.requesterName(),
-                                                                         defaults().string("binnumber")));
+        PendingAssociationRow::file(manager,
+                                    PendingAssociationRow::make(manager, request, payload.requesterName(),
+                                                                defaults().string("binnumber")));
         break;
     }
     case 9:

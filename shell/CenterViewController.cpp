@@ -59,7 +59,8 @@ std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame)
 
 // A watch of the account: an empty id names none, and a released one is no longer the account's.
 bool isHeld(const std::optional<std::string>& deviceId) {
-    return deviceId && !deviceId->empty() && !DataManager::shareInstance().isSelectFaWithDevice(deviceId).empty();
+    return deviceId && !deviceId->empty() &&
+           !DataManager::shareInstance().isSelectFaWithDevice(deviceId).empty();
 }
 
 // Until a poll entry or a push has named a watch in NODeviceID, there is no watch to ask for.
@@ -224,11 +225,11 @@ void CenterViewController::viewDidLoad() {
     CurrentWatchChange::observe<CenterViewController>(observers_, weak, &CenterViewController::ChangeHead);
     // The phone book of the watch the post names (an approved request's), whichever watch the poll
     // has named in NODeviceID since.
-    observers_.observe<CenterViewController>(weak, "refreshBook",
-                                             [](CenterViewController& screen, const core::Notification& post) {
-                                                 if (const auto* deviceId = std::any_cast<std::string>(&post.object))
-                                                     screen.getContant(*deviceId);
-                                             });
+    observers_.observe<CenterViewController>(
+        weak, "refreshBook", [](CenterViewController& screen, const core::Notification& post) {
+            if (const auto* deviceId = std::any_cast<std::string>(&post.object))
+                screen.getContant(*deviceId);
+        });
     observers_.observe<CenterViewController>(
         weak, "threadExit",
         [](CenterViewController& screen, const core::Notification&) { screen.threadExit(); });

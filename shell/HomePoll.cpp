@@ -585,13 +585,13 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         if (!followUps.request(deviceId, requesterId) || AssociationRequests::isAnswered(request))
             break;
         if (AssociationRequests::ask(request)) {
-            shown.toScreen(
-                [message = textOf(entry, "Message").value_or(""), deviceId, requesterId](HomeScreenView& screen) {
-                    screen.showAssociationAlert(message, deviceId, requesterId);
-                });
+            shown.toScreen([message = textOf(entry, "Message").value_or(""), deviceId,
+                            requesterId](HomeScreenView& screen) {
+                screen.showAssociationAlert(message, deviceId, requesterId);
+            });
         }
-        followUps.pendingRows.push_back(PendingAssociationRow::make(DataManager::shareInstance(), request,
-                                                                    part(content, 1), settings().string("binnumber")));
+        followUps.pendingRows.push_back(PendingAssociationRow::make(
+            DataManager::shareInstance(), request, part(content, 1), settings().string("binnumber")));
         break;
     }
     case 9:

@@ -2,8 +2,9 @@
 
 #include "account/BindingCheck.h"
 #include "account/EditHeadAndNameViewController.h"
-#include "account/RelationStep.h"
 #include "account/LoginViewController.h"
+#include "account/QRCodeViewController.h"
+#include "account/RelationStep.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
@@ -22,7 +23,6 @@
 #include "service/WebService.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
-#include "account/QRCodeViewController.h"
 #include "shell/RightViewController.h"
 #include "shell/ScreenRoutes.h"
 #include "store/DataManager.h"

@@ -52,7 +52,8 @@ PickerSheetView::PickerSheetView(const std::string& title)
 }
 
 std::shared_ptr<PickerSheetView>
-PickerSheetView::initWithTitleDelegate(const std::string& title, std::weak_ptr<PickerSheetViewDelegate> delegate,
+PickerSheetView::initWithTitleDelegate(const std::string& title,
+                                       std::weak_ptr<PickerSheetViewDelegate> delegate,
                                        std::optional<DeviceModel> watch) {
     auto sheet = std::make_shared<PickerSheetView>(title);
     sheet->delegate_ = std::move(delegate);

@@ -34,9 +34,9 @@ public:
 
     // Builds the sheet with the title and the delegate, in the row style, with the watch's birthday
     // preset (today without a watch).
-    static std::shared_ptr<PickerSheetView> initWithTitleDelegate(const std::string& title,
-                                                                  std::weak_ptr<PickerSheetViewDelegate> delegate,
-                                                                  std::optional<DeviceModel> watch);
+    static std::shared_ptr<PickerSheetView>
+    initWithTitleDelegate(const std::string& title, std::weak_ptr<PickerSheetViewDelegate> delegate,
+                          std::optional<DeviceModel> watch);
 
     unsigned actionSheetPickerStyle() const { return style_; }
     void setActionSheetPickerStyle(unsigned style);

@@ -61,7 +61,8 @@ protected:
         harness.settle();
     }
 
-    std::shared_ptr<AddWatchTextViewController> openTypedNumber(int bindingStep = RelationStep::kBindFurtherWatch) {
+    std::shared_ptr<AddWatchTextViewController>
+    openTypedNumber(int bindingStep = RelationStep::kBindFurtherWatch) {
         auto typed = std::make_shared<AddWatchTextViewController>(bindingStep);
         push(typed);
         return typed;
@@ -83,7 +84,8 @@ protected:
     // The relation screen of a direct binding of the administered watch, waiting for its approval.
     std::shared_ptr<EditHeadAndNameViewController> relationWaitingForApproval() {
         defaults().set("bindNumber", kAdministeredWatch);
-        auto relation = std::make_shared<EditHeadAndNameViewController>(RelationStep{RelationStep::kBindFirstWatch});
+        auto relation =
+            std::make_shared<EditHeadAndNameViewController>(RelationStep{RelationStep::kBindFirstWatch});
         push(relation);
         EXPECT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
         EXPECT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
@@ -473,7 +475,7 @@ TEST_F(BindingFlowTest, TheNextStepFollowsTheStepHanded) {
     manager.addFavourite(watch);
     struct Case {
         int editWatch;
-        bool withContact; // step 3: the contact edited handed
+        bool withContact;      // step 3: the contact edited handed
         const char* requester; // steps 4 and 100: the request answered
         const char* action; // nullptr: nothing is sent
         long long resignType;
@@ -590,7 +592,8 @@ namespace {
 // A watch's pending rows, by requester.
 std::vector<std::string> pendingRequesters(const char* bindNumber) {
     std::vector<std::string> requesters;
-    for (const ContactModel& row : DataManager::shareInstance().isSelectContactTable(std::string(bindNumber))) {
+    for (const ContactModel& row :
+         DataManager::shareInstance().isSelectContactTable(std::string(bindNumber))) {
         if (PendingAssociationRow::isPending(row))
             requesters.push_back(row.ObjectId.value_or(""));
     }

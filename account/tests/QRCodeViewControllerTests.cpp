@@ -24,8 +24,8 @@ gfx::ImagePtr cameraFrame(const std::string& text) {
 class QRCodeViewControllerTest : public BindingTest {
 protected:
     // A scanner of a binding (the step it hands on to the relation screen), or of a recovery.
-    std::shared_ptr<QRCodeViewController> openScanner(
-        std::optional<int> bindingStep = RelationStep::kBindFurtherWatch) {
+    std::shared_ptr<QRCodeViewController>
+    openScanner(std::optional<int> bindingStep = RelationStep::kBindFurtherWatch) {
         auto opened = std::make_shared<QRCodeViewController>(bindingStep);
         opened->setQRCodeSuncessBlock([this](QRCodeViewController&, const std::string& text) { scanned.push_back(text); });
         opened->setQRCodeFailBlock([this](QRCodeViewController&) { ++failures; });
@@ -63,7 +63,8 @@ TEST_F(QRCodeViewControllerTest, FromTheAddWatchRouteACodeIsReadOnceAndChecked) 
     ASSERT_TRUE(waitFor([&] {
         return std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController()) != nullptr;
     }));
-    EXPECT_EQ(std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController())->editWatch(),
+    EXPECT_EQ(std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController())
+                  ->editWatch(),
               RelationStep::kBindFurtherWatch);
     harness.advance(1.0);
     const auto actions = actionsReceived();

@@ -172,13 +172,13 @@ const std::vector<Row> kRows = {
     {"the message record", [](ReleasedWatchTest& t) { return t.openRoute("showMessageRecord"); }},
     {"the answer to an association request",
      [](ReleasedWatchTest& t) {
-         return t.opened(std::make_shared<EditHeadAndNameViewController>(RelationStep{
-             RelationStep::kAnswerRequest, WatchArgument::answering({kTomId, "1002"})}));
+         return t.opened(std::make_shared<EditHeadAndNameViewController>(
+             RelationStep{RelationStep::kAnswerRequest, WatchArgument::answering({kTomId, "1002"})}));
      }},
     {"a contact's relation",
      [](ReleasedWatchTest& t) {
-         return t.opened(std::make_shared<EditHeadAndNameViewController>(
-             RelationStep{RelationStep::kChangeRelation, WatchArgument::withBindNumber(kTom), ContactModel{}}));
+         return t.opened(std::make_shared<EditHeadAndNameViewController>(RelationStep{
+             RelationStep::kChangeRelation, WatchArgument::withBindNumber(kTom), ContactModel{}}));
      }},
 };
 
@@ -306,8 +306,8 @@ TEST_F(ReleasedWatchTest, TheProfilesPictureSheetClosesWithTheProfileAtItsWatchs
     harness.runPending();
     profile->tableView()->scrollToRowAtIndexPath({0, 0});
     harness.runPending();
-    const auto heart =
-        std::dynamic_pointer_cast<BabyHeartTableViewCell>(profile->tableView()->cellForRowAtIndexPath({0, 0}));
+    const auto heart = std::dynamic_pointer_cast<BabyHeartTableViewCell>(
+        profile->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(heart, nullptr);
     harness.tap(*heart->headButton());
     harness.settle();

@@ -107,7 +107,8 @@ std::vector<WatchScreenRow> accountWatchScreenRows() {
              }
              const auto followed = watchesFollowedBy(t, "1001");
              return lilysFirmware && !storedLily() &&
-                    std::find(followed.begin(), followed.end(), WatchScreensTest::kLilyId) == followed.end() &&
+                    std::find(followed.begin(), followed.end(), WatchScreensTest::kLilyId) ==
+                        followed.end() &&
                     std::find(followed.begin(), followed.end(), WatchScreensTest::kTomId) != followed.end();
          }},
         {"the relation screen answering a request to follow Lily",
@@ -129,7 +130,8 @@ std::vector<WatchScreenRow> accountWatchScreenRows() {
            }}},
          [](WatchScreensTest& t, ui::ViewController&) {
              // The requester follows Lily, her pending row is gone and her phone book was fetched.
-             const auto book = DataManager::shareInstance().isSelectContactTable(std::string(WatchScreensTest::kLily));
+             const auto book =
+                 DataManager::shareInstance().isSelectContactTable(std::string(WatchScreensTest::kLily));
              const bool pendingLeft = std::any_of(book.begin(), book.end(), PendingAssociationRow::isPending);
              const auto fetched = t.lastNamed("GetDeviceContact");
              return watchesFollowedBy(t, kRequester) == std::vector<std::string>{WatchScreensTest::kLilyId} &&

@@ -782,7 +782,8 @@ constexpr const char* kLilysWatch = "860000000000001";
 // The requesters of the pending rows in the watch's phone book.
 std::vector<std::string> pendingRequesters(const char* bindNumber) {
     std::vector<std::string> requesters;
-    for (const ContactModel& row : DataManager::shareInstance().isSelectContactTable(std::string(bindNumber))) {
+    for (const ContactModel& row :
+         DataManager::shareInstance().isSelectContactTable(std::string(bindNumber))) {
         if (PendingAssociationRow::isPending(row))
             requesters.push_back(row.ObjectId.value_or(""));
     }
@@ -800,7 +801,7 @@ TEST_F(RelationScreenOpenedTest, AnsweringOneParentsRequestKeepsAnotherParentsPe
     push(payload({"2", "2001", "1005,Grandma"}));
     EXPECT_EQ(pendingRequesters(kLilysWatch), (std::vector<std::string>{"1002", "1005"}));
 
-    harness.answerAlert(core::localized("OK")); // Grandma's, on top
+    harness.answerAlert(core::localized("OK"));     // Grandma's, on top
     harness.answerAlert(core::localized("cancel")); // the other, for later
     afterThePushsBanner();
     ASSERT_NE(relationOnTop(), nullptr);
@@ -828,7 +829,8 @@ TEST_F(RelationScreenOpenedTest, ARequestThePollRaisedIsNotAskedAgainByItsPush) 
     const auto& stack = navigation->viewControllers();
     EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
                             [](const auto& screen) {
-                                return std::dynamic_pointer_cast<EditHeadAndNameViewController>(screen) != nullptr;
+                                return std::dynamic_pointer_cast<EditHeadAndNameViewController>(screen) !=
+                                       nullptr;
                             }),
               1);
 }
@@ -859,7 +861,8 @@ TEST_F(RelationScreenOpenedTest, ARelationScreenWhoseRequestWasAnsweredMeanwhile
     ASSERT_TRUE(service.recordMessage("2001", 2, "1002,New parent", "New parent asks to follow Lily"));
     core::NotificationCenter::shared().post("showMessageRecord");
     harness.settle();
-    const auto record = std::dynamic_pointer_cast<MessageRecordViewController>(navigation->topViewController());
+    const auto record =
+        std::dynamic_pointer_cast<MessageRecordViewController>(navigation->topViewController());
     ASSERT_NE(record, nullptr);
     ASSERT_TRUE(waitFor([&] { return !record->messageArray().empty(); }));
     harness.selectRow(*record->tableView(), {0, 0});

@@ -100,7 +100,9 @@ TEST(ActionSheet, ClosesAsCancelledWhenTheScreenItWasShownFromLeavesTheWindow) {
     };
     const Case cases[] = {
         {"its screen is popped",
-         [](ui::NavigationController& navigation, ui::ViewController&) { navigation.popViewController(false); },
+         [](ui::NavigationController& navigation, ui::ViewController&) {
+             navigation.popViewController(false);
+         },
          true},
         {"a screen is pushed over it",
          [](ui::NavigationController& navigation, ui::ViewController&) {
