@@ -835,7 +835,8 @@ TEST_F(RelationScreenOpenedTest, ARequestThePollRaisedIsNotAskedAgainByItsPush) 
               1);
 }
 
-// The other way round: the push first, then the poll's entry of the same request.
+// The other way round: the push first, then the poll's entry of the same request (a push of type 2
+// also turns the poll's handling of such entries off, "Type2").
 TEST_F(RelationScreenOpenedTest, ARequestThePushRaisedIsNotAskedAgainByThePoll) {
     ASSERT_TRUE(service.requestAssociation("2001", "1002"));
     push(payload({"2", "2001", "1002,New parent"}));
@@ -886,19 +887,22 @@ TEST_F(RelationScreenOpenedTest, ARelationScreenWhoseRequestWasAnsweredMeanwhile
     EXPECT_EQ(countOf("LinkDeviceConfirm"), 1u);
 }
 
-// After the parent answered an association alert, a watch added by its typed number is bound, not
-// confirmed: the typed-number screen takes the step of the scanner that opened it.
+// The parent answers an association alert while the scanner of the left menu is open, then adds a
+// watch by its typed number from that scanner: the watch is bound, not confirmed, since the
+// typed-number screen takes the step of the scanner that opened it.
 TEST_F(RelationScreenOpenedTest, ABindNumberTypedAfterAnAssociationAlertIsBound) {
-    answerTheRequestThePushToldOf();
-    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
-    ASSERT_TRUE(waitFor([&] { return relationOnTop() == nullptr; }));
-    dismissWhatThePollsRaised();
-
     harness.tap(*harness.findImage("home_menu"));
     harness.settle();
     harness.tap(*harness.findImage("left_add_watch"));
     harness.settle();
-    ASSERT_NE(std::dynamic_pointer_cast<QRCodeViewController>(navigation->topViewController()), nullptr);
+    const auto scanner = std::dynamic_pointer_cast<QRCodeViewController>(navigation->topViewController());
+    ASSERT_NE(scanner, nullptr);
+    answerTheRequestThePushToldOf();
+    ASSERT_NE(relationOnTop(), nullptr);
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == scanner; }));
+    dismissWhatThePollsRaised();
+
     harness.tap(core::localized("input_bind_number"));
     harness.settle();
     const auto typed = std::dynamic_pointer_cast<AddWatchTextViewController>(navigation->topViewController());
