@@ -586,7 +586,7 @@ INSTANTIATE_TEST_SUITE_P(
 // route), the phone book's pending row and its add and edit steps (BookViewController), the message
 // record (MessageRecordViewController) and the binding screens (BindingCheck). Those that answer a
 // request, and a binding, are here; the phone book's other steps send no request of their own
-// (TheNextStepFollowsEditWatch).
+// (TheNextStepFollowsTheStepHanded).
 class RelationScreenOpenedTest : public RelationScreenTitleTest {
 public:
     void answerTheRequestThePushToldOf() {
