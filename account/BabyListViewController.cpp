@@ -301,10 +301,11 @@ void BabyListViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::I
         if (!navigation)
             return;
         std::shared_ptr<ui::ViewController> place;
+        const WatchArgument& watch = watch_.argument();
         if (indexPath.row == 0)
-            place = std::make_shared<SchoolListViewController>();
+            place = std::make_shared<SchoolListViewController>(watch);
         else
-            place = std::make_shared<XiaoquSetViewController>();
+            place = std::make_shared<XiaoquSetViewController>(watch);
         place->setTitle(core::localized(indexPath.row == 0 ? "schoolinfo" : "homeinfo"));
         navigation->pushViewController(place, true);
         return;

@@ -223,7 +223,7 @@ void EditHeadAndNameViewController::showNext() {
     const std::string& name = chenghu_;
     switch (editWatch_) {
     case 0: {
-        auto contact = std::make_shared<AddNameViewController>();
+        auto contact = std::make_shared<AddNameViewController>(watch_.argument());
         contact->setTitle(core::localized("contant_phone"));
         if (const auto navigation = navigationController())
             navigation->pushViewController(contact, true);

@@ -21,7 +21,6 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/kit/Toast.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -81,12 +80,8 @@ std::optional<GeoFenceRecord> ElectronicMapViewController::record() const {
 }
 
 void ElectronicMapViewController::viewDidLoad() {
-    const auto bindNumber = defaults().string("binnumber");
-    DataManager& manager = DataManager::shareInstance();
-    const auto watches = manager.isSelect(bindNumber);
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
-    const auto positions = manager.isSelectLocationTable(deviceModel_.DeviceID);
+    watch_.follow(*this);
+    const auto positions = DataManager::shareInstance().isSelectLocationTable(watch_.deviceId());
     if (!positions.empty())
         watchPosition_ = {core::leadingDouble(positions.front().Latitude.value_or("")),
                           core::leadingDouble(positions.front().Longitude.value_or(""))};
@@ -242,7 +237,7 @@ void ElectronicMapViewController::viewWillAppear(bool) {
 }
 
 void ElectronicMapViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -300,7 +295,8 @@ void ElectronicMapViewController::sliderAtion() {
 void ElectronicMapViewController::showNext() {
     defaults().set("eleType", "0");
     rightBtn_->setEnabled(false);
-    NearbyPlaceSearch::start(shared_from_this(), MapPickHandoff::Picker::Fence, "学校", "search_school");
+    NearbyPlaceSearch::start(shared_from_this(), watch_.argument(), MapPickHandoff::Picker::Fence, "学校",
+                             "search_school");
 }
 
 void ElectronicMapViewController::tijiao() {
@@ -324,8 +320,7 @@ void ElectronicMapViewController::confirmAction() {
     form.latAndLng = GeoFenceRecord::latAndLng(coordinate_.latitude, coordinate_.longitude, radiusMetres());
     form.enable = swip3_->isOn();
     sending_ = true;
-    watchRelease_.send(ServiceActions::saveGeoFence(UnheldWatch::named(deviceModel_.DeviceID), form),
-                       asDelegate(), kSaveTag);
+    watch_.send(ServiceActions::saveGeoFence(watch_.named(), form), asDelegate(), kSaveTag);
 }
 
 void ElectronicMapViewController::dele() {
@@ -333,7 +328,7 @@ void ElectronicMapViewController::dele() {
     if (sending_ || closing_.isPending() || !fence)
         return;
     sending_ = true;
-    ServiceActions::deleteGeoFence(fence->geofenceId()).send(asDelegate(), kDeleteTag);
+    watch_.send(ServiceActions::deleteGeoFence(fence->geofenceId()), asDelegate(), kDeleteTag);
 }
 
 void ElectronicMapViewController::clean() {

@@ -6,9 +6,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
-#include "store/DeviceModel.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -31,7 +30,7 @@ class TapGestureRecognizer;
 
 // The geofence editor: the centre (a tap on the map or a place of the place search), the radius (a
 // slider from 50 to 100, times 10 metres), the name and the three switches of one fence of the
-// current watch, saved with "SaveGeoFence" or deleted with "DeleteGeoFence". The geofence list says
+// watch it is opened for, saved with "SaveGeoFence" or deleted with "DeleteGeoFence". The geofence list says
 // through user settings whether a fence is added or edited and hands over the edited record
 // (setDic); a successful save or deletion returns to the list, which fetches the fences again: at
 // once while the editor is the top screen, else once the parent is back on it, and the editor sends
@@ -50,7 +49,9 @@ public:
     static constexpr float kSliderMaximum = 100;
     static constexpr const char* kReuseIdentifier = "ann";
 
-    ElectronicMapViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+    explicit ElectronicMapViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
 
     void setDic(const nlohmann::json& record) { dic_ = record; }
     const nlohmann::json& dic() const { return dic_; }
@@ -109,8 +110,8 @@ private:
     void buildPanel();
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
+    ScreenWatch watch_;
     nlohmann::json dic_;
-    DeviceModel deviceModel_;
     map::Coordinate watchPosition_{};
     map::Coordinate coordinate_{};
     map::Coordinate locationCar_{};
@@ -131,5 +132,4 @@ private:
     std::shared_ptr<ui::View> delebtn_;
     std::shared_ptr<ui::Button> zoomInButton_, zoomOutButton_;
     std::shared_ptr<ui::Button> rightBtn_;
-    WatchRelease watchRelease_;
 };

@@ -9,7 +9,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/kit/Toast.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -60,9 +59,7 @@ void ElectronicViewController::viewDidLoad() {
         if (const auto self = std::static_pointer_cast<ElectronicViewController>(weakSelf.lock()))
             self->showNext();
     });
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
+    watch_.follow(*this);
     nameArr_.clear();
 
     const ui::Rect bounds = view()->bounds();
@@ -141,7 +138,7 @@ void ElectronicViewController::viewWillAppear(bool) {
 }
 
 void ElectronicViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void ElectronicViewController::touchesBegan(const ui::Touches&) {
@@ -154,8 +151,7 @@ bool ElectronicViewController::textFieldShouldReturn(ui::TextField& textField) {
 }
 
 void ElectronicViewController::loadData() {
-    watchRelease_.send(ServiceActions::getGeoFenceList(UnheldWatch::named(deviceModel_.DeviceID)),
-                       asDelegate(), kListTag);
+    watch_.send(ServiceActions::getGeoFenceList(watch_.named()), asDelegate(), kListTag);
 }
 
 int ElectronicViewController::numberOfRowsInSection(ui::TableView&, int) {
@@ -210,14 +206,13 @@ void ElectronicViewController::confirm() {
     // Centre and radius go back as the service gave them.
     form.latAndLng = selected_->latAndLng();
     form.enable = swip3_->isOn();
-    watchRelease_.send(ServiceActions::saveGeoFence(UnheldWatch::named(deviceModel_.DeviceID), form),
-                       asDelegate(), kSaveTag);
+    watch_.send(ServiceActions::saveGeoFence(watch_.named(), form), asDelegate(), kSaveTag);
 }
 
 void ElectronicViewController::deleAction() {
     hidePanel();
     if (selected_)
-        ServiceActions::deleteGeoFence(selected_->geofenceId()).send(asDelegate(), kDeleteTag);
+        watch_.send(ServiceActions::deleteGeoFence(selected_->geofenceId()), asDelegate(), kDeleteTag);
 }
 
 void ElectronicViewController::cacelAction() {
@@ -228,7 +223,7 @@ void ElectronicViewController::lookEle() {
     hidePanel();
     if (!selected_)
         return;
-    auto editor = std::make_shared<ElectronicMapViewController>();
+    auto editor = std::make_shared<ElectronicMapViewController>(watch_.argument());
     editor->setTitle(core::localized("edit_fence"));
     editor->setDic(selected_->object);
     defaults().set("addOrEdit", "0");
@@ -241,7 +236,7 @@ void ElectronicViewController::lookEle() {
 }
 
 void ElectronicViewController::showNext() {
-    auto editor = std::make_shared<ElectronicMapViewController>();
+    auto editor = std::make_shared<ElectronicMapViewController>(watch_.argument());
     editor->setTitle(core::localized("add_fence"));
     defaults().set("addOrEdit", "1");
     defaults().set("eleType", "1");

@@ -4,9 +4,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
-#include "store/DeviceModel.h"
 
 #include <memory>
 #include <optional>
@@ -18,8 +17,8 @@ class Label;
 class Switch;
 } // namespace ui
 
-// The current watch's geofences, as the service keeps them (nothing is stored locally): one row per
-// fence with its name and alarm mode, fetched on every appearance. A row opens the edit panel, which
+// The geofences of the watch it is opened for, as the service keeps them (nothing is stored locally): one row
+// per fence with its name and alarm mode, fetched on every appearance. A row opens the edit panel, which
 // renames the fence, switches its alarms and the fence itself and saves, deletes it, or opens it in
 // the editor on the map; the bar's button opens the editor for a new fence. The panel acts on the
 // fence it was opened for, kept as it was, whatever a refresh does to the rows meanwhile. Main thread
@@ -34,6 +33,8 @@ public:
     static constexpr int kSaveTag = 1;
     static constexpr int kDeleteTag = 2;
     static constexpr double kRowHeight = 55;
+
+    explicit ElectronicViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -69,7 +70,7 @@ private:
     void hidePanel();
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
-    DeviceModel deviceModel_;
+    ScreenWatch watch_;
     std::vector<GeoFenceRecord> nameArr_;
     // The fence the panel was opened for.
     std::optional<GeoFenceRecord> selected_;
@@ -81,5 +82,4 @@ private:
     std::shared_ptr<ui::Switch> swip1_;
     std::shared_ptr<ui::Switch> swip2_;
     std::shared_ptr<ui::Switch> swip3_;
-    WatchRelease watchRelease_;
 };

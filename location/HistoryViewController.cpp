@@ -24,12 +24,10 @@
 #include "platform/ui/kit/LoadingOverlay.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
-#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 #include <algorithm>
@@ -63,7 +61,7 @@ std::shared_ptr<ui::Label> panelLabel(const ui::Rect& frame) {
 } // namespace
 
 // The content starts below the navigation bar (read before the view loads).
-HistoryViewController::HistoryViewController() {
+HistoryViewController::HistoryViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
     setEdgesForExtendedLayout(ui::RectEdgeNone);
 }
 
@@ -93,10 +91,8 @@ void HistoryViewController::viewDidLoad() {
     });
     dayButton_->setImage(gfx::Image::named("day_normal"));
 
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    if (!watches.empty())
-        model_ = watches.front();
-    watchRelease_.follow(*this, model_.DeviceID.value_or(""), [this] { stopTimer(); });
+    model_ = watch_.record().value_or(DeviceModel{});
+    watch_.follow(*this, [this] { stopTimer(); });
 
     buildLayout();
     const auto delegate = std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this());
@@ -233,7 +229,7 @@ void HistoryViewController::viewWillAppear(bool) {
 }
 
 void HistoryViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     if (calendar_)
         calendar_->reload();
 }
@@ -268,8 +264,8 @@ void HistoryViewController::showNext() {
 void HistoryViewController::loadData() {
     ui::kit::LoadingOverlay::showInView(view(), core::localized("load"));
     removeLines();
-    watchRelease_.send(ServiceActions::getDeviceHistory(UnheldWatch::named(model_.DeviceID), startTime_),
-                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watch_.send(ServiceActions::getDeviceHistory(watch_.named(), startTime_),
+                std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
 bool HistoryViewController::answersChosenDay(const WebService& request) const {
@@ -570,8 +566,9 @@ void HistoryViewController::placeMarker(bool drawLine) {
 }
 
 // The marker's bubble names the child and the fix: where it would pass under a control over the map
-// (the LBS control, the map's buttons, the replay panel) or over the map's edge, the map centres on
-// the marker, keeping its span, which leaves the bubble clear of them all.
+// (the LBS control, the map's buttons, the replay panel), the map centres on the marker, keeping its
+// span, which leaves the bubble clear of them all. A marker off the map stays there: the parent who
+// moved the map away from it keeps the map where it was put.
 void HistoryViewController::keepMarkerClear(const map::Coordinate& coordinate) {
     const ui::Rect bubble =
         HistoryAnntaionView::bubbleAt(mapView_->convertCoordinateToPointToView(coordinate, view().get()));
@@ -580,7 +577,7 @@ void HistoryViewController::keepMarkerClear(const map::Coordinate& coordinate) {
     };
     const std::initializer_list<std::shared_ptr<ui::View>> controls{
         hidelbs_Btn_, hidelbsSwitch_, mapTypeButton_, zoomInButton_, zoomOutButton_, bottomBgView_};
-    if (!mapView_->frame().contains(bubble) || std::ranges::any_of(controls, meets))
+    if (std::ranges::any_of(controls, meets))
         mapView_->setCenterCoordinate(coordinate);
 }
 

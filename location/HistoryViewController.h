@@ -6,7 +6,7 @@
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/MonthCalendar.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -30,7 +30,7 @@ class Switch;
 } // namespace ui
 class CustomAnnotation;
 
-// Where the current watch was on one day: the day is chosen on a month calendar (today at start),
+// Where the watch it is opened for was on one day: the day is chosen on a month calendar (today at start),
 // its track is asked of the service ("GetDeviceHistory"), corrected (TrackCorrection), pinned, and
 // replayed on the replay panel: a marker walks from point to point on a repeating timer with a red
 // line behind it, paused, stopped, stepped by taps or by holding the step buttons, at the slider's
@@ -57,7 +57,7 @@ public:
     static constexpr double kPinSpan = 0.01;
     static constexpr double kFollowSpan = 0.003;
 
-    HistoryViewController();
+    explicit HistoryViewController(WatchArgument watch);
     ~HistoryViewController() override;
 
     void viewDidLoad() override;
@@ -163,6 +163,7 @@ private:
     std::string typeText(int locationType) const;
     std::shared_ptr<HistoryViewController> self();
 
+    ScreenWatch watch_;
     std::vector<HistoryPoint> dataArray_;
     bool trackMayHoldLbs_ = false;
     std::string startTime_;
@@ -203,5 +204,4 @@ private:
     std::shared_ptr<ui::Button> hidelbs_Btn_;
     std::shared_ptr<ui::Switch> hidelbsSwitch_;
     std::shared_ptr<ui::Button> dayButton_;
-    WatchRelease watchRelease_;
 };

@@ -7,5 +7,6 @@ class HomeViewController : public PlacePickerViewController {
 public:
     static PlacePickerKind homeKind();
 
-    HomeViewController() : PlacePickerViewController(homeKind()) {}
+    explicit HomeViewController(WatchArgument watch)
+        : PlacePickerViewController(homeKind(), std::move(watch)) {}
 };

@@ -29,7 +29,7 @@ constexpr double kLabelHeight = 60;
 } // namespace
 
 // The content starts below the navigation bar (read before the view loads).
-LocationViewController::LocationViewController() {
+LocationViewController::LocationViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
     setEdgesForExtendedLayout(ui::RectEdgeNone);
 }
 
@@ -64,6 +64,7 @@ void LocationViewController::viewDidLoad() {
     const auto delegate = std::dynamic_pointer_cast<map::MapViewDelegate>(shared_from_this());
     MapControls::setUp(*mapVIew_, delegate);
     removableMap_.emplace(mapVIew_, delegate);
+    watch_.follow(*this);
 }
 
 void LocationViewController::viewWillAppear(bool) {
@@ -71,13 +72,16 @@ void LocationViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
     ScreenNavigationBar::tint(*this);
-    DataManager& manager = DataManager::shareInstance();
-    const auto watches = manager.isSelect(defaults().string("binnumber"));
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    const auto locations =
-        watches.empty() ? std::vector<LocationModel>{} : manager.isSelectLocationTable(deviceModel_.DeviceID);
+    const auto record = watch_.record();
+    deviceModel_ = record.value_or(DeviceModel{});
+    const auto locations = record ? DataManager::shareInstance().isSelectLocationTable(deviceModel_.DeviceID)
+                                  : std::vector<LocationModel>{};
     locationModel_ = locations.empty() ? std::nullopt : std::optional<LocationModel>(locations.front());
     getLocation();
+}
+
+void LocationViewController::viewDidAppear(bool) {
+    watch_.screenDidAppear(*this);
 }
 
 void LocationViewController::viewWillDisappear(bool) {

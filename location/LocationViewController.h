@@ -4,6 +4,7 @@
 #include "platform/map/CoordinateRegion.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/LocationModel.h"
@@ -20,10 +21,11 @@ class Button;
 class Label;
 } // namespace ui
 
-// Where an alarm of the current watch was raised: a pin at the alarm's position (user settings
-// "MapLat", "MapLng", written by its opener with "MapTime") and, in the address label, the
-// position's address from "GetAddress" with the alarm's time. It changes nothing in the store. The map
-// leaves the screen's view while the screen is away and comes back when it appears again. Main
+// Where an alarm of the watch it is opened for was raised: a pin at the alarm's position (user
+// settings "MapLat", "MapLng", written by its opener with "MapTime"), kept only while that watch's
+// stored position has a type, and, in the address label, the position's address from "GetAddress"
+// with the alarm's time. It changes nothing in the store, and closes once its watch is released. The
+// map leaves the screen's view while the screen is away and comes back when it appears again. Main
 // thread only.
 class LocationViewController : public ui::ViewController,
                                public WebServiceProtocol,
@@ -32,11 +34,12 @@ public:
     static constexpr const char* kReuseIdentifier = "4rrrn";
     static constexpr double kSpan = 0.006;
 
-    LocationViewController();
+    explicit LocationViewController(WatchArgument watch);
     ~LocationViewController() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
@@ -57,6 +60,7 @@ public:
     const std::shared_ptr<ui::Button>& zoomInButton() const { return zoomInButton_; }
 
 private:
+    ScreenWatch watch_;
     std::shared_ptr<map::MapView> mapVIew_;
     std::optional<RemovableMap> removableMap_;
     std::shared_ptr<ui::Label> addressLabel_;

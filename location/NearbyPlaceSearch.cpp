@@ -6,7 +6,7 @@
 #include "platform/map/LocalSearch.h"
 #include "platform/ui/NavigationController.h"
 
-void NearbyPlaceSearch::start(const std::shared_ptr<ui::ViewController>& screen,
+void NearbyPlaceSearch::start(const std::shared_ptr<ui::ViewController>& screen, WatchArgument watch,
                               MapPickHandoff::Picker picker, const std::string& query,
                               const std::string& titleKey) {
     MapPickHandoff::prepareSearch(picker);
@@ -14,13 +14,13 @@ void NearbyPlaceSearch::start(const std::shared_ptr<ui::ViewController>& screen,
     const map::Coordinate phone{defaults.doubleValue("myLa"), defaults.doubleValue("myLo")};
     const std::weak_ptr<ui::ViewController> weak = screen;
     map::LocalSearch::create({query, map::CoordinateRegion::withDistance(phone, kMetres, kMetres)})
-        ->start([weak, titleKey](const std::optional<map::LocalSearchResponse>& response,
-                                 std::optional<map::MapError>) {
+        ->start([weak, watch = std::move(watch), titleKey](
+                    const std::optional<map::LocalSearchResponse>& response, std::optional<map::MapError>) {
             const auto shown = weak.lock();
             const auto navigation = shown ? shown->navigationController() : nullptr;
             if (!navigation || navigation->topViewController() != shown)
                 return;
-            auto search = std::make_shared<SearchViewController>();
+            auto search = std::make_shared<SearchViewController>(watch);
             search->setTitle(core::localized(titleKey));
             search->setNameArr(response ? response->mapItems : std::vector<map::MapItem>{});
             navigation->pushViewController(search, true);

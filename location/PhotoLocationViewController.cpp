@@ -51,10 +51,15 @@ void PhotoLocationViewController::viewDidLoad() {
     const map::Coordinate position{core::leadingDouble(lat_), core::leadingDouble(lng_)};
     mapView_->setRegion({position, {kSpan, kSpan}});
     mapView_->addAnnotation(std::make_shared<map::PointAnnotation>(position));
+    watch_.follow(*this);
 }
 
 void PhotoLocationViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
+}
+
+void PhotoLocationViewController::viewDidAppear(bool) {
+    watch_.screenDidAppear(*this);
 }
 
 std::shared_ptr<map::AnnotationView>

@@ -2,6 +2,7 @@
 
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/ScreenWatch.h"
 
 #include <memory>
 #include <string>
@@ -13,16 +14,19 @@ namespace ui {
 class Label;
 }
 
-// Where a photo taken by the watch was taken: a pin at the photo's position with its address, its
-// source and its time. Its opener fills the properties from the photo's record before the push; the
-// screen sends nothing and changes nothing. Main thread only.
+// Where a photo taken by the watch it is opened for was taken: a pin at the photo's position with its
+// address, its source and its time. Its opener fills the properties from the photo's record before
+// the push; the screen sends nothing, changes nothing, and closes once its watch is released (the
+// photo then belongs to no watch of the account). Main thread only.
 class PhotoLocationViewController : public ui::ViewController, public map::MapViewDelegate {
 public:
     static constexpr const char* kReuseIdentifier = "4rrrn";
     static constexpr double kSpan = 0.002;
 
     // The content starts below the navigation bar (read before the view loads).
-    PhotoLocationViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+    explicit PhotoLocationViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
 
     void setAddress(std::string address) { address_ = std::move(address); }
     void setLat(std::string lat) { lat_ = std::move(lat); }
@@ -38,6 +42,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     std::shared_ptr<map::AnnotationView>
     mapViewViewForAnnotation(map::MapView& mapView,
                              const std::shared_ptr<map::Annotation>& annotation) override;
@@ -49,6 +54,7 @@ public:
     const std::shared_ptr<ui::Label>& timeLabel() const { return time_Label_; }
 
 private:
+    ScreenWatch watch_;
     std::string address_, lat_, lng_, time_, source_, image_;
     std::shared_ptr<map::MapView> mapView_;
     std::shared_ptr<ui::Label> address_Label_;

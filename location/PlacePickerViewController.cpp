@@ -21,7 +21,6 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -110,6 +109,7 @@ void PlacePickerViewController::viewDidLoad() {
     saveButton_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     saveButton_->addTarget(self, &PlacePickerViewController::saveBtn, ui::ControlEventTouchUpInside);
     view()->addSubview(saveButton_);
+    watch_.follow(*this);
 }
 
 void PlacePickerViewController::viewWillAppear(bool) {
@@ -117,8 +117,7 @@ void PlacePickerViewController::viewWillAppear(bool) {
         navigation->setNavigationBarHidden(false, true);
     ScreenNavigationBar::tint(*this);
     rightBtn_->setEnabled(true);
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    model_ = watches.empty() ? DeviceModel{} : watches.front();
+    model_ = watch_.record().value_or(DeviceModel{});
     if (ui::Device::shared().systemVersionNumber() >= 9.0)
         mapView_->setShowsScale(true);
 
@@ -155,6 +154,7 @@ void PlacePickerViewController::viewWillAppear(bool) {
 }
 
 void PlacePickerViewController::viewDidAppear(bool) {
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -209,15 +209,16 @@ void PlacePickerViewController::tapAt(const map::Coordinate& point) {
 
 void PlacePickerViewController::showSearch() {
     rightBtn_->setEnabled(false);
-    NearbyPlaceSearch::start(shared_from_this(), kind_.picker, kind_.nearbyQuery, kind_.searchTitleKey);
+    NearbyPlaceSearch::start(shared_from_this(), watch_.argument(), kind_.picker, kind_.nearbyQuery,
+                             kind_.searchTitleKey);
 }
 
 void PlacePickerViewController::saveBtn() {
     const auto send = isSchool() ? &ServiceActions::updateDeviceSchool : &ServiceActions::updateDeviceHome;
-    send(UnheldWatch::named(model_.DeviceID), defaults().string(workingAddressKey()).value_or(""),
-         core::numberText(defaults().doubleValue(workingLatitudeKey())),
-         core::numberText(defaults().doubleValue(workingLongitudeKey())))
-        .send(asDelegate(), kSaveTag);
+    watch_.send(send(watch_.named(), defaults().string(workingAddressKey()).value_or(""),
+                     core::numberText(defaults().doubleValue(workingLatitudeKey())),
+                     core::numberText(defaults().doubleValue(workingLongitudeKey()))),
+                asDelegate(), kSaveTag);
     saveButton_->setEnabled(false);
 }
 
@@ -248,11 +249,11 @@ void PlacePickerViewController::WebServiceGetCompleted(WebService& request) {
     }
     if (reply->code == ServiceReply::kSuccess) {
         DataManager& manager = DataManager::shareInstance();
-        const auto bindNumber = sentBindNumber(request);
         const std::string column = isSchool() ? "School" : "Home";
         for (const char* field : {"Address", "Lat", "Lng"})
             manager.updataSQLAndTypeAndValueAndBindle("favourite_info", column + field,
-                                                      sentParameter(request, prefix() + field), bindNumber);
+                                                      sentParameter(request, prefix() + field),
+                                                      watch_.bindNumber());
         ui::kit::Toast::show(core::localized("edit_suc"), kSaveToastSeconds, kToastOffset);
         closing_.pop(*this);
     } else if (reply->code == ServiceReply::kSignInInvalid) {

@@ -5,6 +5,7 @@
 #include "platform/map/PlaceTypes.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -36,7 +37,7 @@ struct PlacePickerKind {
     double saveFailureSeconds = 3;
 };
 
-// The map on which a parent chooses a place of the current watch (its school or its home): a tap
+// The map on which a parent chooses a place of the watch it is opened for (its school or its home): a tap
 // or the place search (MapPickHandoff) puts one pin with a 500-metre circle on it, its address is
 // looked up, and place and address are kept in working user settings until a save sends them with
 // "UpdateDevice". The store changes, the screen says "edit_suc" and closes (once it is the top
@@ -46,7 +47,8 @@ struct PlacePickerKind {
 // cannot save the working settings (which may hold another watch's place); the end of a save turns
 // it back on only while the place shown has its address. A lookup's reply counts only for the point
 // asked last, and not once a place was shown without a lookup since (a choice from the search list,
-// the stored place).
+// the stored place). The picker stores the place into its own watch's rows, and closes once that
+// watch is released, sending nothing more.
 // Main thread only.
 class PlacePickerViewController : public ui::ViewController,
                                   public map::MapViewDelegate,
@@ -87,7 +89,8 @@ public:
     int mapType() const;
 
 protected:
-    explicit PlacePickerViewController(PlacePickerKind kind) : kind_(std::move(kind)) {
+    PlacePickerViewController(PlacePickerKind kind, WatchArgument watch)
+        : kind_(std::move(kind)), watch_(*this, std::move(watch)) {
         setEdgesForExtendedLayout(ui::RectEdgeNone);
     }
 
@@ -112,6 +115,7 @@ private:
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
     PlacePickerKind kind_;
+    ScreenWatch watch_;
     DeviceModel model_;
     map::Coordinate coor_{};
     // The lookup of coor_ is under way and what it finds is to be shown.

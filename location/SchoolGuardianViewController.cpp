@@ -16,7 +16,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -104,6 +103,7 @@ void SchoolGuardianViewController::viewDidLoad() {
              schoolLabel_, classTime_, laterTime_, tableView_, closeBtn_})
         view()->addSubview(part);
     layoutHeader();
+    watch_.follow(*this);
 }
 
 double SchoolGuardianViewController::buttonTop() {
@@ -127,15 +127,11 @@ void SchoolGuardianViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, true);
     ScreenNavigationBar::tint(*this);
-    DataManager& manager = DataManager::shareInstance();
-    const auto binnumber = defaults().string("binnumber");
-    const auto watches = manager.isSelect(binnumber);
-    const auto settings = manager.isSelectDeviceSetTable(binnumber);
     // Without the watch's records there is nothing to ask about: the screen shows empty rows.
-    hasWatch_ = !watches.empty();
-    deviceModel_ = hasWatch_ ? watches.front() : DeviceModel{};
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
-    setModel_ = settings.empty() ? DeviceSetModel{} : settings.front();
+    const auto record = watch_.record();
+    hasWatch_ = record.has_value();
+    deviceModel_ = record.value_or(DeviceModel{});
+    setModel_ = watch_.settings().value_or(DeviceSetModel{});
     loadData();
     schoolLabel_->setText(deviceModel_.SchoolAddress.value_or(""));
     classTime_->setText(core::localized("schooltime") + " " + setModel_.ClassDisabled1.value_or("") + "-" +
@@ -149,7 +145,7 @@ void SchoolGuardianViewController::viewWillAppear(bool) {
 }
 
 void SchoolGuardianViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void SchoolGuardianViewController::titleCloseButton() {
@@ -158,8 +154,7 @@ void SchoolGuardianViewController::titleCloseButton() {
 
 void SchoolGuardianViewController::loadData() {
     if (hasWatch_)
-        watchRelease_.send(ServiceActions::schoolGuardian(UnheldWatch::named(deviceModel_.DeviceID)),
-                           asDelegate(), kReportTag);
+        watch_.send(ServiceActions::schoolGuardian(watch_.named()), asDelegate(), kReportTag);
 }
 
 void SchoolGuardianViewController::setviewinfo() {
@@ -265,10 +260,10 @@ void SchoolGuardianViewController::showNext() {
 void SchoolGuardianViewController::didClickOnButtonIndex(ui::kit::ActionSheet&, int buttonIndex) {
     std::shared_ptr<ui::ViewController> next;
     if (buttonIndex == 0) {
-        next = std::make_shared<SchoolListViewController>();
+        next = std::make_shared<SchoolListViewController>(watch_.argument());
         next->setTitle(core::localized("schoolinfo"));
     } else if (buttonIndex == 1) {
-        next = std::make_shared<XiaoquSetViewController>();
+        next = std::make_shared<XiaoquSetViewController>(watch_.argument());
         next->setTitle(core::localized("homeinfo"));
     }
     if (const auto navigation = navigationController(); next && navigation)
@@ -291,8 +286,7 @@ void SchoolGuardianViewController::alertViewClickedButtonAtIndex(ui::AlertView&,
         return;
     // The state asked for: off while on, on while off.
     const bool offOn = defaults().integer("inoff") == 0;
-    watchRelease_.send(ServiceActions::updateGuard(UnheldWatch::named(deviceModel_.DeviceID), offOn),
-                       asDelegate(), kUpdateGuardTag);
+    watch_.send(ServiceActions::updateGuard(watch_.named(), offOn), asDelegate(), kUpdateGuardTag);
     closeBtn_->setEnabled(false);
 }
 
@@ -348,5 +342,5 @@ void SchoolGuardianViewController::switched(const WebService& request) {
     titleCloseButton();
     ui::kit::Toast::show(core::localized("edit_suc"), 2.0, kToastOffset);
     DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "IsGuard", state,
-                                                                   deviceModel_.BindNumber);
+                                                                   watch_.bindNumber());
 }

@@ -4,7 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
@@ -20,14 +20,15 @@ class Label;
 struct GuardEventContent;
 struct ServiceReply;
 
-// The current watch's school guardian: the day's four events as the service reports them (arrived at
-// school, left school, stayed on the way, arrived home), the school address, the class times, the
+// The school guardian of the watch it is opened for: the day's four events as the service reports them
+// (arrived at school, left school, stayed on the way, arrived home), the school address, the class times, the
 // latest arrive-home time, and the switch of the guardian at the service. Its "setting" button leads
 // to the class schedule and to the home area.
 //
 // The report is kept in the user settings under the watch it belongs to, and the road stay's address
 // under the position it was looked up for, so that neither is ever shown for another watch or another
-// stay. Main thread only; failed requests are not reported.
+// stay. A switch stores what it asked for into the record of the screen's watch. Main thread only;
+// failed requests are not reported.
 class SchoolGuardianViewController : public ui::ViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
@@ -42,6 +43,8 @@ public:
     // The user settings that say whose report and which stay's address are stored.
     static constexpr const char* kReportDeviceKey = "SchoolGuardianDevice";
     static constexpr const char* kRoadAddressPointKey = "roadAddressPoint";
+
+    explicit SchoolGuardianViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -80,6 +83,7 @@ private:
     void titleCloseButton();
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
+    ScreenWatch watch_;
     DeviceModel deviceModel_;
     DeviceSetModel setModel_;
     bool hasWatch_ = false;
@@ -92,5 +96,4 @@ private:
     std::shared_ptr<ui::Button> closeBtn_;
     std::shared_ptr<ui::AlertView> alert_;
     std::shared_ptr<ui::kit::ActionSheet> sheet_;
-    WatchRelease watchRelease_;
 };

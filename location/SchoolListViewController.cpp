@@ -53,7 +53,7 @@ void SchoolListViewController::viewWillAppear(bool animated) {
 
 void SchoolListViewController::schoolMap() {
     core::UserSettings::shared().set("schoolMapType", "0");
-    auto picker = std::make_shared<ScoolMapViewController>();
+    auto picker = std::make_shared<ScoolMapViewController>(watch().argument());
     picker->setTitle(core::localized("set_school_location"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(picker, true);

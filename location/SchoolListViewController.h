@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screenkit/WatchArgument.h"
 #include "settings/ClassTimeEditorViewController.h"
 
 #include <memory>
@@ -9,7 +10,7 @@ class Button;
 class Label;
 } // namespace ui
 
-// The class schedule of the current watch: the class-time editor with the school days tagged 11 to
+// The class schedule of the watch it is opened for: the class-time editor with the school days tagged 11 to
 // 17, no noon bounds, the save locked while it runs, "pop" written and the records read again at
 // the save; below the days, the school address and the way to the school place picker. Main thread
 // only.
@@ -17,7 +18,8 @@ class SchoolListViewController : public ClassTimeEditorViewController {
 public:
     static ClassTimeEditorOptions scheduleOptions();
 
-    SchoolListViewController() : ClassTimeEditorViewController(scheduleOptions()) {}
+    explicit SchoolListViewController(WatchArgument watch)
+        : ClassTimeEditorViewController(scheduleOptions(), std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

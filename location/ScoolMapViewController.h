@@ -7,5 +7,6 @@ class ScoolMapViewController : public PlacePickerViewController {
 public:
     static PlacePickerKind schoolKind();
 
-    ScoolMapViewController() : PlacePickerViewController(schoolKind()) {}
+    explicit ScoolMapViewController(WatchArgument watch)
+        : PlacePickerViewController(schoolKind(), std::move(watch)) {}
 };

@@ -45,11 +45,10 @@ void SearchViewController::viewDidLoad() {
     tableView_->setDataSource(std::dynamic_pointer_cast<ui::TableViewDataSource>(shared_from_this()));
     tableView_->setDelegate(std::dynamic_pointer_cast<ui::TableViewDelegate>(shared_from_this()));
 
-    DataManager& manager = DataManager::shareInstance();
-    const auto watches = manager.isSelect(defaults().string("binnumber"));
-    if (!watches.empty()) {
-        deviceModel_ = watches.front();
-        const auto positions = manager.isSelectLocationTable(deviceModel_.DeviceID);
+    watch_.follow(*this);
+    if (const auto record = watch_.record()) {
+        deviceModel_ = *record;
+        const auto positions = DataManager::shareInstance().isSelectLocationTable(deviceModel_.DeviceID);
         if (!positions.empty())
             locationModel_ = positions.front();
     }
@@ -89,6 +88,10 @@ void SearchViewController::buildLayout() {
 
 void SearchViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
+}
+
+void SearchViewController::viewDidAppear(bool) {
+    watch_.screenDidAppear(*this);
 }
 
 int SearchViewController::numberOfRowsInSection(ui::TableView&, int) {

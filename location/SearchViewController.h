@@ -4,6 +4,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/ScreenWatch.h"
 #include "store/DeviceModel.h"
 #include "store/LocationModel.h"
 
@@ -16,10 +17,10 @@ class Button;
 class Label;
 } // namespace ui
 
-// The place search a map picker opens: the nearby places the picker found, the watch's stored
-// position, the phone's position, or a free-text search whose results SearchNameViewController
-// lists. The choice goes back to the picker through MapPickHandoff; the screen keeps nothing
-// between visits. Main thread only.
+// The place search a map picker opens for its watch: the nearby places the picker found, that
+// watch's stored position, the phone's position, or a free-text search whose results
+// SearchNameViewController lists. The choice goes back to the picker through MapPickHandoff; the
+// screen keeps nothing between visits, and closes once its watch is released. Main thread only.
 class SearchViewController : public ui::ViewController,
                              public ui::SearchBarDelegate,
                              public ui::TableViewDataSource,
@@ -32,10 +33,13 @@ public:
     static constexpr double kSearchEastWestMetres = 5e14;
 
     // The content starts below the navigation bar (read before the view loads).
-    SearchViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+    explicit SearchViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void setNameArr(std::vector<map::MapItem> places) { nameArr_ = std::move(places); }
     const std::vector<map::MapItem>& nameArr() const { return nameArr_; }
@@ -65,6 +69,7 @@ private:
     void popToPicker();
     void showResults(const std::vector<map::MapItem>& items);
 
+    ScreenWatch watch_;
     std::vector<map::MapItem> nameArr_;
     std::vector<map::MapItem> searchResults_;
     DeviceModel deviceModel_;

@@ -10,7 +10,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/kit/Toast.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
@@ -91,16 +90,12 @@ void XiaoquSetViewController::viewDidLoad() {
     for (const std::shared_ptr<ui::View>& part : std::initializer_list<std::shared_ptr<ui::View>>{
              timeLabel_, timeBtn_, addressLabel_, xiaoquBtn_, saveBtn_, bgView_})
         view()->addSubview(part);
+    watch_.follow(*this);
 }
 
 void XiaoquSetViewController::reloadRecords() {
-    DataManager& manager = DataManager::shareInstance();
-    const auto binnumber = defaults().string("binnumber");
-    const auto settings = manager.isSelectDeviceSetTable(binnumber);
-    const auto watches = manager.isSelect(binnumber);
-    model_ = settings.empty() ? DeviceSetModel{} : settings.front();
-    deviceModel_ = watches.empty() ? DeviceModel{} : watches.front();
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
+    model_ = watch_.settings().value_or(DeviceSetModel{});
+    deviceModel_ = watch_.record().value_or(DeviceModel{});
 }
 
 void XiaoquSetViewController::viewWillAppear(bool) {
@@ -114,7 +109,7 @@ void XiaoquSetViewController::viewWillAppear(bool) {
 }
 
 void XiaoquSetViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -154,9 +149,7 @@ void XiaoquSetViewController::saveBtn() {
         return;
     }
     sentTime_ = title;
-    watchRelease_.send(
-        ServiceActions::updateDeviceLatestTime(UnheldWatch::named(deviceModel_.DeviceID), title),
-        asDelegate(), kSaveTag);
+    watch_.send(ServiceActions::updateDeviceLatestTime(watch_.named(), title), asDelegate(), kSaveTag);
     saveBtn_->setEnabled(false);
 }
 
@@ -169,7 +162,7 @@ void XiaoquSetViewController::WebServiceGetCompleted(WebService& request) {
     case ServiceReply::kSuccess:
         defaults().set("pop", "0");
         DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle("favourite_info", "LatestTime",
-                                                                       sentTime_, deviceModel_.BindNumber);
+                                                                       sentTime_, watch_.bindNumber());
         ui::kit::Toast::show(core::localized("edit_suc"), 1.0, kToastOffset);
         // The parent may have gone on to the home picker meanwhile: that one stays, and this screen
         // closes once it is back on top.
@@ -191,7 +184,7 @@ void XiaoquSetViewController::WebServiceGetErrorError(WebService&, const std::st
 
 void XiaoquSetViewController::xiaoquBtn() {
     defaults().set("homeMapType", "0");
-    auto picker = std::make_shared<HomeViewController>();
+    auto picker = std::make_shared<HomeViewController>(watch_.argument());
     picker->setTitle(core::localized("set_home_location"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(picker, true);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
@@ -17,15 +17,17 @@ class PickerView;
 } // namespace ui
 class HourMinutePicker;
 
-// The current watch's home settings: the latest time by which the child should be home (never earlier
-// than the afternoon class end) and the home address with the way to the home place picker. The time
-// is sent with "UpdateDevice" and stored, as it was sent, once the service accepts it; only then does
-// the screen say so and close (once it is the top screen again, when the parent has gone on to the
-// home picker meanwhile). A refusal or a failed request leaves it open with save enabled. Main thread
-// only.
+// The home settings of the watch it is opened for: the latest time by which the child should be home
+// (never earlier than the afternoon class end) and the home address with the way to the home place
+// picker. The time is sent with "UpdateDevice" and stored, as it was sent, into that watch's record
+// once the service accepts it; only then does the screen say so and close (once it is the top screen
+// again, when the parent has gone on to the home picker meanwhile). A refusal or a failed request
+// leaves it open with save enabled. Main thread only.
 class XiaoquSetViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     static constexpr int kSaveTag = 0;
+
+    explicit XiaoquSetViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -52,6 +54,7 @@ private:
     void reloadRecords();
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
+    ScreenWatch watch_;
     DeviceModel deviceModel_;
     DeviceSetModel model_;
     // The time of the save in flight, stored when the service accepts it.
@@ -67,5 +70,4 @@ private:
     std::shared_ptr<HourMinutePicker> pickerData_;
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::Button> confirmBtn_;
-    WatchRelease watchRelease_;
 };

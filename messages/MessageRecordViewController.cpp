@@ -206,7 +206,8 @@ void MessageRecordViewController::didSelectRowAtIndexPath(ui::TableView& tableVi
     defaults().set("MapLat", position->latitude);
     defaults().set("MapLng", position->longitude);
     defaults().set("MapTime", model_.CreateTime.value_or(""));
-    auto location = std::make_shared<LocationViewController>();
+    auto location =
+        std::make_shared<LocationViewController>(WatchArgument::withBindNumber(deviceModel_.BindNumber));
     location->setTitle(core::localized("positioning"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(location, true);

@@ -211,7 +211,8 @@ void PhotoViewController::showNext() {
 void PhotoViewController::showLocation() {
     if (!photoModel_ || text(photoModel_->Path) == kPendingPhotoPath)
         return;
-    auto map = std::make_shared<PhotoLocationViewController>();
+    auto map =
+        std::make_shared<PhotoLocationViewController>(WatchArgument::withBindNumber(deviceModel_.BindNumber));
     map->setTitle(core::localized("location"));
     map->setAddress(text(photoModel_->Address));
     map->setLat(text(photoModel_->Latitude));

@@ -1,8 +1,10 @@
 #include "service/ResultElementReader.h"
 
+#include "platform/net/XmlReader.h"
+
 namespace {
 
-class ResultElementEvents final : public net::XmlTreeEvents {
+class ResultElementEvents final : public net::XmlReaderEvents {
 public:
     ResultElementEvents(std::string_view resultElement, ResultElementReader::Outcome& outcome)
         : resultElement_(resultElement), outcome_(outcome) {}
@@ -35,17 +37,14 @@ private:
 
 ResultElementReader::Outcome ResultElementReader::read(std::string_view document,
                                                        const std::string& resultElement) {
-    Outcome outcome;
-    ResultElementEvents events(resultElement, outcome);
-    net::XmlTreeReader::read(document, events);
-    return outcome;
+    std::string copy(document);
+    return readInPlace(copy, resultElement);
 }
 
-ResultElementReader::Outcome
-ResultElementReader::readInPlace(std::string& document, const std::string& resultElement,
-                                 const net::XmlTreeReader::OriginalText& original) {
+ResultElementReader::Outcome ResultElementReader::readInPlace(std::string& document,
+                                                              const std::string& resultElement) {
     Outcome outcome;
     ResultElementEvents events(resultElement, outcome);
-    net::XmlTreeReader::readInPlace(document, events, original);
+    net::XmlReader::readInPlace(document, events);
     return outcome;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/net/XmlTreeReader.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +7,7 @@
 // Takes the result text out of a reply document: the character data of the first element whose name,
 // as written (prefix included), equals the result element name. The text starts empty when that
 // element starts and is complete when it ends (its end tag read); a document that breaks off or
-// turns malformed before gives no result, after it the result stands.
+// turns malformed before gives no result, after it the result stands (net::XmlReader).
 class ResultElementReader {
 public:
     struct Outcome {
@@ -19,7 +17,6 @@ public:
 
     // Reads a copy of the document.
     static Outcome read(std::string_view document, const std::string& resultElement);
-    // Reads the document where it lies, which uses up its bytes (net::XmlTreeReader::readInPlace).
-    static Outcome readInPlace(std::string& document, const std::string& resultElement,
-                               const net::XmlTreeReader::OriginalText& original);
+    // Reads the document where it lies, which uses up its bytes (net::XmlReader::readInPlace).
+    static Outcome readInPlace(std::string& document, const std::string& resultElement);
 };

@@ -13,13 +13,10 @@ public:
     static constexpr std::string_view kAddressingNamespace = "http://www.w3.org/2005/08/addressing";
     static constexpr std::string_view kAnonymousAddress = "http://www.w3.org/2005/08/addressing/anonymous";
 
-    // "http://<serviceNamespace>/", the namespace of the action element.
-    static std::string serviceNamespaceUri(const std::string& serviceNamespace);
-    // "http://<serviceNamespace>/IClient/<action>", the text of the Action header.
-    static std::string actionUri(const std::string& serviceNamespace, const std::string& action);
-
     // The envelope text: no XML declaration, no whitespace between elements but the two line feeds at
-    // the end; each parameter in list order with its value escaped, a missing value as "(null)".
+    // the end; the Action header "http://<serviceNamespace>/IClient/<action>", the action element in
+    // the namespace "http://<serviceNamespace>/"; each parameter in list order with its value escaped,
+    // a missing value as "(null)".
     static std::string text(const std::string& action, const std::vector<WebServiceParameter>& parameters,
                             const std::string& serviceEndpoint, const std::string& serviceNamespace);
 };

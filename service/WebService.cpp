@@ -39,7 +39,7 @@ WebService::newWithWebServiceActionAndDelegate(std::string action,
 }
 
 WebService::WebService(std::string action, std::shared_ptr<WebServiceProtocol> delegate)
-    : delegate_(std::move(delegate)), webServiceUrl_(core::Configuration::current().serviceEndpoint),
+    : delegate_(std::move(delegate)), webServiceUrl_(core::Configuration::currentService().endpoint),
       webServiceAction_(std::move(action)) {}
 
 WebService::WebService() : WebService(std::string(), nullptr) {}
@@ -54,16 +54,16 @@ void WebService::getWebServiceResult(const std::string& resultElement) {
     stopTimer();
     timer_ = core::Timer::scheduledTimer(kTimeOutSeconds, false, [self](core::Timer&) { self->timeOut(); });
 
-    const core::Configuration configuration = core::Configuration::current();
-    const std::string envelope =
-        ServiceEnvelope::text(webServiceAction_, webServiceParameter_, configuration.serviceEndpoint,
-                              configuration.serviceNamespace);
+    const core::Configuration::Service service = core::Configuration::currentService();
     net::HttpRequest request;
     request.method = "POST";
     request.url = webServiceUrl_;
-    request.body = net::compress(envelope, net::CompressionFormat::Gzip);
-    request.headers = {{"Content-Type", "application/x-gzip"},
-                       {"Content-Length", std::to_string(request.body.size())}};
+    request.body = net::compress(ServiceEnvelope::text(webServiceAction_, webServiceParameter_,
+                                                       service.endpoint, service.serviceNamespace),
+                                 net::CompressionFormat::Gzip);
+    request.headers.reserve(2);
+    request.headers.push_back({"Content-Type", "application/x-gzip"});
+    request.headers.push_back({"Content-Length", std::to_string(request.body.size())});
 
     connection_ = net::HttpConnection::connectionWithRequest(
         request, std::make_shared<ConnectionEvents>(self), net::BodyDelivery::Gathered);
@@ -94,14 +94,7 @@ void WebService::didFailWithError() {
 void WebService::didFinishLoading(const std::string& body) {
     std::optional<std::string> inflated = net::inflateStream(body, kReplyLimit);
     webData_ = inflated ? std::move(*inflated) : std::string();
-
-    // Read where it lies; a reply that breaks off is inflated again to be looked at as it was.
-    std::string again;
-    ResultElementReader::Outcome outcome =
-        ResultElementReader::readInPlace(webData_, webServiceResult_, [&]() -> std::string_view {
-            again = net::inflateStream(body, kReplyLimit).value_or("");
-            return again;
-        });
+    ResultElementReader::Outcome outcome = ResultElementReader::readInPlace(webData_, webServiceResult_);
     if (outcome.soapResults)
         soapResults_ = std::move(outcome.soapResults);
     if (outcome.complete)

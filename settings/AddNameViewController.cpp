@@ -7,13 +7,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
+#include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/BookViewController.h"
 #include "settings/PhoneBookImport.h"
-#include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
 
 namespace {
@@ -36,10 +35,7 @@ void AddNameViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
     ScreenNavigationBar::apply(*this);
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    if (!watches.empty())
-        deviceModel_ = watches.front();
-    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
+    watch_.follow(*this);
 
     const double width = view()->bounds().width();
     contactLabel_ = std::make_shared<ui::Label>(ui::Rect(20, kTop + 24, width - 40, 24));
@@ -77,7 +73,7 @@ bool AddNameViewController::textFieldShouldReturn(ui::TextField& textField) {
 }
 
 void AddNameViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -93,21 +89,18 @@ void AddNameViewController::saveButton() {
         ui::kit::Toast::show(core::localized("watch_number_null"), 2.0, kToastOffset);
         return;
     }
-    if (!deviceModel_)
+    if (!watch_.record())
         return;
     ServiceActions::AddContactForm form;
     form.name = defaults().string("Chenghu");
     form.photo = std::to_string(defaults().integer("headType"));
     form.phoneNum = phoneLabel_->text();
     form.phoneShort = phoneshortLabel_->text();
-    watchRelease_.send(ServiceActions::addContact(UnheldWatch::named(deviceModel_->DeviceID), form),
-                       asDelegate(), kAddContactTag);
+    watch_.send(ServiceActions::addContact(watch_.named(), form), asDelegate(), kAddContactTag);
 }
 
 void AddNameViewController::getBabyList() {
-    if (deviceModel_)
-        watchRelease_.send(ServiceActions::getDeviceContact(UnheldWatch::named(deviceModel_->DeviceID)),
-                           asDelegate(), kGetDeviceContactTag);
+    watch_.send(ServiceActions::getDeviceContact(watch_.named()), asDelegate(), kGetDeviceContactTag);
 }
 
 void AddNameViewController::WebServiceGetCompleted(WebService& request) {
@@ -117,8 +110,9 @@ void AddNameViewController::WebServiceGetCompleted(WebService& request) {
     if (reply->code == ServiceReply::kSuccess) {
         if (request.tag() == kAddContactTag) {
             getBabyList();
-        } else if (request.tag() == kGetDeviceContactTag && deviceModel_) {
-            PhoneBookImport::replace(deviceModel_->BindNumber, reply->object);
+        } else if (request.tag() == kGetDeviceContactTag) {
+            // The book of the watch the request named, while the store still holds it.
+            PhoneBookImport::replace(sentBindNumber(request), reply->object);
             popToPhoneBook();
         }
     } else if (reply->code == ServiceReply::kSignInInvalid) {

@@ -3,9 +3,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
-#include "store/DeviceModel.h"
 
 #include <memory>
 #include <optional>
@@ -15,17 +14,19 @@ class Button;
 class Label;
 } // namespace ui
 
-// The last step of adding a phone-book entry: after the relation screen (headType and Chenghu in the
-// user settings) the parent types the phone number (required) and the short number, the entry is
-// sent as typed ("AddContact"), the phone book fetched again and stored, and the stack goes back to
-// the phone book. Every reply shows the service's Message, localised, for 1 s. Main thread only;
-// failed requests are not reported.
+// The last step of adding an entry to the phone book of the watch the relation screen works for:
+// after the relation screen (headType and Chenghu in the user settings) the parent types the phone
+// number (required) and the short number, the entry is sent as typed ("AddContact"), the watch's
+// phone book fetched again and stored, and the stack goes back to the phone book. Every reply shows
+// the service's Message, localised, for 1 s. Main thread only; failed requests are not reported.
 class AddNameViewController : public ui::ViewController,
                               public ui::TextFieldDelegate,
                               public WebServiceProtocol {
 public:
     static constexpr int kAddContactTag = 0;
     static constexpr int kGetDeviceContactTag = 1;
+
+    explicit AddNameViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -46,11 +47,10 @@ private:
     std::shared_ptr<WebServiceProtocol> asDelegate();
     void popToPhoneBook();
 
-    std::optional<DeviceModel> deviceModel_;
     std::shared_ptr<ui::Label> contactLabel_;
     std::shared_ptr<ui::TextField> phoneLabel_;
     std::shared_ptr<ui::TextField> phoneshortLabel_;
     std::shared_ptr<ui::Button> saveButton_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

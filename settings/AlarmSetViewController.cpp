@@ -7,7 +7,6 @@
 #include "platform/ui/PickerView.h"
 #include "screenkit/AccountForm.h"
 #include "settings/AlarmState.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/HourMinutePicker.h"
 #include "settings/WeekdayButtons.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -55,9 +54,10 @@ void AlarmSetViewController::viewDidLoad() {
 
     weekLabel_->setText(core::localized("week"));
 
+    watch_.follow(*this);
     // The wheel starts at the time the list shows for the alarm.
     AlarmState& state = AlarmState::shared();
-    const AlarmState::Row row = state.row(state.editIndex(), CurrentWatchRecords::settingsOrEmpty());
+    const AlarmState::Row row = state.row(state.editIndex(), watch_.settings().value_or(DeviceSetModel{}));
     HourMinutePicker::preset(*pickView_, HourMinute::rowsFor(row.time));
 }
 
@@ -66,6 +66,10 @@ void AlarmSetViewController::viewWillAppear(bool) {
     const AlarmState::Alarm& alarm = AlarmState::shared().alarm(AlarmState::shared().editIndex());
     if (alarm.pendingDigits && !alarm.pendingDigits->empty())
         dayButtons_->mark(WeekdayDigits::days(*alarm.pendingDigits));
+}
+
+void AlarmSetViewController::viewDidAppear(bool) {
+    watch_.screenDidAppear(*this);
 }
 
 void AlarmSetViewController::confirmBtn() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "screenkit/ScreenWatch.h"
 
 #include <memory>
 
@@ -12,16 +13,20 @@ class Label;
 class PickerView;
 } // namespace ui
 
-// The editor of one alarm (AlarmState's edit index): its time on an hour and minute wheel and its
-// days. It sends nothing: its confirm hands the time and the days to AlarmState, which the alarm
-// list shows at once and sends with its save. Main thread only.
+// The editor of one alarm (AlarmState's edit index) of the watch its alarm list is opened for: its
+// time on an hour and minute wheel and its days. It sends nothing: its confirm hands the time and
+// the days to AlarmState, which the alarm list shows at once and sends with its save. It closes
+// once its watch is released. Main thread only.
 class AlarmSetViewController : public ui::ViewController {
 public:
     // Laid out below the navigation bar.
-    AlarmSetViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+    explicit AlarmSetViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void confirmBtn();
     void cancelBtn();
@@ -41,4 +46,5 @@ private:
     std::shared_ptr<WeekdayButtons> dayButtons_;
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::Button> confirmBtn_;
+    ScreenWatch watch_;
 };

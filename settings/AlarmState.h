@@ -8,9 +8,9 @@
 #include <string>
 
 // The alarms being edited, shared by the alarm list and the alarm editor for the whole run. They
-// belong to one watch: once the current watch changes, the next screen to use them drops the
-// previous watch's and takes the new one's from its record, so that no alarm is shown or sent for
-// another watch. Main thread only.
+// belong to one watch (by bind number): the alarm list of another watch, as it appears, drops the
+// previous watch's and takes its own from its record, so that no alarm is shown or sent for another
+// watch. Main thread only.
 class AlarmState {
 public:
     struct Alarm {

@@ -1,6 +1,7 @@
 #include "settings/BookViewController.h"
 
 #include "account/EditHeadAndNameViewController.h"
+#include "account/RelationStep.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserSettings.h"
@@ -16,7 +17,6 @@
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
@@ -60,7 +60,7 @@ void fillHead(const std::shared_ptr<ui::ImageView>& view, const std::string& ser
 
 } // namespace
 
-BookViewController::BookViewController() = default;
+BookViewController::BookViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 BookViewController::~BookViewController() = default;
 
 std::shared_ptr<WebServiceProtocol> BookViewController::asDelegate() {
@@ -89,24 +89,30 @@ void BookViewController::viewDidLoad() {
             if (const auto screen = std::static_pointer_cast<BookViewController>(weak.lock()))
                 screen->Refresh();
         });
-    observers_.observe<BookViewController>(
-        self, "refreshBook",
-        [](BookViewController& screen, const core::Notification&) { screen.refresgBook(); });
+    observers_.observe<BookViewController>(self, "refreshBook",
+                                           [](BookViewController& screen, const core::Notification& post) {
+                                               if (screen.names(post))
+                                                   screen.refresgBook();
+                                           });
+    watch_.follow(*this);
     readWatch();
 }
 
+bool BookViewController::names(const core::Notification& post) const {
+    const auto* deviceId = std::any_cast<std::string>(&post.object);
+    return deviceId && watch_.deviceId() &&
+           core::leadingInteger(*deviceId) == core::leadingInteger(*watch_.deviceId());
+}
+
 void BookViewController::readWatch() {
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
-    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
+    deviceModel_ = watch_.record();
     isShowPersonHead_ =
         deviceModel_ && WatchCapabilities::deviceModelFlag(*deviceModel_, kContactPicturesFlag);
     showStored();
 }
 
 void BookViewController::showStored() {
-    conArray_ = deviceModel_ ? DataManager::shareInstance().isSelectContactTable(deviceModel_->BindNumber)
-                             : std::vector<ContactModel>{};
+    conArray_ = deviceModel_ ? watch_.contacts() : std::vector<ContactModel>{};
     if (tableView_)
         tableView_->reloadData();
 }
@@ -119,7 +125,7 @@ void BookViewController::viewWillAppear(bool) {
 }
 
 void BookViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void BookViewController::setviewinfo() {
@@ -137,8 +143,7 @@ void BookViewController::refresgBook() {
         refreshHeader_->endRefreshing();
         return;
     }
-    watchRelease_.send(ServiceActions::getDeviceContact(UnheldWatch::named(deviceModel_->DeviceID)),
-                       asDelegate(), kRefreshTag);
+    watch_.send(ServiceActions::getDeviceContact(watch_.named()), asDelegate(), kRefreshTag);
 }
 
 void BookViewController::showNext() {
@@ -148,17 +153,18 @@ void BookViewController::showNext() {
     }
     if (!deviceModel_)
         return;
-    openRelation(0);
+    openRelation(kNewContactMode);
 }
 
 void BookViewController::openRelation(int editWatch) {
     defaults().set("editWatch", editWatch);
-    // The screen takes its step, its watch, the pending row's own request and the contact it edits
-    // from here: another relation screen or the poll may rewrite the settings while it is open.
-    RelationStep step{editWatch, WatchArgument::withBindNumber(deviceModel_ ? deviceModel_->BindNumber : std::nullopt)};
+    // The screen takes its step, this watch, and the tapped row's contact or request, from here:
+    // another relation screen, a push or the poll may rewrite the settings while it is open.
+    RelationStep step{editWatch, watch_.argument()};
     if (editWatch == kPendingRowMode && conModel_)
-        step.watch = WatchArgument::answering(PendingAssociationRow::requestOf(DataManager::shareInstance(), *conModel_));
-    if (editWatch == RelationStep::kChangeRelation)
+        step.watch = WatchArgument::answering(
+            PendingAssociationRow::requestOf(DataManager::shareInstance(), *conModel_));
+    else if (editWatch == kEditRelationMode)
         step.contact = conModel_;
     auto relation = std::make_shared<EditHeadAndNameViewController>(std::move(step));
     relation->setTitle(core::localized("edit_relat"));
@@ -300,7 +306,7 @@ void BookViewController::didClickOnButtonIndex(ui::kit::ActionSheet& sheet, int 
 
 void BookViewController::chooseMenuButton(const std::string& key) {
     if (key == "edit_relat") {
-        openRelation(3);
+        openRelation(kEditRelationMode);
     } else if (key == "edit_the_phone_number") {
         showNumberDialog(kPhoneDialogTag);
     } else if (key == "edit_the_cornet_the_family_number") {
@@ -457,8 +463,7 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
     switch (request.tag()) {
     case kDeleteTag:
         // The row of the screen's watch, whichever is current by the time the reply lands.
-        if (deviceModel_)
-            manager.deleContactItem(contactId, deviceModel_->BindNumber);
+        manager.deleContactItem(contactId, watch_.bindNumber());
         break;
     case kPhoneShortTag:
         manager.updataCONTACTSQLAndTypeAndValueAndDeviceConID(
@@ -469,6 +474,7 @@ void BookViewController::handleSuccess(const WebService& request, const nlohmann
             "contact_tal", "PhoneNumber", cleared(sentParameter(request, "phoneNumber")), contactId);
         break;
     case kRefreshTag:
+        // The book of the watch the request named, while the store still holds it.
         PhoneBookImport::replace(sentBindNumber(request), reply);
         break;
     case kHeadImgTag:

@@ -8,7 +8,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/BookRowMenu.h"
 #include "store/ContactModel.h"
@@ -26,14 +26,15 @@ class RefreshHeader;
 class BookOneTableViewCell;
 class BookTwoTableViewCell;
 
-// The current watch's phone book: the watch in the first row, then its entries. A parent edits an
-// entry's relation (through the relation screen), its numbers (two dialogs), deletes it, gives the
-// own row a picture, adds an entry (relation screen, then AddNameViewController; at most 50 rows),
-// refreshes the book by pulling or on refreshBook, and answers the pending association row. Every
-// reply but the refresh's shows the service's Message, localised, for 3 s; a store row changes
-// only after "Code" 1, with the values the request itself carried. Main thread only; failed
-// requests are not reported, but every reply and every failure ends a pull's refreshing, so that
-// the next pull asks again.
+// The phone book of the watch it is opened for: the watch in the first row, then its entries. A
+// parent edits an entry's relation (through the relation screen), its numbers (two dialogs),
+// deletes it, gives the own row a picture, adds an entry (relation screen, then
+// AddNameViewController; at most 50 rows), refreshes the book by pulling or on a refreshBook that
+// names its watch (the post's object, the watch's DeviceID), and answers the pending association
+// row. What it opens works for its watch. Every reply but the refresh's shows the service's
+// Message, localised, for 3 s; a store row changes only after "Code" 1, with the values the request
+// itself carried. Main thread only; failed requests are not reported, but every reply and every
+// failure ends a pull's refreshing, so that the next pull asks again.
 //
 // The own row's picture: the photo-source menu opens the image picker on the camera or the album
 // (a source that is not available opens nothing), then the cropper on the picked picture, whose
@@ -59,13 +60,15 @@ public:
     static constexpr int kShortNumberDialogTag = 3;
     static constexpr int kPhoneDialogTag = 7;
     static constexpr int kPendingRowDialogTag = 100;
-    // The relation screen's step that answers the pending row.
+    // The relation screen's steps: a new entry, an entry's relation, the answer to the pending row.
+    static constexpr int kNewContactMode = 0;
+    static constexpr int kEditRelationMode = 3;
     static constexpr int kPendingRowMode = 100;
     static constexpr std::size_t kContactLimit = 50;
     static constexpr double kMessageSeconds = 3;
     static constexpr double kRefusalSeconds = 5;
 
-    BookViewController();
+    explicit BookViewController(WatchArgument watch);
     ~BookViewController() override;
 
     void viewDidLoad() override;
@@ -101,18 +104,20 @@ public:
     const std::string& imgHex() const { return imgHex_; }
 
 private:
-    // The watch `binnumber` names, read at load and at each appearance, and its stored rows.
+    // The screen's watch and its stored rows, read at load and at each appearance.
     void readWatch();
     // The rows stored for the screen's watch: after a reply, whichever watch is current by then.
     void showStored();
+    // A refreshBook post about this watch.
+    bool names(const core::Notification& post) const;
     std::shared_ptr<WebServiceProtocol> asDelegate();
     bool isK4Wording() const;
     void fillWatchRow(BookOneTableViewCell& cell) const;
     void fillContactRow(BookTwoTableViewCell& cell, const ContactModel& contact) const;
     void showMenu(const BookRowMenu& menu);
     void chooseMenuButton(const std::string& key);
-    // Writes editWatch and pushes the relation screen for that step; the pending row's step answers
-    // the tapped row's request.
+    // Writes editWatch and pushes the relation screen for that step of this watch: a new entry, the
+    // tapped entry's relation, or the answer to the tapped pending row's request.
     void openRelation(int editWatch);
     void openPicker(media::ImagePickerSourceType source);
     void showNumberDialog(int tag);
@@ -139,5 +144,5 @@ private:
     };
     std::optional<ShownHead> shownHead_;
     ui::MainThreadObservers observers_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

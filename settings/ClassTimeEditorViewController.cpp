@@ -10,11 +10,9 @@
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/HourMinute.h"
 #include "settings/TimePickerPanel.h"
 #include "settings/WeekdayButtons.h"
@@ -50,11 +48,11 @@ std::shared_ptr<ui::Label> caption(const ui::Rect& frame) {
 } // namespace
 
 void ClassTimeEditorViewController::readRecords() {
-    const CurrentWatchRecords records = CurrentWatchRecords::read();
-    hasRecords_ = records.settings && records.watch;
-    model_ = records.settings.value_or(DeviceSetModel{});
-    deviceModel_ = records.watch.value_or(DeviceModel{});
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
+    const auto settings = watch_.settings();
+    const auto record = watch_.record();
+    hasRecords_ = settings && record;
+    model_ = settings.value_or(DeviceSetModel{});
+    deviceModel_ = record.value_or(DeviceModel{});
 }
 
 std::shared_ptr<ui::Button> ClassTimeEditorViewController::makeTimeButton(const ui::Rect& frame, int tag) {
@@ -131,6 +129,7 @@ void ClassTimeEditorViewController::viewDidLoad() {
     morningLabel_->setText(core::localized("morning"));
     afternoonLabel_->setText(core::localized("afternoon"));
     weekLabel_->setText(core::localized("week"));
+    watch_.follow(*this);
 }
 
 void ClassTimeEditorViewController::viewWillAppear(bool) {
@@ -142,7 +141,7 @@ void ClassTimeEditorViewController::viewWillAppear(bool) {
 }
 
 void ClassTimeEditorViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -201,11 +200,11 @@ void ClassTimeEditorViewController::saveBtn() {
         ui::kit::Toast::show(core::localized(ClassTime::toastKey(verdict)), kCheckToastSeconds, kToastOffset);
         return;
     }
-    watchRelease_.send(
-        ServiceActions::updateDeviceSetClassTimes(
-            UnheldWatch::named(deviceModel_.DeviceID), times.morningStart + "-" + times.morningEnd,
-            times.afternoonStart + "-" + times.afternoonEnd, WeekdayDigits::fromDays(dayButtons_->chosen())),
-        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watch_.send(ServiceActions::updateDeviceSetClassTimes(watch_.named(),
+                                                          times.morningStart + "-" + times.morningEnd,
+                                                          times.afternoonStart + "-" + times.afternoonEnd,
+                                                          WeekdayDigits::fromDays(dayButtons_->chosen())),
+                std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
     if (options_.disablesSaveWhileSending)
         saveBtn_->setEnabled(false);
 }

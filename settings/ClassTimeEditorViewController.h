@@ -2,7 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/ClassTimeCheck.h"
 #include "store/DeviceModel.h"
@@ -28,14 +28,15 @@ struct ClassTimeEditorOptions {
     bool reloadsRecordsAtSave = false; // the save reads the records again first
 };
 
-// The class-time editor shared by the class-time disable and the class schedule: the morning and
-// the afternoon period on four time buttons (tags 1 to 4), picked in a TimePickerPanel, and the
-// school days. The buttons' titles and the days are a working copy, reset to the stored values on
-// every appearance; the save checks the times (ClassTime), sends "UpdateDeviceSet" and, once the
-// service accepts it, stores what was sent (ClassDisabled1 to ClassDisabled4, WeekDisabled) and
-// closes, once it is the top screen again if another is above it. A save locked while it runs is
-// unlocked by its reply or its failure. A watch without a settings or watch record shows "00:00" and
-// sends nothing. Main thread only. A screen adds its own rows below contentBottom() in viewDidLoad.
+// The class-time editor shared by the class-time disable and the class schedule of the watch it is
+// opened for: the morning and the afternoon period on four time buttons (tags 1 to 4), picked in a
+// TimePickerPanel, and the school days. The buttons' titles and the days are a working copy, reset
+// to the stored values on every appearance; the save checks the times (ClassTime), sends
+// "UpdateDeviceSet" and, once the service accepts it, stores what was sent (ClassDisabled1 to
+// ClassDisabled4, WeekDisabled) and closes, once it is the top screen again if another is above it.
+// A save locked while it runs is unlocked by its reply or its failure. A watch without a settings
+// or watch record shows "00:00" and sends nothing. Main thread only. A screen adds its own rows
+// below contentBottom() in viewDidLoad.
 class ClassTimeEditorViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     static constexpr int kMorningStartTag = 1;
@@ -60,12 +61,15 @@ public:
     const std::shared_ptr<TimePickerPanel>& bgView() const { return bgView_; }
 
 protected:
-    explicit ClassTimeEditorViewController(ClassTimeEditorOptions options) : options_(options) {
+    ClassTimeEditorViewController(ClassTimeEditorOptions options, WatchArgument watch)
+        : options_(options), watch_(*this, std::move(watch)) {
         setEdgesForExtendedLayout(ui::RectEdgeNone);
     }
 
     double contentBottom() const { return contentBottom_; }
     const DeviceModel& deviceModel() const { return deviceModel_; }
+    // The watch the editor works for, for what a derived screen opens for it.
+    const ScreenWatch& watch() const { return watch_; }
     void readRecords();
 
 private:
@@ -87,5 +91,5 @@ private:
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<TimePickerPanel> bgView_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

@@ -3,7 +3,8 @@
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 
-FlowersRewardViewController::FlowersRewardViewController() : ListChooserViewController(40) {}
+FlowersRewardViewController::FlowersRewardViewController(WatchArgument watch)
+    : ListChooserViewController(40, std::move(watch)) {}
 
 std::vector<ListChooserViewController::Choice> FlowersRewardViewController::choices() const {
     std::vector<Choice> rows;

@@ -5,7 +5,7 @@
 // The reward flowers the watch shows ("Flower_Num").
 class FlowersRewardViewController : public ListChooserViewController {
 public:
-    FlowersRewardViewController();
+    explicit FlowersRewardViewController(WatchArgument watch);
 
 protected:
     std::vector<Choice> choices() const override;

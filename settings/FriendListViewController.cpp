@@ -9,7 +9,6 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/DeleteMemberAlert.h"
@@ -46,19 +45,17 @@ void FriendListViewController::viewDidLoad() {
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);
     view()->addSubview(tableView_);
+    watch_.follow(*this);
 }
 
 void FriendListViewController::readWatch() {
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
-    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
+    deviceModel_ = watch_.record();
     readFriends();
 }
 
 void FriendListViewController::readFriends() {
-    friendArray_ = deviceModel_
-                       ? DataManager::shareInstance().isSelectFriendListTable(deviceModel_->BindNumber)
-                       : std::vector<Friendlist>{};
+    friendArray_ = deviceModel_ ? DataManager::shareInstance().isSelectFriendListTable(watch_.bindNumber())
+                                : std::vector<Friendlist>{};
 }
 
 void FriendListViewController::viewWillAppear(bool) {
@@ -71,18 +68,18 @@ void FriendListViewController::viewWillAppear(bool) {
 }
 
 void FriendListViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void FriendListViewController::refresgFriend() {
     if (!deviceModel_)
         return;
     const Friendlist drawn = friendModel_.value_or(Friendlist{});
-    watchRelease_.send(ServiceActions::getBabyFriendList(UnheldWatch::named(deviceModel_->DeviceID),
-                                                         {drawn.DeviceFriendId, drawn.Relationship,
-                                                          drawn.FriendDevicedId, drawn.Name, drawn.Phone},
-                                                         ServiceActions::FriendListOrder::RelationshipFirst),
-                       asDelegate(), kListTag);
+    watch_.send(ServiceActions::getBabyFriendList(watch_.named(),
+                                                  {drawn.DeviceFriendId, drawn.Relationship,
+                                                   drawn.FriendDevicedId, drawn.Name, drawn.Phone},
+                                                  ServiceActions::FriendListOrder::RelationshipFirst),
+                asDelegate(), kListTag);
 }
 
 void FriendListViewController::setviewinfo() {
@@ -167,9 +164,8 @@ void FriendListViewController::alertViewClickedButtonAtIndex(ui::AlertView& aler
     const std::string name = field ? field->text() : std::string();
     if (name.empty())
         return; // a friend keeps a name
-    watchRelease_.send(ServiceActions::updateBabyFriendName(UnheldWatch::named(deviceModel_->DeviceID),
-                                                            chosenFriend_->DeviceFriendId, name),
-                       asDelegate(), kRenameTag);
+    watch_.send(ServiceActions::updateBabyFriendName(watch_.named(), chosenFriend_->DeviceFriendId, name),
+                asDelegate(), kRenameTag);
 }
 
 void FriendListViewController::WebServiceGetCompleted(WebService& request) {

@@ -4,7 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "store/Friendlist.h"
@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-// The other watches the current watch is friends with, as the service lists them: shown from the
-// store at each appearance and replaced by the service's list when it answers. A parent renames or
-// deletes a friendship from the row's menu; both act on the friend that was tapped, whatever is
-// drawn afterwards. An accepted rename is stored and shows in its row at once; a deleted friendship
-// stays until the next list. Every reply shows the service's Message, localised, for 1 s. Main
-// thread only; failed requests are not reported.
+// The other watches the watch it is opened for is friends with, as the service lists them: shown
+// from the store at each appearance and replaced by the service's list when it answers. A parent
+// renames or deletes a friendship from the row's menu; both act on the friend that was tapped,
+// whatever is drawn afterwards. An accepted rename is stored and shows in its row at once; a
+// deleted friendship stays until the next list. Every reply shows the service's Message, localised,
+// for 1 s. Main thread only; failed requests are not reported.
 class FriendListViewController : public ui::ViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate,
@@ -33,6 +33,8 @@ public:
     static constexpr int kMenuTag = 1;
     static constexpr int kRenameDialogTag = 1;
     static constexpr double kMessageSeconds = 1;
+
+    explicit FriendListViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -57,7 +59,7 @@ public:
 
 private:
     std::shared_ptr<WebServiceProtocol> asDelegate();
-    // The watch `binnumber` names, read at each appearance, and the friends stored for it.
+    // The screen's watch, read at each appearance, and the friends stored for it.
     void readWatch();
     // The friends stored for the screen's watch: after a reply, whichever watch is current by then.
     void readFriends();
@@ -73,5 +75,5 @@ private:
     std::optional<Friendlist> chosenFriend_;
     std::shared_ptr<ui::kit::ActionSheet> actionSheet_;
     std::shared_ptr<ui::AlertView> alert_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

@@ -6,5 +6,6 @@
 // is silent, with the two noon bounds before the class-time check.
 class GotoSchoolViewController : public ClassTimeEditorViewController {
 public:
-    GotoSchoolViewController() : ClassTimeEditorViewController(ClassTimeEditorOptions{}) {}
+    explicit GotoSchoolViewController(WatchArgument watch)
+        : ClassTimeEditorViewController(ClassTimeEditorOptions{}, std::move(watch)) {}
 };

@@ -21,12 +21,17 @@ void HealthDetailViewController::viewDidLoad() {
     tableView_->setScrollEnabled(false);
     setExtraCellLineHidden(*tableView_);
     view()->addSubview(tableView_);
+    watch_.follow(*this);
 }
 
 void HealthDetailViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, true);
     ScreenNavigationBar::tint(*this);
+}
+
+void HealthDetailViewController::viewDidAppear(bool) {
+    watch_.screenDidAppear(*this);
 }
 
 void HealthDetailViewController::setviewinfo() {

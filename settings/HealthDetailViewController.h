@@ -2,13 +2,15 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/ScreenWatch.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
 // A read-only table of titled values under the health menu (steps, heart rate): 50-point rows that
-// cannot be chosen, no scrolling, no lines below the last row. Each screen gives its rows.
+// cannot be chosen, no scrolling, no lines below the last row. Each screen gives its rows, from the
+// readings the menu of its watch handed on (HealthState); it closes once that watch is released.
 class HealthDetailViewController : public ui::ViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate {
@@ -17,6 +19,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void setviewinfo();
     void setExtraCellLineHidden(ui::TableView& tableView);
 
@@ -35,9 +38,12 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
 protected:
+    explicit HealthDetailViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
+
     // The titles and values, row by row, read as the rows are drawn.
     virtual std::vector<std::pair<std::string, std::string>> rowTexts() = 0;
 
 private:
     std::shared_ptr<ui::TableView> tableView_;
+    ScreenWatch watch_;
 };

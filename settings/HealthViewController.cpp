@@ -7,12 +7,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "screenkit/SentParameter.h"
-#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/HealthReadings.h"
 #include "settings/HealthState.h"
 #include "settings/HealthTableViewCell.h"
@@ -64,10 +62,8 @@ std::shared_ptr<WebServiceProtocol> HealthViewController::asDelegate() {
 }
 
 void HealthViewController::readWatch() {
-    CurrentWatchRecords records = CurrentWatchRecords::read();
-    deviceModel_ = std::move(records.watch);
-    modelset_ = std::move(records.settings);
-    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
+    deviceModel_ = watch_.record();
+    modelset_ = watch_.settings();
 }
 
 void HealthViewController::viewDidLoad() {
@@ -92,6 +88,7 @@ void HealthViewController::viewDidLoad() {
     view()->addSubview(tableView_);
     view()->addSubview(listLabel_);
 
+    watch_.follow(*this);
     readWatch();
     const auto locations = deviceModel_
                                ? DataManager::shareInstance().isSelectLocationTable(deviceModel_->DeviceID)
@@ -130,7 +127,7 @@ void HealthViewController::viewWillAppear(bool) {
 }
 
 void HealthViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
 }
 
 void HealthViewController::setviewinfo() {
@@ -190,15 +187,15 @@ void HealthViewController::didSelectRowAtIndexPath(ui::TableView& tableView, con
     std::shared_ptr<ui::ViewController> detail;
     switch (rows_[index]) {
     case Row::Step:
-        detail = std::make_shared<StepViewController>();
+        detail = std::make_shared<StepViewController>(watch_.argument());
         detail->setTitle(core::localized("watch_step"));
         break;
     case Row::Sleep:
-        detail = std::make_shared<SleepViewController>();
+        detail = std::make_shared<SleepViewController>(watch_.argument());
         detail->setTitle(core::localized("watch_sleep"));
         break;
     case Row::Heart:
-        detail = std::make_shared<heartViewController>();
+        detail = std::make_shared<heartViewController>(watch_.argument());
         detail->setTitle(core::localized("watch_heart"));
         break;
     }
@@ -209,9 +206,8 @@ void HealthViewController::didSelectRowAtIndexPath(ui::TableView& tableView, con
 void HealthViewController::send(ServiceActions::HealthCalculation calculation, const std::string& value) {
     if (!deviceModel_)
         return;
-    watchRelease_.send(
-        ServiceActions::updateDeviceSetHealth(UnheldWatch::named(deviceModel_->DeviceID), calculation, value),
-        asDelegate(), kUpdateTag);
+    watch_.send(ServiceActions::updateDeviceSetHealth(watch_.named(), calculation, value), asDelegate(),
+                kUpdateTag);
 }
 
 void HealthViewController::ONOFF(ui::Switch& toggle) {

@@ -3,7 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebServiceProtocol.h"
 #include "settings/HealthReadings.h"
@@ -21,7 +21,8 @@ class Label;
 class Switch;
 } // namespace ui
 
-// The health menu: step counting, sleep monitoring and heart-rate measurement, each a row with its
+// The health menu of the watch it is opened for: step counting, sleep monitoring and heart-rate
+// measurement, each a row with its
 // reading and a switch, as far as the watch's firmware offers them. Switching off sends at once;
 // switching on asks first and sends after the answer, unless the stored states already match. The
 // rows show what the menu holds: each switch as last set, each reading as the health state has it
@@ -44,6 +45,8 @@ public:
 
     // The rows a watch of that firmware shows, in order (empty firmware counts as "00000000").
     static std::vector<Row> rowsForFirmware(const std::string& currentFirmware);
+
+    explicit HealthViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -89,5 +92,5 @@ private:
     std::string strStepOnoff_ = "0";
     std::string strHeartOnoff_ = "0";
     std::shared_ptr<ui::AlertView> alert_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

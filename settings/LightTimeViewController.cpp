@@ -3,7 +3,8 @@
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 
-LightTimeViewController::LightTimeViewController() : ListChooserViewController(40) {}
+LightTimeViewController::LightTimeViewController(WatchArgument watch)
+    : ListChooserViewController(40, std::move(watch)) {}
 
 std::vector<ListChooserViewController::Choice> LightTimeViewController::choices() const {
     std::vector<Choice> rows;

@@ -5,7 +5,7 @@
 // How long the watch's screen stays lit, in seconds ("lightTime").
 class LightTimeViewController : public ListChooserViewController {
 public:
-    LightTimeViewController();
+    explicit LightTimeViewController(WatchArgument watch);
 
 protected:
     std::vector<Choice> choices() const override;

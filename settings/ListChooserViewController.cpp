@@ -2,7 +2,6 @@
 
 #include "platform/core/UserSettings.h"
 #include "platform/ui/NavigationController.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/LightTimeTableViewCell.h"
 #include "widgets/ScreenNavigationBar.h"
 
@@ -18,11 +17,16 @@ void ListChooserViewController::viewDidLoad() {
     tableVIew_->setRowHeight(rowHeight_);
     tableVIew_->registerCellClass<LightTimeTableViewCell>(LightTimeTableViewCell::kReuseIdentifier);
     view()->addSubview(tableVIew_);
+    watch_.follow(*this);
 }
 
 void ListChooserViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
-    seed(core::UserSettings::shared(), CurrentWatchRecords::settingsOrEmpty());
+    seed(core::UserSettings::shared(), watch_.settings().value_or(DeviceSetModel{}));
+}
+
+void ListChooserViewController::viewDidAppear(bool) {
+    watch_.screenDidAppear(*this);
 }
 
 std::shared_ptr<ui::TableViewCell>

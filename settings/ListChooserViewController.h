@@ -2,6 +2,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "screenkit/ScreenWatch.h"
 #include "store/DeviceSetModel.h"
 
 #include <memory>
@@ -14,9 +15,10 @@ class UserSettings;
 }
 
 // A sub-screen of the watch settings that chooses one value from a list: it seeds its working
-// copies from the current watch's stored settings each time it is about to be shown (so leaving it
-// without a pick sets them back), and a tap on a row marks it, writes the row's values into the
-// working copies and closes the screen. It sends nothing and stores nothing. Main thread only.
+// copies from the stored settings of the watch it is opened for each time it is about to be shown
+// (so leaving it without a pick sets them back), and a tap on a row marks it, writes the row's
+// values into the working copies and closes the screen. It sends nothing and stores nothing, and
+// closes once its watch is released. Main thread only.
 class ListChooserViewController : public ui::ViewController,
                                   public ui::TableViewDataSource,
                                   public ui::TableViewDelegate {
@@ -29,6 +31,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(titleArray_.size()); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
@@ -43,7 +46,8 @@ public:
     const std::vector<Choice>& titleArray() const { return titleArray_; }
 
 protected:
-    explicit ListChooserViewController(double rowHeight) : rowHeight_(rowHeight) {
+    ListChooserViewController(double rowHeight, WatchArgument watch)
+        : rowHeight_(rowHeight), watch_(*this, std::move(watch)) {
         setEdgesForExtendedLayout(ui::RectEdgeNone);
     }
 
@@ -56,4 +60,5 @@ private:
     std::vector<Choice> titleArray_;
     int marked_ = -1;
     std::shared_ptr<ui::TableView> tableVIew_;
+    ScreenWatch watch_;
 };

@@ -8,12 +8,10 @@
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/TimePickerPanel.h"
 #include "store/DataManager.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -86,15 +84,14 @@ void OpenAndCloseViewController::viewDidLoad() {
     const bool k4 = WatchCapabilities::isK4Watch();
     openTimeLabel_->setText(core::localized(k4 ? "turn_on_time_k4" : "turn_on_time"));
     closeTimeLabel_->setText(core::localized(k4 ? "turn_off_time_k4" : "turn_off_time"));
+    watch_.follow(*this);
 }
 
 void OpenAndCloseViewController::viewWillAppear(bool) {
     ScreenNavigationBar::tint(*this);
-    const CurrentWatchRecords records = CurrentWatchRecords::read();
-    hasRecords_ = records.settings && records.watch;
-    model_ = records.settings.value_or(DeviceSetModel{});
-    deviceModel_ = records.watch.value_or(DeviceModel{});
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
+    const auto settings = watch_.settings();
+    hasRecords_ = settings && watch_.record();
+    model_ = settings.value_or(DeviceSetModel{});
     openTime_->setText(model_.TimerOpen.value_or(""));
     closeTime_->setText(model_.TimerClose.value_or(""));
 }
@@ -124,9 +121,9 @@ void OpenAndCloseViewController::cancelBtn() {
 void OpenAndCloseViewController::saveBtn() {
     if (!hasRecords_)
         return;
-    watchRelease_.send(ServiceActions::updateDeviceSetPowerSchedule(UnheldWatch::named(deviceModel_.DeviceID),
-                                                                    closeTime_->text(), openTime_->text()),
-                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watch_.send(
+        ServiceActions::updateDeviceSetPowerSchedule(watch_.named(), closeTime_->text(), openTime_->text()),
+        std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
 void OpenAndCloseViewController::WebServiceGetCompleted(WebService& request) {
@@ -150,7 +147,7 @@ void OpenAndCloseViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void OpenAndCloseViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 

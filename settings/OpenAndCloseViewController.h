@@ -2,9 +2,8 @@
 
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
-#include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
 
 #include <memory>
@@ -17,15 +16,17 @@ class Button;
 class Label;
 } // namespace ui
 
-// The times at which the watch switches itself on and off. The pending times live in the two
-// labels: they start as the stored times each time the screen is about to be shown and change by a
-// confirmed pick; the save sends them with "UpdateDeviceSet" and, once the service accepts them,
-// stores what was sent (TimerClose, then TimerOpen) and closes. A watch without a settings or watch
-// record sends nothing. Main thread only.
+// The times at which the watch it is opened for switches itself on and off. The pending times live
+// in the two labels: they start as the stored times each time the screen is about to be shown and
+// change by a confirmed pick; the save sends them with "UpdateDeviceSet" and, once the service
+// accepts them, stores what was sent (TimerClose, then TimerOpen) and closes. A watch without a
+// settings or watch record sends nothing. Main thread only.
 class OpenAndCloseViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     // Laid out below the navigation bar.
-    OpenAndCloseViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+    explicit OpenAndCloseViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
 
     static constexpr int kOpenTag = 1;
     static constexpr int kCloseTag = 2;
@@ -55,7 +56,6 @@ private:
                                           void (OpenAndCloseViewController::*action)());
 
     DeviceSetModel model_;
-    DeviceModel deviceModel_;
     bool hasRecords_ = false;
     std::shared_ptr<ui::Label> openTimeLabel_;
     std::shared_ptr<ui::Label> closeTimeLabel_;
@@ -65,5 +65,5 @@ private:
     std::shared_ptr<ui::Button> saveButton_;
     std::shared_ptr<TimePickerPanel> bgView_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

@@ -3,7 +3,8 @@
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 
-OperateModeViewController::OperateModeViewController() : ListChooserViewController(50) {}
+OperateModeViewController::OperateModeViewController(WatchArgument watch)
+    : ListChooserViewController(50, std::move(watch)) {}
 
 std::vector<ListChooserViewController::Choice> OperateModeViewController::choices() const {
     const auto mode = [](const char* key, const char* dingweiMode, const char* dingweiTime) {

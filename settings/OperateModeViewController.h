@@ -5,7 +5,7 @@
 // The working mode: how often the watch reports its position ("Dingwei_Mode", "Dingwei_Time").
 class OperateModeViewController : public ListChooserViewController {
 public:
-    OperateModeViewController();
+    explicit OperateModeViewController(WatchArgument watch);
 
 protected:
     std::vector<Choice> choices() const override;

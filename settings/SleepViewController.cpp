@@ -1,7 +1,6 @@
 #include "settings/SleepViewController.h"
 
 #include "platform/core/Localization.h"
-#include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -9,7 +8,6 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/HealthReadings.h"
@@ -26,10 +24,6 @@ constexpr double kPanelHeight = 260;
 constexpr std::array<const char*, 4> kDefaultTimes{"00:00", "08:00", "13:00", "14:00"};
 constexpr std::array<std::size_t, 4> kTimeOffsets{0, 6, 12, 18};
 constexpr std::size_t kTimeLength = 5;
-
-core::UserSettings& defaults() {
-    return core::UserSettings::shared();
-}
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, double size) {
     auto made = std::make_shared<ui::Label>(frame);
@@ -126,15 +120,13 @@ void SleepViewController::viewDidLoad() {
     bgView_->addSubview(confirmBtn_);
     bgView_->setHidden(true);
     view()->addSubview(bgView_);
+    watch_.follow(*this);
 }
 
 void SleepViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, true);
     ScreenNavigationBar::tint(*this);
-    const auto watches = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    deviceModel_ = watches.empty() ? std::nullopt : std::optional(watches.front());
-    watchRelease_.follow(*this, deviceModel_ ? deviceModel_->DeviceID.value_or("") : std::string());
     const std::string& periods = HealthState::shared().sleepPeriods;
     if (!periods.empty() && periods.find("null") == std::string::npos && periods.size() >= kPeriodsLength) {
         for (int tag = 1; tag <= 4; ++tag)
@@ -149,7 +141,7 @@ void SleepViewController::viewWillAppear(bool) {
 }
 
 void SleepViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -196,12 +188,11 @@ void SleepViewController::saveBtn() {
         state.sleepTime1 + "-" + state.sleepTime2 + "|" + state.sleepTime3 + "-" + state.sleepTime4;
     state.sleepCalculateValue =
         (state.sleepSwitch.empty() ? "0" : state.sleepSwitch) + "|" + state.sleepPeriods;
-    if (!deviceModel_)
+    if (!watch_.record())
         return;
-    watchRelease_.send(ServiceActions::updateDeviceSetHealth(UnheldWatch::named(deviceModel_->DeviceID),
-                                                             ServiceActions::HealthCalculation::Sleep,
-                                                             state.sleepCalculateValue),
-                       asDelegate(), kSaveTag);
+    watch_.send(ServiceActions::updateDeviceSetHealth(
+                    watch_.named(), ServiceActions::HealthCalculation::Sleep, state.sleepCalculateValue),
+                asDelegate(), kSaveTag);
 }
 
 void SleepViewController::WebServiceGetCompleted(WebService& request) {

@@ -3,9 +3,8 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
-#include "store/DeviceModel.h"
 
 #include <array>
 #include <memory>
@@ -19,14 +18,17 @@ class ImageView;
 class Label;
 } // namespace ui
 
-// The watch's two daily sleep periods on four time buttons, each changed with an hour and minute
-// picker, the quality of the last report, and the save ("UpdateDeviceSet" with "sleepCalculate",
-// the switch as the health menu left it). The times live in the health state; a chosen time stays
-// in its button until the save. Main thread only; failed requests are not reported.
+// The two daily sleep periods of the watch its health menu is opened for, on four time buttons,
+// each changed with an hour and minute picker, the quality of the last report, and the save
+// ("UpdateDeviceSet" with "sleepCalculate", the switch as the health menu left it). The times live
+// in the health state; a chosen time stays in its button until the save. Main thread only; failed
+// requests are not reported.
 class SleepViewController : public ui::ViewController, public WebServiceProtocol {
 public:
     static constexpr int kSaveTag = 0;
     static constexpr int kPeriodsLength = 23;
+
+    explicit SleepViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -55,7 +57,6 @@ private:
     void showQualityArea(bool shown);
     std::shared_ptr<WebServiceProtocol> asDelegate();
 
-    std::optional<DeviceModel> deviceModel_;
     std::array<std::shared_ptr<ui::Button>, 4> timeButtons_;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::PickerView> pickView_;
@@ -70,5 +71,5 @@ private:
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::Button> saveBtn_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

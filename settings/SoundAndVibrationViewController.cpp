@@ -5,7 +5,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "screenkit/WatchCapabilities.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetTableViewCell.h"
 #include "settings/WatchSetWorkingCopies.h"
 #include "widgets/ScreenNavigationBar.h"
@@ -29,7 +28,8 @@ void SoundAndVibrationViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 
     core::UserSettings& defaults = core::UserSettings::shared();
-    WatchSetWorkingCopies::seedSound(defaults, CurrentWatchRecords::settingsOrEmpty());
+    watch_.follow(*this);
+    WatchSetWorkingCopies::seedSound(defaults, watch_.settings().value_or(DeviceSetModel{}));
     ScreenNavigationBar::setRightButton(*this, core::localized("save"), [weak = weak_from_this()] {
         if (const auto screen = std::static_pointer_cast<SoundAndVibrationViewController>(weak.lock()))
             screen->saveButn();
@@ -40,6 +40,10 @@ void SoundAndVibrationViewController::viewWillAppear(bool) {
     if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
     ScreenNavigationBar::tint(*this);
+}
+
+void SoundAndVibrationViewController::viewDidAppear(bool) {
+    watch_.screenDidAppear(*this);
 }
 
 std::optional<std::string> SoundAndVibrationViewController::titleForHeaderInSection(ui::TableView&,

@@ -9,13 +9,11 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/SentParameter.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
 #include "service/WebService.h"
 #include "settings/AlarmSetViewController.h"
 #include "settings/AlarmState.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/SaveReply.h"
 #include "settings/WatchSetTwoTableViewCell.h"
 #include "store/DataManager.h"
@@ -35,12 +33,10 @@ core::UserSettings& defaults() {
 } // namespace
 
 void WatchSetAlarmViewController::readRecords() {
-    const CurrentWatchRecords records = CurrentWatchRecords::read();
-    hasRecords_ = records.settings && records.watch;
-    model_ = records.settings.value_or(DeviceSetModel{});
-    deviceModel_ = records.watch.value_or(DeviceModel{});
-    watchRelease_.follow(*this, deviceModel_.DeviceID.value_or(""));
-    AlarmState::shared().belongTo(records.bindNumber);
+    const auto settings = watch_.settings();
+    hasRecords_ = settings && watch_.record();
+    model_ = settings.value_or(DeviceSetModel{});
+    AlarmState::shared().belongTo(watch_.bindNumber());
 }
 
 void WatchSetAlarmViewController::viewDidLoad() {
@@ -75,6 +71,7 @@ void WatchSetAlarmViewController::viewDidLoad() {
     });
     view()->addSubview(saveBtn_);
 
+    watch_.follow(*this);
     readRecords();
     list_Label_->setText(core::localized("clock_setting"));
     tableView_->reloadData();
@@ -127,14 +124,15 @@ void WatchSetAlarmViewController::buutn(int tag) {
     if (tag < 0 || tag > 2)
         return;
     AlarmState::shared().setEditIndex(tag);
-    auto editor = std::make_shared<AlarmSetViewController>();
+    auto editor = std::make_shared<AlarmSetViewController>(watch_.argument());
     editor->setTitle(core::localized("watch_alarm_edit"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(editor, true);
 }
 
 void WatchSetAlarmViewController::saveButton() {
-    if (!hasRecords_ || !AlarmState::shared().ownedBy(defaults().string("binnumber")))
+    // The pending values are this watch's, whichever watch is current now.
+    if (!hasRecords_ || !AlarmState::shared().ownedBy(watch_.bindNumber()))
         return;
     AlarmState& state = AlarmState::shared();
     ServiceActions::AlarmsForm form;
@@ -152,8 +150,8 @@ void WatchSetAlarmViewController::saveButton() {
     form.alarm1 = times[0];
     form.alarm2 = times[1];
     form.alarm3 = times[2];
-    watchRelease_.send(ServiceActions::updateDeviceSetAlarms(UnheldWatch::named(deviceModel_.DeviceID), form),
-                       std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
+    watch_.send(ServiceActions::updateDeviceSetAlarms(watch_.named(), form),
+                std::dynamic_pointer_cast<WebServiceProtocol>(shared_from_this()), 0);
 }
 
 void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
@@ -172,7 +170,7 @@ void WatchSetAlarmViewController::WebServiceGetCompleted(WebService& request) {
 }
 
 void WatchSetAlarmViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 

@@ -3,9 +3,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
-#include "store/DeviceModel.h"
 #include "store/DeviceSetModel.h"
 
 #include <array>
@@ -17,18 +16,21 @@ class Label;
 class Switch;
 } // namespace ui
 
-// The watch's three alarms, each with its time, its days and its switch. The editor
-// (AlarmSetViewController) hands its result back through AlarmState; the save sends all three with
-// "UpdateDeviceSet" and, once the service accepts them, stores what was sent and closes. The
-// switches live only in the screen: every row build shows the record's flag again. A watch without
-// a settings or watch record shows the defaults and sends nothing. Main thread only.
+// The three alarms of the watch it is opened for, each with its time, its days and its switch. The
+// editor (AlarmSetViewController) hands its result back through AlarmState, which the screen makes
+// its watch's at each appearance; the save sends all three with "UpdateDeviceSet" and, once the
+// service accepts them, stores what was sent and closes. The switches live only in the screen:
+// every row build shows the record's flag again. A watch without a settings or watch record shows
+// the defaults and sends nothing. Main thread only.
 class WatchSetAlarmViewController : public ui::ViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
                                     public WebServiceProtocol {
 public:
     // Laid out below the navigation bar.
-    WatchSetAlarmViewController() { setEdgesForExtendedLayout(ui::RectEdgeNone); }
+    explicit WatchSetAlarmViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+    }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -57,12 +59,11 @@ private:
     void readRecords();
 
     DeviceSetModel model_;
-    DeviceModel deviceModel_;
     bool hasRecords_ = false;
     std::array<bool, 3> alarmweek_{};
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> saveBtn_;
     std::shared_ptr<ui::Label> list_Label_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

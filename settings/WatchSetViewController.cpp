@@ -262,19 +262,19 @@ void WatchSetViewController::didSelectRowAtIndexPath(ui::TableView& table, const
 void WatchSetViewController::open(const WatchSetRow& row) {
     switch (row.kind) {
     case Kind::LightTime:
-        push(std::make_shared<LightTimeViewController>(), "bright_time");
+        push(std::make_shared<LightTimeViewController>(watch_.argument()), "bright_time");
         return;
     case Kind::Sound:
-        push(std::make_shared<SoundAndVibrationViewController>(), "sound_vibrate");
+        push(std::make_shared<SoundAndVibrationViewController>(watch_.argument()), "sound_vibrate");
         return;
     case Kind::Alarms:
-        push(std::make_shared<WatchSetAlarmViewController>(), "clock_setting");
+        push(std::make_shared<WatchSetAlarmViewController>(watch_.argument()), "clock_setting");
         return;
     case Kind::Flowers:
-        push(std::make_shared<FlowersRewardViewController>(), "red_flowers_reward");
+        push(std::make_shared<FlowersRewardViewController>(watch_.argument()), "red_flowers_reward");
         return;
     case Kind::Mode:
-        push(std::make_shared<OperateModeViewController>(), "operating_mode");
+        push(std::make_shared<OperateModeViewController>(watch_.argument()), "operating_mode");
         return;
     case Kind::Command:
         confirm(row.command);
@@ -295,9 +295,9 @@ void WatchSetViewController::push(const std::shared_ptr<ui::ViewController>& scr
 
 void WatchSetViewController::buutn(int tag) {
     if (tag == WatchSetRows::kClassTimesButtonTag)
-        push(std::make_shared<GotoSchoolViewController>(), "schooltime");
+        push(std::make_shared<GotoSchoolViewController>(watch_.argument()), "schooltime");
     else if (tag == WatchSetRows::kPowerScheduleButtonTag)
-        push(std::make_shared<OpenAndCloseViewController>(),
+        push(std::make_shared<OpenAndCloseViewController>(watch_.argument()),
              capabilities_.deviceType2 ? "time_turn_watch_k4" : "time_turn_watch");
 }
 

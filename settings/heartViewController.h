@@ -7,6 +7,8 @@ class heartViewController : public HealthDetailViewController {
 public:
     static constexpr const char* kDefaultHeartRate = "68";
 
+    explicit heartViewController(WatchArgument watch) : HealthDetailViewController(std::move(watch)) {}
+
 protected:
     std::vector<std::pair<std::string, std::string>> rowTexts() override;
 };

@@ -7,7 +7,9 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "app/tests/SignedInWithPushTest.h"
 #include "location/ElectronicMapViewController.h"
+#include "location/HomeViewController.h"
 #include "location/SchoolListViewController.h"
+#include "location/ScoolMapViewController.h"
 #include "location/XiaoquSetViewController.h"
 #include "messages/EditPhoneViewController.h"
 #include "platform/core/Localization.h"
@@ -125,7 +127,8 @@ void PrintTo(const Row& row, std::ostream* out) {
 // Every screen that sends a request naming a watch (a "deviceId" parameter), found with
 //   grep -rnE 'ServiceActions::[a-zA-Z]+\(' account location settings messages --include=*.cpp
 // keeping the actions that service/ServiceActions.cpp builds with forDevice or with a form's
-// deviceId (account/ChildProfile.cpp builds the profile's). The class schedule and the class-time
+// deviceId (account/ChildProfile.cpp builds the profile's), and the screens that build theirs
+// through a member pointer (the school and home pickers). The class schedule and the class-time
 // disable share one editor. The home screen (shell), which follows the current watch, has its own
 // test below; the watch selection sends nothing and leaves a released watch out (its own test).
 const std::vector<Row> kRows = {
@@ -142,7 +145,9 @@ const std::vector<Row> kRows = {
     {"about the watch", [](ReleasedWatchTest& t) { return t.openRoute("showAboutWatch"); }},
     {"the phone book", [](ReleasedWatchTest& t) { return t.openRoute("showBook"); }},
     {"the adding of a contact",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<AddNameViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<AddNameViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the friend list", [](ReleasedWatchTest& t) { return t.openRoute("showFriendList"); }},
     {"the short messages", [](ReleasedWatchTest& t) { return t.openRoute("showWatchPhone"); }},
     {"the fare editor",
@@ -153,20 +158,40 @@ const std::vector<Row> kRows = {
          core::UserSettings::shared().set("addOrEdit", "1");
          core::UserSettings::shared().set("eleType", "1");
          core::UserSettings::shared().set("eleMapType", "0");
-         return t.opened(std::make_shared<ElectronicMapViewController>());
+         return t.opened(std::make_shared<ElectronicMapViewController>(WatchArgument::withBindNumber(kTom)));
      }},
     {"the history track", [](ReleasedWatchTest& t) { return t.openRoute("showHistory"); }},
     {"the school guardian", [](ReleasedWatchTest& t) { return t.openRoute("showSchool"); }},
     {"the arrive-home time",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<XiaoquSetViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<XiaoquSetViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the class schedule",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<SchoolListViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<SchoolListViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
+    {"the school picker",
+     [](ReleasedWatchTest& t) {
+         core::UserSettings::shared().set("schoolMapType", "0");
+         return t.opened(std::make_shared<ScoolMapViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
+    {"the home picker",
+     [](ReleasedWatchTest& t) {
+         core::UserSettings::shared().set("homeMapType", "0");
+         return t.opened(std::make_shared<HomeViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the class-time disable",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<GotoSchoolViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<GotoSchoolViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the power schedule",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<OpenAndCloseViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<OpenAndCloseViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the alarms",
-     [](ReleasedWatchTest& t) { return t.opened(std::make_shared<WatchSetAlarmViewController>()); }},
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<WatchSetAlarmViewController>(WatchArgument::withBindNumber(kTom)));
+     }},
     {"the chat", [](ReleasedWatchTest& t) { return t.openRoute("showAudio"); }},
     {"the remote photos", [](ReleasedWatchTest& t) { return t.openRoute("showPhotoView"); }},
     {"the message record", [](ReleasedWatchTest& t) { return t.openRoute("showMessageRecord"); }},
@@ -237,7 +262,7 @@ TEST_P(LateListTest, AListsReplyLandingAfterAnotherWatchBecameCurrentLeavesTheSc
     const std::size_t asked = countOf(GetParam().listAction);
     const auto screen = openRoute(GetParam().route);
     if (GetParam().refresh)
-        core::NotificationCenter::shared().post(GetParam().refresh);
+        core::NotificationCenter::shared().post(GetParam().refresh, std::string(kTomId));
     ASSERT_TRUE(waitFor([&] { return countOf(GetParam().listAction) > asked; }));
     makeCurrent(kLily);
     harness.advance(4);

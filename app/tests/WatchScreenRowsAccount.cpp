@@ -3,6 +3,8 @@
 #include "account/BabyListViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "app/tests/WatchScreensTable.h"
+#include "location/SchoolListViewController.h"
+#include "location/XiaoquSetViewController.h"
 #include "platform/core/Localization.h"
 #include "platform/net/Json.h"
 #include "platform/ui/AlertView.h"
@@ -37,6 +39,36 @@ void tapProfileRow(WatchScreensTest& t, BabyListViewController& shown, int secti
     t.person().settle();
 }
 
+// Lily's school and home get addresses of their own, at the service and in the store (the demo's
+// watches share theirs), so that the profile's sub-screens show whose they are.
+constexpr const char* kLilysSchool = "Lily's school";
+constexpr const char* kLilysHome = "Lily's home";
+
+void giveLilyHerOwnPlaces(WatchScreensTest& t) {
+    const nlohmann::json places = {{"SchoolAddress", kLilysSchool}, {"HomeAddress", kLilysHome}};
+    t.simulated().withStore([&](simulator::SimulatorStore& store) {
+        auto lily = store.device(WatchScreensTest::kLilyId);
+        ASSERT_TRUE(lily.has_value());
+        lily->merge_patch(places);
+        store.saveDevice(*lily);
+    });
+    for (const auto& [column, address] : places.items())
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", column, address.get<std::string>(), std::string(WatchScreensTest::kLily));
+}
+
+// The profile's row of the places section opens its sub-screen, which must be Lily's; then back.
+template <typename SubScreen>
+void openPlace(WatchScreensTest& t, ui::ViewController& screen, int row, const char* lilys) {
+    tapProfileRow(t, profile(screen), 3, row);
+    const auto opened = std::dynamic_pointer_cast<SubScreen>(t.topScreen());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened->addressLabel()->text().find(lilys), std::string::npos)
+        << "the sub-screen was not opened for Lily";
+    t.stack().popViewController(false);
+    t.topScreen();
+}
+
 std::optional<DeviceModel> storedLily() {
     const auto rows = DataManager::shareInstance().isSelect(std::string(WatchScreensTest::kLily));
     return rows.empty() ? std::nullopt : std::optional<DeviceModel>(rows.front());
@@ -57,7 +89,10 @@ std::vector<WatchScreenRow> accountWatchScreenRows() {
     return {
         {"the child's profile",
          typeid(BabyListViewController),
-         [](WatchScreensTest& t) { return t.openRoute("showBabyList"); },
+         [](WatchScreensTest& t) {
+             giveLilyHerOwnPlaces(t);
+             return t.openRoute("showBabyList");
+         },
          {{"the save of a phone number",
            [](WatchScreensTest& t, ui::ViewController& screen) {
                tapProfileRow(t, profile(screen), 1, 0);
@@ -79,6 +114,14 @@ std::vector<WatchScreenRow> accountWatchScreenRows() {
                    << "the sheet is preset from another watch";
                t.person().tap(core::localized("ui_cancel"));
                t.person().settle();
+           }},
+          {"the school's sub-screen",
+           [](WatchScreensTest& t, ui::ViewController& screen) {
+               openPlace<SchoolListViewController>(t, screen, 0, kLilysSchool);
+           }},
+          {"the home's sub-screen",
+           [](WatchScreensTest& t, ui::ViewController& screen) {
+               openPlace<XiaoquSetViewController>(t, screen, 1, kLilysHome);
            }}},
          [](WatchScreensTest&, ui::ViewController&) {
              const auto lily = storedLily();

@@ -19,9 +19,12 @@
 namespace {
 
 // The time a held-back reply waits at the service, on the virtual clock: within the time a request
-// waits for its reply (WebService::kTimeOutSeconds), after which the screen hears a time-out instead.
+// waits for its reply (WebService::kTimeOutSeconds, after which the screen hears a time-out instead)
+// and well within the connection's stall deadline, past which the client would give the request up
+// and the reply never land.
 constexpr core::Duration kHeldBack = std::chrono::seconds(15);
 static_assert(kHeldBack < std::chrono::duration<double>(WebService::kTimeOutSeconds));
+static_assert(kHeldBack < net::HttpConnection::kStallDeadline / 2);
 
 std::string className(std::type_index type) {
     int status = 0;
@@ -188,6 +191,8 @@ TEST_P(WatchScreensTableTest, AScreenOpenedForOneWatchSendsStoresAndShowsForItAl
         ASSERT_TRUE(waitFor([&] { return countOf(action.lateReplyOf) > before; }))
             << action.name << " sent no \"" << action.lateReplyOf << "\"";
         ++heldBack_;
+        // That reply is held from its request on: later requests of the action are answered at once.
+        service.clearFaults();
     }
     makeTomCurrent();
     const WatchRows tomBefore = WatchRows::of(kTom, kTomId);
@@ -203,7 +208,6 @@ TEST_P(WatchScreensTableTest, AScreenOpenedForOneWatchSendsStoresAndShowsForItAl
         harness.advance(std::chrono::duration<double>(kHeldBack).count() + 1);
         heldBack_ = 0;
         answered();
-        service.clearFaults();
     }
 
     expectOnlyLilyNamed(opened, row.name);

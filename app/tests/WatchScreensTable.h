@@ -51,8 +51,8 @@ struct WatchScreenAction {
     const char* name;
     std::function<void(WatchScreensTest&, ui::ViewController& screen)> take;
     // The action whose reply the service holds back: the step is then taken while Lily is still
-    // current, and its reply lands once Tom is current and the other steps were taken. Empty: the
-    // step is taken after the change.
+    // current, and its reply lands once Tom is current and the other steps were taken (which may
+    // send that action too, answered at once). Empty: the step is taken after the change.
     const char* lateReplyOf = nullptr;
 };
 

@@ -79,7 +79,7 @@ public:
     ShownHistoryScreen() {
         DataManager::shareInstance().createDataBaseAndTable();
         DataManager::shareInstance().createDeviceTable();
-        screen_ = std::make_shared<HistoryViewController>();
+        screen_ = std::make_shared<HistoryViewController>(WatchArgument{});
         navigation_ = harness_.showInNavigation(screen_);
         harness_.settle();
     }

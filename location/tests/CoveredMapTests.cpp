@@ -72,13 +72,13 @@ TEST_F(CoveredMapTest, EveryMapScreenShowsWhatReachedItsMapWhileCoveredAsItShows
              defaults().set("MapLat", "22.5432");
              defaults().set("MapLng", "114.0580");
              defaults().set("MapTime", "2026-12-15 08:00:00");
-             const auto screen = std::make_shared<LocationViewController>();
+             const auto screen = made<LocationViewController>();
              push(screen);
              return opened(screen, screen->mapVIew());
          }},
         {"photo location",
          [&] {
-             const auto screen = std::make_shared<PhotoLocationViewController>();
+             const auto screen = made<PhotoLocationViewController>();
              screen->setLat("22.5432");
              screen->setLng("114.0580");
              push(screen);
@@ -87,14 +87,14 @@ TEST_F(CoveredMapTest, EveryMapScreenShowsWhatReachedItsMapWhileCoveredAsItShows
         {"school picker",
          [&] {
              defaults().set("schoolMapType", "0");
-             const auto screen = std::make_shared<ScoolMapViewController>();
+             const auto screen = made<ScoolMapViewController>();
              push(screen);
              return opened(screen, screen->mapView());
          }},
         {"home picker",
          [&] {
              defaults().set("homeMapType", "0");
-             const auto screen = std::make_shared<HomeViewController>();
+             const auto screen = made<HomeViewController>();
              push(screen);
              return opened(screen, screen->mapView());
          }},
@@ -103,7 +103,7 @@ TEST_F(CoveredMapTest, EveryMapScreenShowsWhatReachedItsMapWhileCoveredAsItShows
              defaults().set("addOrEdit", "1");
              defaults().set("eleType", "0");
              defaults().set("eleMapType", "0");
-             const auto screen = std::make_shared<ElectronicMapViewController>();
+             const auto screen = made<ElectronicMapViewController>();
              push(screen);
              return opened(screen, screen->mapView());
          }},

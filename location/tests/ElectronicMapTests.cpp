@@ -37,7 +37,7 @@ protected:
     }
     // The editor of a fence, with the settings the list writes before it pushes one.
     std::shared_ptr<ElectronicMapViewController> openEditor(const json& record) {
-        auto editor = std::make_shared<ElectronicMapViewController>();
+        auto editor = made<ElectronicMapViewController>();
         editor->setDic(record);
         defaults().set("addOrEdit", "0");
         defaults().set("eleType", "0");
@@ -286,7 +286,7 @@ TEST_F(ElectronicMapTest, ANewFenceFollowsATapAndThenThePlacePicked) {
     defaults().set("addOrEdit", "1");
     defaults().set("eleType", "1");
     defaults().set("eleMapType", "0");
-    auto editor = std::make_shared<ElectronicMapViewController>();
+    auto editor = made<ElectronicMapViewController>();
     navigation->pushViewController(editor, false);
     harness.settle();
     const std::string label = editor->radiusLabel()->text();

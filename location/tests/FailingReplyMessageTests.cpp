@@ -65,9 +65,9 @@ protected:
     static std::vector<MessageCase> cases();
 
     template <typename Screen> std::shared_ptr<Screen> pushed(std::shared_ptr<Screen> screen = nullptr) {
-        if constexpr (std::is_default_constructible_v<Screen>)
+        if constexpr (std::is_default_constructible_v<Screen> || std::is_constructible_v<Screen, WatchArgument>)
             if (!screen)
-                screen = std::make_shared<Screen>();
+                screen = made<Screen>();
         navigation->pushViewController(screen, false);
         harness.settle();
         return screen;

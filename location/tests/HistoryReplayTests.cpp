@@ -1,4 +1,5 @@
 #include "account/EditHeadAndNameViewController.h"
+#include "account/WatchListImport.h"
 #include "location/CustomAnnotation.h"
 #include "location/HistoryAnnotationView.h"
 #include "location/HistoryAnntaionView.h"
@@ -18,7 +19,9 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/MonthCalendar.h"
+#include "screenkit/WatchRelease.h"
 #include "simulator/FaultMode.h"
+#include "store/DataManager.h"
 
 namespace {
 
@@ -168,15 +171,60 @@ TEST_F(HistoryReplayTest, TheMarkersBubbleNeverLiesUnderTheControlsOverTheMap) {
         const auto marker =
             std::dynamic_pointer_cast<HistoryAnntaionView>(map.viewForAnnotation(screen->marker()));
         ASSERT_NE(marker, nullptr);
-        for (const auto& label : {marker->nameLabel(), marker->typeLabel(), marker->timeLabel()}) {
-            const ui::Rect shown = label->convertRectToView(label->bounds(), &area);
-            EXPECT_TRUE(area.bounds().contains(shown)) << label->text();
+        // The whole bubble, its picture and its texts, and not only the texts: a control over its
+        // edge hides the bubble's frame where the texts may still show.
+        const ui::View* bubble = harness.findImage("bg_infoWindow", marker.get());
+        ASSERT_NE(bubble, nullptr);
+        std::vector<std::pair<std::string, const ui::View*>> parts{{"the bubble", bubble}};
+        for (const auto& label : {marker->nameLabel(), marker->typeLabel(), marker->timeLabel()})
+            parts.emplace_back(label->text(), label.get());
+        for (const auto& [what, part] : parts) {
+            const ui::Rect shown = part->convertRectToView(part->bounds(), &area);
+            EXPECT_TRUE(area.bounds().contains(shown)) << what;
             for (const auto& [other, over] : controls)
                 EXPECT_FALSE(!over->isHidden() && over->frame().intersects(shown))
-                    << label->text() << " under " << other;
+                    << what << " under " << other;
         }
         savePicture(std::string("history-marker-clear-of-") + name);
     }
+}
+
+// With the map left where it is (follow off), a parent who moved the map away from the replay keeps
+// it there: a step whose marker lies off the map moves nothing.
+TEST_F(HistoryReplayTest, AMapMovedAwayFromTheMarkerStaysWhereTheParentPutIt) {
+    ASSERT_FALSE(screen->followSwitch()->isOn());
+    map::MapView& map = *screen->mapView();
+    const map::Coordinate away{point(0).latitude + 0.05, point(0).longitude + 0.05};
+    map.setCenterCoordinate(away);
+    const map::CoordinateRegion left = map.region();
+    for (int step = 0; step < 3; ++step) {
+        harness.tap(*screen->forwardButton());
+        harness.runPending();
+        ASSERT_NE(screen->marker(), nullptr);
+        EXPECT_FALSE(
+            map.bounds().contains(map.convertCoordinateToPointToView(screen->marker()->coordinate(), &map)))
+            << "the marker stands off the map";
+        EXPECT_EQ(map.region().center.latitude, left.center.latitude) << "step " << step;
+        EXPECT_EQ(map.region().center.longitude, left.center.longitude) << "step " << step;
+    }
+    harness.tap(*screen->startButton());
+    tick();
+    tick();
+    EXPECT_EQ(map.region().center.latitude, left.center.latitude) << "a tick of the running replay";
+}
+
+// The watch whose day is replayed is released: the replay stops with it, and no tick moves the
+// marker afterwards.
+TEST_F(HistoryReplayTest, TheReplayStopsWhenItsWatchIsReleased) {
+    harness.tap(*screen->startButton());
+    tick();
+    tick();
+    ASSERT_EQ(screen->index(), 2);
+    WatchListImport::removeDevice(DataManager::shareInstance(), "2001");
+    WatchRelease::announce("2001");
+    EXPECT_EQ(screen->timer(), nullptr);
+    harness.advance(10 * static_cast<double>(screen->interval()));
+    EXPECT_EQ(screen->index(), 2) << "no tick after the release";
 }
 
 TEST_F(HistoryReplayTest, TapsAndHoldsStepAndStepsBackComeToAStop) {

@@ -52,7 +52,7 @@ protected:
         defaults().set("MapLng", lng);
         defaults().set("MapTime", time);
         service.setFaults("GetAddress", simulator::FaultMode{.delay = core::seconds(5.0)});
-        auto screen = std::make_shared<LocationViewController>();
+        auto screen = made<LocationViewController>();
         screen->setTitle(core::localized("positioning"));
         navigation->pushViewController(screen, true);
         harness.settle();

@@ -99,7 +99,7 @@ std::function<void(LongAddressTest&)> pushed(const char* column, const char* tit
     return [column, title](LongAddressTest& test) {
         test.storeAddress(column, kLongAddress);
         defaults().set(std::string(column) == "HomeAddress" ? "homeMapType" : "schoolMapType", "0");
-        auto screen = std::make_shared<Screen>();
+        auto screen = std::make_shared<Screen>(WatchArgument::withBindNumber(kBindNumber));
         screen->setTitle(core::localized(title));
         test.push(screen);
     };
@@ -132,7 +132,8 @@ const AddressCase kCases[] = {
     {"HomePicker", false, pushed<HomeViewController>("HomeAddress", "set_home_location")},
     {"PhotoPlace", false,
      [](LongAddressTest& test) {
-         auto screen = std::make_shared<PhotoLocationViewController>();
+         auto screen =
+             std::make_shared<PhotoLocationViewController>(WatchArgument::withBindNumber(kBindNumber));
          screen->setTitle(core::localized("location"));
          screen->setAddress(kLongAddress);
          screen->setLat("22.5431");
@@ -160,7 +161,7 @@ const AddressCase kCases[] = {
          defaults().set("MapLat", "22.5431");
          defaults().set("MapLng", "114.0579");
          defaults().set("MapTime", "2026-12-16 08:00");
-         auto screen = std::make_shared<LocationViewController>();
+         auto screen = std::make_shared<LocationViewController>(WatchArgument::withBindNumber(kBindNumber));
          screen->setTitle(core::localized("positioning"));
          test.push(screen);
      }},

@@ -22,7 +22,8 @@ class PhotoLocationViewControllerTest : public ::testing::Test {
 protected:
     // The remote photos' part: the screen filled from the photo's record and pushed.
     std::shared_ptr<PhotoLocationViewController> open(const PhotoRecord& photo) {
-        auto screen = std::make_shared<PhotoLocationViewController>();
+        auto screen =
+            std::make_shared<PhotoLocationViewController>(WatchArgument::withBindNumber("860000000000001"));
         screen->setTitle(core::localized("location"));
         screen->setAddress(photo.address);
         screen->setLat(photo.lat);

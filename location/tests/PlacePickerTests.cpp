@@ -1,3 +1,4 @@
+#include "account/WatchListImport.h"
 #include "location/HomeAnnotationView.h"
 #include "location/HomeViewController.h"
 #include "location/SchoolAnnotationView.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/WatchRelease.h"
 #include "simulator/FaultMode.h"
 #include "store/DataManager.h"
 
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr const char* kBindNumber = "860000000000001";
+constexpr const char* kTom = "860000000000002";
+constexpr const char* kTomId = "2002";
 // Addresses of the simulator's gazetteer.
 constexpr const char* kCivicCentre = "广东省深圳市福田区深南大道,市民中心,莲花山公园";
 constexpr const char* kLotusRoad = "广东省深圳市福田区莲花路,莲花北市场,松园";
@@ -56,7 +60,7 @@ protected:
                                                                        address, std::string(kBindNumber));
     }
     template <typename Picker> std::shared_ptr<Picker> openPicker() {
-        auto picker = std::make_shared<Picker>();
+        auto picker = made<Picker>();
         picker->setTitle(core::localized(std::is_same_v<Picker, HomeViewController> ? "set_home_location"
                                                                                     : "set_school_location"));
         navigation->pushViewController(picker, false);
@@ -507,6 +511,36 @@ TEST_F(PlacePickerTest, ASaveAcceptedOverThePlaceSearchClosesThePickerOnceBackOn
     const auto& stack = navigation->viewControllers();
     EXPECT_EQ(std::find(stack.begin(), stack.end(), picker), stack.end());
     EXPECT_EQ(requestsOf("UpdateDevice").size(), saves + 1);
+}
+
+// The watch a picker is open for is released (its binding removed) while the parent is on it: the
+// picker closes, and a save tapped before it has gone sends nothing about the watch. Both pickers.
+TEST_F(PlacePickerTest, APickerOnTopClosesOnceItsWatchIsReleasedAndSavesNothing) {
+    for (const bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home" : "school");
+        // Opened for Tom, who then stops being the current watch before his binding goes.
+        ASSERT_TRUE(storeWatchesAsSignedIn("1001", kTom));
+        defaults().set(home ? "homeMapType" : "schoolMapType", "0");
+        const auto picker =
+            home ? std::static_pointer_cast<PlacePickerViewController>(openPicker<HomeViewController>())
+                 : openPicker<ScoolMapViewController>();
+        picker->tapAt({22.5480, 114.0650});
+        ASSERT_TRUE(addressShown(*picker, kLotusRoad));
+        ASSERT_TRUE(picker->saveButton()->isEnabled());
+        defaults().set("binnumber", kBindNumber);
+        const std::size_t saves = requestsOf("UpdateDevice").size();
+
+        WatchListImport::removeDevice(DataManager::shareInstance(), kTomId);
+        WatchRelease::announce(kTomId);
+        // The save's action in the same turn, before the picker's closing has covered its button.
+        picker->saveBtn();
+        harness.settle();
+        ASSERT_TRUE(waitForEveryReply());
+        const auto& stack = navigation->viewControllers();
+        EXPECT_EQ(std::find(stack.begin(), stack.end(), picker), stack.end()) << "the picker closed";
+        EXPECT_EQ(requestsOf("UpdateDevice").size(), saves);
+        closeScreens();
+    }
 }
 
 TEST_F(PlacePickerTest, TheMapTypeAndZoomButtons) {

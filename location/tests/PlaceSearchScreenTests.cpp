@@ -62,7 +62,7 @@ protected:
             navigation->pushViewController(picker, false);
             MapPickHandoff::prepareSearch(kind);
         }
-        auto search = std::make_shared<SearchViewController>();
+        auto search = made<SearchViewController>();
         search->setNameArr(
             {item("Garden School", {22.540, 114.050}), item("Pine Estate", {22.549, 114.065})});
         navigation->pushViewController(search, true);
@@ -95,9 +95,9 @@ TEST_F(PlaceSearchScreenTest, AListedPlaceIsWrittenForItsPickerWhichIsShownAgain
         bool named;
     };
     const std::vector<Row> rows = {
-        {MapPickHandoff::Picker::School, std::make_shared<ScoolMapViewController>(), "school", true},
-        {MapPickHandoff::Picker::Home, std::make_shared<HomeViewController>(), "home", true},
-        {MapPickHandoff::Picker::Fence, std::make_shared<ElectronicMapViewController>(), "ele", false},
+        {MapPickHandoff::Picker::School, made<ScoolMapViewController>(), "school", true},
+        {MapPickHandoff::Picker::Home, made<HomeViewController>(), "home", true},
+        {MapPickHandoff::Picker::Fence, made<ElectronicMapViewController>(), "ele", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.prefix);
@@ -119,7 +119,7 @@ TEST_F(PlaceSearchScreenTest, AListedPlaceIsWrittenForItsPickerWhichIsShownAgain
 }
 
 TEST_F(PlaceSearchScreenTest, TheWatchsAndThePhonesPositions) {
-    auto picker = std::make_shared<HomeViewController>();
+    auto picker = made<HomeViewController>();
     auto search = openSearchFrom(picker, MapPickHandoff::Picker::Home);
     harness.tap(core::localized("watch_location"));
     harness.settle();
@@ -151,7 +151,7 @@ TEST_F(PlaceSearchScreenTest, TheWatchsAndThePhonesPositions) {
 }
 
 TEST_F(PlaceSearchScreenTest, BackWritesNoChoiceForEveryPicker) {
-    auto picker = std::make_shared<ScoolMapViewController>();
+    auto picker = made<ScoolMapViewController>();
     for (const char* key : {"schoolMapType", "homeMapType", "eleMapType"})
         defaults().set(key, "1");
     openSearchFrom(picker, MapPickHandoff::Picker::School);
@@ -163,7 +163,7 @@ TEST_F(PlaceSearchScreenTest, BackWritesNoChoiceForEveryPicker) {
 }
 
 TEST_F(PlaceSearchScreenTest, FreeTextSearchesListOnlyTheirOwnPlacesAndAChoiceLeavesTheSearch) {
-    auto picker = std::make_shared<ScoolMapViewController>();
+    auto picker = made<ScoolMapViewController>();
     auto search = openSearchFrom(picker, MapPickHandoff::Picker::School);
     auto schools = searchFor(*search, "school");
     ASSERT_NE(schools, nullptr);
@@ -195,7 +195,7 @@ TEST_F(PlaceSearchScreenTest, FreeTextSearchesListOnlyTheirOwnPlacesAndAChoiceLe
 }
 
 TEST_F(PlaceSearchScreenTest, ASearchCompletingOnceItsScreenIsNoLongerOnTopOpensNothing) {
-    auto picker = std::make_shared<ScoolMapViewController>();
+    auto picker = made<ScoolMapViewController>();
     auto search = openSearchFrom(picker, MapPickHandoff::Picker::School);
     const auto resultScreens = [&] {
         return std::count_if(navigation->viewControllers().begin(), navigation->viewControllers().end(),

@@ -9,8 +9,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/Toast.h"
+#include "platform/ui/render/TextFit.h"
+#include "platform/ui/render/TextLayout.h"
 #include "store/DataManager.h"
 
 #include <array>
@@ -173,6 +176,32 @@ TEST_F(SchoolGuardianTest, TheScrolledReportKeepsItsCardsWithinTheListInEachLang
         savePicture(std::string("school_guardian_report_") + language);
         table.setContentOffset(table.maximumContentOffset());
         savePicture(std::string("school_guardian_report_scrolled_") + language);
+        closeScreens();
+    }
+}
+
+// A school's address that one line does not hold takes a second line at the label's own size, and the
+// class times and the home-by time move down below it; a short one keeps one line.
+TEST_F(SchoolGuardianTest, ALongSchoolAddressTakesASecondLineAndMovesWhatIsBelow) {
+    ui::render::TextLayout::installAsFontMeasurer();
+    const std::string longAddress = "广东省深圳市南山区粤海街道科技园南区高新南一道,深圳湾科技生态园";
+    for (const std::string& address : {longAddress, std::string("花园小学")}) {
+        SCOPED_TRACE(address);
+        DataManager::shareInstance().updataSQLAndTypeAndValueAndBindle(
+            "favourite_info", "SchoolAddress", address, std::string("860000000000001"));
+        const auto screen = openReport();
+        ASSERT_NE(screen, nullptr);
+        const ui::Label& school = *screen->schoolLabel();
+        // A line of the header is as high as the class times' one line.
+        const double line = screen->classTime()->frame().height();
+        ASSERT_EQ(school.text(), address);
+        EXPECT_EQ(school.frame().height(), (address == longAddress ? 2 : 1) * line);
+        EXPECT_EQ(school.font().pointSize, 14) << "the whole address in the label's own size";
+        for (const auto& cut : ui::render::cutTexts(*harness.window()))
+            EXPECT_NE(cut.view, &school) << "the address is cut";
+        EXPECT_GE(screen->classTime()->frame().minY(), school.frame().maxY());
+        EXPECT_GE(screen->laterTime()->frame().minY(), screen->classTime()->frame().maxY());
+        EXPECT_GE(screen->tableView()->frame().minY(), screen->laterTime()->frame().maxY());
         closeScreens();
     }
 }

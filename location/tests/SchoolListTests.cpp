@@ -34,7 +34,7 @@ protected:
                                                   std::string(kBindNumber));
     }
     std::shared_ptr<SchoolListViewController> openSchedule() {
-        auto screen = std::make_shared<SchoolListViewController>();
+        auto screen = made<SchoolListViewController>();
         screen->setTitle(core::localized("schoolinfo"));
         navigation->pushViewController(screen, false);
         harness.settle();

@@ -26,7 +26,7 @@ protected:
                                                   std::string(kBindNumber));
         manager.updataSQLAndTypeAndValueAndBindle("favourite_info", "LatestTime", latestTime,
                                                   std::string(kBindNumber));
-        auto screen = std::make_shared<XiaoquSetViewController>();
+        auto screen = made<XiaoquSetViewController>();
         screen->setTitle(core::localized("homeinfo"));
         navigation->pushViewController(screen, false);
         harness.settle();

@@ -165,6 +165,13 @@ Configuration Configuration::current() {
     return *loaded();
 }
 
+Configuration::Service Configuration::currentService() {
+    const std::lock_guard lock(configurationMutex());
+    if (!loaded())
+        loaded() = load();
+    return {loaded()->serviceEndpoint, loaded()->serviceNamespace};
+}
+
 void Configuration::reload() {
     Configuration configuration = load();
     const std::lock_guard lock(configurationMutex());

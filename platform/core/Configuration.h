@@ -33,6 +33,13 @@ struct Configuration {
 
     // A copy, so that a reload on another thread never changes it under the reader.
     static Configuration current();
+    // The service's endpoint and namespace alone, copied as current() copies: what each request
+    // reads, without a copy of the rest.
+    struct Service {
+        std::string endpoint;
+        std::string serviceNamespace;
+    };
+    static Service currentService();
     // helpPageServer, or the file server's host alone when it is empty.
     std::string helpPageHost() const;
     // Reads the file and the environment again (after Paths::setHome, or when a test changed them).

@@ -280,7 +280,7 @@ std::optional<std::chrono::milliseconds> RunLoop::timerWait() const {
 }
 
 int RunLoop::runPostedTasks() {
-    std::vector<std::function<void()>> batch;
+    std::vector<std::function<void()>> batch = std::move(spareTasks_);
     {
         std::lock_guard lock(mutex_);
         batch.swap(tasks_);
@@ -289,12 +289,28 @@ int RunLoop::runPostedTasks() {
         task();
         ++workRun_;
     }
-    return static_cast<int>(batch.size());
+    const int ran = static_cast<int>(batch.size());
+    batch.clear();
+    spareTasks_ = std::move(batch);
+    return ran;
 }
 
 int RunLoop::pollWatches(int timeoutMs) {
-    std::vector<pollfd> fds;
-    std::vector<WatchId> ids;
+    std::vector<pollfd> fds = std::move(spareFds_);
+    std::vector<WatchId> ids = std::move(spareIds_);
+    struct GiveBack {
+        RunLoop& loop;
+        std::vector<pollfd>& fds;
+        std::vector<WatchId>& ids;
+        ~GiveBack() {
+            fds.clear();
+            ids.clear();
+            loop.spareFds_ = std::move(fds);
+            loop.spareIds_ = std::move(ids);
+        }
+    } giveBack{*this, fds, ids};
+    fds.clear();
+    ids.clear();
     fds.push_back({wakeFd_, POLLIN, 0});
     ids.push_back(0);
     for (const auto& [id, watch] : watches_) {

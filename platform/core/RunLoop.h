@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <poll.h>
 #include <thread>
 #include <vector>
 
@@ -137,6 +138,11 @@ private:
 
     std::map<WatchId, Watch> watches_;
     WatchId nextWatchId_ = 1;
+    // The arrays of the last pass over the posted tasks and over the watched descriptors, kept
+    // empty for the next one, so that a pass allocates nothing (a pass nested in one takes its own).
+    std::vector<std::function<void()>> spareTasks_;
+    std::vector<pollfd> spareFds_;
+    std::vector<WatchId> spareIds_;
     std::uint64_t workRun_ = 0;
     std::function<void()> idleObserver_;
     int turns_ = 0; // runs under way, nested ones included

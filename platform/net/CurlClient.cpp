@@ -17,8 +17,6 @@ const CurlLibrary& curl() {
     return *CurlLibrary::load();
 }
 
-constexpr long kReceiveBuffer = 64 * 1024;
-
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* opaque) {
     auto* transfer = static_cast<Transfer*>(opaque);
     if (transfer->connection)
@@ -57,7 +55,7 @@ bool configure(Transfer& transfer) {
     bool ok = curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
     ok = ok && curl().easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) == CURLE_OK;
     curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, CurlClient::kReceiveBufferBytes);
     curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
     curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);

@@ -33,6 +33,8 @@ class CurlClient {
 public:
     static constexpr long kKeptConnections = 4;
     static constexpr std::size_t kKeptHandles = 8;
+    // Curl's buffer for what it reads from a socket: a large body arrives in fewer reads.
+    static constexpr long kReceiveBufferBytes = 64 * 1024;
 
     // What curl wants to hear of a socket, and the driver whose loop watches it for that.
     struct Socket {

@@ -56,9 +56,11 @@ Transfer* CurlLoopDriver::start(const HttpRequest& request, std::shared_ptr<Http
     transfer->gather = gatherBody;
 
     // curl's own default headers are removed, so that exactly the caller's headers go out.
-    for (const HttpHeader& header : request.headers)
-        transfer->headers =
-            curl().slist_append(transfer->headers, (header.name + ": " + header.value).c_str());
+    std::string line; // curl copies each
+    for (const HttpHeader& header : request.headers) {
+        line.assign(header.name).append(": ").append(header.value);
+        transfer->headers = curl().slist_append(transfer->headers, line.c_str());
+    }
     transfer->headers = curl().slist_append(transfer->headers, "Accept:");
     transfer->headers = curl().slist_append(transfer->headers, "Expect:");
     if (post && findHeader(request.headers, "Content-Type") == nullptr)

@@ -63,6 +63,7 @@ void Transfer::headerLine(std::string_view line) {
     if (line.starts_with("HTTP/")) {
         readingHead = true;
         head = HttpResponse{};
+        head.headers.reserve(8); // a head holds a few, added one by one
         const std::size_t space = line.find(' ');
         head.status =
             space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());

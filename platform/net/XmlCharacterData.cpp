@@ -1,56 +1,113 @@
 #include "platform/net/XmlCharacterData.h"
 
+#include "platform/net/XmlCharacters.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace net {
 namespace {
 
-enum class Byte : std::uint8_t { Plain, Reference, Refused, Markup, Close };
-
-// What a byte is in character data: "&" starts a reference, a control character other than tab,
-// line feed and carriage return is refused, "<" is markup (an element's text never holds one: the
-// parser ends the text there), ">" stands for itself but where it ends "]]>"; anything else stands
-// for itself.
-constexpr std::array<Byte, 256> kBytes = [] {
-    std::array<Byte, 256> bytes{};
-    for (int c = 0; c < 0x20; ++c)
-        bytes[c] = Byte::Refused;
-    bytes['\t'] = bytes['\n'] = bytes['\r'] = Byte::Plain;
-    bytes['&'] = Byte::Reference;
-    bytes['<'] = Byte::Markup;
-    bytes['>'] = Byte::Close;
-    return bytes;
+// The bytes an element's text passes over as they stand: all but "<" and "&" (markup), "]" (which
+// may begin "]]>"), the control characters (tab and line feed stand for themselves, but a carriage
+// return does not, and the others are refused) and the bytes of characters past U+007F (checked).
+constexpr std::array<bool, 256> kPlainInText = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '<' && c != '&' && c != ']';
+    return plain;
 }();
 
-Byte byteOf(char c) {
-    return kBytes[static_cast<unsigned char>(c)];
+// The bytes an attribute value passes over as they stand: ASCII but "<", "&", the quotes and the
+// control characters.
+constexpr std::array<bool, 256> kPlainInAttributeValue = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '<' && c != '&' && c != '"' && c != '\'';
+    return plain;
+}();
+
+bool isPlainInText(char c) {
+    return kPlainInText[static_cast<unsigned char>(c)];
 }
 
-// In an element's text, with no look back: all but "&", ">" and the control characters XML refuses.
-bool standsForItself(char c) {
-    const Byte byte = byteOf(c);
-    return byte == Byte::Plain || byte == Byte::Markup;
+bool isQuote(const char* at, const char* end) {
+    return end - at >= 6 && std::memcmp(at, "&quot;", 6) == 0;
 }
 
-bool isXmlCharacter(std::uint32_t code) {
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes that is not plain in text. As signed bytes, the control
+// characters and the bytes from 0x80 on are the ones below 0x20.
+unsigned unplainBytes(__m128i bytes) {
+    const __m128i markup =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')));
+    const __m128i other =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(']')), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(markup, other)));
+}
+#endif
+
+// Passes over the plain bytes from `in`, moving them down to `out` when the text has already
+// shrunk there. Sixteen at a time: where nothing has moved yet only looked at, and where the text is
+// sixteen bytes or more behind, copied a block at a time (a block stored at `out` ends before `in`,
+// so it overwrites only what has been read).
+void passPlainBytes(char*& in, char*& out, char* end) {
+#if defined(__SSE2__)
+    if (in == out) {
+        while (end - in >= 16) {
+            const unsigned found = unplainBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+            if (found != 0) {
+                in += __builtin_ctz(found);
+                out = in;
+                return;
+            }
+            in += 16;
+        }
+        out = in;
+    } else if (in - out >= 16) {
+        while (end - in >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+            const unsigned found = unplainBytes(bytes);
+            if (found == 0) {
+                in += 16;
+                out += 16;
+                continue;
+            }
+            const int plain = __builtin_ctz(found);
+            in += plain;
+            out += plain;
+            if (!isQuote(in, end))
+                return;
+            // A reply's JSON text quotes every key and value: most of its references are quotes,
+            // decoded here without leaving the blocks.
+            *out++ = '"';
+            in += 6;
+        }
+    }
+#endif
+    while (in < end && isPlainInText(*in))
+        *out++ = *in++;
 }
 
-// The value of the digits of a character reference, decimal or hexadecimal, at the start of the
-// text, and where they end. Nothing without a digit; a value past U+10FFFF reads as 0x110000.
+// The value of the digits of a character reference, decimal or hexadecimal, from `at`, and where
+// they end. A value past U+10FFFF reads as 0x110000.
 struct Digits {
     std::uint32_t value = 0;
-    std::size_t end = 0;
+    const char* end = nullptr;
 };
 
-std::optional<Digits> readDigits(std::string_view text, bool hexadecimal) {
-    Digits digits;
-    for (; digits.end < text.size(); ++digits.end) {
-        const char c = text[digits.end];
+Digits readDigits(const char* at, const char* end, bool hexadecimal) {
+    Digits digits{0, at};
+    for (; digits.end < end; ++digits.end) {
+        const char c = *digits.end;
         std::uint32_t digit = 0;
         if (c >= '0' && c <= '9')
             digit = static_cast<std::uint32_t>(c - '0');
@@ -62,12 +119,9 @@ std::optional<Digits> readDigits(std::string_view text, bool hexadecimal) {
             break;
         digits.value = std::min<std::uint32_t>(digits.value * (hexadecimal ? 16 : 10) + digit, 0x110000);
     }
-    if (digits.end == 0)
-        return std::nullopt;
     return digits;
 }
 
-// Writes the character in UTF-8; answers how many bytes.
 std::size_t writeUtf8(std::uint32_t code, char* out) {
     if (code < 0x80) {
         out[0] = static_cast<char>(code);
@@ -91,123 +145,155 @@ std::size_t writeUtf8(std::uint32_t code, char* out) {
     return 4;
 }
 
-// A reference read: how long it is, and how many bytes the character it stands for took.
-struct Reference {
-    std::size_t length = 0; // zero when XML refuses it
-    std::size_t written = 0;
-};
+Reference readCharacterReference(const char* at, const char* end, char* out) {
+    const bool hexadecimal = end - at > 2 && at[2] == 'x';
+    const char* const first = at + (hexadecimal ? 3 : 2);
+    const Digits digits = readDigits(first, end, hexadecimal);
+    if (digits.end == first || digits.end == end || *digits.end != ';' || !isXmlCharacter(digits.value))
+        return {};
+    return {static_cast<std::size_t>(digits.end + 1 - at), writeUtf8(digits.value, out)};
+}
 
-// Reads the reference at `in` (its "&"), before `end`, and writes the character it stands for at
-// `out` in UTF-8 (at most four bytes, never more than the reference is long).
-Reference decodeReference(const char* in, const char* end, char* out) {
-    const std::size_t left = static_cast<std::size_t>(end - in);
-    const auto is = [&](std::string_view rest) {
-        if (left <= rest.size())
-            return false;
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (in[1 + i] != rest[i])
-                return false;
-        }
-        return true;
-    };
-    if (left > 1 && in[1] == '#') {
-        const bool hexadecimal = left > 2 && in[2] == 'x';
-        const std::size_t start = hexadecimal ? 3 : 2;
-        const auto digits = readDigits(std::string_view(in + start, left - start), hexadecimal);
-        const std::size_t semicolon = digits ? start + digits->end : 0;
-        if (!digits || semicolon >= left || in[semicolon] != ';' || !isXmlCharacter(digits->value))
-            return {};
-        return {semicolon + 1, writeUtf8(digits->value, out)};
-    }
-    // The five standard entities.
-    const auto entity = [out](char character, std::size_t length) {
-        *out = character;
-        return Reference{length, 1};
-    };
-    switch (left > 1 ? in[1] : '\0') {
-    case 'q':
-        if (is("quot;"))
-            return entity('"', 6);
-        break;
-    case 'a':
-        if (is("amp;"))
-            return entity('&', 5);
-        if (is("apos;"))
-            return entity('\'', 6);
-        break;
-    case 'l':
-        if (is("lt;"))
-            return entity('<', 4);
-        break;
-    case 'g':
-        if (is("gt;"))
-            return entity('>', 4);
-        break;
-    default:
-        break;
-    }
-    return {};
+bool isEntity(const char* at, const char* end, std::string_view name) {
+    return static_cast<std::size_t>(end - at) > name.size() &&
+           std::memcmp(at + 1, name.data(), name.size()) == 0;
+}
+
+// Copies one character that XML allows, written from 0x80 on; answers its length, 0 when refused.
+std::size_t passCharacter(char*& in, char*& out, const char* end) {
+    const std::size_t length = xmlCharacterLength(in, end);
+    if (out != in)
+        std::memmove(out, in, length);
+    in += length;
+    out += length;
+    return length;
+}
+
+// A carriage return and a line feed after it, or one alone, read as one line feed.
+void passLineEnd(char*& in, char*& out, const char* end) {
+    *out++ = '\n';
+    in += end - in >= 2 && in[1] == '\n' ? 2 : 1;
 }
 
 } // namespace
 
-std::optional<std::size_t> decodeCharacterDataInPlace(char* text, std::size_t size) {
-    // Up to the first reference nothing moves; from there on each character moves down by what the
-    // references before it saved.
-    std::size_t unmoved = 0;
-    while (unmoved < size && standsForItself(text[unmoved]))
-        ++unmoved;
-    char* out = text + unmoved;
-    const char* in = out;
-    const char* const end = text + size;
-    while (in < end) {
-        if (standsForItself(*in)) {
-            *out++ = *in++;
-            continue;
-        }
-        if (*in == '>') {
-            // The two bytes before it are still as written: once a reference has been read, the
-            // decoded text is written at least three bytes further down.
-            if (in - text >= 2 && in[-1] == ']' && in[-2] == ']')
-                return std::nullopt;
-            *out++ = *in++;
-            continue;
-        }
-        if (*in != '&')
-            return std::nullopt;
-        // A reply's JSON text quotes every key and value: its quotes are most of its references.
-        if (end - in >= 6 && std::memcmp(in, "&quot;", 6) == 0) {
-            *out++ = '"';
-            in += 6;
-            continue;
-        }
-        const Reference reference = decodeReference(in, end, out);
-        if (reference.length == 0)
-            return std::nullopt;
-        in += reference.length;
-        out += reference.written;
+Reference readReference(const char* at, const char* end, char* out) {
+    if (end - at > 1 && at[1] == '#')
+        return readCharacterReference(at, end, out);
+    const auto entity = [out](char character, std::size_t length) {
+        *out = character;
+        return Reference{length, 1};
+    };
+    switch (end - at > 1 ? at[1] : '\0') {
+    case 'q':
+        return isEntity(at, end, "quot;") ? entity('"', 6) : Reference{};
+    case 'a':
+        if (isEntity(at, end, "amp;"))
+            return entity('&', 5);
+        return isEntity(at, end, "apos;") ? entity('\'', 6) : Reference{};
+    case 'l':
+        return isEntity(at, end, "lt;") ? entity('<', 4) : Reference{};
+    case 'g':
+        return isEntity(at, end, "gt;") ? entity('>', 4) : Reference{};
+    default:
+        return {};
     }
-    return static_cast<std::size_t>(out - text);
 }
 
-bool isXmlCdata(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return byteOf(c) != Byte::Refused; });
+CharacterData readCharacterData(char* const begin, char* const end) {
+    char* in = begin;
+    char* out = begin;
+    for (;;) {
+        passPlainBytes(in, out, end);
+        if (in == end || *in == '<')
+            return {out, in, false};
+        const auto c = static_cast<unsigned char>(*in);
+        if (c == '&') {
+            if (isQuote(in, end)) {
+                *out++ = '"';
+                in += 6;
+                continue;
+            }
+            const Reference reference = readReference(in, end, out);
+            if (reference.length == 0)
+                return {out, in, true};
+            in += reference.length;
+            out += reference.written;
+        } else if (c == ']') {
+            if (end - in >= 3 && in[1] == ']' && in[2] == '>')
+                return {out, in, true};
+            *out++ = *in++;
+        } else if (c == '\r') {
+            passLineEnd(in, out, end);
+        } else if (c == '\t' || c == '\n') {
+            *out++ = *in++;
+        } else if (c < 0x20 || passCharacter(in, out, end) == 0) {
+            return {out, in, true};
+        }
+    }
 }
 
-bool isXmlAttributeValue(std::string_view value) {
+CharacterData readCdataSection(char* const begin, char* const end) {
+    char* in = begin;
+    char* out = begin;
+    while (in < end) {
+        const auto c = static_cast<unsigned char>(*in);
+        if (c == ']' && end - in >= 3 && in[1] == ']' && in[2] == '>')
+            return {out, in, false};
+        if (c == '\r') {
+            passLineEnd(in, out, end);
+        } else if (c >= 0x80) {
+            if (passCharacter(in, out, end) == 0)
+                return {out, in, true};
+        } else if (c < 0x20 && c != '\t' && c != '\n') {
+            return {out, in, true};
+        } else {
+            *out++ = *in++;
+        }
+    }
+    return {out, in, true};
+}
+
+const char* pastAttributeValue(const char* at, const char* end) {
+    const char quote = *at;
     char decoded[4];
-    const char* const end = value.data() + value.size();
-    for (const char* in = value.data(); in < end;) {
-        if (byteOf(*in) == Byte::Plain || byteOf(*in) == Byte::Close) {
+    for (const char* in = at + 1; in < end;) {
+        const auto c = static_cast<unsigned char>(*in);
+        if (kPlainInAttributeValue[c]) {
             ++in;
             continue;
         }
-        const std::size_t length = *in == '&' ? decodeReference(in, end, decoded).length : 0;
+        if (c == static_cast<unsigned char>(quote))
+            return in + 1;
+        std::size_t length = 1;
+        if (c == '&')
+            length = readReference(in, end, decoded).length;
+        else if (c >= 0x80)
+            length = xmlCharacterLength(in, end);
+        else if (c == '<' || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            length = 0;
         if (length == 0)
-            return false; // a "<", a control character, or a reference XML refuses
+            return nullptr;
         in += length;
     }
-    return true;
+    return nullptr;
+}
+
+const char* nextCharacterOf(const char* at, const char* end, char wanted) {
+    for (const char* in = at; in < end;) {
+        const auto c = static_cast<unsigned char>(*in);
+        if (c == static_cast<unsigned char>(wanted))
+            return in;
+        std::size_t length = 1;
+        if (c >= 0x80)
+            length = xmlCharacterLength(in, end);
+        else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            length = 0;
+        if (length == 0)
+            return nullptr;
+        in += length;
+    }
+    return nullptr;
 }
 
 } // namespace net

@@ -1,26 +1,48 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string_view>
 
 namespace net {
 
-// The character data of a document read as XML reads it, for a parser that leaves references and
-// characters unchecked (pugixml). XML refuses a reference that is neither one of the five standard
-// entities (no other is ever declared: a document type is refused) nor a character reference to a
-// character XML allows (tab, line feed, carriage return, and from U+0020 on but the surrogates,
-// U+FFFE and U+FFFF); a "&" that starts no reference; a control character written as it is; "]]>"
-// in an element's text; and a "<" inside an attribute value. Characters past U+007F written as they are go unchecked.
+// The character data of a document read as XML reads it: every character one XML allows, written
+// in UTF-8 as it allows; the five standard entities (no other is ever declared: a document type is
+// refused) and character references to characters XML allows; no "]]>" in an element's text; line
+// ends (CR LF, or CR alone) read as a line feed.
 
-// Decodes the references of an element's text where it lies; answers the decoded length, or
-// nothing when XML refuses the text.
-std::optional<std::size_t> decodeCharacterDataInPlace(char* text, std::size_t size);
+// What reading a stretch of character data found. Its decoded text lies from where the stretch
+// began to `textEnd`; `stop` is where the reading stopped, and `refused` tells whether XML refuses
+// what stands there (the text before it is still the document's).
+struct CharacterData {
+    char* textEnd = nullptr;
+    char* stop = nullptr;
+    bool refused = false;
+};
 
-// Whether XML takes the text of a CDATA section, which holds no references.
-bool isXmlCdata(std::string_view text);
+// Reads an element's text from `begin` up to the next "<" or to `end`, checks it and decodes it
+// where it lies: references by their characters, line ends by a line feed. Runs of characters that
+// need neither are passed over sixteen bytes at a time.
+CharacterData readCharacterData(char* begin, char* end);
 
-// Whether XML takes the value of an attribute, as written between its quotes.
-bool isXmlAttributeValue(std::string_view value);
+// Reads the text of a CDATA section from `begin` (past its "<![CDATA[") up to its "]]>", where it
+// stops; line ends are decoded, nothing else. Reaching `end` first is refused.
+CharacterData readCdataSection(char* begin, char* end);
+
+// A reference read: how long it is (zero when XML refuses it) and how many bytes the character it
+// stands for takes in UTF-8, written where the caller asked (at most four, never more than the
+// reference is long).
+struct Reference {
+    std::size_t length = 0;
+    std::size_t written = 0;
+};
+Reference readReference(const char* at, const char* end, char* out);
+
+// Past the attribute value whose opening quote is at `at`, or null when it does not end before
+// `end` or XML refuses it (a "<", a reference it refuses, a character it does not allow).
+const char* pastAttributeValue(const char* at, const char* end);
+
+// The first `wanted` byte from `at` on, every character before it one XML allows; null when a
+// character before it is not, or when none comes before `end`. For the text of comments and
+// processing instructions, which hold no references.
+const char* nextCharacterOf(const char* at, const char* end, char wanted);
 
 } // namespace net

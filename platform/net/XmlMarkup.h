@@ -1,30 +1,35 @@
 #pragma once
 
-#include <cstddef>
-#include <string_view>
-
 namespace net {
 
-// The markup of a document read as XML reads it, for a parser that passes some of what XML refuses
-// (pugixml). XML refuses text before the root element, the declaration ("<?xml") anywhere but at
-// the very start (after a byte-order mark), any other processing instruction whose target is "xml"
-// in any case, and "--" inside a comment or a comment that ends in "-".
+// The markup of a document read as XML reads it. Each answers where what starts at `at` ends, or
+// null when it does not end before `end` or XML refuses it.
 
-// Whether XML takes what stands before the document's root element: an optional byte-order mark,
-// an optional XML declaration at the very start, then only white space, comments and processing
-// instructions up to the start tag of the root, or up to the end of the text. A comment or an
-// instruction that never ends is refused too: no root element can follow it.
-bool isXmlProlog(std::string_view document);
+// White space: space, tab, line feed, carriage return.
+constexpr bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-// Whether XML takes the text of a comment, as written between "<!--" and "-->".
-bool isXmlComment(std::string_view text);
+// Past the name that starts at `at`; `at` itself when no name starts there.
+const char* pastXmlName(const char* at, const char* end);
+// Past the characters from `at` on that may stand in a name after its first.
+const char* pastXmlNameCharacters(const char* at, const char* end);
 
-// Past the comment that starts at `at` (its "<!--"), or npos when it does not end in the text or XML
-// refuses it.
-std::size_t pastXmlComment(std::string_view text, std::size_t at);
+// Past the comment whose "<!--" is at `at`: no "--" inside, none at its end but the closing one.
+const char* pastXmlComment(const char* at, const char* end);
 
-// Past the processing instruction that starts at `at` (its "<?"), or npos when it does not end in
-// the text or its target is not one XML allows there (an empty one, or "xml" in any case).
-std::size_t pastXmlProcessingInstruction(std::string_view text, std::size_t at);
+// Past the processing instruction whose "<?" is at `at`: a target that is a name but not "xml" in
+// any case, then "?>" or white space and any text up to the first "?>".
+const char* pastXmlProcessingInstruction(const char* at, const char* end);
+
+// Whether what starts at `at` is an XML declaration rather than an instruction: "<?xml" followed by
+// no further character of a name.
+bool isXmlDeclaration(const char* at, const char* end);
+
+// Past the XML declaration at `at`: "<?xml", its version (letters, digits, ".", "_" and "-"), then
+// optionally its encoding (a letter, then the same) and whether it stands alone ("yes" or "no"), in
+// that order, each after white space and written name="value" or name='value', then "?>". The
+// encoding it names is not used: a document from the network is read as UTF-8.
+const char* pastXmlDeclaration(const char* at, const char* end);
 
 } // namespace net

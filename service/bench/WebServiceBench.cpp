@@ -1,15 +1,17 @@
 // One request's round trip against the simulated service on loopback, beside a bare libcurl POST of
 // the same bytes to the same server; the round trip of reply documents of 1 KiB, 32 KiB and 1 MiB
 // from a server that answers a prepared body, paired in each iteration with the same work done with
-// bare libcurl, libdeflate and pugixml; and the CPU cost of one envelope (build, compress, inflate,
-// read), beside the same bare libraries.
+// bare libcurl, libdeflate and pugixml; and the cost of one envelope (write, compress, inflate, read),
+// paired in each iteration with the same bare libraries.
 #include "platform/core/Configuration.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/Compression.h"
-#include "platform/net/bench/PreparedReplyServer.h"
+#include "platform/net/CurlClient.h"
 #include "platform/net/Json.h"
 #include "platform/net/XmlText.h"
+#include "platform/net/bench/PreparedReplyServer.h"
+#include "platform/net/tests/ExpatReading.h"
 #include "service/ResultElementReader.h"
 #include "service/ServiceEnvelope.h"
 #include "service/WebService.h"
@@ -29,10 +31,18 @@ const std::vector<WebServiceParameter> kParameters = {{"loginId", "1001"}};
 
 class Completion final : public WebServiceProtocol {
 public:
-    void WebServiceGetCompleted(WebService& request) override { done = request.soapResults().has_value(); }
+    explicit Completion(std::string* keptResult = nullptr) : keptResult_(keptResult) {}
+    void WebServiceGetCompleted(WebService& request) override {
+        done = request.soapResults().has_value();
+        if (done && keptResult_ != nullptr)
+            *keptResult_ = *request.soapResults();
+    }
     void WebServiceGetErrorError(WebService&, const std::string&) override { failed = true; }
     bool done = false;
     bool failed = false;
+
+private:
+    std::string* keptResult_;
 };
 
 // The simulated service for the whole run. Each benchmark that uses it points the client at it, since
@@ -176,34 +186,65 @@ void pointServiceAt(const std::string& endpoint) {
     core::Configuration::set(configuration);
 }
 
+// The request every round trip and envelope sends: the client's parameters, and the same action
+// for the bare client, which writes its envelope itself.
+benchsupport::BareAction bareAction(const std::string& endpoint) {
+    benchsupport::BareAction action{"GetDeviceList", {}, endpoint, "tempuri.org"};
+    for (const WebServiceParameter& parameter : kParameters)
+        action.parameters.emplace_back(parameter.key(), parameter.value().value_or("(null)"));
+    return action;
+}
+
+// One request through the service client from its start to the delegate's completion, where the
+// delegate reads the result text (and copies it into `keptResult` when given). Answers whether it
+// completed.
+bool throughTheClient(std::string* keptResult = nullptr) {
+    auto completion = std::make_shared<Completion>(keptResult);
+    auto request = WebService::newWithWebServiceActionAndDelegate("GetDeviceList", completion);
+    request->setWebServiceParameter(kParameters);
+    request->getWebServiceResult("GetDeviceListResult");
+    request.reset();
+    core::RunLoop::current().runUntil([&] { return completion->done || completion->failed; });
+    return completion->done;
+}
+
 // One request through the service client, and the same work with bare libraries, in each iteration
-// against one server: the envelope compressed on every call at the client's level, one libcurl easy
-// handle reused, the reply inflated by libdeflate and read in place by pugixml.
+// against one server. Both sides write the same envelope for each call, compress it at the same
+// level, post the same bytes (checked on the server before the timing), read the socket with curl's
+// buffer of the same size, inflate the reply by libdeflate and hand over the same result text
+// (checked too): the client through its own machinery and reader, the bare one with one libcurl
+// easy handle reused and pugixml in place.
 void ReplyRoundTrip(benchmark::State& state) {
     const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
     const std::string body = gzipReply(document);
     net::bench::PreparedReplyServer server(body);
     const std::string url = server.url();
     pointServiceAt(url);
-    const std::string envelope = ServiceEnvelope::text("GetDeviceList", kParameters, url, "tempuri.org");
-    benchsupport::BareSoapClient client(url, net::kCompressionLevel);
-    const auto throughTheClient = [] {
-        auto completion = std::make_shared<Completion>();
-        auto request = WebService::newWithWebServiceActionAndDelegate("GetDeviceList", completion);
-        request->setWebServiceParameter(kParameters);
-        request->getWebServiceResult("GetDeviceListResult");
-        request.reset();
-        core::RunLoop::current().runUntil([&] { return completion->done || completion->failed; });
-        return completion->done;
-    };
+    const benchsupport::BareAction action = bareAction(url);
+    benchsupport::BareSoapClient client(url, net::kCompressionLevel, net::CurlClient::kReceiveBufferBytes);
+    if (benchsupport::bareEnvelope(action) !=
+        ServiceEnvelope::text("GetDeviceList", kParameters, url, "tempuri.org")) {
+        state.SkipWithError("the bare envelope differs from the client's");
+        return;
+    }
+    std::string ours;
+    const bool completed = throughTheClient(&ours);
+    const net::HttpRequest sent = server.lastRequest();
+    const auto theirs = client.call(action, "GetDeviceListResult");
+    if (!completed || !theirs || ours != *theirs || ours.empty() ||
+        !net::bench::sameRequest(sent, server.lastRequest())) {
+        state.SkipWithError("the two sides did not send the same request or read the same result");
+        return;
+    }
+    const auto project = [] { return throughTheClient(); };
     const auto bare = [&] {
-        const auto result = client.call(envelope, "GetDeviceListResult");
+        const auto result = client.call(action, "GetDeviceListResult");
         benchmark::DoNotOptimize(result);
-        return result && !result->empty();
+        return result.has_value();
     };
     benchsupport::PairedTimes times;
     for (auto _ : state) {
-        if (!times.run(state, throughTheClient, bare)) {
+        if (!times.run(state, project, bare)) {
             state.SkipWithError("a request did not complete");
             break;
         }
@@ -217,44 +258,136 @@ BENCHMARK(ReplyRoundTrip)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
 
+// The CPU of one envelope's work beside the same work with the bare libraries, in each iteration:
+// the envelope written and compressed (libdeflate at the client's level on both sides), the demo's
+// reply inflated (libdeflate) and its result read and handed over (the client's reader; pugixml in
+// place).
 void EnvelopeCpu(benchmark::State& state) {
     const std::string replyBody = demoReplyBody();
-    const benchsupport::AllThreadsCpu cpu;
-    for (auto _ : state) {
-        const std::string request = net::compress(ServiceEnvelope::text(
-            "GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org"));
-        std::string inflated = net::inflateStream(replyBody).value_or("");
-        const auto outcome = ResultElementReader::readInPlace(inflated, "GetDeviceListResult",
-                                                              [] { return std::string_view(); });
-        benchmark::DoNotOptimize(request.data());
-        benchmark::DoNotOptimize(outcome.soapResults);
-    }
-    cpu.report(state);
-    state.counters["reply bytes"] = static_cast<double>(replyBody.size());
-}
-BENCHMARK(EnvelopeCpu)->Unit(benchmark::kMicrosecond);
-
-// The same envelope's work with the bare libraries: libdeflate at the client's level, the reply
-// inflated by libdeflate and read in place by pugixml.
-void BareEnvelopeCpu(benchmark::State& state) {
-    const std::string replyBody = demoReplyBody();
-    const std::string envelope =
-        ServiceEnvelope::text("GetDeviceList", kParameters, "http://127.0.0.1:6699/Client", "tempuri.org");
+    const std::string endpoint = "http://127.0.0.1:6699/Client";
+    const benchsupport::BareAction action = bareAction(endpoint);
     benchsupport::BareCodec codec(net::kCompressionLevel);
-    const benchsupport::AllThreadsCpu cpu;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(codec.compress(envelope).data());
+    std::string result;
+    const auto project = [&] {
+        const std::string request =
+            net::compress(ServiceEnvelope::text("GetDeviceList", kParameters, endpoint, "tempuri.org"));
+        std::string inflated = net::inflateStream(replyBody).value_or("");
+        auto outcome = ResultElementReader::readInPlace(inflated, "GetDeviceListResult");
+        benchmark::DoNotOptimize(request.data());
+        result = std::move(outcome.soapResults).value_or("");
+        return outcome.complete;
+    };
+    const auto bare = [&] {
+        benchmark::DoNotOptimize(codec.compress(benchsupport::bareEnvelope(action)).data());
         std::string* inflated = codec.inflate(replyBody);
-        if (inflated == nullptr) {
-            state.SkipWithError("the reply did not inflate");
+        if (inflated == nullptr)
+            return false;
+        result = benchsupport::bareResult(*inflated, "GetDeviceListResult");
+        return true;
+    };
+    std::string projectResult;
+    if (!project() || (projectResult = result).empty() || !bare() || result != projectResult) {
+        state.SkipWithError("the two sides did not read the same result");
+        return;
+    }
+    benchsupport::PairedTimes times;
+    for (auto _ : state) {
+        if (!times.run(state, project, bare)) {
+            state.SkipWithError("the envelope's work failed");
             break;
         }
-        benchmark::DoNotOptimize(benchsupport::bareResult(*inflated, "GetDeviceListResult").data());
     }
-    cpu.report(state);
+    times.report(state);
     state.counters["reply bytes"] = static_cast<double>(replyBody.size());
 }
-BENCHMARK(BareEnvelopeCpu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnvelopeCpu)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The result text of a reply as a screen receives it, read by expat: a conforming parser, measured
+// as the alternative to the reader.
+class ExpatResultText final : public net::XmlReaderEvents {
+public:
+    bool didStartElement(std::string_view name) override {
+        if (name == "GetDeviceListResult")
+            result = std::string();
+        return true;
+    }
+    bool foundCharacters(std::string_view text) override {
+        if (result)
+            result->append(text);
+        return true;
+    }
+    bool didEndElement(std::string_view name) override { return !(result && name == "GetDeviceListResult"); }
+
+    std::optional<std::string> result;
+};
+
+// The reader alone, on a reply document of `size` bytes, beside pugixml in place (the bare
+// baseline): each copies the document into a kept buffer, reads it there and hands over the result
+// text as a string of its own.
+void ReplyReader(benchmark::State& state) {
+    const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
+    std::string ours, theirs;
+    const auto project = [&] {
+        ours.assign(document);
+        const auto outcome = ResultElementReader::readInPlace(ours, "GetDeviceListResult");
+        benchmark::DoNotOptimize(outcome.soapResults);
+        return outcome.complete;
+    };
+    const auto bare = [&] {
+        theirs.assign(document);
+        const std::string result = benchsupport::bareResult(theirs, "GetDeviceListResult");
+        benchmark::DoNotOptimize(result);
+        return !result.empty();
+    };
+    benchsupport::PairedTimes times;
+    for (auto _ : state) {
+        if (!times.run(state, project, bare)) {
+            state.SkipWithError("a reading failed");
+            break;
+        }
+    }
+    times.report(state);
+    state.counters["document bytes"] = static_cast<double>(document.size());
+}
+BENCHMARK(ReplyReader)
+    ->RangeMultiplier(32)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
+// Expat in the reader's place, beside the same pugixml baseline: the same copy, the result element
+// taken as the reader takes it.
+void ReplyReaderExpat(benchmark::State& state) {
+    const std::string document = sizedReplyDocument(static_cast<std::size_t>(state.range(0)));
+    std::string ours, theirs;
+    const auto project = [&] {
+        ours.assign(document);
+        ExpatResultText events;
+        net::testing::readWithExpat(ours, events);
+        benchmark::DoNotOptimize(events.result);
+        return events.result.has_value();
+    };
+    const auto bare = [&] {
+        theirs.assign(document);
+        const std::string result = benchsupport::bareResult(theirs, "GetDeviceListResult");
+        benchmark::DoNotOptimize(result);
+        return !result.empty();
+    };
+    benchsupport::PairedTimes times;
+    for (auto _ : state) {
+        if (!times.run(state, project, bare)) {
+            state.SkipWithError("a reading failed");
+            break;
+        }
+    }
+    times.report(state);
+    state.counters["document bytes"] = static_cast<double>(document.size());
+}
+BENCHMARK(ReplyReaderExpat)
+    ->RangeMultiplier(32)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 // The envelope's parts, one by one.
 void EnvelopeCompress(benchmark::State& state) {
@@ -273,12 +406,5 @@ void ReplyInflate(benchmark::State& state) {
     state.counters["inflated bytes"] = static_cast<double>(net::inflateStream(replyBody)->size());
 }
 BENCHMARK(ReplyInflate)->Unit(benchmark::kMicrosecond);
-
-void ReplyResultElement(benchmark::State& state) {
-    const std::string reply = net::inflateStream(demoReplyBody()).value_or("");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ResultElementReader::read(reply, "GetDeviceListResult"));
-}
-BENCHMARK(ReplyResultElement)->Unit(benchmark::kMicrosecond);
 
 } // namespace

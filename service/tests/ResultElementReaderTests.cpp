@@ -37,8 +37,7 @@ TEST(ResultElementReader, TakesTheTextOfTheFirstResultElementToEndAsWritten) {
         EXPECT_EQ(outcome.soapResults, item.soapResults) << item.document;
         EXPECT_EQ(outcome.complete, item.complete) << item.document;
         std::string buffer = item.document;
-        const auto inPlace =
-            ResultElementReader::readInPlace(buffer, "R", [&] { return std::string_view(item.document); });
+        const auto inPlace = ResultElementReader::readInPlace(buffer, "R");
         EXPECT_EQ(inPlace.soapResults, item.soapResults) << item.document;
         EXPECT_EQ(inPlace.complete, item.complete) << item.document;
     }
@@ -47,16 +46,16 @@ TEST(ResultElementReader, TakesTheTextOfTheFirstResultElementToEndAsWritten) {
 // A reply as the service writes it, with `prolog` before the envelope and `result` as the result
 // element's content.
 std::string reply(const std::string& prolog, const std::string& result) {
-    return prolog + "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>"
-                    "<GetResponse xmlns=\"http://example.test/\"><GetResult>" +
+    return prolog +
+           "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>"
+           "<GetResponse xmlns=\"http://example.test/\"><GetResult>" +
            result + "</GetResult></GetResponse></s:Body></s:Envelope>";
 }
 
 ResultElementReader::Outcome readBothWays(const std::string& document) {
     const auto outcome = ResultElementReader::read(document, "GetResult");
     std::string buffer = document;
-    const auto inPlace =
-        ResultElementReader::readInPlace(buffer, "GetResult", [&] { return std::string_view(document); });
+    const auto inPlace = ResultElementReader::readInPlace(buffer, "GetResult");
     EXPECT_EQ(inPlace.soapResults, outcome.soapResults) << document;
     EXPECT_EQ(inPlace.complete, outcome.complete) << document;
     return outcome;
@@ -123,17 +122,28 @@ TEST(ResultElementReader, CompletesNothingWhereXmlRefusesTheReplyBeforeTheResult
         // "]]>" in character data.
         reply("", "a]]>b"),
         reply("", "&quot;]]>"),
+        // The declaration's own syntax.
+        reply("<?xml vers=\"1.0\"?>", "1"),
+        reply("<?xml version=\"1.0\" standalone=\"maybe\"?>", "1"),
+        // An instruction whose target is not a name.
+        reply("", "1<?p] q?>"),
+        // A control character or U+FFFE in a comment or an instruction.
+        reply("", "1<!-- \x01 -->"),
+        reply("", "1<?p \xEF\xBF\xBE"
+                  "?>"),
+        // U+0085, U+FFFE or U+FFFF in a name or in text, or bytes that are not UTF-8.
+        reply("", "<x\xC2\x85/>1"),
+        reply("", "1\xEF\xBF\xBE"),
+        reply("", "1\xEF\xBF\xBF"),
+        reply("", "1\xC0\xAF"),
     };
     for (const auto& document : refusedBefore)
         EXPECT_FALSE(readBothWays(document).complete) << document;
 
     const std::string after = "<r><GetResult>1</GetResult>";
     const std::string refusedAfter[] = {
-        after + "x]]>y</r>",
-        after + "<!-- -- --></r>",
-        after + "<x a='' a=''/></r>",
-        after + declaration + "</r>",
-        after + "&#0;</r>",
+        after + "x]]>y</r>",          after + "<!-- -- --></r>", after + "<x a='' a=''/></r>",
+        after + declaration + "</r>", after + "&#0;</r>",
     };
     for (const auto& document : refusedAfter) {
         const auto outcome = readBothWays(document);

@@ -24,7 +24,9 @@ constexpr const char* kLily = "860000000000001";
 // it runs, "pop" written after a success.
 class ScheduleEditor : public ClassTimeEditorViewController {
 public:
-    ScheduleEditor() : ClassTimeEditorViewController(SchoolListViewController::scheduleOptions()) {}
+    ScheduleEditor()
+        : ClassTimeEditorViewController(SchoolListViewController::scheduleOptions(),
+                                        WatchArgument::withBindNumber(kLily)) {}
 };
 
 class GotoSchoolViewControllerTest : public SettingsScreenTest {

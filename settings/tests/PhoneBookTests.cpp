@@ -1,5 +1,6 @@
 #include "account/EditHeadAndNameViewController.h"
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/Image.h"
@@ -48,6 +49,11 @@ protected:
             {std::string(kLily), std::string("100000000"), std::string("Grandma"), std::string("8"),
              core::localized("to_agree_with_associated_equipment"), std::string(""), std::string(""),
              std::string(""), std::string("")});
+    }
+    // An approval's refreshBook, which names the watch whose phone book changed by its DeviceID.
+    void refreshBookFor(const std::string& deviceId) {
+        core::NotificationCenter::shared().post("refreshBook", deviceId);
+        harness.runPending();
     }
     void tapRow(BookViewController& book, int row) {
         harness.runPending();
@@ -326,6 +332,21 @@ TEST_F(PhoneBookTest, AddingStopsAtFiftyRowsThePendingRowIncluded) {
     EXPECT_EQ(top<BookViewController>(), book);
 }
 
+// The book refreshes on a refreshBook about its own watch alone: one about another watch, or one
+// that names none, asks nothing.
+TEST_F(PhoneBookTest, ARefreshAboutAnotherWatchAsksNothing) {
+    auto book = openBook();
+    harness.advance(1);
+    const std::size_t before = countOf("GetDeviceContact");
+    refreshBookFor("2002");
+    core::NotificationCenter::shared().post("refreshBook");
+    harness.runPending();
+    harness.advance(1);
+    EXPECT_EQ(countOf("GetDeviceContact"), before);
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { refreshBookFor("2001"); }));
+    EXPECT_EQ(sent("GetDeviceContact", "deviceId"), "2001");
+}
+
 TEST_F(PhoneBookTest, RefreshReplacesTheRowsAndDropsThePendingRowOnlyOnAList) {
     addPendingRow();
     DataManager::shareInstance().deleContactItem(std::string("3002"), std::string(kLily));
@@ -337,7 +358,7 @@ TEST_F(PhoneBookTest, RefreshReplacesTheRowsAndDropsThePendingRowOnlyOnAList) {
     ASSERT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(book->conArray().size(), 2u) << "no list, no change";
     service.setResultText("GetDeviceContact", R"({"Code": 1, "Message": ""})");
-    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { post("refreshBook"); }));
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { refreshBookFor("2001"); }));
     ASSERT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(book->conArray().size(), 2u);
 
@@ -459,7 +480,7 @@ TEST_F(PhoneBookTest, APictureWaitingForItsUploadFollowsItsContactAndARefusalDro
         watch["ContactArr"] = json::array({watch["ContactArr"][1], watch["ContactArr"][0]});
         store.saveDevice(watch);
     });
-    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { post("refreshBook"); }));
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { refreshBookFor("2001"); }));
     ASSERT_TRUE(waitFor([&] { return book->conArray().at(0).DeviceContactId == "3002"; }));
     EXPECT_EQ(headOf(1), "head_2") << "Mum's row keeps her own picture";
     EXPECT_EQ(headOf(2), "50") << "the picture moved with its contact";

@@ -166,9 +166,9 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
          }},
         {"the home time", "UpdateDevice", [&] { return pushed<XiaoquSetViewController>(); }, pickHomeTime},
         {"the school picker", "UpdateDevice",
-         [&] { return placePicker(std::make_shared<ScoolMapViewController>(), "SchoolAddress"); }, savePlace},
+         [&] { return placePicker(made<ScoolMapViewController>(), "SchoolAddress"); }, savePlace},
         {"the home picker", "UpdateDevice",
-         [&] { return placePicker(std::make_shared<HomeViewController>(), "HomeAddress"); }, savePlace},
+         [&] { return placePicker(made<HomeViewController>(), "HomeAddress"); }, savePlace},
         {"the adding of a contact, back to the phone book", "GetDeviceContact",
          [&] {
              const auto book = open<BookViewController>("showBook");

@@ -7,7 +7,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/WatchCapabilities.h"
-#include "settings/CurrentWatchRecords.h"
 #include "settings/WatchSetViewController.h"
 #include "shell/LeftViewController.h"
 #include "shell/SideslipViewController.h"
@@ -72,7 +71,8 @@ nlohmann::json SettingsScreenTest::serviceSettings(const std::string& deviceId) 
 }
 
 DeviceSetModel SettingsScreenTest::storedSettings() {
-    return CurrentWatchRecords::settingsOrEmpty();
+    const auto settings = DataManager::shareInstance().isSelectDeviceSetTable(defaults().string("binnumber"));
+    return settings.empty() ? DeviceSetModel{} : settings.front();
 }
 
 void SettingsScreenTest::storeSetting(const char* column, const std::optional<std::string>& value) {

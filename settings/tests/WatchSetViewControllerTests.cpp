@@ -417,21 +417,21 @@ TEST_F(WatchSetViewControllerTest, AWatchWithoutRecordsShowsDefaultsAndSendsNoth
         navigation->popViewController(false);
         harness.settle();
     };
-    auto power = std::make_shared<OpenAndCloseViewController>();
+    auto power = made<OpenAndCloseViewController>();
     sendFrom(power, [&] { power->saveBtn(); });
-    auto classTimes = std::make_shared<GotoSchoolViewController>();
+    auto classTimes = made<GotoSchoolViewController>();
     sendFrom(classTimes, [&] {
         EXPECT_EQ(classTimes->timeButton(1)->currentTitle(), "00:00");
         classTimes->saveBtn();
     });
-    auto alarms = std::make_shared<WatchSetAlarmViewController>();
+    auto alarms = made<WatchSetAlarmViewController>();
     sendFrom(alarms, [&] {
         EXPECT_NE(harness.findText("00:00"), nullptr);
         alarms->saveButton();
     });
-    auto flowers = std::make_shared<FlowersRewardViewController>();
+    auto flowers = made<FlowersRewardViewController>();
     sendFrom(flowers, [&] { EXPECT_EQ(defaults().string("Flower_Num"), "0"); });
-    sendFrom(std::make_shared<SoundAndVibrationViewController>(), [] {});
+    sendFrom(made<SoundAndVibrationViewController>(), [] {});
     EXPECT_EQ(countOf("UpdateDeviceSet") + countOf("SendDeviceCommand"), requests);
 }
 

@@ -57,17 +57,9 @@ const std::vector<Owner>& owners() {
 
 // Files of the screens that still read the current watch where they should hold their own.
 constexpr std::string_view kNotYetHeld[] = {
-    "location/ElectronicMapViewController.cpp", "location/ElectronicViewController.cpp",
-    "location/HistoryViewController.cpp",       "location/LocationViewController.cpp",
-    "location/PlacePickerViewController.cpp",   "location/SchoolGuardianViewController.cpp",
-    "location/SearchViewController.cpp",        "location/XiaoquSetViewController.cpp",
     "messages/AudioViewController.cpp",         "messages/EditPhoneViewController.cpp",
     "messages/HelpcontetViewController.cpp",    "messages/MessageRecordViewController.cpp",
     "messages/PhotoViewController.cpp",         "messages/WatchPhoneViewController.cpp",
-    "settings/AddNameViewController.cpp",
-    "settings/BookViewController.cpp",          "settings/CurrentWatchRecords.cpp",
-    "settings/FriendListViewController.cpp",    "settings/SleepViewController.cpp",
-    "settings/WatchSetAlarmViewController.cpp",
 };
 
 bool mayUse(std::string_view path, std::string_view name) {

@@ -2,6 +2,7 @@
 // server that answers a prepared body, paired in each iteration with a bare libcurl POST (one easy
 // handle, reused) of the same request to the same server.
 #include "platform/core/RunLoop.h"
+#include "platform/net/CurlClient.h"
 #include "platform/net/HttpConnection.h"
 #include "platform/net/bench/PreparedReplyServer.h"
 #include "tools/benchsupport/PairedTimes.h"
@@ -41,7 +42,8 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* body)
     return size * count;
 }
 
-// A bare libcurl POST: one easy handle, reused.
+// A bare libcurl POST: one easy handle, reused, reading the socket with a buffer as large as the
+// client's, so that both make the same reads.
 class BareCurlPost {
 public:
     explicit BareCurlPost(const net::HttpRequest& request) : easy_(curl_easy_init()) {
@@ -55,6 +57,7 @@ public:
         curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &collect);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &reply_);
+        curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, net::CurlClient::kReceiveBufferBytes);
     }
     ~BareCurlPost() {
         curl_easy_cleanup(easy_);
@@ -98,6 +101,16 @@ void HttpConnectionRoundTrip(benchmark::State& state) {
         const auto reply = bare.post();
         return reply && reply->size() == size;
     };
+    // One of each first: both sides must have sent the same request.
+    if (!throughTheConnection()) {
+        state.SkipWithError("the connection's request did not complete");
+        return;
+    }
+    const net::HttpRequest sent = server.lastRequest();
+    if (!bareCurl() || !net::bench::sameRequest(sent, server.lastRequest())) {
+        state.SkipWithError("the bare request differs from the connection's");
+        return;
+    }
     benchsupport::PairedTimes times;
     for (auto _ : state) {
         if (!times.run(state, throughTheConnection, bareCurl)) {

@@ -15,8 +15,8 @@
 #include <netinet/in.h>
 #include <set>
 #include <string>
-#include <thread>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 

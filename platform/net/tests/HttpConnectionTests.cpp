@@ -153,7 +153,9 @@ TEST_F(HttpConnectionTest, APeerThatStopsMakingProgressFailsAtTheStallDeadlineIn
 
 // What a test waits on for the replies of whatever was asked: every way a connection ends counts.
 TEST_F(HttpConnectionTest, AConnectionIsUnendedUntilItFinishesFailsOrIsCancelled) {
-    ServerThread server([](std::shared_ptr<net::HttpExchange> exchange) { exchange->respond({200, {}, "ok"}); });
+    ServerThread server([](std::shared_ptr<net::HttpExchange> exchange) {
+        exchange->respond({200, {}, "ok"});
+    });
     const std::size_t before = net::HttpConnection::unended();
 
     auto finishing = std::make_shared<EventLog>();
@@ -161,7 +163,8 @@ TEST_F(HttpConnectionTest, AConnectionIsUnendedUntilItFinishesFailsOrIsCancelled
     auto failing = std::make_shared<EventLog>();
     const auto refused = "http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/";
     ASSERT_TRUE(net::HttpConnection::connectionWithRequest(post(refused, {}, "x"), failing));
-    auto cancelled = net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"), std::make_shared<EventLog>());
+    auto cancelled = net::HttpConnection::connectionWithRequest(post(server.url("/"), {}, "x"),
+                                                                std::make_shared<EventLog>());
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(net::HttpConnection::unended(), before + 3);
 
@@ -202,7 +205,9 @@ TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudgetAndAGather
     std::string body(std::size_t{8} << 20, '\0');
     for (std::size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>('a' + (i * 7919) % 26);
-    ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) { exchange->respond({200, {}, body}); });
+    ServerThread server([&](std::shared_ptr<net::HttpExchange> exchange) {
+        exchange->respond({200, {}, body});
+    });
 
     // The first piece keeps its thread busy while the loop turns (a delegate that waits for
     // something) until curl, reading on, has paused: the transfer reads no further ahead than its
@@ -220,7 +225,9 @@ TEST_F(HttpConnectionTest, ABodyWaitsForItsDelegateWithinTheByteBudgetAndAGather
             finished = true;
             gathered = connection.takeBody();
         }
-        void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override { failed = true; }
+        void connectionDidFailWithError(net::HttpConnection&, const net::HttpError&) override {
+            failed = true;
+        }
 
         std::string received;
         std::string gathered;

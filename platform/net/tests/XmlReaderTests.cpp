@@ -1,11 +1,11 @@
-#include "platform/net/XmlTreeReader.h"
+#include "platform/net/XmlReader.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Writes the events as text: "<name>", the characters in brackets, "</name>".
-class EventLog final : public net::XmlTreeEvents {
+class EventLog final : public net::XmlReaderEvents {
 public:
     bool didStartElement(std::string_view name) override {
         log += "<" + std::string(name) + ">";
@@ -33,7 +33,7 @@ std::string nested(std::size_t depth) {
     return document;
 }
 
-TEST(XmlTreeReader, ReportsNamesAsWrittenAndTextDecodedInDocumentOrder) {
+TEST(XmlReader, ReportsNamesAsWrittenAndTextDecodedInDocumentOrder) {
     const struct {
         const char* document;
         const char* events;
@@ -46,12 +46,12 @@ TEST(XmlTreeReader, ReportsNamesAsWrittenAndTextDecodedInDocumentOrder) {
     };
     for (const auto& item : cases) {
         EventLog events;
-        EXPECT_TRUE(net::XmlTreeReader::read(item.document, events)) << item.document;
+        EXPECT_TRUE(net::XmlReader::read(item.document, events)) << item.document;
         EXPECT_EQ(events.log, item.events) << item.document;
     }
 }
 
-TEST(XmlTreeReader, RefusesDocumentTypesSoThatNoEntityIsDeclaredOrLoaded) {
+TEST(XmlReader, RefusesDocumentTypesSoThatNoEntityIsDeclaredOrLoaded) {
     const char* documents[] = {
         R"(<!DOCTYPE r [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]><r>&b;</r>)",
         R"(<!DOCTYPE r [<!ENTITY x SYSTEM "file:///etc/passwd">]><r>&x;</r>)",
@@ -59,7 +59,7 @@ TEST(XmlTreeReader, RefusesDocumentTypesSoThatNoEntityIsDeclaredOrLoaded) {
     };
     for (const char* document : documents) {
         EventLog events;
-        EXPECT_FALSE(net::XmlTreeReader::read(document, events)) << document;
+        EXPECT_FALSE(net::XmlReader::read(document, events)) << document;
         EXPECT_EQ(events.log, "") << document;
     }
 }
@@ -70,20 +70,16 @@ struct BothWays {
     std::string events;
     bool wholeInPlace = false;
     std::string eventsInPlace;
-    int originalAsked = 0;
 };
 
 BothWays readBothWays(const std::string& document) {
     BothWays read;
     EventLog copied;
-    read.whole = net::XmlTreeReader::read(document, copied);
+    read.whole = net::XmlReader::read(document, copied);
     read.events = copied.log;
     EventLog inPlace;
     std::string buffer = document;
-    read.wholeInPlace = net::XmlTreeReader::readInPlace(buffer, inPlace, [&]() -> std::string_view {
-        ++read.originalAsked;
-        return document;
-    });
+    read.wholeInPlace = net::XmlReader::readInPlace(buffer, inPlace);
     read.eventsInPlace = inPlace.log;
     return read;
 }
@@ -97,7 +93,7 @@ void expectStopsAfter(const std::string& document, const std::string& events) {
     EXPECT_EQ(read.eventsInPlace, events) << document;
 }
 
-TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakAndAnElementEndsExactlyWhenItsEndWasRead) {
+TEST(XmlReader, ABrokenDocumentIsReportedUpToTheBreakAndAnElementEndsExactlyWhenItsEndWasRead) {
     const std::string envelope = "<s:Envelope xmlns:s=\"urn:s\"><s:Body><AResponse><AResult>1</AResult>";
     const std::string envelopeEvents = "<s:Envelope><s:Body><AResponse><AResult>[1]</AResult>";
     const struct {
@@ -140,9 +136,9 @@ TEST(XmlTreeReader, ABrokenDocumentIsReportedUpToTheBreakAndAnElementEndsExactly
         expectStopsAfter(item.document, item.events);
 }
 
-// What XML refuses, pugixml would pass: the reading stops where a parser would, and what ended
-// before stands. Read in place and from a copy alike.
-TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterAnAttributeOrMarkup) {
+// The reading stops where XML refuses what it reads: what ended before stands, and text is reported
+// up to what was refused. Read in place and from a copy alike.
+TEST(XmlReader, StopsWhereXmlRefusesAReferenceACharacterAnAttributeOrMarkup) {
     const struct {
         std::string document;
         std::string events;
@@ -151,8 +147,8 @@ TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterAnAttributeOrMarkup)
         {"<r><a>1</a><R x=\"a<b\">t</R></r>", "<r><a>[1]</a>"},
         {"<r x='<'><R>t</R></r>", ""},
         // Character references to code points XML forbids, or not written as references are.
-        {"<r><R>a&#0;b</R></r>", "<r><R>"},
-        {"<r><R>a&#1;b</R></r>", "<r><R>"},
+        {"<r><R>a&#0;b</R></r>", "<r><R>[a]"},
+        {"<r><R>a&#1;b</R></r>", "<r><R>[a]"},
         {"<r><R>&#x1F;</R></r>", "<r><R>"},
         {"<r><R>&#xD800;</R></r>", "<r><R>"},
         {"<r><R>&#xFFFE;</R></r>", "<r><R>"},
@@ -165,14 +161,14 @@ TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterAnAttributeOrMarkup)
         {"<r><R>&#X41;</R></r>", "<r><R>"},
         // Entities never declared, a "&" that starts no reference, a control character as it is.
         {"<r><R>&nbsp;</R></r>", "<r><R>"},
-        {"<r><R>a & b</R></r>", "<r><R>"},
+        {"<r><R>a & b</R></r>", "<r><R>[a ]"},
         {"<r><R>&amp</R></r>", "<r><R>"},
         {"<r><R>a\x01"
          "b</R></r>",
-         "<r><R>"},
+         "<r><R>[a]"},
         {"<r><R><![CDATA[a\x02"
          "b]]></R></r>",
-         "<r><R>"},
+         "<r><R>[a]"},
         {"<r><R x=\"&#1;\">t</R></r>", "<r>"},
         {"<r><R x=\"&bogus;\">t</R></r>", "<r>"},
         {"<r><R x=\"a\x1b\">t</R></r>", "<r>"},
@@ -180,8 +176,8 @@ TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterAnAttributeOrMarkup)
         {"<r><R a=\"1\" a=\"2\">t</R></r>", "<r>"},
         {"<r b='1' a='' b='2'><R>t</R></r>", ""},
         // "]]>" in an element's text, as written, also after a reference.
-        {"<r><R>a]]>b</R></r>", "<r><R>"},
-        {"<r><R>&lt;&lt;]]></R></r>", "<r><R>"},
+        {"<r><R>a]]>b</R></r>", "<r><R>[a]"},
+        {"<r><R>&lt;&lt;]]></R></r>", "<r><R>[<<]"},
         // "--" inside a comment, or a comment ending in "-".
         {"<r><R>t<!-- a -- b --></R></r>", "<r><R>[t]"},
         {"<r><R>t<!-- a ---></R></r>", "<r><R>[t]"},
@@ -197,6 +193,36 @@ TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterAnAttributeOrMarkup)
         {"<?xml version=\"1.0\"?><?xml version=\"1.0\"?><r><R>t</R></r>", ""},
         {"<!-- a -- b --><r><R>t</R></r>", ""},
         {"<?XML version=\"1.0\"?><r><R>t</R></r>", ""},
+        // A declaration XML refuses, or an instruction whose target is no name.
+        {"<?xml vers=\"1.0\"?><r><R>t</R></r>", ""},
+        {"<?xml version=\"1.0\" standalone=\"maybe\"?><r><R>t</R></r>", ""},
+        {"<?xml version=\"1.0\" standalone=\"no\" encoding=\"utf-8\"?><r><R>t</R></r>", ""},
+        {"<?xml version=\"1.0\"encoding=\"utf-8\"?><r><R>t</R></r>", ""},
+        {"<r><R>t<?p] q?></R></r>", "<r><R>[t]"},
+        {"<r><R>t<? p?></R></r>", "<r><R>[t]"},
+        // A character XML does not allow in a comment, an instruction, a name or text, or one not
+        // written as UTF-8 writes it.
+        {"<r><R>t<!-- \x01 --></R></r>", "<r><R>[t]"},
+        {"<r><R>t<!-- \xEF\xBF\xBE --></R></r>", "<r><R>[t]"},
+        {"<r><R>t<?p \xEF\xBF\xBF?></R></r>", "<r><R>[t]"},
+        {"<r><R\xC2\x85>t</R\xC2\x85></r>", "<r>"},
+        {"<r><R x\xEF\xBF\xBE='1'>t</R></r>", "<r>"},
+        {"<r><R>a\xEF\xBF\xBE"
+         "b</R></r>",
+         "<r><R>[a]"},
+        {"<r><R>a\xEF\xBF\xBF"
+         "b</R></r>",
+         "<r><R>[a]"},
+        {"<r><R>a\xED\xA0\x80"
+         "b</R></r>",
+         "<r><R>[a]"},
+        {"<r><R>a\xC0\xAF"
+         "b</R></r>",
+         "<r><R>[a]"},
+        {"<r><R>a\xE4\xB8</R></r>", "<r><R>[a]"},
+        {"<r><R>a\xFF"
+         "b</R></r>",
+         "<r><R>[a]"},
         // After the element's end, it stands.
         {"<r><R>t</R><x a=\"<\"/></r>", "<r><R>[t]</R>"},
         {"<r><R>t</R>&#0;</r>", "<r><R>[t]</R>"},
@@ -206,7 +232,7 @@ TEST(XmlTreeReader, StopsWhereXmlRefusesAReferenceACharacterAnAttributeOrMarkup)
         expectStopsAfter(item.document, item.events);
 }
 
-TEST(XmlTreeReader, DecodesEveryReferenceXmlTakes) {
+TEST(XmlReader, DecodesEveryReferenceXmlTakes) {
     const struct {
         std::string document;
         std::string text;
@@ -228,13 +254,14 @@ TEST(XmlTreeReader, DecodesEveryReferenceXmlTakes) {
 }
 
 // What XML takes before, around and inside the root that resembles what it refuses.
-TEST(XmlTreeReader, ReadsWhatXmlTakesAroundTheRootAndInMarkup) {
+TEST(XmlReader, ReadsWhatXmlTakesAroundTheRootAndInMarkup) {
     const struct {
         std::string document;
         std::string events;
     } cases[] = {
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>t</r>", "<r>[t]</r>"},
-        {"<?xml version='1.0'?> \r\n<!-- c - d --><?pi x?>\t<?xml-stylesheet href='a'?><r>t</r>", "<r>[t]</r>"},
+        {"<?xml version='1.0'?> \r\n<!-- c - d --><?pi x?>\t<?xml-stylesheet href='a'?><r>t</r>",
+         "<r>[t]</r>"},
         {"\xEF\xBB\xBF<r>t</r>", "<r>[t]</r>"},
         {"<r a=\"1\" b=\"1\" s:a=\"1\" xmlns:s=\"urn:s\">t</r>", "<r>[t]</r>"},
         {"<r x=\"]]>\">]] > ]]&gt; ]&gt; ]\n]></r>", "<r>[]] > ]]> ]> ]\n]>]</r>"},
@@ -250,41 +277,108 @@ TEST(XmlTreeReader, ReadsWhatXmlTakesAroundTheRootAndInMarkup) {
     }
 }
 
-TEST(XmlTreeReader, AWholeDocumentIsReadInPlaceWithoutItsOriginalText) {
-    const BothWays read = readBothWays("<r><R>1 &lt; 2</R>\n</r>");
-    EXPECT_TRUE(read.wholeInPlace);
-    EXPECT_EQ(read.eventsInPlace, "<r><R>[1 < 2]</R>[\n]</r>");
-    EXPECT_EQ(read.eventsInPlace, read.events);
-    EXPECT_EQ(read.originalAsked, 0);
+// Texts long enough to be passed over in blocks, with a reference or a line end at each place
+// around the blocks' edges, and with none: each decoded as a character at a time would.
+TEST(XmlReader, DecodesTextsWithReferencesAtEveryPlaceAroundItsBlocks) {
+    const struct {
+        const char* written;
+        const char* read;
+    } references[] = {{"&quot;", "\""},
+                      {"&amp;", "&"},
+                      {"&#x4E2D;", "\xE4\xB8\xAD"},
+                      {"\r\n", "\n"},
+                      {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+                      {"]", "]"},
+                      {"", ""}};
+    for (const auto& reference : references) {
+        for (std::size_t before = 0; before < 40; ++before) {
+            for (const std::size_t every : {3, 17, 100}) {
+                std::string written;
+                std::string read;
+                for (std::size_t i = 0; i < 120; ++i) {
+                    const char plain = static_cast<char>('a' + i % 26);
+                    written += plain;
+                    read += plain;
+                    if (i >= before && (i - before) % every == 0) {
+                        written += reference.written;
+                        read += reference.read;
+                    }
+                }
+                const BothWays events = readBothWays("<r>" + written + "</r>");
+                EXPECT_TRUE(events.wholeInPlace) << written;
+                EXPECT_EQ(events.eventsInPlace, "<r>[" + read + "]</r>") << written;
+            }
+        }
+    }
 }
 
-TEST(XmlTreeReader, StopsPastTheNestingBound) {
+// The names XML takes: ASCII's letters, digits, ".", "-", "_" and ":", and the letters, digits,
+// combining characters and extenders its Appendix B lists; none past U+FFFF.
+TEST(XmlReader, TakesTheNamesXmlTakes) {
+    const struct {
+        const char* name;
+        bool taken;
+    } names[] = {
+        {"a", true},
+        {"_a", true},
+        {":a:b", true},
+        {"a.b-c_9", true},
+        {"\xC3\xA9t\xC3\xA9", true},
+        {"a\xC2\xB7", true},
+        {"a\xCC\x80", true},
+        {"\xE4\xB8\xAD", true},
+        {"-a", false},
+        {"9a", false},
+        {".a", false},
+        {"\xC2\xB7"
+         "a",
+         false},
+        {"a\xC2\x85", false},
+        {"a\xEF\xBF\xBE", false},
+        {"a\xF0\x90\x80\x80", false},
+        {"\xEF\xA4\x80", false},
+    };
+    for (const auto& item : names) {
+        const std::string name = item.name;
+        EventLog events;
+        EXPECT_EQ(net::XmlReader::read("<" + name + "/>", events), item.taken) << name;
+    }
+}
+
+std::string withAttributes(std::size_t count, bool lastRepeatsFirst = false) {
+    std::string document = "<r";
+    for (std::size_t i = 0; i < count; ++i)
+        document += " a" + std::to_string(lastRepeatsFirst && i + 1 == count ? 0 : i) + "='v'";
+    return document + "><b/></r>";
+}
+
+TEST(XmlReader, StopsPastTheNestingAndAttributeBounds) {
     EventLog events;
-    EXPECT_TRUE(net::XmlTreeReader::read(nested(net::XmlTreeReader::kMaxDepth), events));
-    EXPECT_FALSE(net::XmlTreeReader::read(nested(net::XmlTreeReader::kMaxDepth + 1), events));
-    EXPECT_FALSE(net::XmlTreeReader::read(nested(100000), events));
+    EXPECT_TRUE(net::XmlReader::read(nested(net::XmlReader::kMaxDepth), events));
+    EXPECT_FALSE(net::XmlReader::read(nested(net::XmlReader::kMaxDepth + 1), events));
+    EXPECT_FALSE(net::XmlReader::read(nested(100000), events));
+    // The names of one start tag are all kept to find a repeated one: a bounded array.
+    EXPECT_TRUE(net::XmlReader::read(withAttributes(net::XmlReader::kMaxAttributes), events));
+    EXPECT_FALSE(net::XmlReader::read(withAttributes(net::XmlReader::kMaxAttributes, true), events));
+    EXPECT_FALSE(net::XmlReader::read(withAttributes(net::XmlReader::kMaxAttributes + 1), events));
+    EXPECT_FALSE(net::XmlReader::read(withAttributes(1000000), events));
 }
 
-TEST(XmlTreeReader, AnEventCanStopTheReadingAndNothingFollows) {
+TEST(XmlReader, AnEventCanStopTheReadingAndNothingFollows) {
     EventLog events;
     events.stopAtEnd = "b";
-    EXPECT_FALSE(net::XmlTreeReader::read("<r><b>1</b><c>2</c></r>", events));
+    EXPECT_FALSE(net::XmlReader::read("<r><b>1</b><c>2</c></r>", events));
     EXPECT_EQ(events.log, "<r><b>[1]</b>");
 }
 
-TEST(XmlTreeReader, ADocumentWhoseTreeWouldPassTheBoundIsNotRead) {
-    // Each empty element costs the tree far more than its four characters.
-    const auto dense = [](std::size_t elements) {
-        std::string document = "<r>";
-        for (std::size_t i = 0; i < elements; ++i)
-            document += "<a/>";
-        return document + "</r>";
-    };
+TEST(XmlReader, ADocumentDenseWithMarkupIsReadWhole) {
+    // The reader keeps no tree, only the names of the open elements.
+    std::string document = "<r>";
+    for (std::size_t i = 0; i < 1000000; ++i)
+        document += "<a/>";
+    document += "</r>";
     EventLog events;
-    EXPECT_TRUE(net::XmlTreeReader::read(dense(10000), events));
-    events.log.clear();
-    EXPECT_FALSE(net::XmlTreeReader::read(dense(net::XmlTreeReader::kMaxTreeBytes / 16), events));
-    EXPECT_EQ(events.log.find("</r>"), std::string::npos);
+    EXPECT_TRUE(net::XmlReader::read(document, events));
 }
 
 } // namespace
