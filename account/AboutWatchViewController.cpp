@@ -15,7 +15,6 @@
 #include "screenkit/AccountForm.h"
 #include "screenkit/ServiceReplyConvention.h"
 #include "screenkit/SessionEnd.h"
-#include "screenkit/UnheldWatch.h"
 #include "screenkit/WatchCapabilities.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -41,7 +40,7 @@ bool positionsBySatellite(const DeviceModel& watch) {
 
 } // namespace
 
-AboutWatchViewController::AboutWatchViewController() = default;
+AboutWatchViewController::AboutWatchViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 AboutWatchViewController::~AboutWatchViewController() = default;
 
 void AboutWatchViewController::viewDidLoad() {
@@ -49,14 +48,12 @@ void AboutWatchViewController::viewDidLoad() {
     ScreenNavigationBar::apply(*this);
     setAutomaticallyAdjustsScrollViewInsets(false);
 
-    const auto stored = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    if (!stored.empty())
-        watch_ = stored.front();
-    watchRelease_.follow(*this, watch_.DeviceID.value_or(""));
-    if (watch_.CurrentFirmware.value_or("").empty())
-        watch_.CurrentFirmware = WatchCapabilities::kDefaultFirmware;
-    k4_ = watch_.DeviceType.value_or("") == "2";
-    isGPS_ = !k4_ && positionsBySatellite(watch_);
+    record_ = watch_.record().value_or(DeviceModel{});
+    watch_.follow(*this);
+    if (record_.CurrentFirmware.value_or("").empty())
+        record_.CurrentFirmware = WatchCapabilities::kDefaultFirmware;
+    k4_ = record_.DeviceType.value_or("") == "2";
+    isGPS_ = !k4_ && positionsBySatellite(record_);
 
     const auto self = std::static_pointer_cast<AboutWatchViewController>(shared_from_this());
     const ui::Rect bounds = view()->bounds();
@@ -82,7 +79,7 @@ void AboutWatchViewController::viewWillAppear(bool) {
 }
 
 void AboutWatchViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -157,7 +154,7 @@ std::optional<double> AboutWatchViewController::heightForFooterInSection(ui::Tab
 
 std::shared_ptr<ui::TableViewCell>
 AboutWatchViewController::cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
-    const std::string bindNumber = watch_.BindNumber.value_or("");
+    const std::string bindNumber = record_.BindNumber.value_or("");
     if (indexPath.section == 0) {
         auto cell = std::dynamic_pointer_cast<AboutWatchOneTableViewCell>(
             tableView.dequeueReusableCellWithIdentifier(AboutWatchOneTableViewCell::kReuseIdentifier));
@@ -181,10 +178,10 @@ AboutWatchViewController::cellForRowAtIndexPath(ui::TableView& tableView, const 
     std::string value;
     if (indexPath.section == 1 && indexPath.row == 0) {
         title = text("watch_firmware_version");
-        value = watch_.CurrentFirmware.value_or("");
+        value = record_.CurrentFirmware.value_or("");
     } else if (indexPath.section == 1) {
         title = core::localized("model");
-        value = "Tallomir" + watch_.DeviceModelID.value_or("");
+        value = "Tallomir" + record_.DeviceModelID.value_or("");
     } else if (indexPath.row == 0) {
         title = "GPS";
         value = core::localized("GPS_PS");
@@ -208,10 +205,10 @@ void AboutWatchViewController::removeBtn() {
             const auto self = std::static_pointer_cast<AboutWatchViewController>(weakSelf.lock());
             if (!self)
                 return;
-            self->releasing_ = self->watch_.BindNumber;
+            self->releasing_ = self->watch_.bindNumber();
             self->removeBtn_->setEnabled(false);
-            self->watchRelease_.send(ServiceActions::releaseBound(UnheldWatch::named(self->watch_.DeviceID)),
-                                     std::dynamic_pointer_cast<WebServiceProtocol>(self), kReleaseBoundTag);
+            self->watch_.send(ServiceActions::releaseBound(self->watch_.named()),
+                              std::dynamic_pointer_cast<WebServiceProtocol>(self), kReleaseBoundTag);
         });
 }
 
@@ -224,7 +221,7 @@ void AboutWatchViewController::WebServiceGetCompleted(WebService& request) {
         return;
     released();
     // Once this screen has closed itself, the other screens of the watch close theirs.
-    WatchRelease::announce(watch_.DeviceID.value_or(""));
+    WatchRelease::announce(watch_.deviceId().value_or(""));
 }
 
 void AboutWatchViewController::released() {

@@ -3,7 +3,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -15,7 +15,7 @@ namespace ui {
 class Button;
 }
 
-// What the application knows of the current watch: its bind number as a QR code and as text, its
+// What the application knows of the watch it is opened for: its bind number as a QR code and as text, its
 // firmware and model and, for watches with satellite positioning, their features. Its button
 // releases the watch from the account ("ReleaseBound"); then another bound watch becomes current,
 // or, with none left, the poll stops and the sign-in screen comes back. Pushed by the root
@@ -27,7 +27,7 @@ class AboutWatchViewController : public ui::ViewController,
 public:
     static constexpr int kReleaseBoundTag = 0;
 
-    AboutWatchViewController();
+    explicit AboutWatchViewController(WatchArgument watch);
     ~AboutWatchViewController() override;
 
     void viewDidLoad() override;
@@ -50,7 +50,7 @@ public:
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
 
     bool isGPS() const { return isGPS_; }
-    const DeviceModel& watch() const { return watch_; }
+    const DeviceModel& watch() const { return record_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ui::Button>& removeButton() const { return removeBtn_; }
 
@@ -59,7 +59,7 @@ private:
     std::string text(const std::string& key) const;
     void released();
 
-    DeviceModel watch_;
+    DeviceModel record_;
     bool isGPS_ = false;
     bool k4_ = false;
     // The watch a pending release names: its rows go, whichever watch is current when the reply comes.
@@ -67,5 +67,5 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> removeBtn_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

@@ -32,7 +32,7 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text)
 
 } // namespace
 
-AddWatchTextViewController::AddWatchTextViewController() : editWatch_(defaults().integer("editWatch")) {}
+AddWatchTextViewController::AddWatchTextViewController(int bindingStep) : bindingStep_(bindingStep) {}
 AddWatchTextViewController::~AddWatchTextViewController() = default;
 
 std::shared_ptr<WebServiceProtocol> AddWatchTextViewController::asDelegate() {
@@ -184,8 +184,8 @@ void AddWatchTextViewController::WebServiceGetCompleted(WebService& request) {
         switch (request.tag()) {
         case kLinkDeviceCheckTag:
             defaults().set("bindNumber", IMEITextField_->text());
-            defaults().set("editWatch", editWatch_);
-            BindingCheck::openRelationScreen(*this, reply->object);
+            defaults().set("editWatch", bindingStep_);
+            BindingCheck::openRelationScreen(*this, reply->object, bindingStep_);
             break;
         case kLinkDeviceTag:
             startWaiting(reply->object);

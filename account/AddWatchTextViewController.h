@@ -19,8 +19,10 @@ class View;
 // Binding a watch by typing its bind number: "LinkDeviceCheck", then either the relation screen, or
 // naming the watch here ("LinkDevice"); then the wait for the watch's administrator (ApprovalWait),
 // and once approved the account's watch list is fetched, stored, and the screen leaves for the root
-// container as resignType says. Pushed by the scanner's typed-number button. Main thread only; the
-// screen has no error callback, so a failed request changes nothing.
+// container as resignType says. Pushed by the scanner's typed-number button, with the binding step
+// the scanner's opener handed the scanner (1 a further watch, 2 the first one), which it hands on to
+// the relation screen. Main thread only; the screen has no error callback, so a failed request
+// changes nothing.
 class AddWatchTextViewController : public ui::ViewController,
                                    public WebServiceProtocol,
                                    public ui::TextFieldDelegate,
@@ -32,7 +34,7 @@ public:
     static constexpr int kLinkDeviceTag = 3;
     static constexpr int kApprovalPollTag = ApprovalWait::kPollTag;
 
-    AddWatchTextViewController();
+    explicit AddWatchTextViewController(int bindingStep);
     ~AddWatchTextViewController() override;
 
     void viewDidLoad() override;
@@ -77,9 +79,9 @@ private:
     std::shared_ptr<ui::Button> cancel_Btn_;
     std::shared_ptr<ui::Button> ok_Btn_;
     std::shared_ptr<ui::AlertView> nameAlert_;
-    // The binding step (editWatch) as the scanner's opener left it when this screen was made: an
-    // association alert answered meanwhile writes another.
-    const long long editWatch_;
+    // The binding step (editWatch) the scanner's opener asked for: an association alert answered
+    // meanwhile writes another to the setting.
+    const int bindingStep_;
     ApprovalWait wait_;
     CloseOnTop closing_;
 };

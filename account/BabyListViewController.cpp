@@ -20,7 +20,6 @@
 #include "platform/ui/kit/Toast.h"
 #include "screenkit/AccountForm.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/IFile.h"
 #include "service/ServiceActions.h"
 #include "service/ServiceReply.h"
@@ -73,7 +72,7 @@ void toast(const std::string& text, double seconds) {
 
 } // namespace
 
-BabyListViewController::BabyListViewController() = default;
+BabyListViewController::BabyListViewController(WatchArgument watch) : watch_(*this, std::move(watch)) {}
 
 BabyListViewController::~BabyListViewController() {
     core::NotificationCenter::shared().removeObserver(this);
@@ -115,6 +114,7 @@ void BabyListViewController::viewDidLoad() {
 
     genderNames_ = localizedAll(ChildProfile::genderKeys());
     gradeNames_ = localizedAll(ChildProfile::gradeKeys());
+    watch_.follow(*this);
 }
 
 void BabyListViewController::viewWillAppear(bool) {
@@ -131,7 +131,7 @@ void BabyListViewController::touchesBegan(const ui::Touches&) {
 }
 
 void BabyListViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -141,16 +141,14 @@ void BabyListViewController::setviewinfo() {
 }
 
 void BabyListViewController::readWatch() {
-    const auto stored = DataManager::shareInstance().isSelect(defaults().string("binnumber"));
-    hasWatch_ = !stored.empty();
-    watch_ = hasWatch_ ? stored.front() : DeviceModel{};
-    watchRelease_.follow(*this, watch_.DeviceID.value_or(""));
-    k4_ = ChildProfile::isK4Form(watch_, defaults().integer("deviceModelType"));
+    const auto stored = watch_.record();
+    hasWatch_ = stored.has_value();
+    record_ = stored.value_or(DeviceModel{});
+    k4_ = ChildProfile::isK4Form(record_, defaults().integer("deviceModelType"));
 
     relationship_.reset();
     const long long userId = core::leadingInteger(defaults().string("UserId").value_or(""));
-    for (const ContactModel& contact :
-         DataManager::shareInstance().isSelectContactTable(defaults().string("binnumber"))) {
+    for (const ContactModel& contact : watch_.contacts()) {
         if (core::leadingInteger(contact.ObjectId.value_or("")) == userId)
             relationship_ = contact.Relationship;
     }
@@ -231,7 +229,7 @@ void BabyListViewController::configureHeart(BabyHeartTableViewCell& cell) {
     head->layer().setMasksToBounds(true);
     head->layer().setBorderWidth(1.0);
     head->layer().setBorderColor(ScreenNavigationBar::tintColor());
-    const std::string photo = watch_.Photo.value_or("");
+    const std::string photo = record_.Photo.value_or("");
     if (pendingPicture_) {
         ui::cancelImageLoad(*head);
         head->setImage(pendingPicture_->image); // the picture the save will send
@@ -242,7 +240,7 @@ void BabyListViewController::configureHeart(BabyHeartTableViewCell& cell) {
         ui::setImageWithUrl(head, IFile::imageUrl(photo), gfx::Image::named("user_head_normal"));
     }
 
-    const std::string stored = watch_.BabyName.value_or("");
+    const std::string stored = record_.BabyName.value_or("");
     const std::string name = stored.empty() ? core::localized("baby") : stored;
     defaults().set("babyName", name);
     cell.nameLabel()->setText(name);
@@ -263,21 +261,21 @@ void BabyListViewController::configureLine(ui::TableViewCell& base, const ui::In
     cell.title()->setText(rowTitle(indexPath));
     std::string value;
     if (indexPath.section == kNumbersSection) {
-        value = indexPath.row == 0 ? watch_.PhoneNumber.value_or("") : watch_.PhoneCornet.value_or("");
+        value = indexPath.row == 0 ? record_.PhoneNumber.value_or("") : record_.PhoneCornet.value_or("");
         defaults().set(indexPath.row == 0 ? "phone" : "phoneShort", value);
     } else if (indexPath.section == kPersonalSection) {
         if (indexPath.row == 0) {
-            value = genderNames_[ChildProfile::storedIndex(watch_.Gender, genderNames_.size())];
+            value = genderNames_[ChildProfile::storedIndex(record_.Gender, genderNames_.size())];
             ChildProfile::setGender(defaults(), value, core::localized("boy"));
         } else if (indexPath.row == 1) {
-            value = watch_.Birthday.value_or("");
+            value = record_.Birthday.value_or("");
             defaults().set("birthday", value);
         } else {
-            value = gradeNames_[ChildProfile::storedIndex(watch_.Grade, gradeNames_.size())];
+            value = gradeNames_[ChildProfile::storedIndex(record_.Grade, gradeNames_.size())];
             ChildProfile::setGrade(defaults(), value, gradeNames_);
         }
     } else if (indexPath.section == kPlacesSection) {
-        value = indexPath.row == 0 ? watch_.SchoolAddress.value_or("") : watch_.HomeAddress.value_or("");
+        value = indexPath.row == 0 ? record_.SchoolAddress.value_or("") : record_.HomeAddress.value_or("");
     }
     cell.listLabel()->setText(value);
 }
@@ -303,7 +301,7 @@ void BabyListViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::I
         if (!navigation)
             return;
         std::shared_ptr<ui::ViewController> place;
-        const auto watch = WatchArgument::withBindNumber(watch_.BindNumber);
+        const WatchArgument& watch = watch_.argument();
         if (indexPath.row == 0)
             place = std::make_shared<SchoolListViewController>(watch);
         else
@@ -326,7 +324,7 @@ void BabyListViewController::setRowValue(const ui::IndexPath& indexPath, const s
 // The text prompts.
 
 void BabyListViewController::showPrompt(Prompt prompt) {
-    const bool typeTwo = watch_.DeviceType.value_or("") == "2";
+    const bool typeTwo = record_.DeviceType.value_or("") == "2";
     std::string title;
     std::string message;
     std::string preset;
@@ -334,17 +332,17 @@ void BabyListViewController::showPrompt(Prompt prompt) {
     case Prompt::Name:
         title = "baby_nick";
         message = "input_baby_nick";
-        preset = watch_.BabyName.value_or("");
+        preset = record_.BabyName.value_or("");
         break;
     case Prompt::PhoneNumber:
         title = typeTwo ? "watch_no_k4" : "watch_no";
         message = typeTwo ? "input_watch_no_k4" : "input_watch_no";
-        preset = watch_.PhoneNumber.value_or("");
+        preset = record_.PhoneNumber.value_or("");
         break;
     case Prompt::ShortNumber:
         title = "cornet_family";
         message = typeTwo ? "input_cornet_k4" : "input_cornet";
-        preset = watch_.PhoneCornet.value_or("");
+        preset = record_.PhoneCornet.value_or("");
         break;
     }
     core::NotificationCenter::shared().removeObserver(this);
@@ -412,7 +410,8 @@ void BabyListViewController::promptAnswered(Prompt prompt, const std::string& te
 void BabyListViewController::showRowSheet(const std::string& titleKey, int tag,
                                           std::vector<std::string> titles) {
     pickerSheet_ = PickerSheetView::initWithTitleDelegate(
-        core::localized(titleKey), std::dynamic_pointer_cast<PickerSheetViewDelegate>(shared_from_this()));
+        core::localized(titleKey), std::dynamic_pointer_cast<PickerSheetViewDelegate>(shared_from_this()),
+        watch_.record());
     pickerSheet_->setTag(tag);
     pickerSheet_->setTitleFont(ui::Font::systemFont(kSheetTitleFontSize));
     pickerSheet_->setTitlesForComponents({std::move(titles)});
@@ -421,7 +420,8 @@ void BabyListViewController::showRowSheet(const std::string& titleKey, int tag,
 
 void BabyListViewController::showBirthdaySheet() {
     pickerSheet_ = PickerSheetView::initWithTitleDelegate(
-        core::localized("birthday"), std::dynamic_pointer_cast<PickerSheetViewDelegate>(shared_from_this()));
+        core::localized("birthday"), std::dynamic_pointer_cast<PickerSheetViewDelegate>(shared_from_this()),
+        watch_.record());
     pickerSheet_->setTag(kBirthdaySheetTag);
     pickerSheet_->setActionSheetPickerStyle(PickerSheetView::DateOnly);
     pickerSheet_->show();
@@ -519,19 +519,18 @@ void BabyListViewController::saveBuuton() {
     if (!hasWatch_)
         return;
     const ChildProfile::WorkingCopies copies = ChildProfile::WorkingCopies::read(defaults());
-    if (ChildProfile::isUnchanged(copies, watch_, pendingPicture_.has_value())) {
+    if (ChildProfile::isUnchanged(copies, record_, pendingPicture_.has_value())) {
         ui::kit::Toast::show(core::localized("edit_fail"), 2.0, kToastOffset);
         return;
     }
     saveBtn_->setEnabled(false);
-    sending_ = ChildProfile::Save{watch_.DeviceID.value_or(""), k4_, copies,
+    sending_ = ChildProfile::Save{record_.DeviceID.value_or(""), k4_, copies,
                                   pendingPicture_ ? pendingPicture_->png : std::string()};
-    watchRelease_.send(ChildProfile::request(*sending_), asDelegate(), kUpdateDeviceTag);
+    watch_.send(ChildProfile::request(watch_.named(), *sending_), asDelegate(), kUpdateDeviceTag);
 }
 
-void BabyListViewController::getBabyList(const std::string& deviceId) {
-    watchRelease_.send(ServiceActions::getDeviceDetail(UnheldWatch::named(deviceId)), asDelegate(),
-                       kGetDeviceDetailTag);
+void BabyListViewController::getBabyList() {
+    watch_.send(ServiceActions::getDeviceDetail(watch_.named()), asDelegate(), kGetDeviceDetailTag);
 }
 
 void BabyListViewController::WebServiceGetCompleted(WebService& request) {
@@ -561,7 +560,7 @@ void BabyListViewController::saved(const ServiceReply& reply) {
         return;
     const ChildProfile::Save save = std::move(*sending_);
     sending_.reset();
-    getBabyList(save.deviceId);
+    getBabyList();
     if (!ChildProfile::store(DataManager::shareInstance(), save, net::jsonText(reply.object, "Photo"))) {
         // The service has the profile; the store does not yet, so the edits stay for another save.
         toast(core::localized("save_fail"), 2.0);

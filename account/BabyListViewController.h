@@ -8,7 +8,7 @@
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/kit/ImageCropperViewController.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 #include "widgets/PickerSheetViewDelegate.h"
@@ -27,8 +27,10 @@ class PickerSheetView;
 struct ServiceReply;
 class BabyHeartTableViewCell;
 
-// The editor of the child's profile: picture, nickname, the watch's two numbers and, in the full
-// form, gender, birthday and grade, with the entries to the school and home screens. The rows edit
+// The editor of the child's profile of the watch it is opened for: picture, nickname, the watch's two
+// numbers and, in the full form, gender, birthday and grade, with the entries to the school and home
+// screens. It reads the watch's rows at load, at each appearance and at the save, always of that
+// watch, whichever one has become current meanwhile. The rows edit
 // working copies in the user settings (ChildProfile); the save button sends them in one
 // "UpdateDevice", and an accepted save is written into the watch's row, announced with
 // changeHeadImage and ends the screen. The K4 form (ChildProfile::isK4Form) shows and sends only the
@@ -56,7 +58,7 @@ public:
     static constexpr int kGradeSheetTag = 2;
     static constexpr int kBirthdaySheetTag = 6;
 
-    BabyListViewController();
+    explicit BabyListViewController(WatchArgument watch);
     ~BabyListViewController() override;
 
     void viewDidLoad() override;
@@ -120,9 +122,9 @@ private:
     void openPicker(media::ImagePickerSourceType source);
     void showPicture(const gfx::ImagePtr& picture);
     void saved(const ServiceReply& reply);
-    void getBabyList(const std::string& deviceId);
+    void getBabyList();
 
-    DeviceModel watch_;
+    DeviceModel record_;
     bool hasWatch_ = false;
     bool k4_ = false;
     std::optional<std::string> relationship_;
@@ -138,5 +140,5 @@ private:
     std::shared_ptr<PickerSheetView> pickerSheet_;
     std::shared_ptr<ui::kit::ActionSheet> actionSheet_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
 };

@@ -36,10 +36,12 @@ void BindingCheck::rememberWatch(const nlohmann::json& reply) {
     defaults().set("AddDeviceID", net::jsonText(reply, "DeviceId").value_or(""));
 }
 
-void BindingCheck::openRelationScreen(ui::ViewController& opener, const nlohmann::json& reply) {
+void BindingCheck::openRelationScreen(ui::ViewController& opener, const nlohmann::json& reply,
+                                      int bindingStep) {
     rememberWatch(reply);
     if (const auto navigation = opener.navigationController())
-        navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+        navigation->pushViewController(
+            std::make_shared<EditHeadAndNameViewController>(RelationStep{.editWatch = bindingStep}), true);
 }
 
 std::shared_ptr<ui::AlertView>

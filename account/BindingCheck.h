@@ -34,8 +34,9 @@ public:
     // The watch an answer names by its "DeviceId" becomes AddDeviceID, empty when it names none.
     static void rememberWatch(const nlohmann::json& reply);
     // "Code" 1, the watch may be bound: it is remembered and a new relation screen is pushed on the
-    // opener's stack, where it binds as the editWatch its opener set says.
-    static void openRelationScreen(ui::ViewController& opener, const nlohmann::json& reply);
+    // opener's stack, where it binds by the step the opener hands it (1 a further watch, 2 the first
+    // one), whatever another screen has written to editWatch since.
+    static void openRelationScreen(ui::ViewController& opener, const nlohmann::json& reply, int bindingStep);
 
     // "Code" 2, the watch needs a name: the prompt that asks for it, shown, answering the delegate.
     static std::shared_ptr<ui::AlertView>

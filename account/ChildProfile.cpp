@@ -1,7 +1,6 @@
 #include "account/ChildProfile.h"
 
 #include "platform/core/Text.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "widgets/ImageUtility.h"
 
@@ -70,16 +69,14 @@ bool isUnchanged(const WorkingCopies& copies, const DeviceModel& watch, bool pic
            std::to_string(copies.grade) == watch.Grade.value_or("");
 }
 
-ServiceRequest request(const Save& save) {
+ServiceRequest request(const NamedWatch& watch, const Save& save) {
     const WorkingCopies& copies = save.copies;
-    if (save.k4) {
+    if (save.k4)
         return ServiceActions::updateDeviceProfile(
-            UnheldWatch::named(save.deviceId),
-            {copies.babyName, save.photoPng, copies.phone, copies.phoneShort});
-    }
-    return ServiceActions::updateDeviceProfileDetails(
-        UnheldWatch::named(save.deviceId), {copies.babyName, save.photoPng, copies.phone, copies.phoneShort,
-                                            copies.sex, copies.birthday, std::to_string(copies.grades)});
+            watch, {copies.babyName, save.photoPng, copies.phone, copies.phoneShort});
+    return ServiceActions::updateDeviceProfileDetails(watch, {copies.babyName, save.photoPng, copies.phone,
+                                                              copies.phoneShort, copies.sex, copies.birthday,
+                                                              std::to_string(copies.grades)});
 }
 
 bool store(DataManager& manager, const Save& save, const std::optional<std::string>& photo) {

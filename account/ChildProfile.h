@@ -2,6 +2,7 @@
 
 #include "platform/core/UserSettings.h"
 #include "platform/gfx/Image.h"
+#include "service/NamedWatch.h"
 #include "service/ServiceRequest.h"
 #include "store/DataManager.h"
 #include "store/DeviceModel.h"
@@ -66,7 +67,7 @@ struct Save {
     WorkingCopies copies;
     std::string photoPng; // empty: no new picture
 };
-ServiceRequest request(const Save& save);
+ServiceRequest request(const NamedWatch& watch, const Save& save);
 // Writes an accepted save into the watch's row; Photo becomes the reply's path, or stays when the
 // reply names none. False when the store refused.
 bool store(DataManager& manager, const Save& save, const std::optional<std::string>& photo);

@@ -11,10 +11,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "screenkit/AccountForm.h"
+#include "screenkit/AssociationRequests.h"
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/ServiceReplyConvention.h"
-#include "screenkit/UnheldWatch.h"
 #include "service/ServiceActions.h"
 #include "service/WebService.h"
 #include "settings/AddNameViewController.h"
@@ -36,27 +36,6 @@ core::UserSettings& defaults() {
     return core::UserSettings::shared();
 }
 
-// The request prepareToAnswer hands to the next screen made without a step. Main thread only; never
-// destroyed.
-std::optional<AssociationRequest>& handedRequest() {
-    static auto* const handed = new std::optional<AssociationRequest>();
-    return *handed;
-}
-
-// The current watch's phone-book entry at selectIndex, if there is one.
-std::optional<ContactModel> contactAtSelectIndex() {
-    const auto contacts =
-        DataManager::shareInstance().isSelectContactTable(defaults().string("binnumber").value_or(""));
-    const long long index = defaults().integer("selectIndex");
-    if (index < 0 || static_cast<std::size_t>(index) >= contacts.size())
-        return std::nullopt;
-    return contacts[static_cast<std::size_t>(index)];
-}
-
-bool answersARequest(int editWatch) {
-    return editWatch == 4 || editWatch == 100;
-}
-
 } // namespace
 
 const std::array<EditHeadAndNameViewController::Relation, 7> EditHeadAndNameViewController::kRelations = {{
@@ -69,47 +48,15 @@ const std::array<EditHeadAndNameViewController::Relation, 7> EditHeadAndNameView
     {"custom", "custom_normal", "custom_pressed"},
 }};
 
-EditHeadAndNameViewController::EditHeadAndNameViewController()
-    : EditHeadAndNameViewController(static_cast<int>(defaults().integer("editWatch"))) {
-    if (editWatch_ == 4 && handedRequest())
-        request_ = std::exchange(handedRequest(), std::nullopt);
-}
-
-EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch)
-    : editWatch_(editWatch), chenghu_(core::localized(kRelations[0].key)) {
-    // Its title, whoever opens it: an opener with a title of its own sets it after this.
-    setTitle(core::localized("edit_image_name"));
-    if (answersARequest(editWatch_))
-        request_ = AssociationRequest{defaults().string("NODeviceID"), defaults().string("NOUseID")};
-    if (editWatch_ == 3)
-        editedContact_ = contactAtSelectIndex();
-    if (editWatch_ == 0)
-        contactsWatch_ = WatchArgument::withBindNumber(defaults().string("binnumber"));
-}
-
-EditHeadAndNameViewController::EditHeadAndNameViewController(int editWatch, AssociationRequest request)
-    : EditHeadAndNameViewController(editWatch) {
-    request_ = std::move(request);
-}
-
 EditHeadAndNameViewController::EditHeadAndNameViewController(RelationStep step)
-    : editWatch_(step.editWatch), request_(std::move(step.watch.request)),
-      editedContact_(std::move(step.contact)), contactsWatch_{std::move(step.watch.bindNumber),
-                                                              std::move(step.watch.deviceId), std::nullopt},
-      chenghu_(core::localized(kRelations[0].key)) {
+    : editWatch_(step.editWatch), editedContact_(std::move(step.contact)),
+      chenghu_(core::localized(kRelations[0].key)), watch_(*this, std::move(step.watch)) {
+    // Its title, whoever opens it: an opener with a title of its own sets it after this.
     setTitle(core::localized("edit_image_name"));
 }
 
 EditHeadAndNameViewController::~EditHeadAndNameViewController() {
     core::NotificationCenter::shared().removeObserver(this);
-}
-
-void EditHeadAndNameViewController::prepareToAnswer(const std::string& deviceId,
-                                                    const std::string& requesterId) {
-    defaults().set("NODeviceID", deviceId);
-    defaults().set("NOUseID", requesterId);
-    defaults().set("editWatch", 4);
-    handedRequest() = AssociationRequest{deviceId, requesterId};
 }
 
 std::shared_ptr<WebServiceProtocol> EditHeadAndNameViewController::asDelegate() {
@@ -127,9 +74,17 @@ void EditHeadAndNameViewController::viewDidLoad() {
     });
     buildRelations();
     choose(0);
-    // An answer to an association request works for the watch it names.
-    if (request_)
-        watchRelease_.follow(*this, request_->deviceId.value_or(""));
+    // Once the watch it works for is released, a wait for an approval has nothing to wait for.
+    watch_.follow(*this, [this] { wait_.stop(); });
+    if (watch_.request()) {
+        observers_.observe<EditHeadAndNameViewController>(
+            std::static_pointer_cast<EditHeadAndNameViewController>(shared_from_this()),
+            AssociationRequests::kAnswered,
+            [](EditHeadAndNameViewController& screen, const core::Notification& post) {
+                if (const auto* request = std::any_cast<AssociationRequest>(&post.object))
+                    screen.answeredElsewhere(*request);
+            });
+    }
 }
 
 void EditHeadAndNameViewController::buildRelations() {
@@ -179,7 +134,7 @@ bool EditHeadAndNameViewController::textFieldShouldReturn(ui::TextField& textFie
 }
 
 void EditHeadAndNameViewController::viewDidAppear(bool) {
-    watchRelease_.screenDidAppear(*this);
+    watch_.screenDidAppear(*this);
     closing_.screenDidAppear(*this);
 }
 
@@ -268,7 +223,7 @@ void EditHeadAndNameViewController::showNext() {
     const std::string& name = chenghu_;
     switch (editWatch_) {
     case 0: {
-        auto contact = std::make_shared<AddNameViewController>(contactsWatch_);
+        auto contact = std::make_shared<AddNameViewController>(watch_.argument());
         contact->setTitle(core::localized("contant_phone"));
         if (const auto navigation = navigationController())
             navigation->pushViewController(contact, true);
@@ -286,14 +241,14 @@ void EditHeadAndNameViewController::showNext() {
         break;
     case 3:
         if (editedContact_)
-            ServiceActions::editRelation(name, photo, editedContact_->DeviceContactId)
-                .send(asDelegate(), kEditRelationTag);
+            watch_.send(ServiceActions::editRelation(name, photo, editedContact_->DeviceContactId),
+                        asDelegate(), kEditRelationTag);
         break;
     case 4:
     case 100:
-        watchRelease_.send(ServiceActions::linkDeviceConfirm(UnheldWatch::named(request_->deviceId),
-                                                             request_->requesterId, name, photo),
-                           asDelegate(), editWatch_ == 4 ? kConfirmTag : kConfirmPendingRowTag);
+        if (const auto& request = watch_.request())
+            watch_.send(ServiceActions::linkDeviceConfirm(watch_.named(), request->requesterId, name, photo),
+                        asDelegate(), editWatch_ == 4 ? kConfirmTag : kConfirmPendingRowTag);
         break;
     default:
         break;
@@ -350,8 +305,7 @@ void EditHeadAndNameViewController::handleSuccess(const WebService& request, con
         break;
     case kConfirmTag:
     case kConfirmPendingRowTag:
-        removePendingRow();
-        core::NotificationCenter::shared().post("refreshBook", weak_from_this());
+        answered();
         closing_.pop(*this);
         break;
     case kApprovalPollTag:
@@ -373,7 +327,21 @@ void EditHeadAndNameViewController::changeEditedRelation(const WebService& reque
         "contact_tal", "Relationship", sentParameter(request, "name"), editedContact_->DeviceContactId);
 }
 
-void EditHeadAndNameViewController::removePendingRow() {
-    if (request_)
-        PendingAssociationRow::remove(DataManager::shareInstance(), request_->deviceId.value_or(""));
+void EditHeadAndNameViewController::answered() {
+    const auto& request = watch_.request();
+    if (!request)
+        return;
+    PendingAssociationRow::remove(DataManager::shareInstance(), *request);
+    answeredHere_ = true;
+    AssociationRequests::answer(*request);
+    // The approved watch's phone book, whichever watch the shared settings name by now.
+    core::NotificationCenter::shared().post("refreshBook", watch_.deviceId().value_or(""));
+}
+
+void EditHeadAndNameViewController::answeredElsewhere(const AssociationRequest& request) {
+    const auto& mine = watch_.request();
+    if (answeredHere_ || !mine || !mine->isSameAs(request))
+        return;
+    wait_.stop();
+    closing_.pop(*this);
 }

@@ -3,11 +3,12 @@
 #include "account/ApprovalWait.h"
 #include "account/RelationStep.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "screenkit/AssociationRequest.h"
 #include "screenkit/CloseOnTop.h"
-#include "screenkit/WatchRelease.h"
+#include "screenkit/ScreenWatch.h"
 #include "service/WebServiceProtocol.h"
 #include "store/ContactModel.h"
 
@@ -33,10 +34,12 @@ class ScrollView;
 // title. Main thread only; failed requests are not reported.
 //
 // Any screen may be covered by another relation screen, and the poll rewrites NODeviceID while it is
-// open, so each screen keeps what it was opened for from its construction: its step (editWatch),
-// the request it answers, the contact it edits. The choice stays the screen's own until "next" is
-// tapped, which writes headType and Chenghu (the contact screen reads them then) and resignType; the
-// screen leaves after its binding by the resignType its own "next" left.
+// open, so each screen keeps what its opener handed it (RelationStep) from its construction: its
+// step, the watch it works for (steps 0, 3, 4 and 100: a watch of the account, whose release closes
+// it), the request it answers, the contact it edits. The choice stays the screen's own until "next"
+// is tapped, which writes headType and Chenghu (the contact screen reads them then) and resignType;
+// the screen leaves after its binding by the resignType its own "next" left. A screen whose request
+// another relation screen answered meanwhile closes, since its "next" could only be refused.
 class EditHeadAndNameViewController : public ui::ViewController,
                                       public WebServiceProtocol,
                                       public ui::TextFieldDelegate,
@@ -62,21 +65,9 @@ public:
     // By button tag (the code minus 1).
     static const std::array<Relation, 7> kRelations;
 
-    // The step editWatch names as the opener left it, taken now; for 4 and 100 the request handed
-    // over by prepareToAnswer, else the one NODeviceID and NOUseID name now.
-    EditHeadAndNameViewController();
-    // The step given: 0 a new contact, 1 and 2 a binding, 3 the relation of the entry at selectIndex.
-    explicit EditHeadAndNameViewController(int editWatch);
-    // Answers the request (editWatch 4 or 100).
-    EditHeadAndNameViewController(int editWatch, AssociationRequest request);
     // The step its opener hands it.
     explicit EditHeadAndNameViewController(RelationStep step);
     ~EditHeadAndNameViewController() override;
-
-    // An association request about to be answered by a screen made by a route (editWatch 4): written
-    // to editWatch, NODeviceID and NOUseID, and handed to the next screen made without a step, which
-    // the poll cannot change as it can the settings.
-    static void prepareToAnswer(const std::string& deviceId, const std::string& requesterId);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -98,7 +89,9 @@ public:
     const std::shared_ptr<ui::Label>& relationLabel(int tag) const { return labels_.at(tag); }
     bool isWaitingForApproval() const { return wait_.isWaiting(); }
     int editWatch() const { return editWatch_; }
-    const std::optional<AssociationRequest>& answeredRequest() const { return request_; }
+    const std::optional<AssociationRequest>& answeredRequest() const { return watch_.request(); }
+    // The watch the screen works for (none for a binding).
+    const ScreenWatch& watch() const { return watch_; }
 
 private:
     void buildRelations();
@@ -108,7 +101,9 @@ private:
     void startWaiting();
     void handleSuccess(const WebService& request, const nlohmann::json& reply);
     void changeEditedRelation(const WebService& request);
-    void removePendingRow();
+    void answered();
+    // Another relation screen's answer to the request: this one closes.
+    void answeredElsewhere(const AssociationRequest& request);
     // Writes the choice for the screens that read it after "next", and resignType as the step says.
     void writeChoice();
     std::shared_ptr<WebServiceProtocol> asDelegate();
@@ -118,19 +113,18 @@ private:
     std::array<std::shared_ptr<ui::Label>, 7> labels_;
     std::shared_ptr<ui::AlertView> customAlert_;
     const int editWatch_;
-    // editWatch 4 and 100: the association request answered.
-    std::optional<AssociationRequest> request_;
-    // editWatch 3: the current watch's phone-book entry being edited, when selectIndex names one.
+    // editWatch 3: the phone-book entry being edited.
     std::optional<ContactModel> editedContact_;
-    // editWatch 0: the watch whose phone book the new contact joins.
-    WatchArgument contactsWatch_;
     // The choice: the relation's code and its name; a custom name confirmed makes resignType 5.
     int headType_ = 1;
     std::string chenghu_;
     bool customNameConfirmed_ = false;
     // The resignType "next" left, by which the screen leaves after its binding.
     long long resignType_ = 0;
+    // This screen's own answer was accepted: the announcement that follows is its own.
+    bool answeredHere_ = false;
     ApprovalWait wait_;
     CloseOnTop closing_;
-    WatchRelease watchRelease_;
+    ScreenWatch watch_;
+    ui::MainThreadObservers observers_;
 };

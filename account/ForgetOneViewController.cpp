@@ -82,7 +82,8 @@ void ForgetOneViewController::doNext() {
 void ForgetOneViewController::ForgetshowAddView() {
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     QRCodeViewController::openFrom(
-        *this, core::localized("scans"), [weakSelf](QRCodeViewController& reader, const std::string& text) {
+        *this, core::localized("scans"), std::nullopt,
+        [weakSelf](QRCodeViewController& reader, const std::string& text) {
             const auto self = std::static_pointer_cast<ForgetOneViewController>(weakSelf.lock());
             if (!self)
                 return;

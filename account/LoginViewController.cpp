@@ -3,6 +3,7 @@
 #include "account/BindingCheck.h"
 #include "account/ForgetOneViewController.h"
 #include "account/QRCodeViewController.h"
+#include "account/RelationStep.h"
 #include "account/ResignOneViewController.h"
 #include "account/SignInSettings.h"
 #include "account/WatchListImport.h"
@@ -288,7 +289,7 @@ void LoginViewController::handleLinkDeviceCheck(const nlohmann::json& reply, lon
     switch (code) {
     case 1:
         defaults().set("editWatch", 2);
-        BindingCheck::openRelationScreen(*this, reply);
+        BindingCheck::openRelationScreen(*this, reply, RelationStep::kBindFirstWatch);
         return;
     case 2:
         aletView_ = BindingCheck::showNamePrompt(std::dynamic_pointer_cast<ui::AlertViewDelegate>(shared_from_this()));
@@ -323,7 +324,7 @@ void LoginViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView
 }
 
 void LoginViewController::openScanner() {
-    auto scanner = std::make_shared<QRCodeViewController>();
+    auto scanner = std::make_shared<QRCodeViewController>(RelationStep::kBindFirstWatch);
     scanner->setTitle(core::localized("scan"));
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     scanner->setQRCodeSuncessBlock([weakSelf](QRCodeViewController&, const std::string& text) {

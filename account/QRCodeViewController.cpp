@@ -46,9 +46,11 @@ bool isUsableScannedText(const std::string& text) {
     });
 }
 
-std::shared_ptr<QRCodeViewController>
-QRCodeViewController::openFrom(ui::ViewController& opener, const std::string& title, SuccessBlock success) {
-    auto scanner = std::make_shared<QRCodeViewController>();
+std::shared_ptr<QRCodeViewController> QRCodeViewController::openFrom(ui::ViewController& opener,
+                                                                     const std::string& title,
+                                                                     std::optional<int> bindingStep,
+                                                                     SuccessBlock success) {
+    auto scanner = std::make_shared<QRCodeViewController>(bindingStep);
     scanner->setTitle(title);
     scanner->setQRCodeSuncessBlock(std::move(success));
     const auto close = [](QRCodeViewController& reader) {
@@ -69,7 +71,7 @@ void QRCodeViewController::closeOnTop(CloseOnTop::Close action) {
         closing_.pop(*this);
 }
 
-QRCodeViewController::QRCodeViewController() = default;
+QRCodeViewController::QRCodeViewController(std::optional<int> bindingStep) : bindingStep_(bindingStep) {}
 
 QRCodeViewController::~QRCodeViewController() {
     if (lineTimer_)
@@ -162,7 +164,7 @@ void QRCodeViewController::setOverlayPickerView() {
     hint->setClipsToBounds(true);
     view()->addSubview(hint);
 
-    if (!LoginViewController::isForgotPasswordFlow) {
+    if (bindingStep_ && !LoginViewController::isForgotPasswordFlow) {
         auto typed = std::make_shared<ui::Button>(ui::Rect(left, 400, kWindowSide, 40));
         typed->setTitle(core::localized("input_bind_number"));
         typed->titleLabel()->setFont(gfx::Font::systemFont(14));
@@ -278,7 +280,9 @@ void QRCodeViewController::animationLine() {
 }
 
 void QRCodeViewController::btn() {
-    auto typed = std::make_shared<AddWatchTextViewController>();
+    if (!bindingStep_)
+        return;
+    auto typed = std::make_shared<AddWatchTextViewController>(*bindingStep_);
     typed->setTitle(core::localized("input_bind_number"));
     if (const auto navigation = navigationController())
         navigation->pushViewController(typed, true);

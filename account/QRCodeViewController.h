@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ class ImageView;
 
 // The camera screen that reads the QR code of a watch. It only reads: the text of the first code it
 // sees goes to the opener's success callback and reading stops; every request is the opener's. Its one
-// own navigation is the button that opens the screen for typing the bind number. Without a camera the
-// overlay, the moving line and that button still show.
+// own navigation is the button that opens the screen for typing the bind number, which binds by the
+// step the opener handed the scanner (an opener that binds nothing, password recovery, hands none and
+// gets no button). Without a camera the overlay, the moving line and that button still show.
 //
 // Main thread only: the capture session reports on the main queue, the scan line's timer runs on the
 // main loop. The session and the timer stop when a code is read, when the scanner leaves the
@@ -44,13 +46,16 @@ public:
     static constexpr int kTypedNumberButtonTag = 1;
     static constexpr int kOwnBackButtonTag = 2;
 
-    // Pushes a scanner with that title onto the opener's navigation stack: the text read goes to
-    // success, and a failed read or the cancel button pops the scanner again, without animation.
-    // Answers the scanner, for the opener to close it on a reply.
+    // Pushes a scanner with that title and binding step onto the opener's navigation stack: the text
+    // read goes to success, and a failed read or the cancel button pops the scanner again, without
+    // animation. Answers the scanner, for the opener to close it on a reply.
     static std::shared_ptr<QRCodeViewController> openFrom(ui::ViewController& opener,
-                                                          const std::string& title, SuccessBlock success);
+                                                          const std::string& title,
+                                                          std::optional<int> bindingStep,
+                                                          SuccessBlock success);
 
-    QRCodeViewController();
+    // The binding step (editWatch: 1 a further watch, 2 the first one) of a bind number typed instead.
+    explicit QRCodeViewController(std::optional<int> bindingStep);
     ~QRCodeViewController() override;
 
     void setQRCodeSuncessBlock(SuccessBlock block) { QRCodeSuncessBlock_ = std::move(block); }
@@ -105,6 +110,7 @@ private:
     SuccessBlock QRCodeSuncessBlock_;
     EndBlock QRCodeFailBlock_;
     EndBlock QRCodeCancleBlock_;
+    const std::optional<int> bindingStep_;
     CloseOnTop closing_;
 };
 

@@ -6,11 +6,18 @@
 #include <optional>
 
 // What the relation screen is opened for, as its opener hands it: the step (the values of
-// "editWatch": 0 a new contact of the watch, 1 and 2 a binding, 3 the relation of one of the watch's
-// contacts, 4 and 100 an answer to the association request the watch argument carries), the watch it
-// works for, and for step 3 the contact it edits.
+// "editWatch"), the watch it works for (none for a binding: the watch is not the account's yet), and
+// for step 3 the contact it edits; for steps 4 and 100 the watch argument carries the association
+// request answered (WatchArgument::answering).
 struct RelationStep {
-    int editWatch = 0;
+    static constexpr int kNewContact = 0;
+    static constexpr int kBindFurtherWatch = 1;
+    static constexpr int kBindFirstWatch = 2;
+    static constexpr int kChangeRelation = 3;
+    static constexpr int kAnswerRequest = 4;
+    static constexpr int kAnswerPendingRow = 100;
+
+    int editWatch = kNewContact;
     WatchArgument watch{};
     std::optional<ContactModel> contact{};
 };

@@ -2,6 +2,7 @@
 
 #include "account/BindingCheck.h"
 #include "account/QRCodeViewController.h"
+#include "account/RelationStep.h"
 #include "platform/core/Localization.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/Button.h"
@@ -44,7 +45,8 @@ void ResignThreeViewController::setviewinfo() {
 void ResignThreeViewController::qrcView() {
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     scanner_ = QRCodeViewController::openFrom(
-        *this, core::localized("scan"), [weakSelf](QRCodeViewController&, const std::string& text) {
+        *this, core::localized("scan"), RelationStep::kBindFirstWatch,
+        [weakSelf](QRCodeViewController&, const std::string& text) {
             const auto self = std::static_pointer_cast<ResignThreeViewController>(weakSelf.lock());
             if (!self)
                 return;
@@ -77,7 +79,7 @@ void ResignThreeViewController::WebServiceGetCompleted(WebService& request) {
         if (request.tag() == kLinkDeviceCheckTag) {
             defaults().set("edit", 0);
             defaults().set("editWatch", 2);
-            BindingCheck::openRelationScreen(*this, reply->object);
+            BindingCheck::openRelationScreen(*this, reply->object, RelationStep::kBindFirstWatch);
         } else if (request.tag() == kLinkDeviceTag) {
             returnToSignIn(*this);
         }

@@ -8,4 +8,8 @@
 struct AssociationRequest {
     std::optional<std::string> deviceId;
     std::optional<std::string> requesterId;
+
+    // The same request: the same watch (pushes and poll entries name it by the integer value of its
+    // id) asked for by the same account.
+    bool isSameAs(const AssociationRequest& other) const;
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
+#include "screenkit/AssociationRequests.h"
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SessionEnd.h"
 #include "screenkit/WatchRelease.h"
@@ -55,6 +56,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
     DataManager& manager = DataManager::shareInstance();
     manager.createDataBaseAndTable();
     manager.createPhoto();
+    PendingAssociationRow::nameRequesterOfRowsFromBefore(manager, defaults().string("NOUseID"));
     chooseFirstScreen();
 
     MyUncaughtExceptionHandler::setDefaultHandler();
@@ -69,9 +71,12 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
             const long long type = payload.typeCode();
             if (type == 2) {
                 defaults().set("NOUseID", payload.requesterId());
-                pushRequest_ = {payload.deviceId, payload.requesterId()};
+                const AssociationRequest request{payload.deviceId, payload.requesterId()};
+                // The poll's entry of the same request, which follows, asks no more.
+                if (AssociationRequests::ask(request))
+                    showPushAlert(payload.alert, kAssociationAlertTag, request);
             }
-            if (type == 2 || type == 3 || type == 4)
+            if (type == 3 || type == 4)
                 showPushAlert(payload.alert, static_cast<int>(type));
         }
     }
@@ -127,13 +132,16 @@ void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(co
     defaults().set("pToken", device::DeviceToken::text(token));
 }
 
-void AppDelegate::showPushAlert(const std::string& message, int tag) {
-    pushAlert_ = std::make_shared<ui::AlertView>(
+void AppDelegate::showPushAlert(const std::string& message, int tag,
+                                std::optional<AssociationRequest> request) {
+    auto alert = std::make_shared<ui::AlertView>(
         core::localized("prompt"), message,
         std::static_pointer_cast<ui::AlertViewDelegate>(shared_from_this()), core::localized("cancel"),
         std::vector<std::string>{core::localized("OK")});
-    pushAlert_->setTag(tag);
-    pushAlert_->show();
+    alert->setTag(tag);
+    if (request)
+        associationAlerts_.emplace_back(alert, std::move(*request));
+    alert->show();
 }
 
 void AppDelegate::setBadge(long long number) {
@@ -160,13 +168,19 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
     switch (payload.type ? payload.typeCode() : 0) {
     case 2: {
         defaults().set("Type2", "0");
-        showPushAlert(payload.alert, kAssociationAlertTag);
+        const AssociationRequest request{payload.deviceId, payload.requesterId()};
+        // One request the poll has raised already is not asked about again, nor one answered.
+        if (AssociationRequests::ask(request))
+            showPushAlert(payload.alert, kAssociationAlertTag, request);
         defaults().set("NODeviceID", payload.deviceId);
         defaults().set("NOUseID", payload.requesterId());
-        pushRequest_ = {payload.deviceId, payload.requesterId()};
+        // An answered request waits for nothing: it gets no row.
+        if (AssociationRequests::isAnswered(request))
+            break;
         DataManager& manager = DataManager::shareInstance();
-        manager.addContactTable(
-            PendingAssociationRow::make(manager, payload.deviceId, payload.requesterId(), payload.requesterName()));
+        PendingAssociationRow::file(manager,
+                                    PendingAssociationRow::make(manager, request, payload.requesterName(),
+                                                                defaults().string("binnumber")));
         break;
     }
     case 9:
@@ -196,10 +210,22 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
 }
 
 void AppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
-    if (buttonIndex != 1 || alertView.tag() != kAssociationAlertTag || !nav_)
+    std::optional<AssociationRequest> asked;
+    std::erase_if(associationAlerts_, [&](const auto& standing) {
+        const auto alert = standing.first.lock();
+        if (alert.get() == &alertView)
+            asked = standing.second;
+        return !alert || alert.get() == &alertView;
+    });
+    if (!asked)
         return;
-    EditHeadAndNameViewController::prepareToAnswer(pushRequest_.first, pushRequest_.second);
-    nav_->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+    const AssociationRequest request = *asked;
+    if (buttonIndex != 1 || !nav_)
+        return;
+    defaults().set("editWatch", RelationStep::kAnswerRequest);
+    nav_->pushViewController(std::make_shared<EditHeadAndNameViewController>(RelationStep{
+                                 RelationStep::kAnswerRequest, WatchArgument::answering(request)}),
+                             true);
 }
 
 void AppDelegate::PushReimport::WebServiceGetCompleted(WebService& request) {

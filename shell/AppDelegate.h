@@ -2,6 +2,7 @@
 
 #include "platform/device/RemoteNotificationsDelegate.h"
 #include "platform/ui/AlertView.h"
+#include "screenkit/AssociationRequest.h"
 #include "screenkit/WatchRelease.h"
 #include "service/WebServiceProtocol.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ui {
 class NavigationController;
@@ -62,12 +64,14 @@ private:
     void chooseFirstScreen();
     void sendSavedReport();
     void registerForPushes();
-    void showPushAlert(const std::string& message, int tag);
+    // The push alert of that tag; an association request's alert answers its own request.
+    void showPushAlert(const std::string& message, int tag,
+                       std::optional<AssociationRequest> request = std::nullopt);
     void setBadge(long long number);
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::NavigationController> nav_;
-    std::shared_ptr<ui::AlertView> pushAlert_;
-    // The association request the push alert asks about: its DeviceID and the requester's id.
-    std::pair<std::string, std::string> pushRequest_;
+    // The association request each push alert standing asks about, until it is answered: several may
+    // stand at once, one over the other. An alert gone otherwise drops out at the next answer.
+    std::vector<std::pair<std::weak_ptr<ui::AlertView>, AssociationRequest>> associationAlerts_;
 };

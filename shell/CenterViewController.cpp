@@ -1,6 +1,6 @@
 #include "shell/CenterViewController.h"
 
-#include "account/EditHeadAndNameViewController.h"
+#include "account/RelationStep.h"
 #include "location/MylocationAnnotationView.h"
 #include "location/WatchAnnotationView.h"
 #include "platform/core/Configuration.h"
@@ -57,11 +57,15 @@ std::shared_ptr<ui::Button> makeButton(const std::string& image, ui::Rect frame)
     return button;
 }
 
-// Until a poll entry or a push has named a watch in NODeviceID, there is no watch to ask for; nor
-// when the watch it named is no longer the account's (its binding removed).
+// A watch of the account: an empty id names none, and a released one is no longer the account's.
+bool isHeld(const std::optional<std::string>& deviceId) {
+    return deviceId && !deviceId->empty() &&
+           !DataManager::shareInstance().isSelectFaWithDevice(deviceId).empty();
+}
+
+// Until a poll entry or a push has named a watch in NODeviceID, there is no watch to ask for.
 bool namesHeldWatch() {
-    const auto named = core::UserSettings::shared().string("NODeviceID");
-    return named && !named->empty() && !DataManager::shareInstance().isSelectFaWithDevice(named).empty();
+    return isHeld(core::UserSettings::shared().string("NODeviceID"));
 }
 
 } // namespace
@@ -219,11 +223,13 @@ void CenterViewController::viewDidLoad() {
 
     const std::weak_ptr<CenterViewController> weak = self();
     CurrentWatchChange::observe<CenterViewController>(observers_, weak, &CenterViewController::ChangeHead);
-    observers_.observe<CenterViewController>(weak, "refreshBook",
-                                             [](CenterViewController& screen, const core::Notification&) {
-                                                 if (namesHeldWatch())
-                                                     screen.getContant();
-                                             });
+    // The phone book of the watch the post names (an approved request's), whichever watch the poll
+    // has named in NODeviceID since.
+    observers_.observe<CenterViewController>(
+        weak, "refreshBook", [](CenterViewController& screen, const core::Notification& post) {
+            if (const auto* deviceId = std::any_cast<std::string>(&post.object))
+                screen.getContant(*deviceId);
+        });
     observers_.observe<CenterViewController>(
         weak, "threadExit", [](CenterViewController& screen, const core::Notification& threadExit) {
             if (screenkit::SignInSession::stopsPollOf(threadExit, screen.session_))
@@ -487,7 +493,7 @@ void CenterViewController::showAssociationAlert(const std::string& message, cons
         core::localized("prompt"), message, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
         core::localized("cancel"), std::vector<std::string>{core::localized("OK")});
     alert->setTag(kAssociationAlertTag);
-    associationRequests_.insert_or_assign(alert.get(), std::make_pair(deviceId, requesterId));
+    associationRequests_.insert_or_assign(alert.get(), AssociationRequest{deviceId, requesterId});
     alert->show();
 }
 
@@ -520,9 +526,9 @@ void CenterViewController::getBabyList() {
 void CenterViewController::getDevieSet() {
     send(ServiceActions::getDeviceSet(issue(settings().string("NODeviceID"))), HomePoll::kDeviceSetTag);
 }
-void CenterViewController::getContant() {
-    send(ServiceActions::getDeviceContact(issue(settings().string("NODeviceID"))),
-         HomePoll::kDeviceContactTag);
+void CenterViewController::getContant(const std::string& deviceId) {
+    if (isHeld(deviceId))
+        send(ServiceActions::getDeviceContact(issue(deviceId)), HomePoll::kDeviceContactTag);
 }
 
 void CenterViewController::showLeftAction() {
@@ -647,7 +653,7 @@ void CenterViewController::findWatch() {
 
 void CenterViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
     const auto request = associationRequests_.find(&alertView);
-    std::optional<std::pair<std::string, std::string>> answered;
+    std::optional<AssociationRequest> answered;
     if (request != associationRequests_.end()) {
         answered = request->second;
         associationRequests_.erase(request);
@@ -662,8 +668,9 @@ void CenterViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertVie
         break;
     case kAssociationAlertTag:
         if (answered) {
-            EditHeadAndNameViewController::prepareToAnswer(answered->first, answered->second);
-            post("showEditHeadAndName");
+            settings().set("editWatch", RelationStep::kAnswerRequest);
+            // The container's relation screen answers the request the post carries.
+            core::NotificationCenter::shared().post("showEditHeadAndName", *answered);
         }
         break;
     default:

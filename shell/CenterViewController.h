@@ -8,6 +8,7 @@
 #include "platform/ui/MainThreadObservers.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/kit/ActionSheet.h"
+#include "screenkit/AssociationRequest.h"
 #include "screenkit/SignInSession.h"
 #include "service/NamedWatch.h"
 #include "service/WebServiceProtocol.h"
@@ -112,7 +113,8 @@ public:
     void FirstLocation();
     void getBabyList();
     void getDevieSet();
-    void getContant();
+    // The watch's phone book (refreshBook names it).
+    void getContant(const std::string& deviceId);
     void changeSecondLabel();
     void changeBtnUse();
 
@@ -199,9 +201,8 @@ private:
     std::shared_ptr<core::Timer> refreshTimer_, secondTimer_, doubleBounceTimer_;
     std::shared_ptr<device::LocationManager> locationManager_;
 
-    // The association request each alert shown asks about (its DeviceID and the requester's id), by
-    // alert, until it is answered.
-    std::map<const ui::AlertView*, std::pair<std::string, std::string>> associationRequests_;
+    // The association request each alert shown asks about, by alert, until it is answered.
+    std::map<const ui::AlertView*, AssociationRequest> associationRequests_;
 
     // The poll, with the state it shares with the screen.
     std::shared_ptr<HomePoll> poll_;

@@ -13,6 +13,7 @@
 #include "platform/net/Json.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/kit/Toast.h"
+#include "screenkit/AssociationRequests.h"
 #include "screenkit/PendingAssociationRow.h"
 #include "screenkit/SentParameter.h"
 #include "screenkit/SessionEnd.h"
@@ -578,14 +579,19 @@ void HomePoll::handleNotificationEntry(const json& entry, FollowUps& followUps, 
         followUps.noDeviceId = deviceId;
         followUps.noUseId = requesterId;
         followUps.addSuccess = "1";
-        if (!followUps.request(deviceId, requesterId))
+        const AssociationRequest request{deviceId, requesterId};
+        // The push (or the one the application started from) may have brought it already; an
+        // answered one waits for nothing.
+        if (!followUps.request(deviceId, requesterId) || AssociationRequests::isAnswered(request))
             break;
-        shown.toScreen(
-            [message = textOf(entry, "Message").value_or(""), deviceId, requesterId](HomeScreenView& screen) {
+        if (AssociationRequests::ask(request)) {
+            shown.toScreen([message = textOf(entry, "Message").value_or(""), deviceId,
+                            requesterId](HomeScreenView& screen) {
                 screen.showAssociationAlert(message, deviceId, requesterId);
             });
-        followUps.pendingRows.push_back(PendingAssociationRow::make(DataManager::shareInstance(), deviceId,
-                                                                    requesterId, part(content, 1)));
+        }
+        followUps.pendingRows.push_back(PendingAssociationRow::make(
+            DataManager::shareInstance(), request, part(content, 1), settings().string("binnumber")));
         break;
     }
     case 9:
@@ -619,7 +625,7 @@ void HomePoll::finishNotifications(const FollowUps& followUps) {
         DataManager& store = DataManager::shareInstance();
         store.inTransaction([&] {
             for (const ContactModel& row : followUps.pendingRows)
-                store.addContactTable(row);
+                PendingAssociationRow::file(store, row);
         });
     }
     // Saved together: each save of the settings file waits for the disk.

@@ -5,7 +5,6 @@
 #include "account/AboutWatchViewController.h"
 #include "account/BabyListViewController.h"
 #include "account/BabySelectViewController.h"
-#include "account/EditHeadAndNameViewController.h"
 #include "location/HistoryViewController.h"
 #include "settings/WatchSetViewController.h"
 #include "settings/BookViewController.h"
@@ -64,7 +63,6 @@ const std::vector<ScreenRoute>& ScreenRoutes::pushed() {
         route<FeedbackViewController>("showProblem", "problem_feedback"),
         route<AudioViewController>("showAudio", "chat"),
         route<SchoolGuardianViewController>("showSchool", "school_defend"),
-        route<EditHeadAndNameViewController>("showEditHeadAndName", "edit_image_name"),
     };
     return routes;
 }

@@ -11,7 +11,9 @@
 
 // The in-app notifications that ask the root container to push a screen: for each, how the screen
 // is made and which localisation key titles it. A screen that works for a watch is made for the
-// current watch as the container finds it when the notification reaches it.
+// current watch as the container finds it when the notification reaches it. The relation screen is
+// not among them: its notification (showEditHeadAndName) carries the association request it answers,
+// and the container makes it for that request.
 struct ScreenRoute {
     std::string notification;
     std::string titleKey;

@@ -1,7 +1,10 @@
 #include "shell/SideslipViewController.h"
 
 #include "account/BindingCheck.h"
+#include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
+#include "account/QRCodeViewController.h"
+#include "account/RelationStep.h"
 #include "account/WatchListImport.h"
 #include "platform/core/Localization.h"
 #include "platform/core/NotificationCenter.h"
@@ -20,7 +23,6 @@
 #include "service/WebService.h"
 #include "shell/CenterViewController.h"
 #include "shell/LeftViewController.h"
-#include "account/QRCodeViewController.h"
 #include "shell/RightViewController.h"
 #include "shell/ScreenRoutes.h"
 #include "store/DataManager.h"
@@ -135,6 +137,14 @@ void SideslipViewController::observeRoutes() {
             self.push(route.makeTitled());
         });
     }
+    // The home screen's association alert hands the request its OK answers as the post's object: the
+    // relation screen answers that one, whatever the poll has written to the settings since.
+    observers_.observe<SideslipViewController>(
+        container, "showEditHeadAndName", [](SideslipViewController& self, const core::Notification& post) {
+            if (const auto* request = std::any_cast<AssociationRequest>(&post.object))
+                self.push(std::make_shared<EditHeadAndNameViewController>(
+                    RelationStep{RelationStep::kAnswerRequest, WatchArgument::answering(*request)}));
+        });
     observe("showLeft", [](SideslipViewController& self) { self.showLeftView(); });
     observe("showAddView", [](SideslipViewController& self) { self.showAddView(); });
     observe("showTelPhone", [](SideslipViewController& self) { self.TelPhone(); });
@@ -267,7 +277,8 @@ void SideslipViewController::showAddView() {
     defaults().set("editWatch", 1);
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     QRCodeViewController::openFrom(
-        *this, core::localized("scans"), [weakSelf](QRCodeViewController& reporter, const std::string& text) {
+        *this, core::localized("scans"), RelationStep::kBindFurtherWatch,
+        [weakSelf](QRCodeViewController& reporter, const std::string& text) {
             const auto self = std::static_pointer_cast<SideslipViewController>(weakSelf.lock());
             if (!self)
                 return;
@@ -301,7 +312,7 @@ void SideslipViewController::WebServiceGetCompleted(WebService& request) {
     case 1:
         if (tag == kLinkDeviceCheckTag) {
             defaults().set("editWatch", 1);
-            BindingCheck::openRelationScreen(*this, *reply);
+            BindingCheck::openRelationScreen(*this, *reply, RelationStep::kBindFurtherWatch);
         } else if (tag == kGetDeviceListTag) {
             storeNewWatches(*reply);
         }

@@ -18,8 +18,7 @@ constexpr double kTitleFontSize = 16;
 
 PickerSheetView::PickerSheetView(const std::string& title)
     : toolbar_(std::make_shared<ui::Toolbar>()), titleLabel_(std::make_shared<ui::Label>()),
-      pickerView_(std::make_shared<ui::PickerView>()), datePicker_(std::make_shared<ui::DatePicker>()),
-      manager_(DataManager::shareInstance()), defaults_(core::UserSettings::shared()) {
+      pickerView_(std::make_shared<ui::PickerView>()), datePicker_(std::make_shared<ui::DatePicker>()) {
     toolbar_->setBarStyle(ui::BarStyle::Default);
     toolbar_->setTranslucent(false); // the rows beneath must not show through its buttons
     toolbar_->sizeToFit();
@@ -54,9 +53,11 @@ PickerSheetView::PickerSheetView(const std::string& title)
 
 std::shared_ptr<PickerSheetView>
 PickerSheetView::initWithTitleDelegate(const std::string& title,
-                                       std::weak_ptr<PickerSheetViewDelegate> delegate) {
+                                       std::weak_ptr<PickerSheetViewDelegate> delegate,
+                                       std::optional<DeviceModel> watch) {
     auto sheet = std::make_shared<PickerSheetView>(title);
     sheet->delegate_ = std::move(delegate);
+    sheet->model_ = std::move(watch);
     sheet->pickerView_->setDataSource(sheet);
     sheet->pickerView_->setDelegate(sheet);
 
@@ -82,8 +83,6 @@ PickerSheetView::initWithTitleDelegate(const std::string& title,
 }
 
 void PickerSheetView::presetBirthday() {
-    array_ = manager_.isSelect(defaults_.string("binnumber"));
-    model_ = array_.empty() ? std::nullopt : std::optional<DeviceModel>(array_.front());
     const core::WallTime now = core::wallNow();
     datePicker_->setMaximumDate(now);
     const std::string birthday = model_ ? model_->Birthday.value_or("") : "";

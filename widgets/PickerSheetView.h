@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/core/Clock.h"
-#include "platform/core/UserSettings.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PickerView.h"
-#include "store/DataManager.h"
+#include "store/DeviceModel.h"
 #include "widgets/PickerSheetViewDelegate.h"
 
 #include <functional>
@@ -24,7 +23,8 @@ class PickerSheetViewController;
 
 // The bottom sheet in which the person picks one value: a toolbar (Cancel, the title, Done) over
 // a picker of text rows or a date picker. It rises over the top-most screen and reports the choice
-// to its delegate. Its date picker is preset to the current watch's birthday from the local store.
+// to its delegate. Its date picker is preset to the birthday of the watch its caller hands it: the
+// watch the calling screen shows, whichever watch has become current since it opened.
 class PickerSheetView : public ui::Control, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     static constexpr double kToolbarHeight = 44;
@@ -32,9 +32,11 @@ public:
 
     enum Style : unsigned { Rows = 0, DateOnly = 1, DateAndTime = 2, TimeOnly = 3 };
 
-    // Builds the sheet with the title and the delegate, in the row style, with the birthday preset.
+    // Builds the sheet with the title and the delegate, in the row style, with the watch's birthday
+    // preset (today without a watch).
     static std::shared_ptr<PickerSheetView>
-    initWithTitleDelegate(const std::string& title, std::weak_ptr<PickerSheetViewDelegate> delegate);
+    initWithTitleDelegate(const std::string& title, std::weak_ptr<PickerSheetViewDelegate> delegate,
+                          std::optional<DeviceModel> watch);
 
     unsigned actionSheetPickerStyle() const { return style_; }
     void setActionSheetPickerStyle(unsigned style);
@@ -51,7 +53,7 @@ public:
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::PickerView>& pickerView() const { return pickerView_; }
     const std::shared_ptr<ui::DatePicker>& datePicker() const { return datePicker_; }
-    // The current watch the birthday preset read (none when no stored watch matches).
+    // The watch whose birthday the preset read.
     const std::optional<DeviceModel>& model() const { return model_; }
 
     void show();
@@ -87,8 +89,5 @@ private:
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::PickerView> pickerView_;
     std::shared_ptr<ui::DatePicker> datePicker_;
-    DataManager& manager_;
-    core::UserSettings& defaults_;
-    std::vector<DeviceModel> array_;
     std::optional<DeviceModel> model_;
 };

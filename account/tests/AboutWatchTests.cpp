@@ -31,7 +31,8 @@ protected:
         WatchListImport::resetWatchTables(DataManager::shareInstance(), true);
         EXPECT_TRUE(DataManager::shareInstance().addFavourite(watch));
         defaults().set("binnumber", watch.BindNumber.value_or(""));
-        auto screen = std::make_shared<AboutWatchViewController>();
+        auto screen =
+            std::make_shared<AboutWatchViewController>(WatchArgument::withBindNumber(watch.BindNumber));
         screen->setTitle(core::localized("about_watch"));
         push(screen);
         return screen;

@@ -42,7 +42,7 @@ TEST_F(AccountTextsTest, EveryScreenShowsItsTextsWholeInEachLanguage) {
         {"forget_password", [] { return std::make_shared<ForgetOneViewController>(); }},
         {"get_password", [] { return std::make_shared<ForgetTwoViewController>(); }},
         {"change_pwd", [] { return std::make_shared<ChangePasswordViewController>(); }},
-        {"about_watch_k4", [] { return std::make_shared<AboutWatchViewController>(); }},
+        {"about_watch_k4", [] { return std::make_shared<AboutWatchViewController>(WatchArgument{}); }},
     };
     for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
         core::Localization::setLanguage(language);

@@ -23,6 +23,7 @@
 #include "platform/ui/render/Screenshot.h"
 #include "platform/ui/render/TextLayout.h"
 #include "platform/ui/testing/SystemClockScope.h"
+#include "screenkit/AssociationRequests.h"
 #include "screenkit/PendingAssociationRow.h"
 #include "settings/AddNameViewController.h"
 #include "shell/CenterViewController.h"
@@ -60,8 +61,9 @@ protected:
         harness.settle();
     }
 
-    std::shared_ptr<AddWatchTextViewController> openTypedNumber() {
-        auto typed = std::make_shared<AddWatchTextViewController>();
+    std::shared_ptr<AddWatchTextViewController>
+    openTypedNumber(int bindingStep = RelationStep::kBindFurtherWatch) {
+        auto typed = std::make_shared<AddWatchTextViewController>(bindingStep);
         push(typed);
         return typed;
     }
@@ -81,9 +83,9 @@ protected:
 
     // The relation screen of a direct binding of the administered watch, waiting for its approval.
     std::shared_ptr<EditHeadAndNameViewController> relationWaitingForApproval() {
-        defaults().set("editWatch", 2);
         defaults().set("bindNumber", kAdministeredWatch);
-        auto relation = std::make_shared<EditHeadAndNameViewController>();
+        auto relation =
+            std::make_shared<EditHeadAndNameViewController>(RelationStep{RelationStep::kBindFirstWatch});
         push(relation);
         EXPECT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
         EXPECT_TRUE(waitFor([&] { return relation->isWaitingForApproval(); }));
@@ -265,8 +267,7 @@ TEST_P(ApprovalWaitTest, TheApprovalEndsTheWaitWhicheverPollTakesItAndTheScreenL
     ui::render::TextLayout::installAsFontMeasurer(); // the overlay wraps its text as it is drawn
     const core::MonoTime homePollStart = pushContainer();
     const std::size_t lists = countOf("GetDeviceList");
-    defaults().set("editWatch", race.editWatch);
-    const auto typed = openTypedNumber();
+    const auto typed = openTypedNumber(race.editWatch);
     checkNumber(*typed, kAdministeredWatch);
     const auto relation = top<EditHeadAndNameViewController>();
     ASSERT_NE(relation, nullptr);
@@ -347,9 +348,8 @@ TEST_F(ContainerApprovalTest, ATypedNumberWhoseRequestAlreadyWaitsEndsOnTheFirst
 TEST_F(ContainerApprovalTest, OnARealClockTheHomePollsEntryEndsTheWait) {
     const ui::testing::SystemClockScope realClock(harness.clock());
     pushContainer();
-    defaults().set("editWatch", 1);
     defaults().set("resignType", 0);
-    const auto typed = openTypedNumber();
+    const auto typed = openTypedNumber(RelationStep::kBindFurtherWatch);
     checkNumber(*typed, kAdministeredWatch);
     ASSERT_TRUE(waitFor([&] { return top<EditHeadAndNameViewController>() != nullptr; }));
     const auto relation = top<EditHeadAndNameViewController>();
@@ -438,17 +438,16 @@ TEST_F(BindingFlowTest, TheAdministratorsConfirmationRemovesThatWatchsPendingRow
         ContactModel pending;
         pending.BindNumber = bindNumber;
         pending.DeviceContactId = PendingAssociationRow::kDeviceContactId;
+        pending.ObjectId = "1002";
         manager.addContactTable(pending);
     }
     ASSERT_TRUE(service.requestAssociation("2001", "1002"));
-    defaults().set("NODeviceID", "2001");
-    defaults().set("NOUseID", "1002");
-    defaults().set("editWatch", 4);
     int refreshes = 0;
     const auto owner = std::make_shared<int>();
     core::NotificationCenter::shared().addObserver(owner, "refreshBook",
                                                    [&](const core::Notification&) { ++refreshes; });
-    push(std::make_shared<EditHeadAndNameViewController>());
+    push(std::make_shared<EditHeadAndNameViewController>(
+        RelationStep{RelationStep::kAnswerRequest, WatchArgument::answering({"2001", "1002"})}));
     ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     ASSERT_TRUE(waitFor([&] { return refreshes == 1; }));
     harness.settle();
@@ -461,12 +460,10 @@ TEST_F(BindingFlowTest, TheAdministratorsConfirmationRemovesThatWatchsPendingRow
     EXPECT_EQ(watchesBoundTo("1002"), std::vector<std::string>{"2001"});
 }
 
-TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
+TEST_F(BindingFlowTest, TheNextStepFollowsTheStepHanded) {
     DataManager& manager = DataManager::shareInstance();
     defaults().set("binnumber", kAdministeredWatch);
     defaults().set("bindNumber", "860000000000005");
-    defaults().set("NODeviceID", "2001");
-    defaults().set("NOUseID", "1003");
     ContactModel entry;
     entry.BindNumber = kAdministeredWatch;
     entry.DeviceContactId = "3001";
@@ -478,26 +475,32 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
     manager.addFavourite(watch);
     struct Case {
         int editWatch;
-        long long selectIndex;
+        bool withContact;      // step 3: the contact edited handed
+        const char* requester; // steps 4 and 100: the request answered
         const char* action; // nullptr: nothing is sent
         long long resignType;
     };
     // The bindings last: the watch list they fetch replaces the stored phone book.
     const Case cases[] = {
-        {3, 0, "EditRelation", -1},
-        {3, 7, nullptr, -1},
-        {0, 0, nullptr, 5},
-        {4, 0, "LinkDeviceConfirm", -1},
-        {100, 0, "LinkDeviceConfirm", -1},
-        {7, 0, nullptr, -1},
-        {1, 0, "LinkDevice", 0},
-        {2, 0, "LinkDevice", 1},
+        {3, true, nullptr, "EditRelation", -1},
+        {3, false, nullptr, nullptr, -1},
+        {0, false, nullptr, nullptr, 5},
+        {4, false, "1003", "LinkDeviceConfirm", -1},
+        {100, false, "1004", "LinkDeviceConfirm", -1},
+        {7, false, nullptr, nullptr, -1},
+        {1, false, nullptr, "LinkDevice", 0},
+        {2, false, nullptr, "LinkDevice", 1},
     };
     for (const Case& row : cases) {
-        defaults().set("editWatch", row.editWatch);
-        defaults().set("selectIndex", row.selectIndex);
+        RelationStep step{row.editWatch};
+        if (row.editWatch == 0 || row.editWatch == 3)
+            step.watch = WatchArgument::withBindNumber(kAdministeredWatch);
+        if (row.requester)
+            step.watch = WatchArgument::answering({"2001", row.requester});
+        if (row.withContact)
+            step.contact = entry;
         defaults().set("resignType", -1);
-        push(std::make_shared<EditHeadAndNameViewController>());
+        push(std::make_shared<EditHeadAndNameViewController>(step));
         const std::size_t before = service.requestCount();
         if (row.action) {
             // Counted by action: a binding's reply sends "GetDeviceList" after it.
@@ -529,7 +532,7 @@ TEST_F(BindingFlowTest, TheNextStepFollowsEditWatch) {
 // The choice stays the screen's until "next" writes it (a step that sends nothing here).
 TEST_F(BindingFlowTest, TheCustomNameIsCutToEightUnitsButNotDuringAComposition) {
     defaults().set("resignType", -1);
-    const auto relation = std::make_shared<EditHeadAndNameViewController>(7);
+    const auto relation = std::make_shared<EditHeadAndNameViewController>(RelationStep{7});
     push(relation);
     const auto openCustom = [&]() -> ui::TextField& {
         harness.tap(*relation->relationButton(EditHeadAndNameViewController::kCustomTag));
@@ -586,6 +589,68 @@ TEST_F(BindingFlowTest, AnEmptyWatchListKeepsTheStoredWatches) {
 
 namespace {
 
+// A watch's pending rows, by requester.
+std::vector<std::string> pendingRequesters(const char* bindNumber) {
+    std::vector<std::string> requesters;
+    for (const ContactModel& row :
+         DataManager::shareInstance().isSelectContactTable(std::string(bindNumber))) {
+        if (PendingAssociationRow::isPending(row))
+            requesters.push_back(row.ObjectId.value_or(""));
+    }
+    return requesters;
+}
+
+TEST_F(BindingFlowTest, APendingRowIsFiledOnceForItsRequesterAndRemovedForItAlone) {
+    DataManager& manager = DataManager::shareInstance();
+    DeviceModel requested;
+    requested.DeviceID = "2002";
+    requested.BindNumber = "860000000000002";
+    manager.addFavourite(requested);
+    const std::optional<std::string> current = kAdministeredWatch;
+    const ContactModel grandma = PendingAssociationRow::make(manager, {"2002", "1005"}, "Grandma", current);
+    const ContactModel uncle = PendingAssociationRow::make(manager, {"2002", "1003"}, "Uncle", current);
+    ASSERT_TRUE(PendingAssociationRow::file(manager, grandma));
+    ASSERT_TRUE(PendingAssociationRow::file(manager, uncle));
+    ASSERT_TRUE(PendingAssociationRow::file(manager, grandma)) << "the same request again";
+    EXPECT_EQ(pendingRequesters("860000000000002"), (std::vector<std::string>{"1005", "1003"}));
+    const AssociationRequest request = PendingAssociationRow::requestOf(manager, uncle);
+    EXPECT_TRUE(request.isSameAs({"2002", "1003"}));
+
+    ASSERT_TRUE(PendingAssociationRow::remove(manager, {"2002", "1005"}));
+    EXPECT_EQ(pendingRequesters("860000000000002"), std::vector<std::string>{"1003"});
+}
+
+// Rows stored before rows named their requester stand for the last request raised, which the
+// launch names them with: an answer to that request removes them.
+TEST_F(BindingFlowTest, PendingRowsFromBeforeAreGivenTheLastRequester) {
+    DataManager& manager = DataManager::shareInstance();
+    DeviceModel requested;
+    requested.DeviceID = "2002";
+    requested.BindNumber = "860000000000002";
+    manager.addFavourite(requested);
+    ContactModel before;
+    before.BindNumber = "860000000000002";
+    before.DeviceContactId = PendingAssociationRow::kDeviceContactId;
+    before.Relationship = "Grandma";
+    ASSERT_TRUE(manager.addContactTable(before));
+    ASSERT_TRUE(PendingAssociationRow::nameRequesterOfRowsFromBefore(manager, std::string("1005")));
+    EXPECT_EQ(pendingRequesters("860000000000002"), std::vector<std::string>{"1005"});
+    ASSERT_TRUE(PendingAssociationRow::remove(manager, {"2002", "1005"}));
+    EXPECT_TRUE(pendingRequesters("860000000000002").empty());
+}
+
+TEST(AssociationRequestsOfARun, ARequestIsAskedAboutOnceAndNeverAfterItWasAnswered) {
+    AssociationRequests::forgetAll();
+    EXPECT_TRUE(AssociationRequests::ask({"2001", "1002"}));
+    EXPECT_FALSE(AssociationRequests::ask({"2001", "1002"}));
+    EXPECT_FALSE(AssociationRequests::ask({"02001", "1002"})) << "the same watch, as a push may name it";
+    EXPECT_TRUE(AssociationRequests::ask({"2001", "1005"})) << "another requester";
+    AssociationRequests::answer({"2002", "1003"});
+    EXPECT_TRUE(AssociationRequests::isAnswered({"2002", "1003"}));
+    EXPECT_FALSE(AssociationRequests::ask({"2002", "1003"}));
+    AssociationRequests::forgetAll();
+}
+
 TEST_F(BindingFlowTest, APendingRequestIsFiledUnderTheRequestedWatchWhenItIsStored) {
     DataManager& manager = DataManager::shareInstance();
     DeviceModel requested;
@@ -593,8 +658,11 @@ TEST_F(BindingFlowTest, APendingRequestIsFiledUnderTheRequestedWatchWhenItIsStor
     requested.BindNumber = "860000000000002";
     manager.addFavourite(requested);
     defaults().set("binnumber", kAdministeredWatch);
-    EXPECT_EQ(PendingAssociationRow::make(manager, "2002", "1003", "Grandma").BindNumber, "860000000000002");
-    EXPECT_EQ(PendingAssociationRow::make(manager, "2999", "1003", "Grandma").BindNumber, kAdministeredWatch);
+    const std::optional<std::string> current = kAdministeredWatch;
+    EXPECT_EQ(PendingAssociationRow::make(manager, {"2002", "1003"}, "Grandma", current).BindNumber,
+              "860000000000002");
+    EXPECT_EQ(PendingAssociationRow::make(manager, {"2999", "1003"}, "Grandma", current).BindNumber,
+              kAdministeredWatch);
 }
 
 } // namespace

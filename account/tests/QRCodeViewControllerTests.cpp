@@ -23,8 +23,10 @@ gfx::ImagePtr cameraFrame(const std::string& text) {
 
 class QRCodeViewControllerTest : public BindingTest {
 protected:
-    std::shared_ptr<QRCodeViewController> openScanner() {
-        auto opened = std::make_shared<QRCodeViewController>();
+    // A scanner of a binding (the step it hands on to the relation screen), or of a recovery.
+    std::shared_ptr<QRCodeViewController>
+    openScanner(std::optional<int> bindingStep = RelationStep::kBindFurtherWatch) {
+        auto opened = std::make_shared<QRCodeViewController>(bindingStep);
         opened->setQRCodeSuncessBlock([this](QRCodeViewController&, const std::string& text) { scanned.push_back(text); });
         opened->setQRCodeFailBlock([this](QRCodeViewController&) { ++failures; });
         opened->setQRCodeCancleBlock([this](QRCodeViewController&) { ++cancels; });
@@ -61,6 +63,9 @@ TEST_F(QRCodeViewControllerTest, FromTheAddWatchRouteACodeIsReadOnceAndChecked) 
     ASSERT_TRUE(waitFor([&] {
         return std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController()) != nullptr;
     }));
+    EXPECT_EQ(std::dynamic_pointer_cast<EditHeadAndNameViewController>(navigation->topViewController())
+                  ->editWatch(),
+              RelationStep::kBindFurtherWatch);
     harness.advance(1.0);
     const auto actions = actionsReceived();
     EXPECT_EQ(std::count(actions.begin(), actions.end(), "LinkDeviceCheck"), 1);
@@ -121,7 +126,7 @@ TEST_F(QRCodeViewControllerTest, WithoutACameraTheOverlayTheMovingLineAndTheType
 }
 
 TEST_F(QRCodeViewControllerTest, WithoutANavigationBarTheOwnBackButtonShowsAndCancels) {
-    auto alone = std::make_shared<QRCodeViewController>();
+    auto alone = std::make_shared<QRCodeViewController>(RelationStep::kBindFirstWatch);
     alone->setQRCodeCancleBlock([this](QRCodeViewController&) { ++cancels; });
     harness.show(alone);
     harness.settle();
@@ -136,12 +141,15 @@ TEST_F(QRCodeViewControllerTest, InTheRecoveryFlowTheTypedNumberButtonIsAbsent) 
     openScanner();
     LoginViewController::isForgotPasswordFlow = false;
     EXPECT_EQ(harness.findTag(QRCodeViewController::kTypedNumberButtonTag), nullptr);
+    // The recovery's scanner is opened without a binding step: it has no typed number to hand one to.
+    openScanner(std::nullopt);
+    EXPECT_EQ(harness.findTag(QRCodeViewController::kTypedNumberButtonTag), nullptr);
 }
 
 TEST_F(QRCodeViewControllerTest, TheOwnBackButtonCancelsAndLeavingTheStackStopsReading) {
     auto root = std::make_shared<ui::ViewController>();
     navigation = harness.showInNavigation(root);
-    auto scanner = std::make_shared<QRCodeViewController>();
+    auto scanner = std::make_shared<QRCodeViewController>(RelationStep::kBindFurtherWatch);
     scanner->setQRCodeCancleBlock([this](QRCodeViewController& self) {
         ++cancels;
         self.navigationController()->popViewController(false);
@@ -157,7 +165,7 @@ TEST_F(QRCodeViewControllerTest, TheOwnBackButtonCancelsAndLeavingTheStackStopsR
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(scanner->isReading());
 
-    auto again = std::make_shared<QRCodeViewController>();
+    auto again = std::make_shared<QRCodeViewController>(RelationStep::kBindFurtherWatch);
     navigation->pushViewController(again, false);
     harness.settle();
     EXPECT_TRUE(again->isReading());

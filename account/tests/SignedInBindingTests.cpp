@@ -83,7 +83,7 @@ protected:
 
     // The typed number checked on a new typed-number screen above the container.
     std::shared_ptr<AddWatchTextViewController> checkTypedNumber(const std::string& number) {
-        auto typed = std::make_shared<AddWatchTextViewController>();
+        auto typed = std::make_shared<AddWatchTextViewController>(RelationStep::kBindFurtherWatch);
         push(typed);
         harness.type(*typed->IMEITextField(), number);
         EXPECT_TRUE(waitForRequests(1, [&] { harness.tap(core::localized("OK")); }));
@@ -96,7 +96,6 @@ protected:
     // poll, so that from now on the home poll asks at every odd half period and the wait at every
     // even one.
     std::shared_ptr<EditHeadAndNameViewController> waitForGrandmasApproval() {
-        defaults().set("editWatch", 1);
         checkTypedNumber(kGrandmasWatch);
         auto relation = top<EditHeadAndNameViewController>();
         EXPECT_NE(relation, nullptr);
@@ -272,9 +271,8 @@ class SessionEndTest : public SignedInBindingTest, public ::testing::WithParamIn
 public:
     void typeANumber() { checkTypedNumber(kGrandmasWatch); }
     void askFromTheRelationScreen() {
-        defaults().set("editWatch", 1);
         defaults().set("bindNumber", kGrandmasWatch);
-        push(std::make_shared<EditHeadAndNameViewController>());
+        push(std::make_shared<EditHeadAndNameViewController>(RelationStep{RelationStep::kBindFurtherWatch}));
         ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
     }
     void scanFromTheContainer() {

@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/kit/NotificationBanner.h"
 #include "shell/AppDelegate.h"
+#include "shell/HomePoll.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 
@@ -61,6 +62,35 @@ TEST_F(PushDeliveryTest, AnAssociationRequestAddsThePendingRowAndAsksAboutIt) {
     EXPECT_EQ(contacts.back().PhoneNumber, core::localized("to_agree_with_associated_equipment"));
     EXPECT_EQ(device::RemoteNotifications::shared().fetchResults(),
               std::vector<device::BackgroundFetchResult>{device::BackgroundFetchResult::noData});
+}
+
+// One request reaches the phone by the poll first (the push channel was down), then by its push:
+// the parent is asked once, and its phone book has one row for it.
+TEST_F(PushDeliveryTest, ARequestThePollBroughtBeforeItsPushIsAskedAboutOnce) {
+    channel->stop();
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    const std::size_t polls = countOf("GetNotification");
+    harness.advance(HomePoll::kPollSeconds);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls && harness.alert(); }));
+    harness.settle();
+
+    channel = device::PushChannel::create(device::RemoteNotifications::shared());
+    ASSERT_TRUE(channel->start());
+    const std::string token = defaults().string("pToken").value_or("");
+    ASSERT_TRUE(waitFor([&] {
+        const auto tokens = service.pushChannelTokens();
+        return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
+    }));
+    ASSERT_TRUE(
+        service.sendPush("1001", 2, "2001", "1002,New parent", "New parent asks to be associated with Lily"));
+    ASSERT_TRUE(waitForBanners(1));
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    const auto contacts = DataManager::shareInstance().isSelectContactTable(kLily);
+    EXPECT_EQ(std::count_if(contacts.begin(), contacts.end(),
+                            [](const ContactModel& row) {
+                                return row.DeviceContactId == std::optional<std::string>("100000000");
+                            }),
+              1);
 }
 
 // The request's alert over the open left menu: its box hides the menu's rows beneath it.

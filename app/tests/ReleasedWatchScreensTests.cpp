@@ -1,6 +1,8 @@
 // The screens that work for a watch, once the account no longer holds it: the service removes the
 // binding and pushes the news, and a screen open for that watch, even beneath another screen, stops
 // asking the service about it and closes itself.
+#include "account/BabyHeartTableViewCell.h"
+#include "account/BabyListViewController.h"
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "app/tests/SignedInWithPushTest.h"
@@ -16,6 +18,7 @@
 #include "platform/device/PushChannel.h"
 #include "platform/device/RemoteNotifications.h"
 #include "platform/net/HttpConnection.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/kit/NotificationBanner.h"
@@ -196,8 +199,13 @@ const std::vector<Row> kRows = {
     {"the message record", [](ReleasedWatchTest& t) { return t.openRoute("showMessageRecord"); }},
     {"the answer to an association request",
      [](ReleasedWatchTest& t) {
-         EditHeadAndNameViewController::prepareToAnswer(kTomId, "1002");
-         return t.opened(std::make_shared<EditHeadAndNameViewController>());
+         return t.opened(std::make_shared<EditHeadAndNameViewController>(
+             RelationStep{RelationStep::kAnswerRequest, WatchArgument::answering({kTomId, "1002"})}));
+     }},
+    {"a contact's relation",
+     [](ReleasedWatchTest& t) {
+         return t.opened(std::make_shared<EditHeadAndNameViewController>(RelationStep{
+             RelationStep::kChangeRelation, WatchArgument::withBindNumber(kTom), ContactModel{}}));
      }},
 };
 
@@ -314,6 +322,28 @@ TEST_F(ReleasedWatchTest, TheCurrentWatchReleasedLeavesForSignInAndNothingAsksAb
     EXPECT_EQ(defaults().string("binnumber"), "");
     EXPECT_TRUE(DataManager::shareInstance().isSelectFaWithDevice(std::string(kTomId)).empty());
     EXPECT_EQ(naming(from, kTomId), std::vector<std::string>{});
+}
+
+// The child's profile closes at its watch's release with its picture sheet open: the sheet goes with
+// it, and nothing of the profile stays over the screen beneath.
+TEST_F(ReleasedWatchTest, TheProfilesPictureSheetClosesWithTheProfileAtItsWatchsRelease) {
+    const auto profile = std::dynamic_pointer_cast<BabyListViewController>(openRoute("showBabyList"));
+    ASSERT_NE(profile, nullptr);
+    makeCurrent(kLily);
+    harness.runPending();
+    profile->tableView()->scrollToRowAtIndexPath({0, 0});
+    harness.runPending();
+    const auto heart = std::dynamic_pointer_cast<BabyHeartTableViewCell>(
+        profile->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(heart, nullptr);
+    harness.tap(*heart->headButton());
+    harness.settle();
+    ASSERT_NE(harness.actionSheet(), nullptr);
+
+    unbindTom();
+    harness.settle();
+    EXPECT_FALSE(inStack(profile));
+    EXPECT_EQ(harness.actionSheet(), nullptr);
 }
 
 // The watch selection open while another watch's binding goes: the gone watch leaves the list,

@@ -8,6 +8,7 @@
 #include "platform/net/HttpConnection.h"
 #include "platform/ui/NavigationController.h"
 #include "screenkit/ScreenWatch.h"
+#include "service/WebService.h"
 #include "store/DataManager.h"
 
 #include <algorithm>
@@ -17,10 +18,13 @@
 
 namespace {
 
-// The time a held-back reply waits at the service, on the virtual clock: well within the
-// connection's stall deadline, past which the client would give the request up and the reply never
-// land.
-constexpr core::Duration kHeldBack = net::HttpConnection::kStallDeadline / 2;
+// The time a held-back reply waits at the service, on the virtual clock: within the time a request
+// waits for its reply (WebService::kTimeOutSeconds, after which the screen hears a time-out instead)
+// and well within the connection's stall deadline, past which the client would give the request up
+// and the reply never land.
+constexpr core::Duration kHeldBack = std::chrono::seconds(15);
+static_assert(kHeldBack < std::chrono::duration<double>(WebService::kTimeOutSeconds));
+static_assert(kHeldBack < net::HttpConnection::kStallDeadline / 2);
 
 std::string className(std::type_index type) {
     int status = 0;
@@ -95,6 +99,21 @@ std::shared_ptr<ui::ViewController> WatchScreensTest::topScreen() {
 
 void WatchScreensTest::answered() {
     EXPECT_TRUE(waitForEveryReply(heldBack_));
+}
+
+bool WatchScreensTest::waitForAlert() {
+    return waitFor([&] { return harness.alert() != nullptr; });
+}
+
+std::optional<std::string> WatchScreensTest::lastNamed(const std::string& action) const {
+    const auto request = lastRequest(action);
+    if (!request)
+        return std::nullopt;
+    for (const auto& [key, value] : request->parameters) {
+        if (key == "deviceId")
+            return value;
+    }
+    return std::nullopt;
 }
 
 namespace {

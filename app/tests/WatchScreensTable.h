@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     std::shared_ptr<ui::ViewController> topScreen();
     // Lets every request under way end and what its reply starts run, with no virtual time passing.
     void answered();
+    // Waits until an alert shows.
+    bool waitForAlert();
+    // The watch the latest request of the action named ("deviceId"), if any.
+    std::optional<std::string> lastNamed(const std::string& action) const;
 
 protected:
     void SetUp() override;

@@ -115,7 +115,7 @@ TEST_F(CoveredMapTest, EveryMapScreenShowsWhatReachedItsMapWhileCoveredAsItShows
         ASSERT_NE(screen.delegate, nullptr);
         ASSERT_EQ(navigation->topViewController(), screen.shown);
 
-        navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), false);
+        navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(RelationStep{}), false);
         harness.settle();
         const map::Coordinate spot = screen.map->centerCoordinate();
         const std::vector<map::Coordinate> points{spot, {spot.latitude + 0.001, spot.longitude + 0.001}};

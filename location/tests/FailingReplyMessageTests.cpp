@@ -38,6 +38,7 @@
 #include "shell/SideslipViewController.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -64,8 +65,9 @@ protected:
     static std::vector<MessageCase> cases();
 
     template <typename Screen> std::shared_ptr<Screen> pushed(std::shared_ptr<Screen> screen = nullptr) {
-        if (!screen)
-            screen = made<Screen>();
+        if constexpr (std::is_default_constructible_v<Screen> || std::is_constructible_v<Screen, WatchArgument>)
+            if (!screen)
+                screen = made<Screen>();
         navigation->pushViewController(screen, false);
         harness.settle();
         return screen;
@@ -181,9 +183,9 @@ std::vector<MessageCase> FailingReplyMessageTest::cases() {
          }},
         {"relation screen", "LinkDevice", Shown::LookedUp,
          [](T& t) {
-             t.defaults().set("editWatch", 2);
              t.defaults().set("bindNumber", kOtherWatch);
-             t.pushed<EditHeadAndNameViewController>();
+             t.pushed(std::make_shared<EditHeadAndNameViewController>(
+                 RelationStep{RelationStep::kBindFirstWatch}));
              t.harness.tap("下一步");
          }},
         {"root container's scanner", "LinkDeviceCheck", Shown::LookedUp,

@@ -406,7 +406,7 @@ TEST_F(HistoryReplayTest, AScreenPushedOverTheReplayAndPoppedLeavesTheMapAsItWas
 TEST_F(HistoryReplayTest, WhatReachedTheMapWhileCoveredIsDrawnAsTheScreenDrawsIt) {
     const auto map = screen->mapView();
     const auto cover = [&] {
-        navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), false);
+        navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(RelationStep{}), false);
         harness.settle();
         ASSERT_EQ(map->delegate(), nullptr);
     };

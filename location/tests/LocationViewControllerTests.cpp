@@ -139,7 +139,7 @@ TEST_F(LocationViewControllerTest, AScreenPushedOverTheMapAndPoppedLeavesTheMapA
     const std::string before = viewPicture(*map);
     ASSERT_FALSE(before.empty());
 
-    navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), true);
+    navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(RelationStep{}), true);
     harness.settle();
     EXPECT_EQ(map->superview(), nullptr) << "out of the screen while it is away";
     EXPECT_EQ(map->delegate(), nullptr);

@@ -4,8 +4,10 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "screenkit/AssociationRequest.h"
 #include "settings/AlarmValues.h"
 
+#include <any>
 #include <functional>
 
 // Some texts are fixed in Chinese: the screens show them as they are whatever the language of the
@@ -42,8 +44,10 @@ TEST_P(FixedTextsTest, TheTextsFixedInChineseShowAsTheyAreInEveryLanguage) {
         std::function<void()> step;
         const char* text;
         std::function<ui::View*(const char*)> find;
+        std::any object{}; // what the post carries
     } rows[] = {
-        {"showEditHeadAndName", nothing, "下一步", title},
+        // The relation screen the association alert opens, for the request it answers.
+        {"showEditHeadAndName", nothing, "下一步", title, AssociationRequest{"2001", "1002"}},
         {"showProblem", nothing, "我的反馈", title},
         {"showAudio",
          [&] {
@@ -60,7 +64,7 @@ TEST_P(FixedTextsTest, TheTextsFixedInChineseShowAsTheyAreInEveryLanguage) {
     const auto container = navigation->topViewController();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.route);
-        core::NotificationCenter::shared().post(row.route);
+        core::NotificationCenter::shared().post(row.route, row.object);
         harness.settle();
         row.step();
         EXPECT_TRUE(waitFor([&] { return row.find(row.text) != nullptr; })) << row.text;

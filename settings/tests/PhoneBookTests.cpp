@@ -22,6 +22,7 @@
 #include "simulator/JpegPicture.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -334,15 +335,27 @@ TEST_F(PhoneBookTest, AddingStopsAtFiftyRowsThePendingRowIncluded) {
 
 // The book refreshes on a refreshBook about its own watch alone: one about another watch, or one
 // that names none, asks nothing.
+// (The home screen beneath fetches the phone book of the watch an approval names, whichever it is:
+// only the requests naming Lily's watch are the book's.)
 TEST_F(PhoneBookTest, ARefreshAboutAnotherWatchAsksNothing) {
     auto book = openBook();
     harness.advance(1);
-    const std::size_t before = countOf("GetDeviceContact");
+    const auto lilysBookAsked = [&] {
+        std::size_t count = 0;
+        for (const auto& request : service.requests())
+            count += request.action == "GetDeviceContact" &&
+                     std::find(request.parameters.begin(), request.parameters.end(),
+                               std::pair<std::string, std::string>{"deviceId", "2001"}) !=
+                         request.parameters.end();
+        return count;
+    };
+    const std::size_t before = lilysBookAsked();
     refreshBookFor("2002");
     core::NotificationCenter::shared().post("refreshBook");
     harness.runPending();
     harness.advance(1);
-    EXPECT_EQ(countOf("GetDeviceContact"), before);
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(lilysBookAsked(), before);
     ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { refreshBookFor("2001"); }));
     EXPECT_EQ(sent("GetDeviceContact", "deviceId"), "2001");
 }
@@ -358,7 +371,7 @@ TEST_F(PhoneBookTest, RefreshReplacesTheRowsAndDropsThePendingRowOnlyOnAList) {
     ASSERT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(book->conArray().size(), 2u) << "no list, no change";
     service.setResultText("GetDeviceContact", R"({"Code": 1, "Message": ""})");
-    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { refreshBookFor("2001"); }));
+    ASSERT_TRUE(waitForAction("GetDeviceContact", [&] { harness.pullDown(*book->tableView()); }));
     ASSERT_TRUE(waitFor([&] { return !book->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(book->conArray().size(), 2u);
 

@@ -172,10 +172,12 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
         {"the adding of a contact, back to the phone book", "GetDeviceContact",
          [&] {
              const auto book = open<BookViewController>("showBook");
-             defaults().set("editWatch", 0);
              defaults().set("headType", 1);
              defaults().set("Chenghu", "Uncle");
-             navigation->pushViewController(std::make_shared<EditHeadAndNameViewController>(), false);
+             navigation->pushViewController(
+                 std::make_shared<EditHeadAndNameViewController>(RelationStep{
+                     RelationStep::kNewContact, WatchArgument::withBindNumber(defaults().string("binnumber"))}),
+                 false);
              return Opened{pushed<AddNameViewController>().closing, book};
          },
          [&](ui::ViewController& screen) {
@@ -192,11 +194,13 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
         {"a contact's relation", "EditRelation",
          [&] {
              const auto book = open<BookViewController>("showBook");
-             defaults().set("editWatch", 3);
-             defaults().set("selectIndex", 0);
              DataManager::shareInstance().updataCONTACTSQLAndTypeAndValueAndDeviceConID(
                  "contact_tal", "Relationship", std::string("Neighbour"), firstContact().DeviceContactId);
-             return Opened{pushed<EditHeadAndNameViewController>().closing, book};
+             return Opened{pushed(std::make_shared<EditHeadAndNameViewController>(RelationStep{
+                               RelationStep::kChangeRelation,
+                               WatchArgument::withBindNumber(defaults().string("binnumber")), firstContact()}))
+                               .closing,
+                           book};
          },
          [&](ui::ViewController&) { harness.tap("下一步"); }, std::nullopt, 0,
          [&] { return firstContact().Relationship != std::optional<std::string>("Neighbour"); }},
@@ -216,7 +220,7 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
              harness.tap(*dynamic_cast<BabyListViewController&>(screen).saveBtn());
          }},
         {"the typed bind number refused", "LinkDeviceCheck",
-         [&] { return pushed<AddWatchTextViewController>(); },
+         [&] { return pushed(std::make_shared<AddWatchTextViewController>(RelationStep::kBindFurtherWatch)); },
          [&](ui::ViewController& screen) {
              harness.type(*dynamic_cast<AddWatchTextViewController&>(screen).IMEITextField(),
                           "860000000000009");
@@ -250,9 +254,11 @@ TEST_F(ScreensCloseThemselvesTest, AReplyLandingUnderAnotherScreenClosesItsScree
          }},
         {"a binding from the relation screen, back to the root container", "GetDeviceList",
          [&] {
-             defaults().set("editWatch", 1);
              defaults().set("bindNumber", kUnboundWatch);
-             return Opened{pushed<EditHeadAndNameViewController>().closing, container};
+             return Opened{pushed(std::make_shared<EditHeadAndNameViewController>(
+                                      RelationStep{RelationStep::kBindFurtherWatch}))
+                               .closing,
+                           container};
          },
          [&](ui::ViewController&) { harness.tap("下一步"); }, std::nullopt, 0,
          [&] { return !DataManager::shareInstance().isSelect(std::string(kUnboundWatch)).empty(); }},

@@ -1,3 +1,4 @@
+#include "account/AddWatchTextViewController.h"
 #include "account/BabySelectViewController.h"
 #include "account/EditHeadAndNameViewController.h"
 #include "account/LoginViewController.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/NotificationBanner.h"
+#include "screenkit/PendingAssociationRow.h"
 #include "shell/AppDelegate.h"
 #include "shell/CenterViewController.h"
 #include "shell/HomePoll.h"
@@ -31,6 +33,7 @@
 #include "simulator/SimulatorStore.h"
 #include "store/DataManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -163,6 +166,23 @@ TEST_F(AppDelegateTest, AStartFromAnAssociationPushAsksAboutIt) {
     EXPECT_EQ(defaults().string("NOUseID"), "1005");
     EXPECT_EQ(harness.requireAlert().message(), "Grandma asks to follow Lily");
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
+}
+
+// The poll after the sign-in brings the request the application was started from: it was asked
+// about, and is not asked again (its row is filed for the phone book).
+TEST_F(AppDelegateTest, TheRequestAStartWasAskedAboutIsNotAskedAgainByThePoll) {
+    ASSERT_TRUE(service.requestAssociation("2001", "1005"));
+    launch(payload({"2", "2001", "1005,Grandma"}, "Grandma asks to follow Lily"));
+    harness.answerAlert(core::localized("cancel"));
+    signInAsDemo();
+    const std::size_t polls = countOf("GetNotification");
+    harness.advance(HomePoll::kPollSeconds);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls; }));
+    ASSERT_TRUE(waitForEveryReply());
+    harness.settle();
+    EXPECT_EQ(harness.alert(), nullptr);
+    const auto book = DataManager::shareInstance().isSelectContactTable(std::string("860000000000001"));
+    EXPECT_EQ(std::count_if(book.begin(), book.end(), PendingAssociationRow::isPending), 1);
 }
 
 TEST_F(AppDelegateTest, AStartFromATypeNinePushShowsNothing) {
@@ -566,7 +586,7 @@ INSTANTIATE_TEST_SUITE_P(
 // route), the phone book's pending row and its add and edit steps (BookViewController), the message
 // record (MessageRecordViewController) and the binding screens (BindingCheck). Those that answer a
 // request, and a binding, are here; the phone book's other steps send no request of their own
-// (TheNextStepFollowsEditWatch).
+// (TheNextStepFollowsTheStepHanded).
 class RelationScreenOpenedTest : public RelationScreenTitleTest {
 public:
     void answerTheRequestThePushToldOf() {
@@ -724,5 +744,227 @@ INSTANTIATE_TEST_SUITE_P(Openers, RelationScreenRaceTest, ::testing::ValuesIn(re
                                     (test.param.anotherWatchsEntry ? "_AnotherWatchsEntry" : "") +
                                     (test.param.secondScreenOver ? "_ASecondScreenOver" : "");
                          });
+
+// Two association pushes whose alerts stand one over the other: each alert answers the request it
+// told of. The parent declines the later one and takes the earlier.
+TEST_F(RelationScreenOpenedTest, EachOfTwoStandingAssociationAlertsAnswersItsOwnRequest) {
+    HomePoll::stopAll(); // only the pushes raise alerts here
+    harness.settle();
+    const std::vector<std::string> grandmasBefore = watchesBoundTo("1005");
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    push(payload({"2", "2001", "1002,New parent"}, "New parent asks to follow Lily"));
+    ASSERT_TRUE(service.requestAssociation("2002", "1005"));
+    push(payload({"2", "2002", "1005,Grandma"}, "Grandma asks to follow Tom"));
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 2u);
+    EXPECT_EQ(harness.requireAlert().message(), "Grandma asks to follow Tom");
+
+    harness.answerAlert(core::localized("cancel"));
+    EXPECT_EQ(harness.requireAlert().message(), "New parent asks to follow Lily");
+    harness.answerAlert(core::localized("OK"));
+    afterThePushsBanner();
+    const auto relation = relationOnTop();
+    ASSERT_NE(relation, nullptr);
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    const auto confirm = lastRequest("LinkDeviceConfirm");
+    ASSERT_TRUE(confirm);
+    EXPECT_NE(std::find(confirm->parameters.begin(), confirm->parameters.end(),
+                        std::pair<std::string, std::string>{"deviceId", "2001"}),
+              confirm->parameters.end());
+    EXPECT_NE(std::find(confirm->parameters.begin(), confirm->parameters.end(),
+                        std::pair<std::string, std::string>{"userId", "1002"}),
+              confirm->parameters.end());
+    ASSERT_TRUE(waitFor([&] { return watchesBoundTo("1002") == std::vector<std::string>{"2001"}; }));
+    EXPECT_EQ(watchesBoundTo("1005"), grandmasBefore) << "the declined request stays unanswered";
+}
+
+constexpr const char* kLilysWatch = "860000000000001";
+
+// The requesters of the pending rows in the watch's phone book.
+std::vector<std::string> pendingRequesters(const char* bindNumber) {
+    std::vector<std::string> requesters;
+    for (const ContactModel& row :
+         DataManager::shareInstance().isSelectContactTable(std::string(bindNumber))) {
+        if (PendingAssociationRow::isPending(row))
+            requesters.push_back(row.ObjectId.value_or(""));
+    }
+    return requesters;
+}
+
+// Two parents ask to follow Lily: answering one removes that one's pending row, and the other's
+// stays until it is answered in turn.
+TEST_F(RelationScreenOpenedTest, AnsweringOneParentsRequestKeepsAnotherParentsPendingRow) {
+    HomePoll::stopAll();
+    harness.settle();
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    push(payload({"2", "2001", "1002,New parent"}));
+    ASSERT_TRUE(service.requestAssociation("2001", "1005"));
+    push(payload({"2", "2001", "1005,Grandma"}));
+    EXPECT_EQ(pendingRequesters(kLilysWatch), (std::vector<std::string>{"1002", "1005"}));
+
+    harness.answerAlert(core::localized("OK"));     // Grandma's, on top
+    harness.answerAlert(core::localized("cancel")); // the other, for later
+    afterThePushsBanner();
+    ASSERT_NE(relationOnTop(), nullptr);
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    ASSERT_TRUE(waitFor([&] { return relationOnTop() == nullptr; }));
+    harness.settle();
+    EXPECT_EQ(pendingRequesters(kLilysWatch), std::vector<std::string>{"1002"});
+}
+
+// One request reaches the phone by the poll and by the push: asked about once, filed once.
+TEST_F(RelationScreenOpenedTest, ARequestThePollRaisedIsNotAskedAgainByItsPush) {
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    const std::size_t polls = countOf("GetNotification");
+    harness.advance(HomePoll::kPollSeconds);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls && harness.alert(); }));
+    harness.settle();
+    push(payload({"2", "2001", "1002,New parent"}));
+    harness.settle();
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(pendingRequesters(kLilysWatch), std::vector<std::string>{"1002"});
+
+    harness.answerAlert(core::localized("OK"));
+    afterThePushsBanner();
+    EXPECT_EQ(harness.alert(), nullptr);
+    const auto& stack = navigation->viewControllers();
+    EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
+                            [](const auto& screen) {
+                                return std::dynamic_pointer_cast<EditHeadAndNameViewController>(screen) !=
+                                       nullptr;
+                            }),
+              1);
+}
+
+// The other way round: the push first, then the poll's entry of the same request (a push of type 2
+// also turns the poll's handling of such entries off, "Type2").
+TEST_F(RelationScreenOpenedTest, ARequestThePushRaisedIsNotAskedAgainByThePoll) {
+    ASSERT_TRUE(service.requestAssociation("2001", "1002"));
+    push(payload({"2", "2001", "1002,New parent"}));
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    const std::size_t polls = countOf("GetNotification");
+    harness.advance(HomePoll::kPollSeconds);
+    ASSERT_TRUE(waitFor([&] { return countOf("GetNotification") > polls; }));
+    ASSERT_TRUE(waitForEveryReply());
+    harness.settle();
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(pendingRequesters(kLilysWatch), std::vector<std::string>{"1002"});
+}
+
+// A relation screen open for a request that another relation screen answered closes, since its
+// "next" could only be refused: here the push's alert opened one, and the message record's row of
+// the same request another over it.
+TEST_F(RelationScreenOpenedTest, ARelationScreenWhoseRequestWasAnsweredMeanwhileCloses) {
+    HomePoll::stopAll();
+    harness.settle();
+    answerTheRequestThePushToldOf();
+    const auto first = relationOnTop();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(service.recordMessage("2001", 2, "1002,New parent", "New parent asks to follow Lily"));
+    core::NotificationCenter::shared().post("showMessageRecord");
+    harness.settle();
+    const auto record =
+        std::dynamic_pointer_cast<MessageRecordViewController>(navigation->topViewController());
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !record->messageArray().empty(); }));
+    harness.selectRow(*record->tableView(), {0, 0});
+    harness.answerAlert(core::localized("OK"));
+    harness.settle();
+    const auto second = relationOnTop();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    ASSERT_TRUE(waitFor([&] { return watchesBoundTo("1002") == std::vector<std::string>{"2001"}; }));
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == record; }));
+    // Back from the record: the first relation screen, whose request is answered, closes.
+    navigation->popViewController(true);
+    harness.settle();
+    harness.advance(1.0);
+    harness.settle();
+    const auto& stack = navigation->viewControllers();
+    EXPECT_EQ(std::find(stack.begin(), stack.end(), first), stack.end()) << "the first one closed";
+    EXPECT_NE(std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController()), nullptr);
+    EXPECT_EQ(countOf("LinkDeviceConfirm"), 1u);
+}
+
+// The parent answers an association alert while the scanner of the left menu is open, then adds a
+// watch by its typed number from that scanner: the watch is bound, not confirmed, since the
+// typed-number screen takes the step of the scanner that opened it.
+TEST_F(RelationScreenOpenedTest, ABindNumberTypedAfterAnAssociationAlertIsBound) {
+    harness.tap(*harness.findImage("home_menu"));
+    harness.settle();
+    harness.tap(*harness.findImage("left_add_watch"));
+    harness.settle();
+    const auto scanner = std::dynamic_pointer_cast<QRCodeViewController>(navigation->topViewController());
+    ASSERT_NE(scanner, nullptr);
+    answerTheRequestThePushToldOf();
+    ASSERT_NE(relationOnTop(), nullptr);
+    ASSERT_TRUE(waitForRequests(1, [&] { harness.tap("下一步"); }));
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == scanner; }));
+    dismissWhatThePollsRaised();
+
+    harness.tap(core::localized("input_bind_number"));
+    harness.settle();
+    const auto typed = std::dynamic_pointer_cast<AddWatchTextViewController>(navigation->topViewController());
+    ASSERT_NE(typed, nullptr);
+    harness.type(*typed->IMEITextField(), "860000000000003");
+    harness.tap(core::localized("OK"));
+    ASSERT_TRUE(waitFor([&] { return relationOnTop() != nullptr; }));
+    harness.settle();
+    EXPECT_EQ(relationOnTop()->editWatch(), RelationStep::kBindFurtherWatch);
+
+    const std::size_t confirms = countOf("LinkDeviceConfirm");
+    const std::size_t links = countOf("LinkDevice");
+    harness.tap("下一步");
+    ASSERT_TRUE(waitFor([&] { return countOf("LinkDevice") > links; }));
+    EXPECT_EQ(countOf("LinkDeviceConfirm"), confirms);
+    const auto linked = lastRequest("LinkDevice");
+    ASSERT_TRUE(linked);
+    EXPECT_NE(std::find(linked->parameters.begin(), linked->parameters.end(),
+                        std::pair<std::string, std::string>{"bindNumber", "860000000000003"}),
+              linked->parameters.end());
+}
+
+// After an approval the approved watch's phone book is fetched, though a poll entry has named
+// another watch since the request came.
+TEST_F(RelationScreenOpenedTest, AfterAnApprovalTheApprovedWatchsPhoneBookIsFetched) {
+    answerTheRequestThePushToldOf();
+    service.withStore([](simulator::SimulatorStore& store) {
+        store.addNotification("1001", {{"Type", 230}, {"DeviceID", "2002"}});
+    });
+    pollOnce([&] { return defaults().string("NODeviceID") == "2002"; });
+    ASSERT_TRUE(waitForEveryReply());
+    const std::size_t from = service.requests().size();
+
+    ASSERT_NE(relationOnTop(), nullptr);
+    harness.tap("下一步");
+    ASSERT_TRUE(waitFor([&] {
+        const auto requests = service.requests();
+        return std::any_of(requests.begin() + static_cast<std::ptrdiff_t>(from), requests.end(),
+                           [](const auto& request) { return request.action == "GetDeviceContact"; });
+    }));
+    ASSERT_TRUE(waitForEveryReply());
+    const auto requests = service.requests();
+    for (std::size_t i = from; i < requests.size(); ++i) {
+        if (requests[i].action != "GetDeviceContact")
+            continue;
+        EXPECT_NE(std::find(requests[i].parameters.begin(), requests[i].parameters.end(),
+                            std::pair<std::string, std::string>{"deviceId", "2001"}),
+                  requests[i].parameters.end())
+            << "the phone book of another watch was fetched";
+    }
+}
+
+// The call sheet of the home screen goes with it when the current watch's removal returns to the
+// sign-in screen: nothing of the home screen stays over the sign-in form.
+TEST_F(SignedInAppDelegateTest, TheCallSheetClosesWhenTheRemovalOfTheCurrentWatchReturnsToSignIn) {
+    harness.tap(*harness.findImage("home_call"));
+    ASSERT_NE(harness.actionSheet(), nullptr);
+    push(payload({9, "2001"}));
+    harness.settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    ASSERT_NE(dynamic_cast<LoginViewController*>(navigation->topViewController().get()), nullptr);
+    EXPECT_EQ(harness.actionSheet(), nullptr);
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/ui/testing/Harness.h"
+#include "screenkit/AssociationRequests.h"
 #include "shell/HomePoll.h"
 #include "shell/HomeScreenView.h"
 #include "shell/tests/HomeScreenStore.h"
@@ -60,6 +61,7 @@ private:
 class HomePollViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        AssociationRequests::forgetAll(); // each test a run of its own
         ASSERT_TRUE(service.start()) << service.problem();
         service.useAsServiceEndpoint();
         core::UserSettings& defaults = core::UserSettings::shared();

@@ -3,11 +3,14 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserSettings.h"
 #include "platform/device/LocationServices.h"
+#include "screenkit/AssociationRequests.h"
 #include "shell/HomePoll.h"
 #include "shell/tests/HomeScreenStore.h"
 #include "store/DataManager.h"
 
 void HomeScreenTest::SetUp() {
+    // Each test is a run of its own: no association request asked or answered before it.
+    AssociationRequests::forgetAll();
     ASSERT_TRUE(service.start()) << service.problem();
     service.useAsServiceEndpoint();
     device::LocationServices::shared().reset();

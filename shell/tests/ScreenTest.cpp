@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/render/testing/CheckedPicture.h"
+#include "screenkit/AssociationRequests.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
 #include "widgets/testing/DesignExemptions.h"
@@ -30,6 +31,8 @@ void ScreenTest::SetUp() {
     service.useAsServiceEndpoint();
     DataManager::shareInstance().createDataBaseAndTable();
     DataManager::shareInstance().createPhoto();
+    // Each test is a run of its own: no association request asked or answered before it.
+    AssociationRequests::forgetAll();
 }
 
 void ScreenTest::TearDown() {

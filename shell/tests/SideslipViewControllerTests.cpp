@@ -131,7 +131,7 @@ TEST_F(SideslipViewControllerTest, ATapOnTheHomeScreenBesideTheOpenMenuOnlyClose
         centres.push_back(centre);
     }
     ASSERT_GE(centres.size(), 4u) << "the menu, call, phone and watch buttons show beside the menu";
-    std::vector<std::string> routes{"showLeft", "showTelPhone", "showAddView", "poptoroot"};
+    std::vector<std::string> routes{"showLeft", "showTelPhone", "showAddView", "poptoroot", "showEditHeadAndName"};
     for (const ScreenRoute& route : ScreenRoutes::pushed())
         routes.push_back(route.notification);
 

@@ -50,21 +50,11 @@ const std::vector<Owner>& owners() {
          {"binnumber"},
          "the watch-list import after a binding keeps or replaces the current watch"},
         {"screenkit/ScreenWatch.h", {kIssuer}, "a screen's own watch, as its requests name it"},
-        {"screenkit/UnheldWatch.h", {kIssuer}, "what still names a watch no screen holds: it goes"},
     };
     return *list;
 }
 
-// Files of the screens that still read the current watch where they should hold their own.
-constexpr std::string_view kNotYetHeld[] = {
-    "account/AboutWatchViewController.cpp",     "account/AddWatchTextViewController.cpp",
-    "account/BabyListViewController.cpp",       "account/EditHeadAndNameViewController.cpp",
-    "screenkit/PendingAssociationRow.cpp",      "widgets/PickerSheetView.cpp",
-};
-
 bool mayUse(std::string_view path, std::string_view name) {
-    if (std::ranges::find(kNotYetHeld, path) != std::end(kNotYetHeld))
-        return true;
     return std::ranges::any_of(owners(), [&](const Owner& owner) {
         return owner.file == path && std::ranges::find(owner.names, name) != owner.names.end();
     });

@@ -184,7 +184,7 @@ void CatalogueViewController::afterTimedOverlay(std::function<void()> end) {
 
 void CatalogueViewController::showPickerSheet(unsigned style) {
     auto sheet = PickerSheetView::initWithTitleDelegate(
-        style == PickerSheetView::Rows ? "Gender and grade" : "Birthday", sheetDelegate_);
+        style == PickerSheetView::Rows ? "Gender and grade" : "Birthday", sheetDelegate_, std::nullopt);
     sheet->setActionSheetPickerStyle(style);
     sheet->setTitlesForComponents(
         {{"Boy 男孩", "Girl 女孩"}, {"Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5", "Grade 6"}});

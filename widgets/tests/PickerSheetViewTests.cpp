@@ -8,7 +8,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Harness.h"
-#include "store/DataManager.h"
+#include "store/DeviceModel.h"
 #include "widgets/PickerSheetView.h"
 #include "widgets/PickerSheetViewController.h"
 
@@ -41,22 +41,13 @@ struct RecordingDelegate : PickerSheetViewDelegate {
 class PickerSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataManager& store = DataManager::shareInstance();
-        store.createDataBaseAndTable();
-        store.createDeviceTable();
         screen_ = std::make_shared<ui::ViewController>();
         navigation_ = harness_.showInNavigation(screen_);
     }
 
-    void storeWatch(const std::string& bindNumber, std::optional<std::string> birthday) {
-        DeviceModel watch;
-        watch.BindNumber = bindNumber;
-        watch.Birthday = std::move(birthday);
-        DataManager::shareInstance().addFavourite(watch);
-    }
-
-    std::shared_ptr<PickerSheetView> sheet(const std::string& title = "Gender") {
-        return PickerSheetView::initWithTitleDelegate(title, delegate_);
+    std::shared_ptr<PickerSheetView> sheet(const std::string& title = "Gender",
+                                           std::optional<DeviceModel> watch = std::nullopt) {
+        return PickerSheetView::initWithTitleDelegate(title, delegate_, std::move(watch));
     }
 
     static core::WallTime day(const std::string& text) { return *core::parseDate(text, "yyyy/MM/dd"); }
@@ -113,31 +104,35 @@ TEST_F(PickerSheetTest, RowsAreFreshLabelsInTheTitleFont) {
     EXPECT_EQ(row->font(), ui::Font::systemFont(16));
 }
 
-TEST_F(PickerSheetTest, BirthdayPresetFromTheStore) {
+// The preset is the birthday of the watch the caller hands, whatever the current watch is.
+TEST_F(PickerSheetTest, BirthdayPresetFromTheWatchHanded) {
     const core::WallTime now = core::wallNow();
     struct Case {
         std::string name;
-        std::optional<std::string> storedBirthday; // stored for watch "B1"
-        std::string binnumber;
+        std::optional<std::optional<std::string>> handedBirthday; // none: no watch handed
         core::WallTime expected;
     } cases[] = {
-        {"past date", "2012/03/04", "B1", day("2012/03/04")},
-        {"empty", "", "B1", now},
-        {"absent", std::nullopt, "B1", now},
-        {"no matching watch", "2012/03/04", "B2", now},
-        {"unparsable", "2012-03-04", "B1", now},
-        {"after today", "2099/01/01", "B1", now},
+        {"past date", std::optional<std::string>("2012/03/04"), day("2012/03/04")},
+        {"empty", std::optional<std::string>(""), now},
+        {"absent", std::optional<std::string>(), now},
+        {"no watch", std::nullopt, now},
+        {"unparsable", std::optional<std::string>("2012-03-04"), now},
+        {"after today", std::optional<std::string>("2099/01/01"), now},
     };
+    core::UserSettings::shared().set("binnumber", "another watch");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DataManager::shareInstance().createDeviceTable();
-        storeWatch("B1", c.storedBirthday);
-        core::UserSettings::shared().set("binnumber", c.binnumber);
-        auto shown = sheet("Birthday");
+        std::optional<DeviceModel> watch;
+        if (c.handedBirthday) {
+            watch.emplace();
+            watch->BindNumber = "B1";
+            watch->Birthday = *c.handedBirthday;
+        }
+        auto shown = sheet("Birthday", watch);
         EXPECT_EQ(shown->datePicker()->date(), c.expected);
         EXPECT_EQ(shown->datePicker()->maximumDate(), now);
         EXPECT_EQ(shown->datePicker()->datePickerMode(), ui::DatePickerMode::Date);
-        EXPECT_EQ(shown->model().has_value(), c.binnumber == "B1");
+        EXPECT_EQ(shown->model().has_value(), c.handedBirthday.has_value());
     }
 }
 

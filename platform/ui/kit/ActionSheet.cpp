@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui::kit {
 
@@ -18,6 +19,29 @@ std::vector<std::weak_ptr<ActionSheet>>& sheets() {
     return shown;
 }
 } // namespace
+
+// An empty view inside the view a sheet was shown from: its leaving the window, with that view or
+// with one of its superviews, cancels the sheet.
+class ActionSheet::OpenerMark : public View {
+public:
+    explicit OpenerMark(ActionSheet& sheet) : sheet_(&sheet), inWindow_(false) {
+        setHidden(true);
+        setUserInteractionEnabled(false);
+    }
+    void forget() { sheet_ = nullptr; }
+
+protected:
+    void didMoveToWindow() override {
+        const bool inWindow = window() != nullptr;
+        const bool left = std::exchange(inWindow_, inWindow) && !inWindow;
+        if (left && sheet_)
+            sheet_->cancel();
+    }
+
+private:
+    ActionSheet* sheet_; // the sheet forgets the mark before it goes
+    bool inWindow_;
+};
 
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
                          std::optional<std::string> cancelButtonTitle,
@@ -61,6 +85,11 @@ ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> d
     addSubview(panel_);
 }
 
+ActionSheet::~ActionSheet() {
+    if (openerMark_)
+        openerMark_->forget();
+}
+
 std::string ActionSheet::choiceTitleAtIndex(int index) const {
     return index >= 0 && index < numberOfChoices() ? choices_[index] : std::string();
 }
@@ -77,6 +106,10 @@ void ActionSheet::showInView(const std::shared_ptr<View>& view) {
     host->addSubview(shared_from_this());
     sheets().push_back(std::static_pointer_cast<ActionSheet>(shared_from_this()));
     layoutSubviews();
+    if (openerMark_)
+        openerMark_->forget();
+    openerMark_ = std::make_shared<OpenerMark>(*this);
+    view->addSubview(openerMark_);
 }
 
 void ActionSheet::layoutSubviews() {
@@ -97,6 +130,10 @@ void ActionSheet::layoutSubviews() {
 
 void ActionSheet::close() {
     const auto keep = shared_from_this();
+    if (const auto mark = std::exchange(openerMark_, nullptr)) {
+        mark->forget();
+        mark->removeFromSuperview();
+    }
     removeFromSuperview();
     std::erase_if(sheets(), [&](const std::weak_ptr<ActionSheet>& weak) {
         auto sheet = weak.lock();

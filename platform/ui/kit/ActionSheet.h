@@ -25,7 +25,9 @@ public:
 };
 
 // A sheet of choices that rises from the bottom of the screen the person sees, over a dimmed
-// backdrop.
+// backdrop. It is the choice of the view it was shown from: once that view leaves the window (its
+// screen closed, or covered by another screen), the sheet closes as cancelled, so that no choice
+// meant for that screen is taken over another one.
 class ActionSheet : public View {
 public:
     static constexpr double kButtonHeight = 50;
@@ -34,6 +36,7 @@ public:
                 std::optional<std::string> cancelButtonTitle,
                 std::optional<std::string> destructiveButtonTitle,
                 std::vector<std::string> otherButtonTitles);
+    ~ActionSheet() override;
 
     const std::string& title() const { return title_; }
     int numberOfChoices() const { return static_cast<int>(choices_.size()); }
@@ -43,7 +46,8 @@ public:
     bool isVisible() const { return superview() != nullptr; }
 
     // Covers the window the view is in and shows the sheet at its bottom, whatever the view's own
-    // scale and place (a view outside any window is covered itself).
+    // scale and place (a view outside any window is covered itself), until a choice, the cancel
+    // button or the view's leaving the window.
     void showInView(const std::shared_ptr<View>& view);
     // What a tap on a choice or on cancel does.
     void clickChoiceAtIndex(int index);
@@ -55,6 +59,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    class OpenerMark;
+
     void close();
 
     std::string title_;
@@ -66,6 +72,8 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::vector<std::shared_ptr<Button>> buttons_;
     std::shared_ptr<Button> cancelButton_;
+    // Laid into the view the sheet was shown from, to hear it leave the window.
+    std::shared_ptr<OpenerMark> openerMark_;
 };
 
 } // namespace ui::kit

@@ -1,8 +1,10 @@
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/kit/ActionSheet.h"
 #include "platform/ui/testing/Harness.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,3 +88,52 @@ TEST(ActionSheet, AViewOutsideAnyWindowIsCoveredItself) {
 }
 
 } // namespace
+
+// The sheet is the choice of the screen it was shown from: once that screen's view leaves the window
+// (popped, or covered by a screen pushed over it), the sheet closes as cancelled and no choice of it
+// reaches the screen. A screen that stays keeps its sheet whatever happens around it.
+TEST(ActionSheet, ClosesAsCancelledWhenTheScreenItWasShownFromLeavesTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::NavigationController&, ui::ViewController& opener)> step;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"its screen is popped",
+         [](ui::NavigationController& navigation, ui::ViewController&) {
+             navigation.popViewController(false);
+         },
+         true},
+        {"a screen is pushed over it",
+         [](ui::NavigationController& navigation, ui::ViewController&) {
+             navigation.pushViewController(std::make_shared<ui::ViewController>(), false);
+         },
+         true},
+        {"a view of its screen goes, the screen stays",
+         [](ui::NavigationController&, ui::ViewController& opener) {
+             opener.view()->subviews().front()->removeFromSuperview();
+         },
+         false},
+    };
+    for (const Case& shown : cases) {
+        SCOPED_TRACE(shown.name);
+        ui::testing::Harness harness;
+        const auto navigation = harness.showInNavigation(std::make_shared<ui::ViewController>());
+        auto opener = std::make_shared<ui::ViewController>();
+        navigation->pushViewController(opener, false);
+        harness.runPending();
+        opener->view()->addSubview(std::make_shared<ui::View>(ui::Rect{0, 0, 10, 10}));
+        auto choices = std::make_shared<Choices>();
+        auto sheet = std::make_shared<ui::kit::ActionSheet>("call", choices, "cancel", std::nullopt,
+                                                            std::vector<std::string>{"number"});
+        sheet->showInView(opener->view());
+        harness.runPending();
+        shown.step(*navigation, *opener);
+        harness.runPending();
+        EXPECT_EQ(sheet->isVisible(), !shown.closes);
+        EXPECT_EQ(choices->cancelled, shown.closes ? 1 : 0);
+        sheet->clickChoiceAtIndex(0);
+        EXPECT_EQ(choices->clicked, shown.closes ? std::vector<int>{} : std::vector<int>{0});
+        EXPECT_EQ(choices->cancelled, shown.closes ? 1 : 0) << "cancelled once";
+    }
+}

@@ -99,7 +99,7 @@ TEST_F(SharedViewsPictures, SpinnerCirclesPulseWithTheMediaTime) {
 }
 
 TEST_F(SharedViewsPictures, PickerSheetRisesOverADimmedScreenWithItsWheels) {
-    auto rows = PickerSheetView::initWithTitleDelegate("Grade", std::weak_ptr<PickerSheetViewDelegate>());
+    auto rows = PickerSheetView::initWithTitleDelegate("Grade", std::weak_ptr<PickerSheetViewDelegate>(), std::nullopt);
     rows->setTitlesForComponents({{"Boy", "Girl"}, {"Grade 1", "Grade 2", "Grade 3"}});
     rows->show();
     harness_.settle();
@@ -112,7 +112,7 @@ TEST_F(SharedViewsPictures, PickerSheetRisesOverADimmedScreenWithItsWheels) {
     rows->dismiss();
     harness_.settle();
 
-    auto date = PickerSheetView::initWithTitleDelegate("Birthday", std::weak_ptr<PickerSheetViewDelegate>());
+    auto date = PickerSheetView::initWithTitleDelegate("Birthday", std::weak_ptr<PickerSheetViewDelegate>(), std::nullopt);
     date->setActionSheetPickerStyle(PickerSheetView::DateOnly);
     date->show();
     harness_.settle();
@@ -127,7 +127,7 @@ TEST_F(SharedViewsPictures, PickerSheetToolbarShowsCancelTitleAndDoneWhole) {
     for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
         core::Localization::setLanguage(language);
         auto sheet = PickerSheetView::initWithTitleDelegate(core::localized("birthday"),
-                                                            std::weak_ptr<PickerSheetViewDelegate>());
+                                                            std::weak_ptr<PickerSheetViewDelegate>(), std::nullopt);
         sheet->show();
         harness_.settle();
         EXPECT_NE(harness_.findText(core::localized("birthday"), sheet.get()), nullptr) << language;
