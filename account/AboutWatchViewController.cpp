@@ -242,7 +242,7 @@ void AboutWatchViewController::released() {
         closing_.pop(*this);
         return;
     }
-    center.post("threadExit", weak_from_this());
+    center.post("threadExit", session_);
     AccountForm::toast(core::localized("unbundling_successful_login_again"), 3.0);
     defaults().set("goSowMain", "1");
     defaults().set("binnumber", "");

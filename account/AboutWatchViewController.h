@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 #include "screenkit/CloseOnTop.h"
 #include "screenkit/ScreenWatch.h"
+#include "screenkit/SignInSession.h"
 #include "service/WebServiceProtocol.h"
 #include "store/DeviceModel.h"
 
@@ -64,6 +65,8 @@ private:
     bool k4_ = false;
     // The watch a pending release names: its rows go, whichever watch is current when the reply comes.
     std::optional<std::string> releasing_;
+    // The session whose poll the release of the last watch stops, never a later one's.
+    screenkit::SignInSession::Id session_ = screenkit::SignInSession::current();
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> removeBtn_;
     CloseOnTop closing_;

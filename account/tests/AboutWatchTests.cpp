@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "screenkit/SignInSession.h"
 #include "shell/CenterViewController.h"
 #include "shell/SideslipViewController.h"
 #include "store/DataManager.h"
@@ -142,8 +143,18 @@ TEST_F(AboutWatchTest, ReleasingOneOfTwoMakesTheOtherCurrentAndTheLastReturnsToS
     EXPECT_TRUE(DataManager::shareInstance().isSelectDeviceSetTable(std::string(kFirst)).empty());
     EXPECT_EQ(parameter("ReleaseBound", "deviceId"), "2001");
 
+    const screenkit::SignInSession::Id session = screenkit::SignInSession::current();
+    std::vector<screenkit::SignInSession::Id> sessions;
+    const auto owner = std::make_shared<int>();
+    core::NotificationCenter::shared().addObserver(owner, "threadExit", [&](const core::Notification& note) {
+        if (const auto* id = std::any_cast<screenkit::SignInSession::Id>(&note.object))
+            sessions.push_back(*id);
+        else
+            sessions.push_back(0);
+    });
     ASSERT_TRUE(openAbout());
     release();
+    EXPECT_EQ(sessions, std::vector{session}) << "the threadExit names the session it ends, not every one";
     ASSERT_TRUE(top<LoginViewController>());
     EXPECT_EQ(defaults().string("binnumber"), "");
     EXPECT_EQ(defaults().string("QVloginScaleKey"), "0");
